@@ -61,4 +61,5 @@ private:
     std::string name_;
     PHYSFS_File* handle_ = nullptr;
     std::vector<std::uint8_t> contents_;
+    bool contents_read_ = false;
 };
