@@ -1,7 +1,19 @@
 #include "tools/make_demo_data/steps.h"
 
+#include "tools/make_demo_data/object_type_writer.h"
+#include "tools/make_demo_data/region_writer.h"
+
+namespace {
+
 // Each writer added here reads its source under data/tables and writes into the out directory.
+const DemoDataStep steps[] = {
+    {"objdefs.dat", write_object_types},
+    {"connect.dat", write_region_table},
+};
+
+}  // namespace
+
 std::span<const DemoDataStep> demo_data_steps()
 {
-    return {};
+    return steps;
 }
