@@ -1,5 +1,6 @@
 #include "tools/make_demo_data/steps.h"
 
+#include "tools/make_demo_data/class_table_writer.h"
 #include "tools/make_demo_data/object_type_writer.h"
 #include "tools/make_demo_data/region_writer.h"
 
@@ -7,6 +8,7 @@ namespace {
 
 // Each writer added here reads its source under data/tables and writes into the out directory.
 const DemoDataStep steps[] = {
+    {"objclass.dat", write_class_table},
     {"objdefs.dat", write_object_types},
     {"connect.dat", write_region_table},
 };
