@@ -519,13 +519,21 @@ TEST_F(ClassRegistryDeathTest, LoadThroughTheFileLayer)
 // The demo registry: what the object-type table and the object code rely on.
 TEST(ClassRegistryDemo, DemoRegistryLoads)
 {
-    const std::filesystem::path path = test_support::demo_data_dir() / "objclass.dat";
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const auto read_file = [](const char* name) {
+        std::ifstream in(test_support::demo_data_dir() / name, std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+    };
+    const std::vector<uint8_t> image = read_file("objclass.dat");
+    const std::vector<uint8_t> types = read_file("objdefs.dat");
+    if (image.empty() || types.empty())
         GTEST_SKIP() << "demo data not built";
-    const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), {});
     ClassLoadFailure failure{};
     ASSERT_TRUE(class_load_image(image, "objclass.dat", failure)) << failure.message;
+    // Every concrete class must name a type of the demo object-type table.
+    ASSERT_TRUE(objdefs_load_image(types));
+    for (int i = 0; i < class_count; ++i)
+        EXPECT_LT(class_table[i].concrete_index, object_type_count) << class_table[i].name;
+    objdefs_free();
     const class_entry* const fighter = class_find_by_name("FIGHTER");
     ASSERT_EQ(fighter->subclass_count, 2);
     EXPECT_STREQ(fighter->subclasses[0]->name, "INTERCEPTOR");
