@@ -194,9 +194,9 @@ private:
     std::vector<std::string> root_names_;
 };
 
-const std::string* find_virtual_path(std::string_view upper_name)
+const std::string* find_virtual_path(const std::string& upper_name)
 {
-    const auto found = name_index.path_by_name.find(std::string(upper_name));
+    const auto found = name_index.path_by_name.find(upper_name);
     return found == name_index.path_by_name.end() ? nullptr : &found->second;
 }
 
