@@ -1,0 +1,7 @@
+// Start-up and teardown of the scene drawing's own tables.
+#pragma once
+
+void init_stars();
+void free_sky_and_fonts();
+// Deletes generated asteroids; with force set all of them.
+void asteroid_fields_expire(int now_ms, int force);

@@ -1,0 +1,4 @@
+#include "frontend/screens.h"
+
+int active_screen = 0;
+int return_screen = 0;

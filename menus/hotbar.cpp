@@ -1,0 +1,6 @@
+#include "menus/hotbar.h"
+
+// TODO(stand-in): the hot-button bar is not built yet.
+void hotbar_init_texts()
+{
+}

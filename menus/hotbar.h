@@ -1,0 +1,5 @@
+// The hot-button bar.
+#pragma once
+
+// Looks the tool-tip texts of the hot buttons up in the text table again.
+void hotbar_init_texts();

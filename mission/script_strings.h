@@ -1,0 +1,4 @@
+// The string table of the mission scripts.
+#pragma once
+
+void script_strings_free();

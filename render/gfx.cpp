@@ -1,0 +1,3 @@
+#include "render/gfx.h"
+
+Gfx* renderer = nullptr;

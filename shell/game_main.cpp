@@ -1,0 +1,318 @@
+#include "shell/game_main.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "core/asset_manager.h"
+#include "core/class_registry.h"
+#include "core/file_layer.h"
+#include "core/fixed_math.h"
+#include "core/palette.h"
+#include "core/random.h"
+#include "core/text_table.h"
+#include "core/working_dir.h"
+#include "draw/bitmap_cache.h"
+#include "draw/scene_setup.h"
+#include "frontend/screens.h"
+#include "menus/hotbar.h"
+#include "mission/loadsave.h"
+#include "mission/script_strings.h"
+#include "objects/craft_slots.h"
+#include "render/gfx.h"
+#include "shell/fatal.h"
+#include "shell/frame_loop.h"
+#include "shell/front_switch.h"
+#include "shell/graphics_start.h"
+#include "shell/main_menu.h"
+#include "shell/object_types.h"
+#include "shell/region_table.h"
+#include "shell/settings.h"
+#include "shell/string_pool.h"
+#include "shell/window_proc.h"
+#include "shell/window_size.h"
+#include "shell/world_restart.h"
+#include "ship/commlink.h"
+#include "ship/gamer.h"
+#include "sound/game_sound.h"
+#include "terrain/pte_interface.h"
+#include "world/alliance.h"
+
+std::string game_root;
+uint8_t* contact_list = nullptr;
+int16_t random_table[97];
+
+namespace {
+
+bool shutdown_done = false;
+// Set when a profile could not be saved: the working save and log are then the player's only
+// copy of the game and must not be deleted.
+bool keep_working_saves = false;
+
+void log_line(const char* line)
+{
+    if (debug_log != nullptr)
+        std::fputs(line, debug_log);
+}
+
+void start_file_layer_and_tables()
+{
+    if (working_dir_init() != 0)
+        std::exit(1);
+    fsmgr_init();
+    log_line("FSMgr loaded ok\n");
+    asset_manager.load("assets.ini");
+    log_line("assets.ini parsed ok\n");
+    game_srand(static_cast<unsigned>(std::time(nullptr)));
+    class_load("objclass.dat");
+    log_line("objclass.dat loaded ok\n");
+    load_objdefs("objdefs.dat");
+    log_line("objdefs.dat loaded ok\n");
+    class_check();
+    log_line("classes verified ok\n");
+    load_connect("connect.dat");
+    log_line("connect.dat loaded ok\n");
+}
+
+void seed_random_numbers()
+{
+    log_line("randomising\n");
+    int first = 0;
+    int second = 0;
+    random_make_seeds(first, second);
+    random_seed(first, second);
+    for (int16_t& value : random_table)
+        value = static_cast<int16_t>(game_rand());
+}
+
+void allocate_misc()
+{
+    log_line("Misc allocations\n");
+    contact_list = static_cast<uint8_t*>(std::calloc(contact_list_bytes, 1));
+    if (contact_list == nullptr)
+        alloc_failed(".\\game_main", 545);
+    bitmap_clock_reset();
+}
+
+void start_player_and_input()
+{
+    log_line("Allocate mtd states\n");
+    craft_slots_init_controls();
+    log_line("Init new player object\n");
+    gamer = new GAMER_CLASS();
+    load_configuration();
+    log_line("System files loaded ok\n");
+    open_input_devices();
+    alliance_init();
+    log_line("Race/Caste alliances loaded ok\n");
+}
+
+void start_graphics()
+{
+    log_line("WindowResize()\n");
+    int width = 640;
+    int height = 480;
+    read_resolution_setting(width, height);
+    WindowResize(width, height);
+    init_graphics_kernel(window_handle);
+    log_line("palette_load()\n");
+    palette_load(0);
+}
+
+void start_services()
+{
+    log_line("Initialize Commlink\n");
+    commlink_init();
+    log_line("Initializing PTE4\n");
+    pte_init();
+    log_line("sound_init()\n");
+    sound_init();
+    log_line("keyboard_open()\n");
+    open_keyboard();
+    log_line("Initialize stars\n");
+    init_stars();
+    log_line("Initialize planet\n");
+    planet_init();
+    log_line("control_open()\n");
+    open_controls();
+}
+
+void delete_player()
+{
+    delete gamer;
+    gamer = nullptr;
+}
+
+// Loads the current profile; true when there is none the game can use.
+bool load_profile()
+{
+    if (gamer == nullptr)
+        return true;
+    if (gamer->loadCurrentProfile() == 0) {
+        active_screen = return_screen;
+        if (active_screen == 25)
+            active_screen = return_screen = screen_flight;
+        return false;
+    }
+    if (debug_log != nullptr)
+        std::fprintf(debug_log, "Loaded player %d, status is %d\n", setting_number("PlayerProfile"), gamer->status);
+    delete_player();
+    return true;
+}
+
+void start_instant_action()
+{
+    delete_player();
+    gamer = new GAMER_CLASS();
+    std::strncpy(gamer->assetModel, "icmk2.3d", sizeof gamer->assetModel - 1);
+    gamer->newGame(33);
+    gamer->gameMode = game_mode_instant_action;
+    active_screen = return_screen = screen_flight;
+}
+
+void save_game(int exit_code)
+{
+    if (exit_code == frames_quit_without_saving || gamer == nullptr || gamer->gameMode == game_mode_instant_action)
+        return;
+    write_player_sav();
+    if (!profile_save(0)) {
+        keep_working_saves = true;
+        log_line("Profile save failed: the working save and log are kept\n");
+    }
+}
+
+// One game cycle: the main menu, a game, saving and freeing the world. False when the player quit.
+bool play_game_cycle()
+{
+    if (renderer != nullptr) {
+        renderer->setReservedOption(true);
+        renderer->setImmediateTextureLoad(true);
+        renderer->setSpecular(true);
+    }
+    bool no_usable_profile = load_profile();
+    music_start();
+    const int choice = main_menu();
+    music_stop();
+    if (choice == menu_profiles)
+        no_usable_profile = true;
+    if (choice == menu_resume && return_screen == 26)
+        no_usable_profile = false;
+    if (choice == menu_quit)
+        return false;
+    if (choice == menu_instant_action) {
+        start_instant_action();
+        no_usable_profile = false;
+    }
+    if (no_usable_profile) {
+        delete_player();
+        active_screen = screen_profile_choice;
+    } else if (choice == menu_instant_action) {
+        active_screen = screen_miscon;
+        gamer->instantAction = 1;
+    } else {
+        active_screen = return_screen;
+    }
+    const int exit_code = run_game_frames();
+    sound_shutdown();
+    save_game(exit_code);
+    loaded_profile_slot = -1;
+    free_world();
+    if (exit_code == frames_quit)
+        return false;
+    sound_init();
+    return true;
+}
+
+// Built on the top loop's root rather than the working-directory text, which shutdown has
+// already freed when it deletes these files.
+void delete_working_file(const char* relative)
+{
+    std::error_code ignored;
+    std::filesystem::remove(std::filesystem::path(game_root) / native_path(relative), ignored);
+}
+
+}  // namespace
+
+void game_top_loop()
+{
+    game_root = std::filesystem::current_path().string();
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
+    text_tree_reset();
+    load_language();
+    hotbar_init_texts();
+    setup_default_settings();
+    player_craft = nullptr;
+    init();
+    delete_working_saves();
+    while (play_game_cycle()) {
+    }
+    game_shutdown();
+}
+
+void init()
+{
+    start_file_layer_and_tables();
+    seed_random_numbers();
+    allocate_misc();
+    log_line("Setup sin() table\n");
+    sine_table_fill();
+    start_player_and_input();
+    start_graphics();
+    start_services();
+    log_line("init() completed\n");
+    if (renderer != nullptr) {
+        renderer->setCursorImage("cursor01.tga", 0, 0);
+        renderer->showCursor(true);
+    }
+}
+
+void game_shutdown()
+{
+    if (shutdown_done)
+        return;
+    shutdown_done = true;
+    log_line("-- Game shutting down --\n");
+    sound_shutdown();
+    flush_keys();
+    if (gamer != nullptr) {
+        gamer->unloadGameData();
+        delete_player();
+    }
+    free_world();
+    free_game_tables();
+    class_free_all();
+    working_dir_free();
+    pte_shutdown();
+    close_debug_log();
+    sound_device_delete();
+    delete_working_saves();
+}
+
+void free_game_tables()
+{
+    planet_free();
+    free_sky_and_fonts();
+    std::free(contact_list);
+    contact_list = nullptr;
+    objdefs_free();
+    regions_free();
+    craft_slots_free_controls();
+    string_pool_free(string_pool);
+    string_pool = nullptr;
+    bitmap_free_all();
+    script_strings_free();
+    text_table_free();
+    bitmap_purge(0, 1);
+    asteroid_fields_expire(0, 1);
+}
+
+void delete_working_saves()
+{
+    if (keep_working_saves)
+        return;
+    delete_working_file("save\\player.sav");
+    delete_working_file("save\\player.log");
+}

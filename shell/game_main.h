@@ -1,0 +1,29 @@
+// Start-up, the top loop of game cycles, and shutdown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The working directory when the top loop started.
+extern std::string game_root;
+
+// The radar and HUD contact buffer: 250 records of 34 bytes.
+inline constexpr int contact_list_bytes = 250 * 34;
+extern uint8_t* contact_list;
+
+// 97 values of the game's generator, read by drawing code.
+extern int16_t random_table[97];
+
+// Runs start-up, then main menu and game cycles until the player quits; shuts down at the end.
+void game_top_loop();
+
+// The start-up sequence, one debug-log line per step.
+void init();
+
+// Frees everything; only the first call does anything.
+void game_shutdown();
+
+void free_game_tables();
+
+// Deletes the working copies of the running world's save file and the captain's log.
+void delete_working_saves();

@@ -1,0 +1,15 @@
+#include "shell/static_setup.h"
+
+#include <cstdlib>
+
+#include "core/fixed_math.h"
+#include "render/d3d_enumeration.h"
+
+// Globals made only of plain values are constant-initialised where they are defined; what is
+// built here needs code to run. The last step may end the process (no usable graphics device).
+void static_setup()
+{
+    sqrt_table_init(sqrt_table);
+    d3d_enumeration_init();
+    std::atexit(d3d_enumeration_release);
+}

@@ -1,0 +1,6 @@
+#include "shell/world_restart.h"
+
+// TODO(stand-in): no world is built yet; there is nothing to free.
+void free_world()
+{
+}

@@ -1,0 +1,4 @@
+// Building and freeing the world.
+#pragma once
+
+void free_world();

@@ -1,0 +1,7 @@
+// The game's interface to the planet terrain engine and the planet sphere seen from space.
+#pragma once
+
+void pte_init();
+void pte_shutdown();
+void planet_init();
+void planet_free();

@@ -1,0 +1,4 @@
+// Relations between races and castes.
+#pragma once
+
+void alliance_init();
