@@ -187,44 +187,48 @@ bool replace_file(const char* path, const std::string& content)
 
 }  // namespace
 
-size_t get_private_profile_string(const char* section, const char* key, const char* default_text,
-    char* out, size_t size, const char* path)
+bool ProfileFile::read(const char* path)
+{
+    bool exists;
+    std::optional<std::string> content = read_file(path, exists);
+    content_ = content ? std::move(*content) : std::string();
+    return content.has_value();
+}
+
+size_t ProfileFile::get(const char* section, const char* key, const char* default_text, char* out,
+    size_t size) const
 {
     const std::string_view fallback = default_text ? default_text : "";
-    bool exists;
-    const std::optional<std::string> content = read_file(path, exists);
-    if (!content || !section || !key)
+    if (!section || !key)
         return copy_out(fallback, out, size);
-    const std::vector<Line> lines = split_lines(*content);
+    const std::vector<Line> lines = split_lines(content_);
     const std::optional<SectionPlace> place = find_section(lines, section, key);
     if (!place || !place->key_line)
         return copy_out(fallback, out, size);
     return copy_out(value_of(lines[*place->key_line].text), out, size);
 }
 
-bool write_private_profile_string(const char* section, const char* key, const char* value,
-    const char* path)
+void ProfileFile::set(const char* section, const char* key, const char* value)
 {
     if (!section || !key)
-        return false;
-    bool exists;
-    const std::optional<std::string> content = read_file(path, exists);
-    if (!content)
-        return false;
+        return;
     std::string_view value_text = value ? value : "";
     value_text = value_text.substr(0, value_text.find_first_of("\r\n"));
-    const std::string_view feed = line_break_of(*content);
+    const std::string_view content = content_;
+    const std::string_view feed = line_break_of(content);
     const std::string entry = std::string(key) + "=" + std::string(value_text);
 
-    const std::vector<Line> lines = split_lines(*content);
+    const std::vector<Line> lines = split_lines(content);
     const std::optional<SectionPlace> place = find_section(lines, section, key);
     std::string result;
     if (place && place->key_line) {
+        // The line keeps its own line break.
         const Line& line = lines[*place->key_line];
-        result = content->substr(0, line.begin) + entry +
-            std::string(line.end > line.begin + line.text.size() ? content->substr(
-                line.begin + line.text.size(), line.end - line.begin - line.text.size()) : feed) +
-            content->substr(line.end);
+        const size_t text_end = line.begin + line.text.size();
+        const std::string_view line_break =
+            line.end > text_end ? content.substr(text_end, line.end - text_end) : feed;
+        result.append(content.substr(0, line.begin)).append(entry).append(line_break);
+        result.append(content.substr(line.end));
     } else if (place) {
         // After the section's last non-blank line, so blank lines stay between the sections.
         size_t after = place->header;
@@ -233,16 +237,40 @@ bool write_private_profile_string(const char* section, const char* key, const ch
                 after = j;
         }
         const Line& last = lines[after];
-        const bool has_break = last.end > last.begin + last.text.size();
-        result = content->substr(0, last.end) + (has_break ? "" : std::string(feed)) + entry +
-            std::string(feed) + content->substr(last.end);
+        result.append(content.substr(0, last.end));
+        if (last.end == last.begin + last.text.size())
+            result.append(feed);
+        result.append(entry).append(feed).append(content.substr(last.end));
     } else {
-        result = *content;
+        result = content_;
         if (!result.empty() && result.back() != '\n')
-            result += feed;
-        result += "[" + std::string(section) + "]" + std::string(feed) + entry + std::string(feed);
+            result.append(feed);
+        result.append("[").append(section).append("]").append(feed).append(entry).append(feed);
     }
-    return replace_file(path, result);
+    content_ = std::move(result);
+}
+
+bool ProfileFile::write(const char* path) const
+{
+    return replace_file(path, content_);
+}
+
+size_t get_private_profile_string(const char* section, const char* key, const char* default_text,
+    char* out, size_t size, const char* path)
+{
+    ProfileFile file;
+    file.read(path);
+    return file.get(section, key, default_text, out, size);
+}
+
+bool write_private_profile_string(const char* section, const char* key, const char* value,
+    const char* path)
+{
+    ProfileFile file;
+    if (!section || !key || !file.read(path))
+        return false;
+    file.set(section, key, value);
+    return file.write(path);
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace platform {
 
@@ -22,5 +23,24 @@ size_t get_private_profile_string(const char* section, const char* key, const ch
 // first line break. False when the file cannot be read or written.
 bool write_private_profile_string(const char* section, const char* key, const char* value,
     const char* path);
+
+// A settings file held in memory, for reading or writing many values with one pass over the
+// file: each get and set behaves as the single-value functions above would.
+class ProfileFile {
+public:
+    // Takes the file's content; a missing file reads as empty. False (and empty) when it exists
+    // but cannot be read or is too large.
+    bool read(const char* path);
+    size_t get(const char* section, const char* key, const char* default_text, char* out,
+        size_t size) const;
+    void set(const char* section, const char* key, const char* value);
+    // Replaces the file with the content through a temporary file.
+    bool write(const char* path) const;
+
+    const std::string& content() const { return content_; }
+
+private:
+    std::string content_;
+};
 
 }  // namespace platform
