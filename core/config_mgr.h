@@ -193,7 +193,7 @@ private:
     bool fileExists() const;
     void readJoystick();
     int nextMouseCommand(int n);
-    int nextButtonCommand(int k);
+    int nextButtonCommand(int k, int controller);
     int nextKeyCommand(int scan);
     void releaseInput();
 

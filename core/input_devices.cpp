@@ -160,6 +160,7 @@ int ConfigMgr::pollCommand()
 
 int ConfigMgr::nextCommand()
 {
+    const int controller = getController();
     while (input_.scan_position < scan_end) {
         const int position = input_.scan_position++;
         int command = 0;
@@ -168,7 +169,7 @@ int ConfigMgr::nextCommand()
         } else if (position < scan_buttons_first) {
             input_.scan_position = scan_buttons_first;
         } else if (position < scan_buttons_end) {
-            command = nextButtonCommand(position - scan_buttons_first);
+            command = nextButtonCommand(position - scan_buttons_first, controller);
         } else if (position < scan_keys_first) {
             input_.scan_position = scan_keys_first;
         } else {
@@ -190,9 +191,8 @@ int ConfigMgr::nextMouseCommand(int n)
     return command;
 }
 
-int ConfigMgr::nextButtonCommand(int k)
+int ConfigMgr::nextButtonCommand(int k, int controller)
 {
-    const int controller = getController();
     if (controller == controller_pad) {
         platform::PadState& pad = input_.pad;
         uint8_t* trigger = k == 0 ? &pad.left_trigger : k == 1 ? &pad.right_trigger : nullptr;
