@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "core/config_mgr.h"
 #include "core/file_layer.h"
 #include "draw/texture_tree.h"
 #include "platform/input/key_codes.h"
@@ -16,7 +17,6 @@
 #include "shell/cutscene.h"
 #include "shell/fatal.h"
 #include "shell/game_main.h"
-#include "shell/settings.h"
 #include "shell/window_proc.h"
 #include "shell/window_size.h"
 #include "sound/game_sound.h"
@@ -173,7 +173,7 @@ int WinMain(const char* command_line, int show_command)
     if (!register_game_window_class())
         return -1;
     std::snprintf(window_title, sizeof window_title, "%s %s(Version %s)", product_title, "", product_version);
-    load_configuration();
+    config_mgr.load();
     if (create_game_window(show_command) == nullptr)
         return -2;
     if (no_logo_movie == 0 && debug_log == nullptr)

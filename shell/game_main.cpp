@@ -8,8 +8,10 @@
 
 #include "core/asset_manager.h"
 #include "core/class_registry.h"
+#include "core/config_mgr.h"
 #include "core/file_layer.h"
 #include "core/fixed_math.h"
+#include "core/input_devices.h"
 #include "core/palette.h"
 #include "core/random.h"
 #include "core/text_table.h"
@@ -22,14 +24,15 @@
 #include "mission/script_strings.h"
 #include "objects/craft_slots.h"
 #include "render/gfx.h"
+#include "shell/controller_input.h"
 #include "shell/fatal.h"
 #include "shell/frame_loop.h"
 #include "shell/front_switch.h"
 #include "shell/graphics_start.h"
+#include "shell/key_input.h"
 #include "shell/main_menu.h"
 #include "shell/object_types.h"
 #include "shell/region_table.h"
-#include "shell/settings.h"
 #include "shell/string_pool.h"
 #include "shell/window_proc.h"
 #include "shell/window_size.h"
@@ -102,9 +105,9 @@ void start_player_and_input()
     craft_slots_init_controls();
     log_line("Init new player object\n");
     gamer = new GAMER_CLASS();
-    load_configuration();
+    config_mgr.load();
     log_line("System files loaded ok\n");
-    open_input_devices();
+    config_mgr.initInput(window_handle, create_direct_input());
     alliance_init();
     log_line("Race/Caste alliances loaded ok\n");
 }
@@ -130,13 +133,13 @@ void start_services()
     log_line("sound_init()\n");
     sound_init();
     log_line("keyboard_open()\n");
-    open_keyboard();
+    keyboard_open();
     log_line("Initialize stars\n");
     init_stars();
     log_line("Initialize planet\n");
     planet_init();
     log_line("control_open()\n");
-    open_controls();
+    control_open();
 }
 
 void delete_player()
@@ -157,7 +160,7 @@ bool load_profile()
         return false;
     }
     if (debug_log != nullptr)
-        std::fprintf(debug_log, "Loaded player %d, status is %d\n", setting_number("PlayerProfile"), gamer->status);
+        std::fprintf(debug_log, "Loaded player %d, status is %d\n", config_mgr.getInt("PlayerProfile"), gamer->status);
     delete_player();
     return true;
 }
@@ -243,7 +246,7 @@ void game_top_loop()
     text_tree_reset();
     load_language();
     hotbar_init_texts();
-    setup_default_settings();
+    config_mgr.setupDefaults();
     player_craft = nullptr;
     init();
     delete_working_saves();
@@ -276,7 +279,7 @@ void game_shutdown()
     shutdown_done = true;
     log_line("-- Game shutting down --\n");
     sound_shutdown();
-    flush_keys();
+    flush_command_keys();
     if (gamer != nullptr) {
         gamer->unloadGameData();
         delete_player();

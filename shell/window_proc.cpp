@@ -246,12 +246,6 @@ int next_window_char()
     return ring_take(window_char_ring);
 }
 
-int scan_key_held(int scan_code)
-{
-    const platform::KeyCode* const key = platform::key_code_for_key(static_cast<uint8_t>(scan_code));
-    return key != nullptr && platform::key_held(key->vk) ? 0x8000 : 0;
-}
-
 void sync_system_cursor()
 {
     const platform::Rect window = platform::window_rect(window_handle);

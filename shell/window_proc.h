@@ -43,9 +43,6 @@ void push_window_char(int32_t character);
 int next_window_key();
 int next_window_char();
 
-// 0x8000 when the key with that system key code is held now, else 0.
-int scan_key_held(int scan_code);
-
 // Moves the system cursor onto the game's mouse position.
 void sync_system_cursor();
 void set_cursor_visible(uint8_t visible);

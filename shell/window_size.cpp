@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/config_mgr.h"
 #include "draw/texture_tree.h"
 #include "platform/sys/timer.h"
 #include "render/gfx.h"
 #include "shell/entry.h"
-#include "shell/settings.h"
 #include "shell/window_proc.h"
 
 int display_width = 0;
@@ -101,7 +101,7 @@ void parse_resolution(const char* text, int& width, int& height)
 
 void read_resolution_setting(int& width, int& height)
 {
-    parse_resolution(setting_text("Resolution"), width, height);
+    parse_resolution(config_mgr.getString("Resolution"), width, height);
 }
 
 bool present_due(uint32_t now_ms)
