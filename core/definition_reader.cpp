@@ -119,6 +119,20 @@ int TextTokenizer::readToken(const char* position, char* buffer, std::size_t cap
     return static_cast<int>(p - position);
 }
 
+int next_int_token(const char*& position)
+{
+    char token[64];
+    position += TextTokenizer::readToken(position, token);
+    return parse_decimal(token);
+}
+
+double next_real_token(const char*& position)
+{
+    char token[64];
+    position += TextTokenizer::readToken(position, token);
+    return parse_real(token);
+}
+
 int load_block_file(const char* file_name, const char* refusal_message, Parseable& parser)
 {
     VfsFile file(file_name);
@@ -138,10 +152,10 @@ int load_block_file(const char* file_name, const char* refusal_message, Parseabl
 
 int LineFile::open(std::string_view file_name)
 {
-    upper_name_ = upper_case(file_name);
     text_.clear();
     position_ = 0;
     VfsFile file(file_name);
+    upper_name_ = file.name();
     if (!file.isOpen()) {
         log_fatal_error("unable to access " + upper_name_);
         return 1;
@@ -241,12 +255,4 @@ std::size_t split_commas(std::string_view line, std::span<std::string_view> fiel
         line.remove_prefix(comma + 1);
     }
     return count;
-}
-
-std::string upper_case(std::string_view text)
-{
-    std::string upper(text);
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
 }

@@ -47,6 +47,27 @@ public:
     }
 };
 
+// Calls read(block) with the position just after the `{` of every block of the keyword in the
+// enclosing block of text, in file order.
+template <typename Reader>
+void for_each_block(const char* text, const char* keyword, Reader read)
+{
+    for (const char* block = TextTokenizer::findBlock(text, keyword); block != nullptr;
+         block = TextTokenizer::findBlock(TextTokenizer::nextBlock(block), keyword)) {
+        read(block);
+    }
+}
+
+// Token readers that advance the position past what they read. At the end of a block they give
+// an empty field and 0.
+template <std::size_t N>
+void next_text_token(const char*& position, char (&field)[N])
+{
+    position += TextTokenizer::readToken(position, field);
+}
+int next_int_token(const char*& position);
+double next_real_token(const char*& position);
+
 // A parser of one keyword-block family. Objects are destroyed through their own type.
 class Parseable {
 public:
@@ -122,6 +143,3 @@ inline int column_decimal(std::string_view line, std::size_t start,
 // Splits the line at commas into at most fields.size() fields (text after the last one is not
 // returned). Returns the number of fields stored; an empty line gives 1 empty field.
 std::size_t split_commas(std::string_view line, std::span<std::string_view> fields);
-
-// Upper-cases ASCII letters (for the names in log lines).
-std::string upper_case(std::string_view text);
