@@ -1,0 +1,193 @@
+// The device on OpenGL 3.3 core: one context on the thread that created it. Every draw turns
+// the device state into GL state, sending only what changed, and draws with a program that
+// is either the user's shaders or the fixed-function pipeline generated for the state.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/gpu/gl_programs.h"
+#include "platform/gpu/gl_resources.h"
+
+namespace platform::gpu {
+
+class GlDevice : public Device {
+public:
+    // Makes a context on the window (which must have been created for OpenGL); null on failure.
+    static GlDevice* create(SDL_Window* window, PresentParameters* params);
+
+    Result test_cooperative_level() override;
+    Result reset(PresentParameters* params) override;
+    Result present() override;
+    Result begin_scene() override;
+    Result end_scene() override;
+    Result clear(uint32_t rect_count, const Rect* rects, uint32_t flags, uint32_t color, float z, uint32_t stencil) override;
+    Result get_device_caps(Caps* caps) const override;
+    Result get_display_mode(DisplayMode* mode) const override;
+    uint32_t available_texture_mem() const override;
+    void set_gamma_ramp(const GammaRamp& ramp) override;
+    void get_gamma_ramp(GammaRamp* ramp) const override;
+    Result get_back_buffer(uint32_t index, Surface** surface) override;
+    Result get_render_target(uint32_t index, Surface** surface) override;
+    Result set_render_target(uint32_t index, Surface* surface) override;
+    Result get_depth_stencil_surface(Surface** surface) override;
+    Result set_depth_stencil_surface(Surface* surface) override;
+    Result create_render_target(uint32_t width, uint32_t height, uint32_t format, uint32_t multisample,
+        uint32_t quality, bool lockable, Surface** surface) override;
+    Result create_depth_stencil_surface(uint32_t width, uint32_t height, uint32_t format, uint32_t multisample,
+        uint32_t quality, bool discard, Surface** surface) override;
+    Result create_offscreen_plain_surface(uint32_t width, uint32_t height, uint32_t format, uint32_t pool,
+        Surface** surface) override;
+    Result stretch_rect(Surface* source, const Rect* source_rect, Surface* dest, const Rect* dest_rect,
+        uint32_t filter) override;
+    Result color_fill(Surface* surface, const Rect* rect, uint32_t color) override;
+    Result get_render_target_data(Surface* render_target, Surface* dest) override;
+    Result update_surface(Surface* source, const Rect* source_rect, Surface* dest, int32_t dest_x,
+        int32_t dest_y) override;
+    Result create_texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format,
+        uint32_t pool, Texture** texture) override;
+    Result create_cube_texture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
+        CubeTexture** texture) override;
+    Result create_volume_texture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
+        uint32_t format, uint32_t pool, VolumeTexture** texture) override;
+    Result set_texture(uint32_t stage, BaseTexture* texture) override;
+    Result get_texture(uint32_t stage, BaseTexture** texture) override;
+    Result set_render_state(uint32_t state, uint32_t value) override;
+    Result get_render_state(uint32_t state, uint32_t* value) const override;
+    Result set_texture_stage_state(uint32_t stage, uint32_t state, uint32_t value) override;
+    Result get_texture_stage_state(uint32_t stage, uint32_t state, uint32_t* value) const override;
+    Result set_sampler_state(uint32_t sampler, uint32_t state, uint32_t value) override;
+    Result get_sampler_state(uint32_t sampler, uint32_t state, uint32_t* value) const override;
+    Result set_transform(uint32_t transform, const Matrix* matrix) override;
+    Result get_transform(uint32_t transform, Matrix* matrix) const override;
+    Result multiply_transform(uint32_t transform, const Matrix* matrix) override;
+    Result set_viewport(const Viewport* viewport) override;
+    Result get_viewport(Viewport* viewport) const override;
+    Result set_scissor_rect(const Rect* rect) override;
+    Result set_material(const Material* material) override;
+    Result get_material(Material* material) const override;
+    Result set_light(uint32_t index, const Light* light) override;
+    Result get_light(uint32_t index, Light* light) const override;
+    Result light_enable(uint32_t index, bool enable) override;
+    Result get_light_enable(uint32_t index, bool* enable) const override;
+    Result create_vertex_buffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool,
+        VertexBuffer** buffer) override;
+    Result create_index_buffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool,
+        IndexBuffer** buffer) override;
+    Result create_vertex_declaration(const VertexElement* elements, VertexDeclaration** declaration) override;
+    Result set_vertex_declaration(VertexDeclaration* declaration) override;
+    Result set_fvf(uint32_t fvf) override;
+    Result get_fvf(uint32_t* fvf) const override;
+    Result set_stream_source(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride) override;
+    Result set_indices(IndexBuffer* buffer) override;
+    Result draw_primitive(uint32_t type, uint32_t start_vertex, uint32_t primitive_count) override;
+    Result draw_indexed_primitive(uint32_t type, int32_t base_vertex, uint32_t min_index, uint32_t vertex_count,
+        uint32_t start_index, uint32_t primitive_count) override;
+    Result draw_primitive_up(uint32_t type, uint32_t primitive_count, const void* vertices, uint32_t stride) override;
+    Result draw_indexed_primitive_up(uint32_t type, uint32_t min_index, uint32_t vertex_count,
+        uint32_t primitive_count, const void* indices, uint32_t index_format, const void* vertices,
+        uint32_t stride) override;
+    Result create_vertex_shader(const char* source, VertexShader** shader) override;
+    Result set_vertex_shader(VertexShader* shader) override;
+    Result create_pixel_shader(const char* source, PixelShader** shader) override;
+    Result set_pixel_shader(PixelShader* shader) override;
+    Result set_vertex_shader_constant_f(uint32_t first, const float* data, uint32_t count) override;
+    Result set_pixel_shader_constant_f(uint32_t first, const float* data, uint32_t count) override;
+    Result create_query(uint32_t type, Query** query) override;
+    Result set_cursor_properties(uint32_t hot_x, uint32_t hot_y, Surface* image) override;
+    void set_cursor_position(int32_t x, int32_t y, uint32_t flags) override;
+    bool show_cursor(bool show) override;
+    void lock() override { mutex_.lock(); }
+    void unlock() override { mutex_.unlock(); }
+    void mark_lost() override { lost_ = true; }
+    Result read_pixels(Surface* surface, std::vector<uint8_t>& rgba, uint32_t* width, uint32_t* height) override;
+
+    // Generated programs made so far (a test shows the cache at work).
+    size_t program_count() const { return programs_.size(); }
+
+private:
+    GlDevice(SDL_Window* window, SDL_GLContext context);
+    ~GlDevice() override;
+    void start(const PresentParameters& params);
+    void make_default_surfaces(uint32_t width, uint32_t height);
+    void drop_default_surfaces();
+    bool lost_now();
+    void mark_all_dirty();
+
+    // The steps of a draw.
+    bool prepare_draw(uint32_t type, const VertexLayout& layout);
+    void apply_target();
+    void apply_viewport();
+    void apply_render_states();
+    void apply_samplers();
+    void apply_textures();
+    bool apply_program(uint32_t type, const VertexLayout& layout);
+    void upload_uniforms(GlProgram& program);
+    void bind_vertices(GLuint buffer, uint32_t base_offset, uint32_t stride, uint32_t stream);
+    VertexLayout current_layout() const;
+    GLuint stream_vertices(const void* data, uint32_t size, uint32_t stride, uint32_t* first);
+    GLuint stream_indices(const void* data, uint32_t size, uint32_t* offset);
+    void bind_framebuffer_for(Surface* surface, GLuint fbo);
+
+    SDL_Window* window_;
+    SDL_GLContext context_;
+    std::recursive_mutex mutex_;
+    DeviceState state_;
+    PoolCounter pool_counter_;
+    Caps caps_{};
+    GammaRamp gamma_{};
+    bool clip_control_ = false;
+    bool lost_ = false;
+    bool in_scene_ = false;
+    bool cursor_shown_ = true;
+    DisplayMode start_mode_{};
+    uint32_t width_ = 0;
+    uint32_t height_ = 0;
+    GlSurface* back_buffer_ = nullptr;
+    GlSurface* depth_stencil_ = nullptr;
+    Surface* render_target_ = nullptr;
+    Surface* depth_target_ = nullptr;
+
+    GLuint vao_ = 0;
+    GLuint draw_fbo_ = 0;
+    GLuint copy_fbo_ = 0;
+    GLuint stream_vbo_ = 0;
+    GLuint stream_ibo_ = 0;
+    uint32_t stream_vbo_used_ = 0;
+    uint32_t stream_ibo_used_ = 0;
+    std::array<GLuint, max_samplers> samplers_{};
+
+    // What GL has now, to send only changes.
+    std::array<uint32_t, render_state_limit> applied_render_{};
+    std::array<std::array<uint32_t, sampler_state_limit>, max_samplers> applied_sampler_{};
+    std::array<GLuint, max_samplers> applied_texture_{};
+    bool target_dirty_ = true;
+    bool viewport_dirty_ = true;
+    bool render_dirty_ = true;
+    bool sampler_dirty_ = true;
+    bool texture_dirty_ = true;
+    bool vertices_dirty_ = true;
+    struct VertexBinding {
+        GLuint buffer;
+        uint32_t offset;
+        uint32_t stride;
+        uint32_t fvf;
+        const VertexDeclaration* declaration;
+    };
+    std::array<VertexBinding, max_streams> applied_vertices_{};
+    GLuint applied_index_buffer_ = 0;
+    // The attributes of the current FVF, made again only when the FVF changes.
+    std::vector<VertexElement> fvf_elements_;
+    uint32_t fvf_elements_of_ = 0xFFFFFFFF;
+    GlProgram* applied_program_ = nullptr;
+    UniformSerials serials_{};
+    uint32_t next_shader_serial_ = 1;
+
+    std::unordered_map<ProgramKey, std::unique_ptr<GlProgram>, ProgramKeyHash> programs_;
+    ProgramKey key_{};
+};
+
+}  // namespace platform::gpu

@@ -1,0 +1,312 @@
+#include "platform/gpu/gl_resources.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gpu/gl_formats.h"
+
+namespace platform::gpu {
+
+template <class Interface>
+GlBuffer<Interface>::GlBuffer(const BufferDesc& desc, PoolCounter counter)
+    : CpuBuffer<Interface>(desc, std::move(counter))
+{
+    glGenBuffers(1, &name_);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, name_);
+    glBufferData(GL_COPY_WRITE_BUFFER, desc.size, this->bytes(),
+        (desc.usage & usage_dynamic) != 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+}
+
+template <class Interface>
+GlBuffer<Interface>::~GlBuffer()
+{
+    glDeleteBuffers(1, &name_);
+}
+
+template <class Interface>
+void GlBuffer<Interface>::unlocked(uint32_t offset, uint32_t size)
+{
+    glBindBuffer(GL_COPY_WRITE_BUFFER, name_);
+    glBufferSubData(GL_COPY_WRITE_BUFFER, offset, size, this->bytes() + offset);
+}
+
+template class GlBuffer<VertexBuffer>;
+template class GlBuffer<IndexBuffer>;
+
+GlTextureObject::GlTextureObject(GLenum target, uint32_t format, uint32_t usage, uint32_t levels)
+    : target_(target), format_(format), render_target_((usage & usage_rendertarget) != 0),
+      autogen_((usage & usage_autogenmipmap) != 0)
+{
+    glGenTextures(1, &name_);
+    glBindTexture(target_, name_);
+    glTexParameteri(target_, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
+    GlFormat gl{};
+    if (gl_format(format, &gl))
+        glTexParameteriv(target_, GL_TEXTURE_SWIZZLE_RGBA, gl.swizzle);
+}
+
+GlTextureObject::~GlTextureObject()
+{
+    glDeleteTextures(1, &name_);
+}
+
+TextureKind GlTextureObject::kind() const
+{
+    if (target_ == GL_TEXTURE_CUBE_MAP)
+        return TextureKind::cube;
+    return target_ == GL_TEXTURE_3D ? TextureKind::volume : TextureKind::flat;
+}
+
+void GlTextureObject::define_level(GLenum face_target, uint32_t level, uint32_t width, uint32_t height,
+    uint32_t depth, const uint8_t* bytes, uint32_t size)
+{
+    GlFormat gl{};
+    if (!gl_format(format_, &gl))
+        return;
+    glBindTexture(target_, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const auto w = static_cast<GLsizei>(width);
+    const auto h = static_cast<GLsizei>(height);
+    const auto l = static_cast<GLint>(level);
+    if (target_ == GL_TEXTURE_3D) {
+        if (gl.compressed)
+            glCompressedTexImage3D(target_, l, gl.internal_format, w, h, static_cast<GLsizei>(depth), 0,
+                static_cast<GLsizei>(size), bytes);
+        else
+            glTexImage3D(target_, l, static_cast<GLint>(gl.internal_format), w, h, static_cast<GLsizei>(depth), 0,
+                gl.format, gl.type, bytes);
+    } else if (gl.compressed) {
+        glCompressedTexImage2D(face_target, l, gl.internal_format, w, h, 0, static_cast<GLsizei>(size), bytes);
+    } else {
+        glTexImage2D(face_target, l, static_cast<GLint>(gl.internal_format), w, h, 0, gl.format, gl.type, bytes);
+    }
+}
+
+void GlTextureObject::generate_mipmaps_if_asked(uint32_t level)
+{
+    if (autogen_ && level == 0) {
+        glBindTexture(target_, name_);
+        glGenerateMipmap(target_);
+    }
+}
+
+GlTexture::GlTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
+    PoolCounter counter)
+    : CpuTexture(width, height, levels, usage, format, pool, std::move(counter)),
+      gl_(GL_TEXTURE_2D, format, usage, level_count())
+{
+    for (uint32_t i = 0; i < level_count(); ++i) {
+        const SurfaceDesc desc = level(i).desc();
+        gl_.define_level(GL_TEXTURE_2D, i, desc.width, desc.height, 1, level(i).bytes(),
+            level(i).pitch() * format_rows(format, desc.height));
+    }
+}
+
+void GlTexture::level_unlocked(uint32_t face, uint32_t index)
+{
+    if (gl_.render_target())
+        return;
+    const SurfaceDesc desc = level(index).desc();
+    gl_.define_level(GL_TEXTURE_2D, index, desc.width, desc.height, 1, level(index).bytes(),
+        level(index).pitch() * format_rows(desc.format, desc.height));
+    gl_.generate_mipmaps_if_asked(index);
+}
+
+GlCubeTexture::GlCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
+    PoolCounter counter)
+    : CpuCubeTexture(edge, levels, usage, format, pool, std::move(counter)),
+      gl_(GL_TEXTURE_CUBE_MAP, format, usage, level_count())
+{
+    for (uint32_t face = 0; face < 6; ++face) {
+        for (uint32_t i = 0; i < level_count(); ++i)
+            level_unlocked(face, i);
+    }
+}
+
+void GlCubeTexture::level_unlocked(uint32_t face, uint32_t index)
+{
+    CpuSurface& surface = face_level(face, index);
+    const SurfaceDesc desc = surface.desc();
+    gl_.define_level(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, index, desc.width, desc.height, 1, surface.bytes(),
+        surface.pitch() * format_rows(desc.format, desc.height));
+}
+
+GlVolumeTexture::GlVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
+    uint32_t format, uint32_t pool, PoolCounter counter)
+    : CpuVolumeTexture(width, height, depth, levels, usage, format, pool, std::move(counter)),
+      gl_(GL_TEXTURE_3D, format, usage, level_count())
+{
+    for (uint32_t i = 0; i < level_count(); ++i)
+        level_unlocked(i);
+}
+
+void GlVolumeTexture::level_unlocked(uint32_t index)
+{
+    VolumeDesc desc{};
+    level_desc(index, &desc);
+    const uint32_t size = format_pitch(desc.format, desc.width) * format_rows(desc.format, desc.height) * desc.depth;
+    gl_.define_level(GL_TEXTURE_3D, index, desc.width, desc.height, desc.depth, level_bytes(index), size);
+}
+
+GlSurface::GlSurface(const SurfaceDesc& desc, PoolCounter counter) : CpuSurface(nullptr, nullptr, desc, 0, 0, std::move(counter))
+{
+    if ((desc.usage & usage_depthstencil) != 0) {
+        glGenRenderbuffers(1, &name_);
+        glBindRenderbuffer(GL_RENDERBUFFER, name_);
+        // Every depth format is kept as 24-bit depth with 8-bit stencil.
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(desc.width),
+            static_cast<GLsizei>(desc.height));
+    } else if ((desc.usage & usage_rendertarget) != 0) {
+        GlFormat gl{};
+        if (!gl_format(desc.format, &gl))
+            gl_format(fmt_a8r8g8b8, &gl);
+        glGenTextures(1, &name_);
+        glBindTexture(GL_TEXTURE_2D, name_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(gl.internal_format), static_cast<GLsizei>(desc.width),
+            static_cast<GLsizei>(desc.height), 0, gl.format, gl.type, nullptr);
+    }
+}
+
+GlSurface::~GlSurface()
+{
+    if ((desc().usage & usage_depthstencil) != 0)
+        glDeleteRenderbuffers(1, &name_);
+    else if (name_ != 0)
+        glDeleteTextures(1, &name_);
+}
+
+GlImage GlSurface::image() const
+{
+    const bool depth = (desc().usage & usage_depthstencil) != 0;
+    return {name_, depth ? static_cast<GLenum>(GL_RENDERBUFFER) : static_cast<GLenum>(GL_TEXTURE_2D), 0, depth};
+}
+
+GlTextureObject* gl_texture_of(BaseTexture* texture)
+{
+    if (auto* flat = dynamic_cast<GlTexture*>(texture))
+        return &flat->gl();
+    if (auto* cube = dynamic_cast<GlCubeTexture*>(texture))
+        return &cube->gl();
+    if (auto* volume = dynamic_cast<GlVolumeTexture*>(texture))
+        return &volume->gl();
+    return nullptr;
+}
+
+GlImage gl_image_of(Surface* surface)
+{
+    if (auto* stand_alone = dynamic_cast<GlSurface*>(surface))
+        return stand_alone->image();
+    auto* level = dynamic_cast<CpuSurface*>(surface);
+    if (level == nullptr)
+        return {0, 0, 0, false};
+    if (auto* flat = dynamic_cast<GlTexture*>(level->owner_texture()))
+        return {flat->gl().name(), GL_TEXTURE_2D, static_cast<GLint>(level->level()), false};
+    if (auto* cube = dynamic_cast<GlCubeTexture*>(level->owner_texture()))
+        return {cube->gl().name(), GL_TEXTURE_CUBE_MAP_POSITIVE_X + level->face(), static_cast<GLint>(level->level()),
+            false};
+    return {0, 0, 0, false};
+}
+
+GlShaderStage::GlShaderStage(GLenum stage, const std::string& source, uint32_t serial)
+    : name_(glCreateShader(stage)), serial_(serial)
+{
+    const char* text = source.c_str();
+    glShaderSource(name_, 1, &text, nullptr);
+    glCompileShader(name_);
+    GLint status = 0;
+    glGetShaderiv(name_, GL_COMPILE_STATUS, &status);
+    compiled_ = status == GL_TRUE;
+    if (!compiled_) {
+        GLint length = 0;
+        glGetShaderiv(name_, GL_INFO_LOG_LENGTH, &length);
+        log_.resize(static_cast<size_t>(std::max(length, 1)));
+        glGetShaderInfoLog(name_, length, nullptr, log_.data());
+    }
+}
+
+GlShaderStage::~GlShaderStage()
+{
+    glDeleteShader(name_);
+}
+
+std::string user_vertex_source(const char* source)
+{
+    return std::string("#version 330 core\n"
+                       "uniform vec4 vc[256];\n"
+                       "#define main df_user_main\n#line 1\n")
+        + source + "\n#undef main\n" + clip_fix_source
+        + "void main()\n{\n    df_user_main();\n    gl_Position = df_fix(gl_Position);\n}\n";
+}
+
+std::string user_pixel_source(const char* source)
+{
+    return std::string("#version 330 core\n"
+                       "uniform vec4 pc[32];\n"
+                       "layout(location = 0) out vec4 o_color;\n#line 1\n")
+        + source + "\n";
+}
+
+GlQuery::GlQuery(uint32_t type) : type_(type)
+{
+    if (type_ == query_occlusion)
+        glGenQueries(1, &name_);
+}
+
+GlQuery::~GlQuery()
+{
+    if (name_ != 0)
+        glDeleteQueries(1, &name_);
+    if (fence_ != nullptr)
+        glDeleteSync(fence_);
+}
+
+Result GlQuery::issue(uint32_t flags)
+{
+    if (type_ == query_event) {
+        if ((flags & issue_end) != 0) {
+            if (fence_ != nullptr)
+                glDeleteSync(fence_);
+            fence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        }
+        return ok;
+    }
+    if ((flags & issue_begin) != 0) {
+        if (active_)
+            glEndQuery(GL_SAMPLES_PASSED);
+        glBeginQuery(GL_SAMPLES_PASSED, name_);
+        active_ = true;
+    }
+    if ((flags & issue_end) != 0 && active_) {
+        glEndQuery(GL_SAMPLES_PASSED);
+        active_ = false;
+    }
+    return ok;
+}
+
+Result GlQuery::get_data(void* data, uint32_t size, uint32_t flags)
+{
+    if (type_ == query_event) {
+        if (fence_ != nullptr && glClientWaitSync(fence_, (flags & getdata_flush) != 0 ? GL_SYNC_FLUSH_COMMANDS_BIT : 0, 0)
+                == GL_TIMEOUT_EXPIRED)
+            return ok_false;
+        if (data != nullptr && size >= sizeof(uint32_t)) {
+            const uint32_t done = 1;
+            std::memcpy(data, &done, sizeof done);
+        }
+        return ok;
+    }
+    if (active_)
+        return err_invalid_call;
+    GLuint ready = 0;
+    glGetQueryObjectuiv(name_, GL_QUERY_RESULT_AVAILABLE, &ready);
+    if (ready == 0)
+        return ok_false;
+    GLuint samples = 0;
+    glGetQueryObjectuiv(name_, GL_QUERY_RESULT, &samples);
+    if (data != nullptr && size >= sizeof(uint32_t))
+        std::memcpy(data, &samples, sizeof samples);
+    return ok;
+}
+
+}  // namespace platform::gpu

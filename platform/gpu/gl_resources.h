@@ -1,0 +1,171 @@
+// Resources of the OpenGL device: the in-memory resources with a GL object beside them. An
+// unlock uploads what it changed; render targets live only on the GL side.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+#include "platform/gpu/cpu_resources.h"
+#include "platform/gpu/gl_ffp.h"
+
+namespace platform::gpu {
+
+template <class Interface>
+class GlBuffer : public CpuBuffer<Interface> {
+public:
+    GlBuffer(const BufferDesc& desc, PoolCounter counter);
+    ~GlBuffer() override;
+    GLuint name() const { return name_; }
+
+protected:
+    void unlocked(uint32_t offset, uint32_t size) override;
+
+private:
+    GLuint name_ = 0;
+};
+
+using GlVertexBuffer = GlBuffer<VertexBuffer>;
+using GlIndexBuffer = GlBuffer<IndexBuffer>;
+
+// Where a surface's pixels are on the GL side.
+struct GlImage {
+    GLuint name;      // texture or renderbuffer; 0 when the surface is memory only
+    GLenum target;    // GL_TEXTURE_2D, a cube face, or GL_RENDERBUFFER
+    GLint level;
+    bool depth;
+};
+
+// The GL side of a texture of any kind.
+class GlTextureObject {
+public:
+    GlTextureObject(GLenum target, uint32_t format, uint32_t usage, uint32_t levels);
+    ~GlTextureObject();
+    GlTextureObject(const GlTextureObject&) = delete;
+    GlTextureObject& operator=(const GlTextureObject&) = delete;
+    GLuint name() const { return name_; }
+    GLenum target() const { return target_; }
+    TextureKind kind() const;
+    bool render_target() const { return render_target_; }
+    // Allocates level `level` of face target `face_target` and fills it from `bytes` (null: empty).
+    void define_level(GLenum face_target, uint32_t level, uint32_t width, uint32_t height, uint32_t depth,
+        const uint8_t* bytes, uint32_t size);
+    void generate_mipmaps_if_asked(uint32_t level);
+
+private:
+    GLuint name_ = 0;
+    GLenum target_;
+    uint32_t format_;
+    bool render_target_;
+    bool autogen_;
+};
+
+class GlTexture : public CpuTexture {
+public:
+    GlTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
+        PoolCounter counter);
+    void level_unlocked(uint32_t face, uint32_t level) override;
+    GlTextureObject& gl() { return gl_; }
+
+private:
+    GlTextureObject gl_;
+};
+
+class GlCubeTexture : public CpuCubeTexture {
+public:
+    GlCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool, PoolCounter counter);
+    void level_unlocked(uint32_t face, uint32_t level) override;
+    GlTextureObject& gl() { return gl_; }
+
+private:
+    GlTextureObject gl_;
+};
+
+class GlVolumeTexture : public CpuVolumeTexture {
+public:
+    GlVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage, uint32_t format,
+        uint32_t pool, PoolCounter counter);
+    GlTextureObject& gl() { return gl_; }
+
+protected:
+    void level_unlocked(uint32_t level) override;
+
+private:
+    GlTextureObject gl_;
+};
+
+// A stand-alone surface: a render target (GL texture), a depth-stencil surface (renderbuffer)
+// or an offscreen plain surface (memory only).
+class GlSurface : public CpuSurface {
+public:
+    GlSurface(const SurfaceDesc& desc, PoolCounter counter);
+    ~GlSurface() override;
+    GlImage image() const;
+
+private:
+    GLuint name_ = 0;
+};
+
+// The GL side of a surface of either kind.
+GlImage gl_image_of(Surface* surface);
+// The GL texture of a texture of any kind, or null.
+GlTextureObject* gl_texture_of(BaseTexture* texture);
+
+// A compiled stage of a user program, with its serial for the program cache.
+class GlShaderStage {
+public:
+    GlShaderStage(GLenum stage, const std::string& source, uint32_t serial);
+    ~GlShaderStage();
+    GlShaderStage(const GlShaderStage&) = delete;
+    GlShaderStage& operator=(const GlShaderStage&) = delete;
+    bool compiled() const { return compiled_; }
+    GLuint name() const { return name_; }
+    uint32_t serial() const { return serial_; }
+    const std::string& log() const { return log_; }
+
+private:
+    GLuint name_;
+    uint32_t serial_;
+    bool compiled_ = false;
+    std::string log_;
+};
+
+class GlVertexShader : public VertexShader {
+public:
+    GlVertexShader(const std::string& source, uint32_t serial) : stage_(GL_VERTEX_SHADER, source, serial) {}
+    const GlShaderStage& stage() const { return stage_; }
+
+private:
+    GlShaderStage stage_;
+};
+
+class GlPixelShader : public PixelShader {
+public:
+    GlPixelShader(const std::string& source, uint32_t serial) : stage_(GL_FRAGMENT_SHADER, source, serial) {}
+    const GlShaderStage& stage() const { return stage_; }
+
+private:
+    GlShaderStage stage_;
+};
+
+// Wraps a user source in what every program of this device shares: the version line, the
+// constant registers, and for vertex programs the clip-space fix after the user's main.
+std::string user_vertex_source(const char* source);
+std::string user_pixel_source(const char* source);
+
+class GlQuery : public Query {
+public:
+    explicit GlQuery(uint32_t type);
+    ~GlQuery() override;
+    uint32_t query_type() const override { return type_; }
+    Result issue(uint32_t flags) override;
+    Result get_data(void* data, uint32_t size, uint32_t flags) override;
+
+private:
+    uint32_t type_;
+    GLuint name_ = 0;
+    GLsync fence_ = nullptr;
+    bool active_ = false;
+};
+
+}  // namespace platform::gpu

@@ -1,0 +1,497 @@
+#include "platform/gpu/gl_device.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace platform::gpu {
+namespace {
+
+constexpr uint32_t size = 64;
+
+struct ScreenVertex {
+    float x, y, z, rhw;
+    uint32_t color;
+};
+
+struct ScreenTexVertex {
+    float x, y, z, rhw;
+    uint32_t color;
+    float u, v;
+};
+
+struct LitVertex {
+    float x, y, z;
+    float nx, ny, nz;
+};
+
+struct ColorVertex {
+    float x, y, z;
+    uint32_t color;
+};
+
+Matrix perspective_lh(float fov_y, float aspect, float near_z, float far_z)
+{
+    const float y = 1.0f / std::tan(fov_y / 2.0f);
+    Matrix m{};
+    m.m[0][0] = y / aspect;
+    m.m[1][1] = y;
+    m.m[2][2] = far_z / (far_z - near_z);
+    m.m[2][3] = 1.0f;
+    m.m[3][2] = -near_z * far_z / (far_z - near_z);
+    return m;
+}
+
+class GlDeviceTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window = SDL_CreateWindow("gpu test", 0, 0, size, size, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        PresentParameters params{};
+        params.back_buffer_width = size;
+        params.back_buffer_height = size;
+        params.back_buffer_format = fmt_x8r8g8b8;
+        params.enable_auto_depth_stencil = 1;
+        params.auto_depth_stencil_format = fmt_d24s8;
+        params.windowed = 1;
+        params.device_window = window;
+        device = GlDevice::create(window, &params);
+        ASSERT_NE(device, nullptr);
+        device->set_render_state(rs_lighting, 0);
+        device->set_render_state(rs_cullmode, cull_none);
+    }
+
+    void TearDown() override
+    {
+        if (device != nullptr)
+            device->release();
+        if (window != nullptr)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // The back buffer as 0xRRGGBBAA words, row 0 at the top.
+    std::vector<uint32_t> pixels(Surface* surface = nullptr)
+    {
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0;
+        uint32_t h = 0;
+        EXPECT_EQ(device->read_pixels(surface, rgba, &w, &h), ok);
+        width = w;
+        std::vector<uint32_t> words(static_cast<size_t>(w) * h);
+        for (size_t i = 0; i < words.size(); ++i) {
+            words[i] = static_cast<uint32_t>(rgba[i * 4]) << 24 | static_cast<uint32_t>(rgba[i * 4 + 1]) << 16
+                | static_cast<uint32_t>(rgba[i * 4 + 2]) << 8 | rgba[i * 4 + 3];
+        }
+        return words;
+    }
+
+    uint32_t at(const std::vector<uint32_t>& image, uint32_t x, uint32_t y) const { return image[y * width + x]; }
+
+    void clear(uint32_t color)
+    {
+        device->clear(0, nullptr, clear_target | clear_zbuffer, color, 1.0f, 0);
+    }
+
+    // Two triangles covering the screen-space rectangle, as a strip.
+    void draw_screen_rect(float left, float top, float right, float bottom, uint32_t color)
+    {
+        const ScreenVertex quad[4] = {{left, top, 0.5f, 1.0f, color}, {right, top, 0.5f, 1.0f, color},
+            {left, bottom, 0.5f, 1.0f, color}, {right, bottom, 0.5f, 1.0f, color}};
+        device->set_fvf(fvf_xyzrhw | fvf_diffuse);
+        ASSERT_EQ(device->draw_primitive_up(pt_trianglestrip, 2, quad, sizeof(ScreenVertex)), ok);
+    }
+
+    SDL_Window* window = nullptr;
+    GlDevice* device = nullptr;
+    uint32_t width = 0;
+};
+
+TEST_F(GlDeviceTest, PointAtWholeCoordinatesLandsOnThatPixel)
+{
+    clear(0xFF000000);
+    const ScreenVertex point = {10.0f, 10.0f, 0.5f, 1.0f, 0xFFFFFFFF};
+    device->set_fvf(fvf_xyzrhw | fvf_diffuse);
+    ASSERT_EQ(device->draw_primitive_up(pt_pointlist, 1, &point, sizeof point), ok);
+    const auto image = pixels();
+    EXPECT_EQ(at(image, 10, 10), 0xFFFFFFFFu);
+    for (const auto& [x, y] : {std::pair{9u, 10u}, {11u, 10u}, {10u, 9u}, {10u, 11u}})
+        EXPECT_EQ(at(image, x, y), 0x000000FFu) << x << "," << y;
+}
+
+TEST_F(GlDeviceTest, ClearedFrameReadsBackAfterPresent)
+{
+    clear(0xFF336699);
+    ASSERT_EQ(device->present(), ok);
+    const auto image = pixels();
+    EXPECT_EQ(at(image, 0, 0), 0x336699FFu);
+    EXPECT_EQ(at(image, size - 1, size - 1), 0x336699FFu);
+}
+
+TEST_F(GlDeviceTest, ClearKeepsToTheViewportAndRowZeroIsTheTop)
+{
+    clear(0xFF000000);
+    const Viewport top_band = {0, 0, size, 4, 0.0f, 1.0f};
+    device->set_viewport(&top_band);
+    clear(0xFFFF0000);
+    const auto image = pixels();
+    EXPECT_EQ(at(image, 5, 3), 0xFF0000FFu);
+    EXPECT_EQ(at(image, 5, 4), 0x000000FFu);
+}
+
+TEST_F(GlDeviceTest, ScreenSpaceQuadMapsTexelsOneToOne)
+{
+    Texture* texture = nullptr;
+    ASSERT_EQ(device->create_texture(8, 8, 1, 0, fmt_a8r8g8b8, pool_managed, &texture), ok);
+    LockedRect locked{};
+    ASSERT_EQ(texture->lock_rect(0, &locked, nullptr, 0), ok);
+    for (uint32_t y = 0; y < 8; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch);
+        for (uint32_t x = 0; x < 8; ++x)
+            row[x] = 0xFF000000 | (x * 32) << 16 | (y * 32) << 8 | ((x + y) % 2) * 255;
+    }
+    texture->unlock_rect(0);
+    device->set_texture(0, texture);
+    device->set_texture_stage_state(0, tss_colorop, top_selectarg1);
+    for (const uint32_t filter : {texf_point, texf_linear}) {
+        device->set_sampler_state(0, samp_minfilter, filter);
+        device->set_sampler_state(0, samp_magfilter, filter);
+        clear(0xFF000000);
+        // Pixel centres sit on whole coordinates: the quad's edges are half a pixel off them.
+        const ScreenTexVertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1.0f, 0xFFFFFFFF, 0.0f, 0.0f},
+            {7.5f, -0.5f, 0.5f, 1.0f, 0xFFFFFFFF, 1.0f, 0.0f}, {-0.5f, 7.5f, 0.5f, 1.0f, 0xFFFFFFFF, 0.0f, 1.0f},
+            {7.5f, 7.5f, 0.5f, 1.0f, 0xFFFFFFFF, 1.0f, 1.0f}};
+        device->set_fvf(fvf_xyzrhw | fvf_diffuse | fvf_tex1);
+        ASSERT_EQ(device->draw_primitive_up(pt_trianglestrip, 2, quad, sizeof(ScreenTexVertex)), ok);
+        const auto image = pixels();
+        for (uint32_t y = 0; y < 8; ++y) {
+            for (uint32_t x = 0; x < 8; ++x) {
+                const uint32_t expected = (x * 32) << 24 | (y * 32) << 16 | ((x + y) % 2) * 255 << 8 | 0xFF;
+                ASSERT_EQ(at(image, x, y), expected) << "filter " << filter << " at " << x << "," << y;
+            }
+        }
+        EXPECT_EQ(at(image, 8, 8), 0x000000FFu);
+    }
+    device->set_texture(0, nullptr);
+    texture->release();
+}
+
+TEST_F(GlDeviceTest, CullModesCountWindingsOnTheScreen)
+{
+    // Clockwise on the screen (y grows downward) on the left, counter-clockwise on the right.
+    const ScreenVertex clockwise[3] = {{4, 4, 0.5f, 1, 0xFFFF0000}, {28, 4, 0.5f, 1, 0xFFFF0000},
+        {4, 28, 0.5f, 1, 0xFFFF0000}};
+    const ScreenVertex counter[3] = {{36, 4, 0.5f, 1, 0xFF00FF00}, {36, 28, 0.5f, 1, 0xFF00FF00},
+        {60, 4, 0.5f, 1, 0xFF00FF00}};
+    struct Case {
+        uint32_t cull;
+        bool left_drawn;
+        bool right_drawn;
+    };
+    const Case cases[] = {{cull_none, true, true}, {cull_ccw, true, false}, {cull_cw, false, true}};
+    device->set_fvf(fvf_xyzrhw | fvf_diffuse);
+    for (const Case& c : cases) {
+        clear(0xFF000000);
+        device->set_render_state(rs_cullmode, c.cull);
+        device->draw_primitive_up(pt_trianglelist, 1, clockwise, sizeof(ScreenVertex));
+        device->draw_primitive_up(pt_trianglelist, 1, counter, sizeof(ScreenVertex));
+        const auto image = pixels();
+        EXPECT_EQ(at(image, 8, 8) == 0xFF0000FFu, c.left_drawn) << "cull " << c.cull;
+        EXPECT_EQ(at(image, 40, 8) == 0x00FF00FFu, c.right_drawn) << "cull " << c.cull;
+    }
+}
+
+TEST_F(GlDeviceTest, LeftHandedProjectionKeepsTheNearerSurface)
+{
+    const Matrix projection = perspective_lh(1.0f, 1.0f, 1.0f, 100.0f);
+    device->set_transform(ts_projection, &projection);
+    device->set_render_state(rs_cullmode, cull_ccw);
+    device->set_fvf(fvf_xyz | fvf_diffuse);
+    // +z goes into the screen; both quads are wound clockwise as seen from the camera.
+    const auto quad = [](float z, uint32_t color, ColorVertex* out) {
+        const ColorVertex v[4] = {{-z, z, z, color}, {z, z, z, color}, {-z, -z, z, color}, {z, -z, z, color}};
+        std::memcpy(out, v, sizeof v);
+    };
+    ColorVertex near_quad[4];
+    ColorVertex far_quad[4];
+    quad(2.0f, 0xFFFF0000, near_quad);
+    quad(5.0f, 0xFF00FF00, far_quad);
+    for (const bool near_first : {true, false}) {
+        clear(0xFF000000);
+        device->draw_primitive_up(pt_trianglestrip, 2, near_first ? near_quad : far_quad, sizeof(ColorVertex));
+        device->draw_primitive_up(pt_trianglestrip, 2, near_first ? far_quad : near_quad, sizeof(ColorVertex));
+        const auto image = pixels();
+        EXPECT_EQ(at(image, size / 2, size / 2), 0xFF0000FFu) << "near first " << near_first;
+    }
+    // Behind the camera nothing is drawn.
+    clear(0xFF000000);
+    ColorVertex behind[4];
+    quad(-3.0f, 0xFFFFFFFF, behind);
+    device->set_render_state(rs_cullmode, cull_none);
+    device->draw_primitive_up(pt_trianglestrip, 2, behind, sizeof(ColorVertex));
+    EXPECT_EQ(at(pixels(), size / 2, size / 2), 0x000000FFu);
+}
+
+TEST_F(GlDeviceTest, LitTriangleMatchesTheFixedFunctionFormula)
+{
+    const Matrix projection = perspective_lh(1.0f, 1.0f, 1.0f, 100.0f);
+    device->set_transform(ts_projection, &projection);
+    device->set_render_state(rs_lighting, 1);
+    device->set_render_state(rs_ambient, 0xFF202020);
+    Material material{};
+    material.diffuse = {0.8f, 0.6f, 0.4f, 1.0f};
+    material.ambient = {1.0f, 0.5f, 0.25f, 1.0f};
+    material.emissive = {0.05f, 0.0f, 0.1f, 0.0f};
+    device->set_material(&material);
+    Light light{};
+    light.type = light_directional;
+    light.diffuse = {0.9f, 0.7f, 0.5f, 1.0f};
+    light.ambient = {0.1f, 0.1f, 0.1f, 1.0f};
+    const float k = 1.0f / std::sqrt(3.0f);
+    light.direction = {k, -k, k};
+    device->set_light(0, &light);
+    device->light_enable(0, true);
+    // A surface facing the camera (normal toward -z).
+    const LitVertex quad[4] = {{-5, 5, 5, 0, 0, -1}, {5, 5, 5, 0, 0, -1}, {-5, -5, 5, 0, 0, -1}, {5, -5, 5, 0, 0, -1}};
+    device->set_fvf(fvf_xyz | fvf_normal);
+    clear(0xFF000000);
+    ASSERT_EQ(device->draw_primitive_up(pt_trianglestrip, 2, quad, sizeof(LitVertex)), ok);
+    const uint32_t pixel = at(pixels(), size / 2, size / 2);
+    // ambient: Ca (Ga + La); diffuse: Cd Ld (N . -dir); plus emissive.
+    const float n_dot_l = k;
+    const float global = 32.0f / 255.0f;
+    const float expected[3] = {1.0f * (global + 0.1f) + 0.8f * 0.9f * n_dot_l + 0.05f,
+        0.5f * (global + 0.1f) + 0.6f * 0.7f * n_dot_l, 0.25f * (global + 0.1f) + 0.4f * 0.5f * n_dot_l + 0.1f};
+    for (int c = 0; c < 3; ++c) {
+        const float got = static_cast<float>((pixel >> (24 - c * 8)) & 0xFF) / 255.0f;
+        EXPECT_NEAR(got, std::min(expected[c], 1.0f), 1.0f / 255.0f + 1e-4f) << "channel " << c;
+    }
+}
+
+TEST_F(GlDeviceTest, EveryVertexLayoutDraws)
+{
+    // Each layout's vertices fill the screen in clip space (identity transforms) with a red
+    // diffuse colour where the layout has one, and white where it has none.
+    const uint32_t layouts[] = {0x42, 0x142, 0x242, 0x112, 0x212, 0x44, 0x144, 0x252, 0x280312, 0x100312};
+    for (const uint32_t fvf : layouts) {
+        const uint32_t stride = fvf_vertex_size(fvf);
+        std::vector<uint8_t> data(stride * 4, 0);
+        const bool rhw = (fvf & fvf_position_mask) == fvf_xyzrhw;
+        const float corners[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+        for (int i = 0; i < 4; ++i) {
+            float position[4] = {corners[i][0], corners[i][1], 0.5f, 1.0f};
+            if (rhw) {
+                position[0] = (corners[i][0] + 1.0f) * size / 2.0f;
+                position[1] = (1.0f - corners[i][1]) * size / 2.0f;
+            }
+            uint8_t* v = data.data() + i * stride;
+            std::memcpy(v, position, rhw ? 16 : 12);
+            if (fvf & fvf_diffuse) {
+                const uint32_t offset = (rhw ? 16 : 12) + ((fvf & fvf_normal) != 0 ? 12 : 0);
+                const uint32_t red = 0xFFFF0000;
+                std::memcpy(v + offset, &red, 4);
+            }
+        }
+        clear(0xFF000000);
+        device->set_fvf(fvf);
+        ASSERT_EQ(device->draw_primitive_up(pt_trianglestrip, 2, data.data(), stride), ok);
+        const uint32_t expected = (fvf & fvf_diffuse) != 0 ? 0xFF0000FFu : 0xFFFFFFFFu;
+        EXPECT_EQ(at(pixels(), size / 2, size / 2), expected) << std::hex << "fvf 0x" << fvf;
+    }
+}
+
+TEST_F(GlDeviceTest, DrawsFromBuffersWithIndicesAndABaseVertex)
+{
+    VertexBuffer* vertices = nullptr;
+    ASSERT_EQ(device->create_vertex_buffer(sizeof(ScreenVertex) * 6, usage_writeonly, fvf_xyzrhw | fvf_diffuse,
+                  pool_managed, &vertices),
+        ok);
+    void* data = nullptr;
+    vertices->lock(0, 0, &data, 0);
+    const ScreenVertex v[6] = {{0, 0, 0, 1, 0}, {0, 0, 0, 1, 0}, {20, 20, 0.5f, 1, 0xFF0000FF},
+        {40, 20, 0.5f, 1, 0xFF0000FF}, {20, 40, 0.5f, 1, 0xFF0000FF}, {40, 40, 0.5f, 1, 0xFF0000FF}};
+    std::memcpy(data, v, sizeof v);
+    vertices->unlock();
+    IndexBuffer* indices = nullptr;
+    ASSERT_EQ(device->create_index_buffer(12, usage_writeonly, fmt_index16, pool_managed, &indices), ok);
+    indices->lock(0, 0, &data, 0);
+    const uint16_t list[6] = {0, 1, 2, 1, 3, 2};
+    std::memcpy(data, list, sizeof list);
+    indices->unlock();
+    clear(0xFF000000);
+    device->set_fvf(fvf_xyzrhw | fvf_diffuse);
+    device->set_stream_source(0, vertices, 0, sizeof(ScreenVertex));
+    device->set_indices(indices);
+    ASSERT_EQ(device->draw_indexed_primitive(pt_trianglelist, 2, 0, 4, 0, 2), ok);
+    const auto image = pixels();
+    EXPECT_EQ(at(image, 30, 30), 0x0000FFFFu);
+    EXPECT_EQ(at(image, 10, 10), 0x000000FFu);
+    device->set_stream_source(0, nullptr, 0, 0);
+    device->set_indices(nullptr);
+    vertices->release();
+    indices->release();
+}
+
+TEST_F(GlDeviceTest, AlphaTestDiscardsBelowTheReference)
+{
+    device->set_render_state(rs_alphatestenable, 1);
+    device->set_render_state(rs_alphafunc, cmp_greater);
+    device->set_render_state(rs_alpharef, 0x80);
+    device->set_texture_stage_state(0, tss_alphaop, top_selectarg1);
+    device->set_texture_stage_state(0, tss_alphaarg1, ta_diffuse);
+    clear(0xFF000000);
+    draw_screen_rect(0, 0, 32, 64, 0x80FFFFFF);   // equal: fails "greater"
+    draw_screen_rect(32, 0, 64, 64, 0x81FFFFFF);  // passes
+    const auto image = pixels();
+    EXPECT_EQ(at(image, 10, 10), 0x000000FFu);
+    EXPECT_EQ(at(image, 50, 10), 0xFFFFFFFFu);
+}
+
+TEST_F(GlDeviceTest, StagesCombineTextureFactorAndDiffuse)
+{
+    device->set_render_state(rs_texturefactor, 0xFF808080);
+    device->set_texture_stage_state(0, tss_colorop, top_modulate);
+    device->set_texture_stage_state(0, tss_colorarg1, ta_tfactor);
+    device->set_texture_stage_state(0, tss_colorarg2, ta_diffuse);
+    clear(0xFF000000);
+    draw_screen_rect(0, 0, 64, 64, 0xFF40FF00);
+    const uint32_t pixel = at(pixels(), 5, 5);
+    EXPECT_NEAR(static_cast<int>(pixel >> 24), 0x20, 1);
+    EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xFF), 0x80, 1);
+    EXPECT_EQ((pixel >> 8) & 0xFF, 0u);
+}
+
+TEST_F(GlDeviceTest, LinearFogBlendsTowardTheFogColour)
+{
+    device->set_render_state(rs_fogenable, 1);
+    device->set_render_state(rs_fogcolor, 0xFF0000FF);
+    device->set_render_state(rs_fogvertexmode, fog_linear);
+    const float start = 0.0f;
+    const float end = 10.0f;
+    device->set_render_state(rs_fogstart, std::bit_cast<uint32_t>(start));
+    device->set_render_state(rs_fogend, std::bit_cast<uint32_t>(end));
+    const Matrix projection = perspective_lh(1.0f, 1.0f, 1.0f, 100.0f);
+    device->set_transform(ts_projection, &projection);
+    const ColorVertex quad[4] = {{-5, 5, 5, 0xFFFFFFFF}, {5, 5, 5, 0xFFFFFFFF}, {-5, -5, 5, 0xFFFFFFFF},
+        {5, -5, 5, 0xFFFFFFFF}};
+    device->set_fvf(fvf_xyz | fvf_diffuse);
+    clear(0xFF000000);
+    device->draw_primitive_up(pt_trianglestrip, 2, quad, sizeof(ColorVertex));
+    const uint32_t pixel = at(pixels(), size / 2, size / 2);
+    // Half way from start to end: half white, half blue.
+    EXPECT_NEAR(static_cast<int>(pixel >> 24), 128, 2);
+    EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xFF), 255, 1);
+}
+
+TEST_F(GlDeviceTest, RenderTargetTexturesKeepRowZeroAtTheTop)
+{
+    Texture* target = nullptr;
+    ASSERT_EQ(device->create_texture(16, 16, 1, usage_rendertarget, fmt_a8r8g8b8, pool_default, &target), ok);
+    Surface* surface = nullptr;
+    target->surface_level(0, &surface);
+    Surface* back = nullptr;
+    device->get_render_target(0, &back);
+    ASSERT_EQ(device->set_render_target(0, surface), ok);
+    clear(0xFF000000);
+    const ScreenVertex point = {3.0f, 1.0f, 0.5f, 1.0f, 0xFF00FF00};
+    device->set_fvf(fvf_xyzrhw | fvf_diffuse);
+    device->draw_primitive_up(pt_pointlist, 1, &point, sizeof point);
+    const auto image = pixels(surface);
+    EXPECT_EQ(at(image, 3, 1), 0x00FF00FFu);
+    EXPECT_EQ(at(image, 3, 14), 0x000000FFu);
+    device->set_render_target(0, back);
+    // Drawn with the texture, the top row of the target shows at the top of the screen.
+    device->set_texture(0, target);
+    device->set_texture_stage_state(0, tss_colorop, top_selectarg1);
+    clear(0xFF000000);
+    const ScreenTexVertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1.0f, 0xFFFFFFFF, 0.0f, 0.0f},
+        {15.5f, -0.5f, 0.5f, 1.0f, 0xFFFFFFFF, 1.0f, 0.0f}, {-0.5f, 15.5f, 0.5f, 1.0f, 0xFFFFFFFF, 0.0f, 1.0f},
+        {15.5f, 15.5f, 0.5f, 1.0f, 0xFFFFFFFF, 1.0f, 1.0f}};
+    device->set_fvf(fvf_xyzrhw | fvf_diffuse | fvf_tex1);
+    device->draw_primitive_up(pt_trianglestrip, 2, quad, sizeof(ScreenTexVertex));
+    EXPECT_EQ(at(pixels(), 3, 1), 0x00FF00FFu);
+    device->set_texture(0, nullptr);
+    back->release();
+    surface->release();
+    target->release();
+}
+
+TEST_F(GlDeviceTest, LossAndResetRecreateTheBackBuffer)
+{
+    EXPECT_EQ(device->test_cooperative_level(), ok);
+    device->mark_lost();
+    EXPECT_EQ(device->present(), err_device_lost);
+    EXPECT_EQ(device->test_cooperative_level(), err_device_not_reset);
+    VertexBuffer* dynamic = nullptr;
+    ASSERT_EQ(device->create_vertex_buffer(64, usage_dynamic | usage_writeonly, 0, pool_default, &dynamic), ok);
+    PresentParameters params{};
+    params.back_buffer_width = 32;
+    params.back_buffer_height = 16;
+    params.enable_auto_depth_stencil = 1;
+    EXPECT_EQ(device->reset(&params), err_invalid_call);
+    dynamic->release();
+    ASSERT_EQ(device->reset(&params), ok);
+    EXPECT_EQ(device->test_cooperative_level(), ok);
+    device->set_render_state(rs_lighting, 0);
+    device->clear(0, nullptr, clear_target, 0xFF00FF00, 1.0f, 0);
+    EXPECT_EQ(device->present(), ok);
+    std::vector<uint8_t> rgba;
+    uint32_t w = 0;
+    uint32_t h = 0;
+    ASSERT_EQ(device->read_pixels(nullptr, rgba, &w, &h), ok);
+    EXPECT_EQ(w, 32u);
+    EXPECT_EQ(h, 16u);
+    EXPECT_EQ(rgba[1], 255);
+}
+
+TEST_F(GlDeviceTest, ProgramsAreMadeOncePerState)
+{
+    clear(0xFF000000);
+    draw_screen_rect(0, 0, 8, 8, 0xFFFFFFFF);
+    const size_t after_first = device->program_count();
+    for (int i = 0; i < 10; ++i)
+        draw_screen_rect(0, 0, 8, 8, 0xFFFFFFFF);
+    EXPECT_EQ(device->program_count(), after_first);
+    device->set_render_state(rs_alphatestenable, 1);
+    device->set_render_state(rs_alphafunc, cmp_greater);
+    draw_screen_rect(0, 0, 8, 8, 0xFFFFFFFF);
+    EXPECT_EQ(device->program_count(), after_first + 1);
+}
+
+TEST_F(GlDeviceTest, UserShadersDrawWithTheirConstants)
+{
+    VertexShader* vs = nullptr;
+    ASSERT_EQ(device->create_vertex_shader(
+                  "in vec4 a_position;\nout vec4 v_diffuse;\nvoid main() { gl_Position = vec4(a_position.xyz, 1.0); "
+                  "v_diffuse = vc[3]; }\n",
+                  &vs),
+        ok);
+    PixelShader* ps = nullptr;
+    ASSERT_EQ(device->create_pixel_shader("in vec4 v_diffuse;\nvoid main() { o_color = v_diffuse * pc[0]; }\n", &ps), ok);
+    EXPECT_EQ(device->create_pixel_shader("this is not a shader", &ps), err_invalid_call);
+    const float color[4] = {1.0f, 0.5f, 0.0f, 1.0f};
+    const float scale[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    device->set_vertex_shader_constant_f(3, color, 1);
+    device->set_pixel_shader_constant_f(0, scale, 1);
+    device->set_vertex_shader(vs);
+    device->set_pixel_shader(ps);
+    const float quad[4][3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}, {1, -1, 0.5f}};
+    device->set_fvf(fvf_xyz);
+    clear(0xFF000000);
+    ASSERT_EQ(device->draw_primitive_up(pt_trianglestrip, 2, quad, sizeof quad[0]), ok);
+    const uint32_t pixel = at(pixels(), 5, 5);
+    EXPECT_EQ(pixel >> 24, 255u);
+    EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xFF), 128, 1);
+    device->set_vertex_shader(nullptr);
+    device->set_pixel_shader(nullptr);
+    vs->release();
+    ps->release();
+}
+
+}  // namespace
+}  // namespace platform::gpu
