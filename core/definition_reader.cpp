@@ -202,7 +202,8 @@ std::size_t copy_field(std::string_view text, char* field, std::size_t capacity)
     std::size_t length = text.size() < capacity - 1 ? text.size() : capacity - 1;
     while (length > 0 && (is_control(text[length - 1]) || text[length - 1] == ' '))
         --length;
-    std::memcpy(field, text.data(), length);
+    if (length > 0)
+        std::memcpy(field, text.data(), length);
     field[length] = '\0';
     return length;
 }
