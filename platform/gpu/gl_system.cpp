@@ -32,6 +32,8 @@ bool render_target_format(uint32_t format)
 
 class GlSystem : public System {
 public:
+    ~GlSystem() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
     uint32_t adapter_count() const override { return static_cast<uint32_t>(std::max(0, SDL_GetNumVideoDisplays())); }
 
     Result adapter_identifier(uint32_t adapter, uint32_t flags, AdapterIdentifier* identifier) const override

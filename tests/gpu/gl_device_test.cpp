@@ -493,5 +493,43 @@ TEST_F(GlDeviceTest, UserShadersDrawWithTheirConstants)
     ps->release();
 }
 
+TEST(GlSystemTest, ListsTheDisplayAndMakesADeviceOnAWindow)
+{
+    System* system = create_gl_system();
+    ASSERT_NE(system, nullptr);
+    ASSERT_GE(system->adapter_count(), 1u);
+    DisplayMode desktop{};
+    ASSERT_EQ(system->adapter_display_mode(0, &desktop), ok);
+    EXPECT_GT(desktop.width, 0u);
+    AdapterIdentifier identifier{};
+    EXPECT_EQ(system->adapter_identifier(0, 0, &identifier), ok);
+    EXPECT_EQ(system->check_device_format(0, devtype_hal, fmt_x8r8g8b8, 0, rtype_texture, fmt_dxt5), ok);
+    EXPECT_EQ(system->check_device_format(0, devtype_hal, fmt_x8r8g8b8, usage_depthstencil, rtype_surface, fmt_d24s8),
+        ok);
+    EXPECT_EQ(system->check_device_type(0, devtype_ref, fmt_x8r8g8b8, fmt_x8r8g8b8, true), err_not_available);
+    uint32_t quality = 0;
+    EXPECT_EQ(system->check_device_multisample_type(0, devtype_hal, fmt_x8r8g8b8, true, multisample_none, &quality), ok);
+    EXPECT_EQ(system->check_device_multisample_type(0, devtype_hal, fmt_x8r8g8b8, true, 4, &quality), err_not_available);
+    SDL_Window* window = SDL_CreateWindow("system test", 0, 0, 32, 32, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr);
+    PresentParameters params{};
+    params.windowed = 1;
+    params.enable_auto_depth_stencil = 1;
+    params.device_window = window;
+    Device* device = nullptr;
+    ASSERT_EQ(system->create_device(0, devtype_hal, create_hardware_vertexprocessing, &params, &device), ok);
+    Viewport viewport{};
+    device->get_viewport(&viewport);
+    EXPECT_EQ(viewport.width, 32u);  // a zero size takes the window's
+    Caps caps{};
+    device->get_device_caps(&caps);
+    EXPECT_EQ(caps.vertex_shader_version, vs_version(2, 0));
+    EXPECT_EQ(caps.max_active_lights, 8u);
+    EXPECT_EQ(caps.raster_caps & prastercaps_wbuffer, 0u);
+    device->release();
+    SDL_DestroyWindow(window);
+    system->release();
+}
+
 }  // namespace
 }  // namespace platform::gpu
