@@ -247,6 +247,8 @@ public:
     void isLightEnabled(int light, bool& out) const override;
 
     // ---- textures, text and cursor (their own issues build them) ----
+    int createTexture(int width, int height, const char* name, int format, uint32_t flags) override;
+    bool supportsPixelShaders() const override;
     void flushText() override;
     TextureEntry* entryAt(int texture) const;
     void evictIdleTextures();

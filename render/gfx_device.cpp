@@ -563,6 +563,13 @@ void GfxD3D::waitForModel(const char* fileName)
 {
 }
 
+// TODO(stand-in): the texture table makes textures and render targets; until then there is none
+// to give, so callers keep drawing into the back buffer.
+int GfxD3D::createTexture(int width_, int height_, const char* name, int format, uint32_t flags)
+{
+    return -1;
+}
+
 void GfxD3D::flushText()
 {
     for (const auto& [id, font] : fonts)

@@ -245,6 +245,11 @@ float GfxD3D::vertexShaderVersion() const
            static_cast<float>(caps.vertex_shader_version & 0xFF) * 0.1f;
 }
 
+bool GfxD3D::supportsPixelShaders() const
+{
+    return pixelShaderVersion() >= 1.0f;
+}
+
 // Clamped to the powers of two above the back-buffer size, not to the size itself.
 int GfxD3D::applyViewport()
 {
