@@ -1,6 +1,7 @@
 #include "tools/make_demo_data/steps.h"
 
 #include "tools/make_demo_data/class_table_writer.h"
+#include "tools/make_demo_data/definition_signer.h"
 #include "tools/make_demo_data/object_type_writer.h"
 #include "tools/make_demo_data/region_writer.h"
 
@@ -11,6 +12,7 @@ const DemoDataStep steps[] = {
     {"objclass.dat", write_class_table},
     {"objdefs.dat", write_object_types},
     {"connect.dat", write_region_table},
+    {"definition files", sign_definition_files},
 };
 
 }  // namespace
