@@ -47,7 +47,7 @@ struct GearItem {
     float value;
     int32_t count;   // the amount put into the inventory
     int32_t value3;
-    int32_t item;    // through item_id_by_code
+    int32_t item;    // through item_id_by_code; -1 when the code is "-1"
 };
 
 struct GearProfile {
