@@ -226,28 +226,19 @@ bool enumerate_d3d_devices()
     return true;
 }
 
-// TODO(stand-in): until the OpenGL graphics system exists, start-up only checks that a GL 3.3
-// core context can be made and lists the primary display's modes; then `direct3d` becomes
-// platform::gpu::create_gl_system() and enumerate_d3d_devices() fills the lists.
 void d3d_enumeration_init()
 {
-    std::vector<platform::DisplayModeInfo> probed;
-    switch (platform::probe_gpu(probed)) {
-    case platform::GpuProbeResult::ok:
-        break;
-    case platform::GpuProbeResult::no_display:
+    const platform::GpuProbeResult probe = platform::probe_gpu();
+    if (probe != platform::GpuProbeResult::no_display)
+        direct3d = gpu::create_gl_system();
+    if (direct3d == nullptr) {
         engine_log.write("Can't create Direct3D9 interface");
         std::exit(1);
-    case platform::GpuProbeResult::no_device:
+    }
+    if (probe != platform::GpuProbeResult::ok || !enumerate_d3d_devices()) {
         engine_log.write("No compatible 3D devices found");
         std::exit(1);
     }
-    std::vector<gpu::DisplayMode> offered;
-    for (const platform::DisplayModeInfo& mode : probed) {
-        offered.push_back({static_cast<uint32_t>(mode.width), static_cast<uint32_t>(mode.height),
-            static_cast<uint32_t>(mode.refresh_rate), gpu::fmt_x8r8g8b8});
-    }
-    display_modes = usable_display_modes(offered);
 }
 
 void d3d_enumeration_release()

@@ -13,8 +13,14 @@ public:
     void init();
     void onDeviceLost();
     void onDeviceReset();
+    // 0 normal, 1 "ANISO NORMAL", 2 highest.
+    void setTextureFiltering(int mode) { textureFiltering = mode; }
+    int getTextureFiltering() const { return textureFiltering; }
     // The single-sample depth surface used while rendering into a texture; null without HDR.
     platform::gpu::Surface* depthStencilSurface() const { return nullptr; }
+
+private:
+    int textureFiltering = 0;
 };
 
 extern ShaderMgr* shader_mgr;

@@ -23,7 +23,7 @@
 #include "mission/loadsave.h"
 #include "mission/script_strings.h"
 #include "objects/craft_slots.h"
-#include "render/gfx.h"
+#include "render/gfx_d3d.h"
 #include "shell/controller_input.h"
 #include "shell/fatal.h"
 #include "shell/frame_loop.h"
@@ -119,6 +119,7 @@ void start_graphics()
     int height = 480;
     read_resolution_setting(width, height);
     WindowResize(width, height);
+    renderer = new GfxD3D();
     init_graphics_kernel(window_handle);
     log_line("palette_load()\n");
     palette_load(0);

@@ -1,7 +1,141 @@
 #include "shell/graphics_start.h"
 
-// TODO(stand-in): the renderer is not built yet, so there is no device to start.
-void init_graphics_kernel(platform::WindowHandle window)
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "core/config_mgr.h"
+#include "effects/effects_manager.h"
+#include "render/gfx_d3d.h"
+#include "render/shader_mgr.h"
+#include "render/texture_entry.h"
+#include "shell/entry.h"
+#include "shell/fatal.h"
+#include "shell/game_main.h"
+#include "shell/window_size.h"
+#include "terrain/pte_interface.h"
+#include "terrain/water_renderer.h"
+
+namespace {
+
+bool is(const char* setting, const char* value)
 {
-    (void)window;
+    return setting != nullptr && std::strcmp(setting, value) == 0;
+}
+
+[[noreturn]] void graphics_failed(const char* text)
+{
+    report_fatal_error(text);
+    renderer = nullptr;
+    std::exit(1);
+}
+
+void create_device(GfxD3D& gfx, platform::WindowHandle window)
+{
+    display_depth = 32;
+    if (window_mode == 0)
+        gfx.setDisplayMode(false, display_width, display_height, 32, 2, 0);
+    else
+        gfx.setDisplayMode(true, 0, 0, 0, 2, 0);
+    gfx.setMultisample(multisample_setting());
+    hdr_disabled = config_mgr.getHDRLighting() ? 0 : 1;
+    if (gfx.createDevice(nullptr, window) == 0)
+        graphics_failed("Graphics Kernel Init Failed!");
+    if (gfx.screenWidth() != screen_width || gfx.screenHeight() != screen_height) {
+        WindowResize(gfx.screenWidth(), gfx.screenHeight());
+        char resolution[32];
+        std::snprintf(resolution, sizeof resolution, "%dx%d", gfx.screenWidth(), gfx.screenHeight());
+        config_mgr.setResolution(resolution);
+    }
+    if (gfx.vertexShaderVersion() < 2.0f || gfx.pixelShaderVersion() < 2.0f)
+        graphics_failed("FATAL: Video card does not support pixel and vertex shader 2.0");
+}
+
+void apply_video_settings(GfxD3D& gfx)
+{
+    gfx.setDefaultTextureFormat(platform::gpu::fmt_dxt1);
+    gfx.setImmediateTextureLoad(true);
+    gfx.setSpecular(true);
+    gfx.setReservedOption(true);
+    gfx.resetDevice(nullptr);
+    ShaderMgr::instance()->setTextureFiltering(texture_filtering_mode(config_mgr.getTextureFiltering()));
+    const float gamma = gamma_value(config_mgr.getGamma());
+    effects_manager.setHyperspaceEffects(config_mgr.getHyperspaceFX());
+    gfx.setGamma(gamma);
+    water_renderer.setCloudQuality(cloud_quality(config_mgr.getPteCloudQuality()));
+    water_renderer.setReflection(water_reflection(config_mgr.getWaterReflection()));
+    pte_visibility = terrain_visibility(config_mgr.getTerrainVisibility(), pte_visibility);
+}
+
+}  // namespace
+
+int multisample_setting()
+{
+    const char* const samples = config_mgr.getFullScreenAA();
+    return samples != nullptr ? std::atoi(samples) : 0;
+}
+
+int texture_filtering_mode(const char* setting)
+{
+    if (is(setting, "BILINEAR") || is(setting, "TRILINEAR"))
+        return 0;
+    return is(setting, "ANISO NORMAL") ? 1 : 2;
+}
+
+float gamma_value(const char* setting)
+{
+    if (setting == nullptr || strcasecmp(setting, "OFF") == 0)
+        return 1.0f;
+    return static_cast<float>(std::atof(setting));
+}
+
+int cloud_quality(const char* setting)
+{
+    if (is(setting, "LOW"))
+        return 0;
+    return is(setting, "MEDIUM") ? 1 : 2;
+}
+
+int water_reflection(const char* setting)
+{
+    if (is(setting, "MEDIUM"))
+        return 2;
+    if (is(setting, "HIGH"))
+        return 3;
+    return is(setting, "LOW") ? 1 : 0;
+}
+
+int terrain_visibility(const char* setting, int current)
+{
+    struct Level {
+        const char* name;
+        int visibility;
+    };
+    static constexpr Level levels[] = {{"MAX", 25}, {"HIGH", 24}, {"MEDIUM", 20}, {"LOW", 16}, {"MIN", 12}};
+    for (const Level& level : levels) {
+        if (is(setting, level.name))
+            return level.visibility;
+    }
+    return current;
+}
+
+int init_graphics_kernel(platform::WindowHandle window)
+{
+    auto& gfx = static_cast<GfxD3D&>(*renderer);
+    create_device(gfx, window);
+    apply_video_settings(gfx);
+    // TODO(stand-in): create one particle system at the origin, add it to the live list and remove
+    // it again, once the particle systems exist.
+    load_contrail_defs();
+    load_specialfx_defs();
+    const std::string model_folder = game_root + "/Models/";
+    gfx.startLoaderThreads(model_folder.c_str(), false);
+    platform::show_window(window);
+    centre_virtual_backbuffer(window);
+    gfx.clear(1);
+    virtual_backbuffer = gfx.createTexture(1024, 768, "Virtual Backbuffer", 0, TEX_RENDER_TARGET);
+    if (virtual_backbuffer < 0)
+        report_fatal_error("Can't create virtual framebuffer!");
+    return 0;
 }

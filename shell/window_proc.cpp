@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "platform/input/key_codes.h"
-#include "render/gfx.h"
+#include "render/gfx_d3d.h"
 #include "shell/cutscene.h"
 #include "shell/entry.h"
 #include "shell/fatal.h"
@@ -145,8 +145,12 @@ void on_destroy()
 void on_size(uintptr_t wparam)
 {
     fit_video_window(window_handle, wparam);
-    // TODO(stand-in): flag the device for a reset after minimising and reset it on restore,
-    // once the Direct3D-shaped renderer exists.
+    if (renderer == nullptr || !renderer->isDirect3D())
+        return;
+    auto& gfx = static_cast<GfxD3D&>(*renderer);
+    // The device is reset when the window comes back, by the next present.
+    if (wparam == platform::size_minimized)
+        gfx.markDeviceLost();
 }
 
 void on_set_focus()

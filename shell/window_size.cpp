@@ -7,8 +7,9 @@
 #include "core/config_mgr.h"
 #include "draw/texture_tree.h"
 #include "platform/sys/timer.h"
-#include "render/gfx.h"
+#include "render/gfx_d3d.h"
 #include "shell/entry.h"
+#include "shell/graphics_start.h"
 #include "shell/window_proc.h"
 
 int display_width = 0;
@@ -44,8 +45,8 @@ void reset_renderer_device()
 {
     if (renderer == nullptr)
         return;
-    // TODO(stand-in): set the multisample count from "FullScreenAA" once the Direct3D-shaped
-    // renderer exists.
+    if (renderer->isDirect3D())
+        static_cast<GfxD3D*>(renderer)->setMultisample(multisample_setting());
     renderer->resetDevice(device_reset_notice);
 }
 

@@ -1,5 +1,7 @@
 #include "terrain/pte_interface.h"
 
+int pte_visibility = 20;
+
 // TODO(stand-in): no terrain engine or planet sphere yet; start-up and shutdown have nothing to do.
 void pte_init()
 {

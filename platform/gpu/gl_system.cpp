@@ -14,6 +14,9 @@ namespace platform::gpu {
 
 namespace {
 
+constexpr uint32_t headless_width = 1024;
+constexpr uint32_t headless_height = 768;
+
 uint32_t format_of_mode(const SDL_DisplayMode& mode)
 {
     return SDL_BITSPERPIXEL(mode.format) == 16 ? fmt_r5g6b5 : fmt_x8r8g8b8;
@@ -56,7 +59,8 @@ public:
         const int count = SDL_GetNumDisplayModes(static_cast<int>(adapter));
         for (int i = 0; i < count; ++i) {
             SDL_DisplayMode mode{};
-            if (SDL_GetDisplayMode(static_cast<int>(adapter), i, &mode) != 0 || format_of_mode(mode) != format)
+            if (SDL_GetDisplayMode(static_cast<int>(adapter), i, &mode) != 0 || mode.w <= 0 || mode.h <= 0 ||
+                format_of_mode(mode) != format)
                 continue;
             const DisplayMode entry = {static_cast<uint32_t>(mode.w), static_cast<uint32_t>(mode.h),
                 static_cast<uint32_t>(mode.refresh_rate), format};
@@ -65,6 +69,11 @@ public:
             });
             if (!seen)
                 found.push_back(entry);
+        }
+        if (found.empty() && format == fmt_x8r8g8b8) {
+            DisplayMode desktop{};
+            adapter_display_mode(adapter, &desktop);
+            found.push_back(desktop);
         }
         return found;
     }
@@ -88,6 +97,12 @@ public:
         SDL_DisplayMode current{};
         if (mode == nullptr || SDL_GetDesktopDisplayMode(static_cast<int>(adapter), &current) != 0)
             return err_invalid_call;
+        // A display without a desktop (the offscreen driver) reports 0x0: it takes the game's
+        // own size.
+        if (current.w <= 0 || current.h <= 0) {
+            *mode = {headless_width, headless_height, 60, fmt_x8r8g8b8};
+            return ok;
+        }
         *mode = {static_cast<uint32_t>(current.w), static_cast<uint32_t>(current.h),
             static_cast<uint32_t>(current.refresh_rate), format_of_mode(current)};
         return ok;

@@ -21,24 +21,12 @@ bool can_make_core_context()
     return context != nullptr;
 }
 
-void list_modes(std::vector<DisplayModeInfo>& modes)
-{
-    modes.clear();
-    const int count = SDL_GetNumDisplayModes(0);
-    for (int i = 0; i < count; ++i) {
-        SDL_DisplayMode mode;
-        if (SDL_GetDisplayMode(0, i, &mode) == 0)
-            modes.push_back({mode.w, mode.h, mode.refresh_rate, static_cast<int>(SDL_BITSPERPIXEL(mode.format))});
-    }
-}
-
 }  // namespace
 
-GpuProbeResult probe_gpu(std::vector<DisplayModeInfo>& modes)
+GpuProbeResult probe_gpu()
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return GpuProbeResult::no_display;
-    list_modes(modes);
     return can_make_core_context() ? GpuProbeResult::ok : GpuProbeResult::no_device;
 }
 

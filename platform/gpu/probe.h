@@ -1,17 +1,8 @@
-// The graphics probe of start-up: is there a display with an OpenGL 3.3 core context, and which
-// display modes does it offer.
+// The graphics probe of start-up: can the video system start, and can it make an OpenGL 3.3
+// core context.
 #pragma once
 
-#include <vector>
-
 namespace platform {
-
-struct DisplayModeInfo {
-    int width;
-    int height;
-    int refresh_rate;
-    int bits_per_pixel;
-};
 
 enum class GpuProbeResult {
     ok,
@@ -19,9 +10,9 @@ enum class GpuProbeResult {
     no_device,   // no OpenGL 3.3 core context can be made
 };
 
-// Starts the video system, checks that an OpenGL 3.3 core context can be made and fills the
-// modes of the primary display. The video system stays up for the game window.
-GpuProbeResult probe_gpu(std::vector<DisplayModeInfo>& modes);
+// Starts the video system and checks that an OpenGL 3.3 core context can be made. The video
+// system stays up for the game window.
+GpuProbeResult probe_gpu();
 
 // Shuts the video system down (process exit).
 void release_gpu();

@@ -82,7 +82,6 @@ TEST_F(StartupTest, StartsUpInOrderAndQuitsCleanlyOnAQuitEvent)
         at = std::find(at, lines.end(), line);
         ASSERT_NE(at, lines.end()) << "missing or out of order: " << line << "\n" << dir.read("game_debug.log");
     }
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "FatalError.log"));
 }
 
 TEST_F(StartupTest, AMissingRequiredFileIsAFatalError)

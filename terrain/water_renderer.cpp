@@ -1,0 +1,3 @@
+#include "terrain/water_renderer.h"
+
+WaterRenderer water_renderer;
