@@ -1,6 +1,31 @@
 #include "ship/gamer.h"
 
+#include <algorithm>
+
+#include "core/fp_gear.h"
+#include "core/item_defs.h"
+#include "core/launch_bases.h"
+#include "core/loadouts.h"
+#include "core/markets.h"
+#include "core/nav_chart.h"
+#include "core/ship_systems.h"
+#include "core/sound_texts.h"
+
 GAMER_CLASS* gamer = nullptr;
+
+namespace {
+
+bool market_trades(const Market* market, int item)
+{
+    return market != nullptr && item >= 0 && item < market_item_count;
+}
+
+}  // namespace
+
+GAMER_CLASS::GAMER_CLASS()
+{
+    loadGameData();
+}
 
 // TODO(stand-in): profiles are not built yet; there is never a usable profile to load.
 int GAMER_CLASS::loadCurrentProfile()
@@ -8,11 +33,61 @@ int GAMER_CLASS::loadCurrentProfile()
     return 1;
 }
 
-void GAMER_CLASS::unloadGameData()
+int GAMER_CLASS::loadGameData()
 {
+    using Loader = int (*)();
+    static constexpr Loader line_file_loaders[] = {
+        load_systems_ini, load_items_ini, load_navchart_ini, load_navdata_ini,
+        load_soundfx_ini, load_lbases_ini, load_loadouts_ini,
+    };
+    for (const Loader load : line_file_loaders) {
+        const int result = load();
+        if (result != 0)
+            return result;
+    }
+    item_mgr_table_free();
+    ItemMgrParser item_mgr_parser;
+    item_mgr_parser.load("ItemMgr.ini");
+    FPGearParser fp_gear_parser;
+    fp_gear_parser.load("FPGear.ini");
+    markets_init();
+    return 0;
 }
 
+void GAMER_CLASS::unloadGameData()
+{
+    soundfx_free();
+    navdata_free();
+    nav_chart_free();
+    item_defs_free();
+    system_defs_free();
+    launch_bases_free();
+    loadouts_free();
+    item_mgr_table_free();
+}
+
+// TODO(stand-in): the new-game set-up of the record (crew, ship, craft) is not built yet.
 void GAMER_CLASS::newGame(int scenario)
 {
     (void)scenario;
+    loadGameData();
+}
+
+int32_t GAMER_CLASS::marketStock(int item) const
+{
+    return market_trades(market, item) ? market->stock[item] : 0;
+}
+
+int32_t GAMER_CLASS::marketPrice(int item) const
+{
+    return market_trades(market, item) ? market->price[item] : 0;
+}
+
+int32_t GAMER_CLASS::marketAddStock(int item, int32_t delta)
+{
+    if (!market_trades(market, item))
+        return 0;
+    int32_t& stock = market->stock[item];
+    stock = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(stock) + delta, 0, market_stock_limit));
+    return stock;
 }

@@ -16,7 +16,11 @@
 #include "core/asset_manager.h"
 #include "core/fp_gear.h"
 #include "core/item_defs.h"
+#include "core/launch_bases.h"
+#include "core/loadouts.h"
+#include "core/nav_chart.h"
 #include "core/ship_systems.h"
+#include "core/sound_texts.h"
 #include "definition_files.h"
 
 namespace {
@@ -57,6 +61,33 @@ void use_systems()
     }
 }
 
+void use_nav_chart()
+{
+    for (int p = 0; p < nav_planet_count; ++p) {
+        const NavPlanet& planet = nav_planets[static_cast<std::size_t>(p)];
+        for (int i = 0; i < planet.stationCount(); ++i)
+            (void)planet.station(i).name.size();
+        for (int i = 0; i < planet.starbaseCount(); ++i)
+            (void)planet.starbase(i).name.size();
+        (void)(planet_station_mark(p) + planet_starbase_mark(p));
+    }
+}
+
+void use_navdata()
+{
+    for (int key = -2; key < 40; ++key)
+        (void)navdata_root->find(static_cast<int16_t>(key));
+}
+
+void use_launch_bases()
+{
+    nav_base_count = 50;
+    for (const LaunchBaseDef& base : launch_base_defs)
+        (void)launch_base_index(base.name);
+    (void)launch_base_index("nowhere");
+    nav_base_count = 0;
+}
+
 std::string item_sample()
 {
     std::string text = "; items\n";
@@ -88,6 +119,29 @@ const std::vector<LoaderEntry>& loaders()
          [] { return FPGearParser().load("FPGear.ini"); }, [] { FPGearParser().parse(""); }, nullptr,
          "GEAR\n{\n CAREER { COMMANDER }\n PROFILE\n {\n NAME { P }\n STANDARD\n {\n"
          " ITEM { Medpak, 0.5, 3, 0, ITM_MEDPAK }\n }\n AMMO\n {\n ITEM { C, 1, 2, 3, ITM_FPW_AMMO_DUC }\n }\n }\n}\n"},
+        {"navchart.ini", "File NAVCHART.INI authenticity verification failed", true, load_navchart_ini,
+         nav_chart_free, use_nav_chart,
+         ":Sol,Terran,Earthcom,Core,2,1,1,SOL,120,80\r\n"
+         ".Terra      P 1  3  60 80 1.0  T  M 5  2  1  TERRA     1440 300\r\n"
+         ",Terra Station  S  40TG  0  1\r\n"
+         ",Terra Dock     B  10RM  2  0\r\n"
+         ":Vega,Vegan,Free,Rim,1,1,0,VEGA,420,-60\n"
+         ".VegaPrime  P 2  4  70 60 1.2  O  M 3  1  0  VEGAPRM   1800 300\n"
+         ",Vega Yard      S  60EQ  1  1\n$\n"},
+        {"navdata.ini", "File NAVDATA.INI authenticity verification failed", true, load_navdata_ini, navdata_free,
+         use_navdata, ": texts\nLOC_SOL,Sol System,1\nLOC_TERRA,Terra,2\nLOC_LUNA,Luna,-3\nLOC_TERRA2,Orbit,2\n$\n"},
+        {"soundfx.ini", "File SOUNDFX.INI authenticity verification failed", true, load_soundfx_ini, soundfx_free,
+         nullptr, "! reports\nDVV01.WAV  0 \"Reactor at %d percent\"\r\nDVV02.WAV 0 \"Shields down\"\n$\n"},
+        {"lbases.ini", "File LBASES.INI authenticity verification failed", true, load_lbases_ini,
+         launch_bases_free, use_launch_bases,
+         "; bases\n"
+         "TERRA STATION   Terra Station   MIXED     earthcom    TERRA_Z1                        TERRA_PORT"
+         "                      PAD01\r\n"
+         " TERRA_Z2                        TERRA_NORTH                     PAD02\r\n"
+         " TERRA_Z3                        TERRA_SOUTH                     PAD03\r\n"
+         "LUNA BASE       Luna Base       MILITARY  military    LUNA_Z1\n"},
+        {"loadouts.ini", "File LOADOUTS.INI authenticity verification failed", true, load_loadouts_ini,
+         loadouts_free, nullptr, "; loadouts\n10,10,10,10,6,6,4,4,9999,9999\n5,5\n\n0,0,5,5,3,3,4,4,9999,9999\n"},
     };
     return table;
 }
