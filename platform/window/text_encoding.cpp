@@ -25,4 +25,11 @@ uint8_t windows_1252_from_unicode(uint32_t code_point)
     return 0;
 }
 
+uint32_t unicode_from_windows_1252(uint8_t ch)
+{
+    if (ch >= 0x80 && ch < 0xA0)
+        return upper_controls[ch - 0x80];
+    return ch;
+}
+
 }  // namespace platform

@@ -7,6 +7,8 @@ namespace platform {
 
 // The code page 1252 byte of a Unicode code point, or 0 when the page has none.
 uint8_t windows_1252_from_unicode(uint32_t code_point);
+// The Unicode code point of a code page 1252 byte, or 0 for the five bytes the page leaves empty.
+uint32_t unicode_from_windows_1252(uint8_t ch);
 
 // Decodes UTF-8 and calls emit with each character that code page 1252 can show (control
 // characters and characters outside the page are dropped; malformed sequences are skipped).
