@@ -7,6 +7,10 @@ int external_view_on = 0;
 int external_view_mode = 0;
 float external_view_distance = 0.0f;
 int aim_center_y = 0;
+vec3d view_origin;
+// TODO(stand-in): the screen flash that sets these is not built yet.
+int screen_flash_ms = 0;
+uint32_t screen_flash_colour = 0;
 
 void select_view(int n)
 {

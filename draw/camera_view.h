@@ -1,6 +1,10 @@
 // The camera's view modes as the controls select them.
 #pragma once
 
+#include <cstdint>
+
+#include "core/vec3d.h"
+
 // Camera view code: 1 forward cockpit view, 24 on foot, 31 external, 32 tactical map.
 extern int view_mode;
 extern int external_view_on;
@@ -13,3 +17,11 @@ extern int aim_center_y;
 void select_view(int n);
 // An external camera preset, a flag and a distance factor.
 void set_external_view(int preset, int flag, float distance);
+
+// The floating origin of 3-D drawing: positions are drawn relative to it.
+extern vec3d view_origin;
+
+// Time left of the full-screen colour flash (the frame loop counts it down) and its colour,
+// red in bits 24-31, green 16-23, blue 8-15.
+extern int screen_flash_ms;
+extern uint32_t screen_flash_colour;

@@ -1,0 +1,4 @@
+// Whether the HUD is drawn this frame.
+#pragma once
+
+extern int hud_visible;
