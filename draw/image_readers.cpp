@@ -249,12 +249,12 @@ bool tga_parse(TgaImage& image, std::span<const uint8_t> file)
         return false;
     make_grey_ramp(image);
     image.rowStarts.assign(image.height, -1);
-    if (!run_length(image.imageType))
-        return !uncompressed(image.imageType) || fits(file, image.dataStart, row_bytes(image) * image.height);
     image.rowStarts[0] = image.dataStart;
     if (!read_scanline_table(image))
         return false;
-    return fits(file, image.dataStart, least_run_length_bytes(image));
+    if (run_length(image.imageType))
+        return fits(file, image.dataStart, least_run_length_bytes(image));
+    return !uncompressed(image.imageType) || fits(file, image.dataStart, row_bytes(image) * image.height);
 }
 
 bool tga_decode(TgaImage& image, Bitmap& bitmap, int format)
