@@ -1,25 +1,271 @@
 #include "shell/main_menu.h"
 
-#include "platform/sys/timer.h"
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "core/config_mgr.h"
+#include "core/text_table.h"
+#include "core/working_dir.h"
+#include "draw/g2d_frame.h"
+#include "draw/g2d_shapes.h"
+#include "draw/g2d_text.h"
+#include "draw/texture_tree.h"
+#include "frontend/screens.h"
+#include "hud/hud_layout.h"
+#include "platform/gpu/device.h"
+#include "platform/window/process.h"
+#include "render/gfx.h"
+#include "shell/entry.h"
+#include "shell/fatal.h"
+#include "shell/frame_loop.h"
+#include "shell/front_switch.h"
+#include "shell/key_input.h"
 #include "shell/window_proc.h"
+#include "shell/window_size.h"
+#include "ship/gamer.h"
+#include "ship/player_frame.h"
+#include "sound/frame_sound.h"
+
+uint8_t new_game_is_roam = 0;
+
+const HotSpotLayout hot_spots_4x3 = {640, 480,
+    {
+        {19, 8, 458, 60, 477},
+        {46, 71, 458, 111, 477},
+        {23, 120, 458, 260, 477},
+        {38, 270, 458, 344, 477},
+        {31, 354, 458, 435, 477},
+        {50, 445, 458, 508, 477},
+        {24, 518, 458, 581, 477},
+        {16, 591, 458, 630, 477},
+    }};
+
+const HotSpotLayout hot_spots_wide = {1280, 720,
+    {
+        {19, 30, 688, 118, 715},
+        {46, 158, 688, 220, 715},
+        {23, 265, 688, 500, 715},
+        {38, 545, 688, 665, 715},
+        {31, 707, 688, 842, 715},
+        {50, 887, 688, 990, 715},
+        {24, 1030, 688, 1136, 715},
+        {16, 1180, 688, 1244, 715},
+    }};
 
 namespace {
 
-constexpr int scan_escape = 1;
-constexpr int scan_q = 16;
-constexpr int scan_e = 18;
+constexpr const char* version_text = "2.00.01";
+constexpr const char* background_4x3 = "mmenu_1024x768.png";
+constexpr const char* background_wide = "mmenu_1280x720.png";
+constexpr uint32_t highlight_colour = 0x40ffcc1d;
+constexpr int highlight_chamfer = 4;
+constexpr int version_colour = 6;
+constexpr int caption_colour = 15;
+constexpr int align_right_top = 4;
+constexpr int align_centre = 9;
+constexpr int menu_font = 0;
+constexpr int career_over_first = 2;
+constexpr int career_over_last = 5;
+constexpr int profile_slots_screen = 26;
+
+// Keys of the choices.
+constexpr int key_escape = 1;
+constexpr int key_q = 16;
+constexpr int key_e = 18;
+constexpr int key_r = 19;
+constexpr int key_i = 23;
+constexpr int key_o = 24;
+constexpr int key_s = 31;
+constexpr int key_l = 38;
+constexpr int key_c = 46;
+constexpr int key_m = 50;
+
+struct ScaledRect {
+    int x0;
+    int y0;
+    int x1;
+    int y1;
+};
+
+ScaledRect scale_to_screen(const HotSpotLayout& layout, const HotSpot& spot)
+{
+    const double sx = static_cast<double>(screen_width) / layout.reference_width;
+    const double sy = static_cast<double>(screen_height) / layout.reference_height;
+    return {static_cast<int>(spot.x0 * sx), static_cast<int>(spot.y0 * sy), static_cast<int>(spot.x1 * sx),
+        static_cast<int>(spot.y1 * sy)};
+}
+
+void wait_for_mouse_release()
+{
+    while (mouse_buttons != 0)
+        pump_messages();
+}
+
+int load_background()
+{
+    if (renderer == nullptr)
+        return -1;
+    const char* name = renderer->isWidescreen() ? background_wide : background_4x3;
+    return renderer->loadTexture(name, 0, 0, screen_width, screen_height);
+}
+
+void release_background(int background)
+{
+    if (renderer != nullptr && background >= 0)
+        renderer->releaseTexture(background);
+    texture_tree_free();
+}
+
+// The resume choice; the career may have ended since the profile was saved.
+int resume_profile(int background)
+{
+    main_menu_draw(background, text_lookup("RESTORING_GAME"));
+    char text[64];
+    std::snprintf(text, sizeof text, "Resume Profile... %d", config_mgr.getInt("PlayerProfile"));
+    if (debug_log != nullptr)
+        std::fprintf(debug_log, "%s\n", text);
+    if (gamer != nullptr) {
+        captains_log_entry("System", text);
+        if (gamer->status >= career_over_first && gamer->status <= career_over_last)
+            return menu_profiles;
+    }
+    return_screen = screen_flight;
+    return menu_resume;
+}
+
+// The menu's answer to a choice code (the command code modulo 100); 0 to go on waiting.
+int take_choice(int choice, int background)
+{
+    switch (choice) {
+    case key_escape:
+    case key_q:
+    case key_e:
+        main_menu_draw(background, nullptr);
+        return menu_quit;
+    case key_r:
+    case key_c:
+        main_menu_draw(background, text_lookup("PLEASE_WAIT"));
+        new_game_is_roam = choice == key_r ? 1 : 0;
+        return menu_profiles;
+    case key_i:
+        return menu_instant_action;
+    case key_o:
+        main_menu_draw(background, text_lookup("PLEASE_WAIT"));
+        wait_for_mouse_release();
+        options_screen(true);
+        return menu_again;
+    case key_s:
+        main_menu_draw(background, text_lookup("PLEASE_WAIT"));
+        return_screen = profile_slots_screen;
+        return menu_resume;
+    case key_l:
+        return resume_profile(background);
+    case key_m:
+        main_menu_draw(background, text_lookup("PLEASE WAIT"));
+        new_game_is_roam = 0;
+        start_multiplayer();
+        return menu_quit;
+    default:
+        return 0;
+    }
+}
 
 }  // namespace
 
-// TODO(stand-in): no picture or hot spots yet; the menu waits for Escape, Q or E and quits.
+const HotSpotLayout& current_hot_spots()
+{
+    return renderer != nullptr && renderer->isWidescreen() ? hot_spots_wide : hot_spots_4x3;
+}
+
+int hot_spot_hit(const HotSpotLayout& layout, const HotSpot& spot, int x, int y)
+{
+    const ScaledRect r = scale_to_screen(layout, spot);
+    return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1 ? spot.code : 0;
+}
+
 int main_menu()
 {
-    for (;;) {
-        const int key = next_window_key();
-        const int scan = (key >> 8) & 0xFF;
-        if (scan == scan_escape || scan == scan_q || scan == scan_e)
-            return menu_quit;
-        if (key == 0)
-            platform::sleep_ms(10);
+    dynamic* const kept_craft = player_craft;
+    player_craft = nullptr;
+    int result = menu_again;
+    while (result == menu_again) {
+        const int background = load_background();
+        result = main_menu_loop(background);
+        wait_for_mouse_release();
+        release_background(background);
     }
+    if (player_craft == nullptr)
+        player_craft = kept_craft;
+    last_hud_layout = -1;
+    return result;
+}
+
+int main_menu_loop(int background)
+{
+    set_cursor_visible(1);
+    const int width = screen_width;
+    const int height = screen_height;
+    mouse_buttons = 0;
+    return_screen = screen_flight;
+    if (renderer != nullptr)
+        renderer->clear(platform::gpu::clear_target | platform::gpu::clear_zbuffer | platform::gpu::clear_stencil);
+    for (;;) {
+        pump_messages();
+        if (renderer != nullptr)
+            renderer->clear(platform::gpu::clear_target);
+        update_music();
+        if (screen_width != width || screen_height != height)
+            return menu_again;
+        const int hot = main_menu_draw(background, nullptr);
+        const int code = (mouse_buttons & 1) != 0 && hot != -1 ? hot : read_command_key();
+        if (code == 0)
+            continue;
+        const int result = take_choice(code % 100, background);
+        if (result != 0)
+            return result;
+    }
+}
+
+int main_menu_draw(int background, const char* caption)
+{
+    g2d_frame frame;
+    if (renderer != nullptr && background >= 0)
+        renderer->blit(background, 0, 0, 0, 0, screen_width, screen_height, 0, 1.0f);
+    if (caption != nullptr) {
+        draw_text_palette(caption, screen_width / 2, screen_height / 2, align_centre, menu_font, caption_colour, false);
+        return -1;
+    }
+    char version[32];
+    std::snprintf(version, sizeof version, "v %s", version_text);
+    draw_text_palette(version, screen_width - 16, screen_height - 40, align_right_top, menu_font, version_colour, false);
+    const HotSpotLayout& layout = current_hot_spots();
+    for (const HotSpot& spot : layout.spots) {
+        if (hot_spot_hit(layout, spot, mouse_x, mouse_y) == 0)
+            continue;
+        const ScaledRect r = scale_to_screen(layout, spot);
+        fill_chamfered_rect(r.x0, r.y0, r.x1, r.y1, highlight_chamfer, highlight_colour);
+        return spot.code;
+    }
+    return -1;
+}
+
+std::vector<std::string> multiplayer_arguments(bool windowed)
+{
+    std::vector<std::string> arguments;
+    if (windowed)
+        arguments.push_back("/w");
+    arguments.push_back("/c");
+    arguments.push_back("/logchat");
+    return arguments;
+}
+
+void start_multiplayer()
+{
+    const std::filesystem::path program = std::filesystem::path(working_dir) / multiplayer_program;
+    std::error_code error;
+    if (!std::filesystem::exists(program, error))
+        return;
+    if (platform::start_process(program.string(), multiplayer_arguments(window_mode == 2), working_dir))
+        pump_messages();
 }

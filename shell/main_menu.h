@@ -1,5 +1,10 @@
-// The main menu: the first screen of every game cycle.
+// The main menu: the first screen of every game cycle, a picture with eight hot spots along its
+// bottom edge, each also reachable by a key.
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 // Results of the menu.
 inline constexpr int menu_quit = 1;
@@ -8,4 +13,46 @@ inline constexpr int menu_again = 3;
 inline constexpr int menu_resume = 4;
 inline constexpr int menu_instant_action = 5;
 
+// 1 after the roam choice, 0 after the campaign and multiplayer choices; read by the profile
+// screens.
+extern uint8_t new_game_is_roam;
+
+// A choice's key (scan code) and its rectangle in reference pixels.
+struct HotSpot {
+    int code;
+    int x0;
+    int y0;
+    int x1;
+    int y1;
+};
+
+inline constexpr int hot_spot_count = 8;
+
+// The eight hot spots of one screen shape and the reference size they are given in.
+struct HotSpotLayout {
+    int reference_width;
+    int reference_height;
+    HotSpot spots[hot_spot_count];
+};
+
+extern const HotSpotLayout hot_spots_4x3;
+extern const HotSpotLayout hot_spots_wide;
+
+// The layout of the renderer's screen shape (4:3 without a renderer).
+const HotSpotLayout& current_hot_spots();
+
+// The spot's code when the point lies inside its rectangle scaled to the screen size, else 0.
+int hot_spot_hit(const HotSpotLayout& layout, const HotSpot& spot, int x, int y);
+
 int main_menu();
+// The input loop over the background texture; returns the menu's result.
+int main_menu_loop(int background);
+// Draws the menu with a centred caption, or with the version and the highlighted hot spot when
+// the caption is null; the code of the hot spot under the mouse, or -1.
+int main_menu_draw(int background, const char* caption);
+
+// The multiplayer program in the working directory, and its switches.
+inline constexpr const char* multiplayer_program = "trvkmp.exe";
+std::vector<std::string> multiplayer_arguments(bool windowed);
+// Starts the multiplayer program when it is there; a failure is not reported.
+void start_multiplayer();

@@ -2,6 +2,7 @@
 
 #include "tools/make_demo_data/class_table_writer.h"
 #include "tools/make_demo_data/definition_signer.h"
+#include "tools/make_demo_data/menu_art_writer.h"
 #include "tools/make_demo_data/object_type_writer.h"
 #include "tools/make_demo_data/region_writer.h"
 
@@ -13,6 +14,7 @@ const DemoDataStep steps[] = {
     {"objdefs.dat", write_object_types},
     {"connect.dat", write_region_table},
     {"definition files", sign_definition_files},
+    {"menu pictures and cursor", write_menu_art},
 };
 
 }  // namespace

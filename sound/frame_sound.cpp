@@ -1,0 +1,38 @@
+#include "sound/frame_sound.h"
+
+#include "sound/game_sound.h"
+
+// TODO(stand-in): the sound manager is not built yet; effects are silent.
+void play_sound(const char* name, const char* follow_up, const dynamic* source, int pan, float volume, int loudness)
+{
+    (void)name;
+    (void)follow_up;
+    (void)source;
+    (void)pan;
+    (void)volume;
+    (void)loudness;
+}
+
+// TODO(stand-in): no sound queue yet.
+void queue_sound(const char* name, int expiry_ms)
+{
+    (void)name;
+    (void)expiry_ms;
+}
+
+// TODO(stand-in): no listener or sound manager yet; only the device is updated.
+void sound_update()
+{
+    sound_device_update();
+}
+
+// TODO(stand-in): no engine or gun loops yet.
+void update_player_loop_sounds(const dynamic* player)
+{
+    (void)player;
+}
+
+// TODO(stand-in): no music play list yet.
+void update_music()
+{
+}
