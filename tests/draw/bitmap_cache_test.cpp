@@ -163,6 +163,24 @@ TEST(TgaReader, RunLengthRowsAndTheirStarts)
     EXPECT_EQ(pixel32(*cut.b, 1, 0), 0xFFFF0000u);
 }
 
+TEST(TgaReader, ScanLineTableGivesTheRowStarts)
+{
+    // Two rows of one run each, stored green row first; the table puts row 0 at the red one.
+    Bytes file = append(tga_header(10, 2, 2, 24, 0x20), Bytes{0x81, 0, 255, 0, 0x81, 0, 0, 255});
+    const uint32_t extension = static_cast<uint32_t>(file.size());
+    file = append(file, Bytes(495, 0));
+    const uint32_t table = static_cast<uint32_t>(file.size());
+    put32(file, extension + 490, table);
+    file = append(file, Bytes(8, 0));
+    put32(file, table, 22);
+    put32(file, table + 4, 18);
+    file = append(file, tga_footer(extension, "TRUEVISION-XFILE."));
+    Owned b{decode_tga(file, PIXELS_8888)};
+    ASSERT_NE(b.b, nullptr);
+    EXPECT_EQ(pixel32(*b.b, 1, 0), 0xFFFF0000u);
+    EXPECT_EQ(pixel32(*b.b, 1, 1), 0xFF00FF00u);
+}
+
 TEST(TgaReader, FilesTooShortOrLyingAreRefused)
 {
     const Bytes good = append(tga_header(2, 2, 2, 24, 0), two_by_two_bgr);
