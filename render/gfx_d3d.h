@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gpu/device.h"
+#include "platform/gpu/effect.h"
 #include "platform/window/window.h"
 #include "render/gfx.h"
 #include "render/matrix_stack.h"
@@ -83,6 +84,17 @@ const char* d3d_error_name(platform::gpu::Result result);
 
 // The 256 values of a gamma ramp for the exponent g (1 gives i * 257).
 void build_gamma_ramp(float g, uint16_t ramp[256]);
+
+// An assembled pixel shader: its source is kept so that it can be built again after a reset.
+struct PixelShaderRecord {
+    std::string code;
+    int32_t id = -1;
+    platform::gpu::PixelShader* shader = nullptr;
+    PixelShaderRecord() = default;
+    ~PixelShaderRecord();
+    PixelShaderRecord(const PixelShaderRecord&) = delete;
+    PixelShaderRecord& operator=(const PixelShaderRecord&) = delete;
+};
 
 class GfxD3D : public Gfx {
 public:
@@ -250,6 +262,22 @@ public:
     int createTexture(int width, int height, const char* name, int format, uint32_t flags) override;
     bool supportsPixelShaders() const override;
     void flushText() override;
+
+    // ---- fonts and text (gfx_text.cpp) ----
+    int createFontSized(const char* face, int height, uint32_t flags) override;
+    int createFont(const char* face, const platform::font::LogicalFont* logical) override;
+    void deleteFont(int font) override;
+    void selectFont(int font) override;
+    void drawText(const char* text, int x, int y, uint32_t colour, int hAlign, int vAlign, const GfxClipRect* clip,
+        uint32_t backColour) override;
+    int textWidth(const char* text, int length) override;
+    int textHeight(const char* text, int length) override;
+    ScreenFont* currentScreenFont() const;
+
+    // ---- pixel shaders (gfx_pixel_shaders.cpp) ----
+    int createPixelShader(const char* source, int length) override;
+    bool setPixelShader(int pixelShader) override;
+    void setPixelShaderConstants(int firstRegister, const float* data, int registerCount) override;
     TextureEntry* entryAt(int texture) const;
     void evictIdleTextures();
     bool setImmediateTextureLoad(bool on) override;
@@ -301,6 +329,7 @@ private:
     void restoreFontDeviceObjects();
     void releasePixelShaders();
     void recreatePixelShaders();
+    int addFont(const char* face, uint32_t pointSize, uint32_t flags, const platform::font::LogicalFont* logical);
     void reportLeftOverState() const;
 
     // Frame.
@@ -337,6 +366,10 @@ private:
     std::map<int, std::unique_ptr<ScreenFont>> fonts;
     int defaultFont = -1;
     int currentFont = -1;
+    int nextFontId = 0;
+
+    // Pixel shaders by id.
+    std::map<int, std::unique_ptr<PixelShaderRecord>> pixelShaders;
 
     // Lights.
     std::map<int, LightRecord> lights;

@@ -411,22 +411,13 @@ void GfxD3D::recreateDefaultPoolTextures()
 void GfxD3D::releaseFontDeviceObjects()
 {
     for (const auto& [id, font] : fonts)
-        font->releaseDeviceObjects();
+        font->invalidateDeviceObjects();
 }
 
 void GfxD3D::restoreFontDeviceObjects()
 {
     for (const auto& [id, font] : fonts)
         font->restoreDeviceObjects();
-}
-
-// TODO(stand-in): the pixel shader table comes with the blits and pixel shaders.
-void GfxD3D::releasePixelShaders()
-{
-}
-
-void GfxD3D::recreatePixelShaders()
-{
 }
 
 bool GfxD3D::checkDevice()
@@ -468,9 +459,11 @@ void GfxD3D::releaseDevice()
             entry->object->release();
     }
     textures.clear();
-    for (auto& [id, font] : fonts)
-        font->releaseDeviceObjects();
     fonts.clear();
+    // Programs and shaders built on the device go before it.
+    ShaderMgr::instance()->unloadEffects();
+    ShaderMgr::instance()->quadBuffer = -1;
+    releasePixelShaders();
     // Buffers still held would keep the device referenced.
     for (std::unique_ptr<VertexBufferRecord>& record : vertexBuffers) {
         if (record != nullptr && record->buffer != nullptr)
@@ -568,12 +561,6 @@ void GfxD3D::waitForModel(const char* fileName)
 int GfxD3D::createTexture(int width_, int height_, const char* name, int format, uint32_t flags)
 {
     return -1;
-}
-
-void GfxD3D::flushText()
-{
-    for (const auto& [id, font] : fonts)
-        font->flush();
 }
 
 TextureEntry* GfxD3D::entryAt(int texture) const

@@ -1,22 +1,488 @@
 #include "render/screen_font.h"
 
-// TODO(stand-in): no atlas or batched text yet.
-void ScreenFont::releaseDeviceObjects()
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace gpu = platform::gpu;
+using platform::font::LogicalFont;
+
+namespace {
+
+constexpr uint32_t font_fvf = gpu::fvf_xyzrhw | gpu::fvf_diffuse | gpu::fvf_tex1;
+constexpr uint32_t screen_line_fvf = gpu::fvf_xyzrhw | gpu::fvf_diffuse;
+constexpr uint32_t world_line_fvf = gpu::fvf_xyz | gpu::fvf_diffuse;
+constexpr float text_depth = 0.9f;
+constexpr int batch_quads = 50;
+// A batch is drawn once it holds more vertices than this (50 glyphs).
+constexpr int batch_flush_vertices = 196;
+constexpr uint32_t rs_indexed_vertex_blend = 167;
+// Windows' logical pixels per inch, on which point sizes are measured.
+constexpr int logical_dpi = 96;
+
+// One index buffer of 50 quads serves every font; it lives while any font holds it.
+gpu::IndexBuffer* shared_indices = nullptr;
+int shared_index_holders = 0;
+
+gpu::Result create_shared_indices(gpu::Device* device)
 {
+    gpu::Result result = device->create_index_buffer(batch_quads * 6 * sizeof(uint16_t), gpu::usage_writeonly,
+        gpu::fmt_index16, gpu::pool_managed, &shared_indices);
+    if (gpu::failed(result))
+        return result;
+    void* data = nullptr;
+    result = shared_indices->lock(0, 0, &data, 0);
+    if (gpu::failed(result)) {
+        shared_indices->release();
+        shared_indices = nullptr;
+        return result;
+    }
+    auto* index = static_cast<uint16_t*>(data);
+    for (int quad = 0; quad < batch_quads; ++quad) {
+        const auto base = static_cast<uint16_t>(quad * 4);
+        const uint16_t pattern[6] = {static_cast<uint16_t>(base + 1), base, static_cast<uint16_t>(base + 3),
+            static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3), base};
+        std::memcpy(index + quad * 6, pattern, sizeof pattern);
+    }
+    return shared_indices->unlock();
 }
 
-void ScreenFont::restoreDeviceObjects()
+// Windows' MulDiv: the product over the divisor, rounded half away from zero.
+int32_t mul_div(int32_t a, int32_t b, int32_t c)
 {
+    const int64_t product = static_cast<int64_t>(a) * b;
+    const int64_t half = c / 2;
+    return static_cast<int32_t>(product >= 0 ? (product + half) / c : (product - half) / c);
 }
 
-void ScreenFont::flush()
+}  // namespace
+
+// ---- state block ----
+
+void FontStateBlock::recordDrawing(gpu::BaseTexture* atlas)
 {
+    clear();
+    texture = atlas;
+    if (texture != nullptr)
+        texture->add_ref();
+    const auto render = [this](uint32_t state, uint32_t value) { states.push_back({Kind::render, 0, state, value}); };
+    const auto stage = [this](uint32_t index, uint32_t state, uint32_t value) {
+        states.push_back({Kind::stage, index, state, value});
+    };
+    render(gpu::rs_alphablendenable, 1);
+    render(gpu::rs_srcblend, gpu::blend_src_alpha);
+    render(gpu::rs_destblend, gpu::blend_inv_src_alpha);
+    render(gpu::rs_alphatestenable, 1);
+    render(gpu::rs_alpharef, 8);
+    render(gpu::rs_alphafunc, gpu::cmp_greater_equal);
+    render(gpu::rs_fillmode, gpu::fill_solid);
+    render(gpu::rs_cullmode, gpu::cull_ccw);
+    render(gpu::rs_zenable, 0);
+    render(gpu::rs_stencilenable, 0);
+    render(gpu::rs_clipping, 1);
+    render(gpu::rs_clipplaneenable, 0);
+    render(gpu::rs_vertexblend, 0);
+    render(rs_indexed_vertex_blend, 0);
+    render(gpu::rs_fogenable, 0);
+    stage(0, gpu::tss_colorop, gpu::top_modulate);
+    stage(0, gpu::tss_colorarg1, gpu::ta_texture);
+    stage(0, gpu::tss_colorarg2, gpu::ta_diffuse);
+    stage(0, gpu::tss_alphaop, gpu::top_modulate);
+    stage(0, gpu::tss_alphaarg1, gpu::ta_texture);
+    stage(0, gpu::tss_alphaarg2, gpu::ta_diffuse);
+    states.push_back({Kind::sampler, 0, gpu::samp_minfilter, gpu::texf_point});
+    states.push_back({Kind::sampler, 0, gpu::samp_magfilter, gpu::texf_point});
+    states.push_back({Kind::sampler, 0, gpu::samp_mipfilter, gpu::texf_none});
+    stage(0, gpu::tss_texcoordindex, 0);
+    stage(0, gpu::tss_texturetransformflags, gpu::ttff_disable);
+    stage(1, gpu::tss_colorop, gpu::top_disable);
+    stage(1, gpu::tss_alphaop, gpu::top_disable);
 }
 
-void ScreenFont::drawWorldLine(float x1, float y1, float z1, float x2, float y2, float z2, uint32_t colour)
+void FontStateBlock::capture(gpu::Device* device, const FontStateBlock& other)
 {
+    clear();
+    states = other.states;
+    for (State& state : states) {
+        switch (state.kind) {
+        case Kind::render:
+            device->get_render_state(state.state, &state.value);
+            break;
+        case Kind::stage:
+            device->get_texture_stage_state(state.stage, state.state, &state.value);
+            break;
+        case Kind::sampler:
+            device->get_sampler_state(state.stage, state.state, &state.value);
+            break;
+        }
+    }
+    device->get_texture(0, &texture);
 }
 
-void ScreenFont::drawScreenLine(float x1, float y1, float x2, float y2, uint32_t colour)
+void FontStateBlock::apply(gpu::Device* device) const
 {
+    device->set_texture(0, texture);
+    for (const State& state : states) {
+        switch (state.kind) {
+        case Kind::render:
+            device->set_render_state(state.state, state.value);
+            break;
+        case Kind::stage:
+            device->set_texture_stage_state(state.stage, state.state, state.value);
+            break;
+        case Kind::sampler:
+            device->set_sampler_state(state.stage, state.state, state.value);
+            break;
+        }
+    }
+}
+
+void FontStateBlock::clear()
+{
+    states.clear();
+    if (texture != nullptr)
+        texture->release();
+    texture = nullptr;
+}
+
+// ---- font ----
+
+bool clip_glyph(GlyphQuad& quad, const float clip[4])
+{
+    // A glyph is a rectangle, so its visible part is the intersection, corners included.
+    const float left = std::max(quad.left, clip[0]);
+    const float top = std::max(quad.top, clip[1]);
+    const float right = std::min(quad.right, clip[2]);
+    const float bottom = std::min(quad.bottom, clip[3]);
+    if (left >= right || top >= bottom)
+        return false;
+    const auto cut = [](float from, float to, float t0, float t1, float at) {
+        return t0 + (t1 - t0) * (at - from) / (to - from);
+    };
+    const GlyphQuad whole = quad;
+    quad = {left, top, right, bottom, cut(whole.left, whole.right, whole.u0, whole.u1, left),
+        cut(whole.top, whole.bottom, whole.v0, whole.v1, top), cut(whole.left, whole.right, whole.u0, whole.u1, right),
+        cut(whole.top, whole.bottom, whole.v0, whole.v1, bottom)};
+    return true;
+}
+
+uint32_t font_atlas_size(uint32_t pointSize, uint32_t maxWidth, float* scale)
+{
+    uint32_t size = pointSize > 40 ? 1024 : (pointSize > 20 ? 512 : 256);
+    *scale = 1.0f;
+    if (maxWidth < size) {
+        *scale = static_cast<float>(maxWidth) / static_cast<float>(size);
+        size = maxWidth;
+    }
+    return size;
+}
+
+ScreenFont::ScreenFont(const char* face_, uint32_t pointSize_, uint32_t flags_, const LogicalFont* logical)
+    : pointSize(pointSize_), flags(flags_)
+{
+    if (face_ != nullptr)
+        std::strncpy(face, face_, sizeof face - 1);
+    if (logical != nullptr)
+        logicalFont = *logical;
+}
+
+ScreenFont::~ScreenFont()
+{
+    endBatch();
+    invalidateDeviceObjects();
+    deleteDeviceObjects();
+}
+
+gpu::Result ScreenFont::initDeviceObjects(gpu::Device* device_)
+{
+    device = device_;
+    gpu::Caps caps{};
+    device->get_device_caps(&caps);
+    atlasW = atlasH = font_atlas_size(pointSize, caps.max_texture_width, &scale);
+    gpu::Result result =
+        device->create_texture(atlasW, atlasH, 1, 0, gpu::fmt_a4r4g4b4, gpu::pool_managed, &texture);
+    if (gpu::failed(result)) {
+        texture = nullptr;
+        return result;
+    }
+
+    LogicalFont request;
+    if (logicalFont) {
+        request = *logicalFont;
+        request.charSet = 1;
+    } else {
+        request.height = -mul_div(static_cast<int32_t>(pointSize), static_cast<int32_t>(logical_dpi * scale), 72);
+        request.weight = (flags & 1) != 0 ? platform::font::weight_bold : platform::font::weight_normal;
+        request.italic = (flags & 2) != 0 ? 1 : 0;
+        request.charSet = 1;
+        std::strncpy(request.faceName, face, sizeof request.faceName - 1);
+    }
+    const std::unique_ptr<platform::font::Font> font = platform::font::Font::open(request);
+    if (font == nullptr)
+        return gpu::err_fail;
+    result = buildAtlas(*font);
+    if (gpu::failed(result))
+        return result;
+
+    if (shared_index_holders == 0) {
+        result = create_shared_indices(device);
+        if (gpu::failed(result))
+            return result;
+    }
+    ++shared_index_holders;
+    holdsIndices = true;
+    return gpu::ok;
+}
+
+gpu::Result ScreenFont::buildAtlas(const platform::font::Font& font)
+{
+    std::vector<uint8_t> coverage(static_cast<size_t>(atlasW) * atlasH, 0);
+    const auto w = static_cast<float>(atlasW);
+    const auto h = static_cast<float>(atlasH);
+    int x = 0;
+    int y = 0;
+    for (int c = 32; c <= 255; ++c) {
+        const platform::font::Extent size = font.measure(static_cast<uint8_t>(c));
+        if (x + size.cx + 1 > static_cast<int>(atlasW)) {
+            x = 0;
+            y += size.cy + 1;
+        }
+        font.draw(static_cast<uint8_t>(c), x, y, coverage.data(), static_cast<int>(atlasW),
+            static_cast<int>(atlasH), static_cast<int>(atlasW));
+        float* const rect = glyphs[c - 32];
+        rect[0] = static_cast<float>(x) / w;
+        rect[1] = static_cast<float>(y) / h;
+        rect[2] = static_cast<float>(x + size.cx) / w;
+        rect[3] = static_cast<float>(y + size.cy) / h;
+        x += size.cx + 1;
+    }
+
+    gpu::LockedRect locked{};
+    const gpu::Result result = texture->lock_rect(0, &locked, nullptr, 0);
+    if (gpu::failed(result))
+        return result;
+    for (uint32_t row = 0; row < atlasH; ++row) {
+        auto* texel = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(locked.bits) + row * locked.pitch);
+        const uint8_t* level = coverage.data() + static_cast<size_t>(row) * atlasW;
+        for (uint32_t column = 0; column < atlasW; ++column) {
+            const int alpha = level[column] >> 4;
+            texel[column] = alpha != 0 ? static_cast<uint16_t>(alpha << 12 | 0x0fff) : 0;
+        }
+    }
+    return texture->unlock_rect(0);
+}
+
+gpu::Result ScreenFont::restoreDeviceObjects()
+{
+    if (device == nullptr)
+        return gpu::err_fail;
+    const gpu::Result result = device->create_vertex_buffer(batch_vertices * sizeof(Vertex),
+        gpu::usage_dynamic | gpu::usage_writeonly, 0, gpu::pool_default, &vertexBuffer);
+    if (gpu::failed(result)) {
+        vertexBuffer = nullptr;
+        return result;
+    }
+    drawingState.recordDrawing(texture);
+    savedState.capture(device, drawingState);
+    return gpu::ok;
+}
+
+void ScreenFont::invalidateDeviceObjects()
+{
+    endBatch();
+    if (vertexBuffer != nullptr)
+        vertexBuffer->release();
+    vertexBuffer = nullptr;
+    savedState.clear();
+    drawingState.clear();
+}
+
+void ScreenFont::deleteDeviceObjects()
+{
+    endBatch();
+    if (texture != nullptr)
+        texture->release();
+    texture = nullptr;
+    device = nullptr;
+    if (holdsIndices) {
+        holdsIndices = false;
+        if (--shared_index_holders == 0) {
+            shared_indices->release();
+            shared_indices = nullptr;
+        }
+    }
+}
+
+float ScreenFont::rowHeight() const
+{
+    const float* const space = glyph(' ');
+    return (space[3] - space[1]) * static_cast<float>(atlasH);
+}
+
+gpu::Result ScreenFont::getTextExtent(const char* text, int32_t out[2], int length) const
+{
+    if (text == nullptr || out == nullptr)
+        return gpu::err_fail;
+    const float row = rowHeight();
+    float height = row;
+    float width = 0.0f;
+    float lineWidth = 0.0f;
+    int counted = 0;
+    for (const char* p = text; *p != 0 && (length < 0 || counted < length); ++p) {
+        const auto c = static_cast<uint8_t>(*p);
+        if (c == '\n') {
+            height += row;
+            lineWidth = 0.0f;
+        }
+        if (c < 32)
+            continue;
+        const float* const rect = glyph(c);
+        lineWidth += (rect[2] - rect[0]) * static_cast<float>(atlasW);
+        width = std::max(width, lineWidth);
+        ++counted;
+    }
+    out[0] = static_cast<int32_t>(width);
+    out[1] = static_cast<int32_t>(height);
+    return gpu::ok;
+}
+
+void ScreenFont::beginBatch()
+{
+    if (locked || vertexBuffer == nullptr)
+        return;
+    if (verticesSinceDiscard > batch_flush_vertices)
+        verticesSinceDiscard = 0;
+    void* data = nullptr;
+    const uint32_t lockFlags = verticesSinceDiscard != 0 ? gpu::lock_nooverwrite : gpu::lock_discard;
+    if (gpu::failed(vertexBuffer->lock(0, 0, &data, lockFlags)))
+        return;
+    locked = true;
+    writePosition = static_cast<Vertex*>(data);
+}
+
+void ScreenFont::endBatch()
+{
+    if (!locked)
+        return;
+    vertexBuffer->unlock();
+    locked = false;
+    writePosition = nullptr;
+}
+
+void ScreenFont::addQuad(const Vertex corners[4])
+{
+    if (!locked)
+        return;
+    std::memcpy(writePosition, corners, 4 * sizeof(Vertex));
+    writePosition += 4;
+    pendingTriangles += 2;
+    verticesSinceDiscard += 4;
+    if (verticesSinceDiscard > batch_flush_vertices)
+        flush();
+}
+
+gpu::Result ScreenFont::flush()
+{
+    if (pendingTriangles == 0)
+        return gpu::ok;
+    if (device == nullptr)
+        return gpu::err_fail;
+    const bool wasLocked = locked;
+    endBatch();
+    savedState.capture(device, drawingState);
+    drawingState.apply(device);
+    device->set_vertex_shader(nullptr);
+    device->set_fvf(font_fvf);
+    device->set_stream_source(0, vertexBuffer, 0, sizeof(Vertex));
+    device->set_indices(shared_indices);
+    const gpu::Result result = device->draw_indexed_primitive(gpu::pt_trianglelist, 0, 0,
+        static_cast<uint32_t>(pendingTriangles * 2), 0, static_cast<uint32_t>(pendingTriangles));
+    pendingTriangles = 0;
+    savedState.apply(device);
+    verticesSinceDiscard = 0;
+    if (wasLocked)
+        beginBatch();
+    return result;
+}
+
+gpu::Result ScreenFont::drawText(float x, float y, uint32_t colour, const char* text, uint32_t flags_,
+    const float* clip)
+{
+    if (device == nullptr)
+        return gpu::err_fail;
+    if (text == nullptr)
+        return gpu::ok;
+    beginBatch();
+    const float divisorW = static_cast<float>(atlasW) / scale;
+    const float divisorH = static_cast<float>(atlasH) / scale;
+    const float lineStart = x;
+    for (const char* p = text; *p != 0; ++p) {
+        const auto c = static_cast<uint8_t>(*p);
+        if (c == '\n') {
+            x = lineStart;
+            y += rowHeight();
+        }
+        if (c < 32)
+            continue;
+        const float* const rect = glyph(c);
+        const float w = (rect[2] - rect[0]) * divisorW;
+        const float h = (rect[3] - rect[1]) * divisorH;
+        GlyphQuad quad = {x - 0.5f, y - 0.5f, x + w - 0.5f, y + h - 0.5f, rect[0], rect[1], rect[2], rect[3]};
+        x += w;
+        if (clip != nullptr && !clip_glyph(quad, clip))
+            continue;
+        const Vertex corners[4] = {
+            {quad.left, quad.top, text_depth, 1.0f, colour, quad.u0, quad.v0},
+            {quad.left, quad.bottom, text_depth, 1.0f, colour, quad.u0, quad.v1},
+            {quad.right, quad.top, text_depth, 1.0f, colour, quad.u1, quad.v0},
+            {quad.right, quad.bottom, text_depth, 1.0f, colour, quad.u1, quad.v1},
+        };
+        addQuad(corners);
+    }
+    return gpu::ok;
+}
+
+gpu::Result ScreenFont::drawScreenLine(float x1, float y1, float x2, float y2, uint32_t colour)
+{
+    if (device == nullptr)
+        return gpu::err_fail;
+    struct LineVertex {
+        float x, y, z, rhw;
+        uint32_t colour;
+    };
+    const LineVertex line[2] = {{x1, y1, text_depth, 1.0f, colour}, {x2, y2, text_depth, 1.0f, colour}};
+    savedState.capture(device, drawingState);
+    drawingState.apply(device);
+    device->set_vertex_shader(nullptr);
+    device->set_fvf(screen_line_fvf);
+    device->set_texture_stage_state(0, gpu::tss_colorop, gpu::top_selectarg2);
+    device->set_texture_stage_state(0, gpu::tss_colorarg2, gpu::ta_diffuse);
+    device->set_texture_stage_state(0, gpu::tss_alphaop, gpu::top_selectarg2);
+    device->set_texture_stage_state(0, gpu::tss_alphaarg2, gpu::ta_diffuse);
+    device->draw_primitive_up(gpu::pt_linelist, 1, line, sizeof(LineVertex));
+    savedState.apply(device);
+    return gpu::ok;
+}
+
+gpu::Result ScreenFont::drawWorldLine(float x1, float y1, float z1, float x2, float y2, float z2, uint32_t colour)
+{
+    if (device == nullptr)
+        return gpu::err_fail;
+    struct LineVertex {
+        float x, y, z;
+        uint32_t colour;
+    };
+    const LineVertex line[2] = {{x1, y1, z1, colour}, {x2, y2, z2, colour}};
+    savedState.capture(device, drawingState);
+    drawingState.apply(device);
+    device->set_render_state(gpu::rs_zenable, 1);
+    device->set_vertex_shader(nullptr);
+    device->set_fvf(world_line_fvf);
+    device->set_texture_stage_state(0, gpu::tss_colorop, gpu::top_selectarg2);
+    device->set_texture_stage_state(0, gpu::tss_colorarg2, gpu::ta_diffuse);
+    device->set_texture_stage_state(0, gpu::tss_alphaop, gpu::top_selectarg2);
+    device->set_texture_stage_state(0, gpu::tss_alphaarg2, gpu::ta_diffuse);
+    device->draw_primitive_up(gpu::pt_linelist, 1, line, sizeof(LineVertex));
+    savedState.apply(device);
+    return gpu::ok;
 }

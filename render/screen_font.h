@@ -1,17 +1,112 @@
-// A screen font: a glyph atlas on the device with its batched text.
+// A screen font: glyphs 32-255 rasterised once into an atlas texture and drawn as batched
+// screen-space quads; it also draws the renderer's single debug lines with its own states.
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
-// TODO(stand-in): the font issue builds the atlas and the text batches; the renderer's font
-// table holds none yet and only calls these around a device reset and at the end of a scene.
+#include "platform/font/font.h"
+#include "platform/gpu/device.h"
+
+// Device states saved and set around the font's drawing, in place of a device state block.
+class FontStateBlock
+{
+public:
+    // The drawing states of a font whose atlas is the texture.
+    void recordDrawing(platform::gpu::BaseTexture* atlas);
+    // The same states as `other`, with the device's current values.
+    void capture(platform::gpu::Device* device, const FontStateBlock& other);
+    void apply(platform::gpu::Device* device) const;
+    void clear();
+    bool empty() const { return states.empty(); }
+    ~FontStateBlock() { clear(); }
+
+private:
+    enum class Kind : uint8_t { render, stage, sampler };
+    struct State {
+        Kind kind;
+        uint32_t stage;
+        uint32_t state;
+        uint32_t value;
+    };
+    std::vector<State> states;
+    platform::gpu::BaseTexture* texture = nullptr;  // held with a reference
+};
+
+// Atlas edge for a point size on a device whose textures may be at most maxWidth wide; scale
+// is below 1 when the device cannot hold the wanted size.
+uint32_t font_atlas_size(uint32_t pointSize, uint32_t maxWidth, float* scale);
+
+// A glyph's screen rectangle with its texture rectangle.
+struct GlyphQuad {
+    float left, top, right, bottom;
+    float u0, v0, u1, v1;
+};
+
+// Cuts the quad to the clip rectangle (left, top, right, bottom), its texture in proportion;
+// false when nothing of it is inside.
+bool clip_glyph(GlyphQuad& quad, const float clip[4]);
+
 class ScreenFont
 {
 public:
-    void releaseDeviceObjects();
-    void restoreDeviceObjects();
-    void flush();
-    // Debug lines with their own device states: depth-tested in world space, or in screen pixels.
-    void drawWorldLine(float x1, float y1, float z1, float x2, float y2, float z2, uint32_t colour);
-    void drawScreenLine(float x1, float y1, float x2, float y2, uint32_t colour);
+    static constexpr int glyph_count = 224;  // character codes 32-255
+    static constexpr int batch_vertices = 200;
+
+    ScreenFont(const char* face, uint32_t pointSize, uint32_t flags, const platform::font::LogicalFont* logical);
+    ~ScreenFont();
+    ScreenFont(const ScreenFont&) = delete;
+    ScreenFont& operator=(const ScreenFont&) = delete;
+
+    platform::gpu::Result initDeviceObjects(platform::gpu::Device* device);
+    platform::gpu::Result restoreDeviceObjects();
+    void invalidateDeviceObjects();
+    void deleteDeviceObjects();
+
+    // Width and height of the text in atlas pixels; length -1 means the whole text.
+    platform::gpu::Result getTextExtent(const char* text, int32_t out[2], int length) const;
+    platform::gpu::Result drawText(float x, float y, uint32_t colour, const char* text, uint32_t flags,
+        const float* clip);
+    platform::gpu::Result flush();
+    platform::gpu::Result drawScreenLine(float x1, float y1, float x2, float y2, uint32_t colour);
+    platform::gpu::Result drawWorldLine(float x1, float y1, float z1, float x2, float y2, float z2, uint32_t colour);
+
+    uint32_t atlasWidth() const { return atlasW; }
+    float atlasScale() const { return scale; }
+    const float* glyph(uint8_t c) const { return glyphs[c - 32]; }
+    int pendingTriangleCount() const { return pendingTriangles; }
+
+private:
+    struct Vertex {
+        float x, y, z, rhw;
+        uint32_t colour;
+        float u, v;
+    };
+    static_assert(sizeof(Vertex) == 28);
+
+    void beginBatch();
+    void endBatch();
+    void addQuad(const Vertex corners[4]);
+    platform::gpu::Result buildAtlas(const platform::font::Font& font);
+    float rowHeight() const;
+
+    char face[80] = {};
+    uint32_t pointSize;
+    uint32_t flags;
+    int32_t pendingTriangles = 0;
+    int32_t verticesSinceDiscard = 0;
+    bool locked = false;
+    Vertex* writePosition = nullptr;
+    platform::gpu::Device* device = nullptr;
+    platform::gpu::Texture* texture = nullptr;
+    platform::gpu::VertexBuffer* vertexBuffer = nullptr;
+    uint32_t atlasW = 0;
+    uint32_t atlasH = 0;
+    std::optional<platform::font::LogicalFont> logicalFont;
+    float scale = 1.0f;
+    float glyphs[glyph_count][4] = {};
+    FontStateBlock savedState;
+    FontStateBlock drawingState;
+    bool holdsIndices = false;
 };

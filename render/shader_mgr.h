@@ -3,14 +3,19 @@
 
 #include "platform/gpu/device.h"
 
-// TODO(stand-in): the manager loads its effects, HDR targets and unit quad; until then it has no
-// device objects and every call around device creation and reset does nothing.
+class ShaderProgram;
+
+// TODO(stand-in): of the effects only "blit.fx" with its unit quad is loaded; the lighting and
+// planet programs, lookup textures, HDR targets and the model queue come with the manager.
 class ShaderMgr
 {
 public:
     static ShaderMgr* instance();
 
     void init();
+    void loadEffects();
+    // Deletes the programs loadEffects made; also before the device that built them goes.
+    void unloadEffects();
     void onDeviceLost();
     void onDeviceReset();
     // 0 normal, 1 "ANISO NORMAL", 2 highest.
@@ -18,6 +23,11 @@ public:
     int getTextureFiltering() const { return textureFiltering; }
     // The single-sample depth surface used while rendering into a texture; null without HDR.
     platform::gpu::Surface* depthStencilSurface() const { return nullptr; }
+
+    bool loaded = false;
+    // The blits' effect and its unit quad (a renderer vertex buffer, -1 until made).
+    ShaderProgram* blitProgram = nullptr;
+    int quadBuffer = -1;
 
 private:
     int textureFiltering = 0;

@@ -197,13 +197,15 @@ TEST_F(BufferTest, ClearedQuadsAreNotDrawnButTheViewQueueIs)
 
 TEST_F(BufferTest, DynamicBuffersSurviveResetsWithTheirHandles)
 {
+    // The default font's batch buffer is in the default pool too.
+    const uint32_t others = recorder()->default_pool_count();
     const int vb = gfx->createVertexBuffer(1024, GFXVERTEXT, gpu::usage_dynamic | gpu::usage_writeonly, 0);
     ASSERT_TRUE(gfx->resetDevice(nullptr));
     ASSERT_TRUE(gfx->resetDevice(nullptr));
     EXPECT_EQ(gfx->vertexBufferCount(vb), 1024);
-    EXPECT_EQ(recorder()->default_pool_count(), 1u);
+    EXPECT_EQ(recorder()->default_pool_count(), others + 1);
     gfx->releaseVertexBuffer(vb);
-    EXPECT_EQ(recorder()->default_pool_count(), 0u);
+    EXPECT_EQ(recorder()->default_pool_count(), others);
 }
 
 }  // namespace
