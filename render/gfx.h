@@ -15,10 +15,8 @@
 #include "render/render_queue.h"
 
 class ShaderProgram;
+struct GfxBitmap;
 struct TextureEntry;
-namespace platform::font {
-struct LogicalFont;
-}
 
 // The sixteen render states that drawing code switches often; each is an index into the cache.
 enum RenderStateId : int {
@@ -108,6 +106,7 @@ public:
     virtual int findTexture(const char* name, bool localOnly, int width, int height, uint32_t flags) { return 0; }
     virtual int duplicateTexture(int texture) { return 0; }
     virtual int createTexture(int width, int height, const char* name, int format, uint32_t flags) { return 0; }
+    virtual int createTextureFromBitmap(const GfxBitmap* bitmap, int format, uint32_t flags) { return -1; }
     virtual void* lockTexture(int texture, int* format, int* pitch) { return nullptr; }
     virtual int unlockTexture(int texture, int ignored) { return 0; }
     virtual void releaseTexture(int texture) {}
@@ -270,12 +269,6 @@ public:
     virtual void deleteFont(int font) {}
     virtual void selectFont(int font) {}
     virtual int createFontSized(const char* face, int height, uint32_t flags) { return 0; }
-    // A font from a logical font description; its atlas is made for point size 20.
-    virtual int createFont(const char* face, const platform::font::LogicalFont* logical) { return 0; }
-    // Draws the text word-wrapped into lines no wider than right - left, from top down, and
-    // gives the height used; bottom and clip are not used.
-    int drawTextWrapped(const char* text, int left, int top, int right, int bottom, uint32_t colour, int hAlign,
-        int vAlign, const GfxClipRect* clip, uint32_t backColour);
     virtual void flushText() {}
 
     // Blits, rectangles, texture copies and the cursor.

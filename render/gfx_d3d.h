@@ -5,18 +5,20 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/gpu/device.h"
-#include "platform/gpu/effect.h"
+#include "platform/sys/sync.h"
 #include "platform/window/window.h"
 #include "render/gfx.h"
 #include "render/matrix_stack.h"
 #include "render/screen_font.h"
 #include "render/texture_entry.h"
+#include "render/texture_files.h"
 
 // Vertex layouts: an index into the renderer's table of formats and sizes.
 enum GfxVertexType : int {
@@ -84,17 +86,6 @@ const char* d3d_error_name(platform::gpu::Result result);
 
 // The 256 values of a gamma ramp for the exponent g (1 gives i * 257).
 void build_gamma_ramp(float g, uint16_t ramp[256]);
-
-// An assembled pixel shader: its source is kept so that it can be built again after a reset.
-struct PixelShaderRecord {
-    std::string code;
-    int32_t id = -1;
-    platform::gpu::PixelShader* shader = nullptr;
-    PixelShaderRecord() = default;
-    ~PixelShaderRecord();
-    PixelShaderRecord(const PixelShaderRecord&) = delete;
-    PixelShaderRecord& operator=(const PixelShaderRecord&) = delete;
-};
 
 class GfxD3D : public Gfx {
 public:
@@ -258,26 +249,46 @@ public:
     void getLightCone(int light, float& inner, float& outer) const override;
     void isLightEnabled(int light, bool& out) const override;
 
-    // ---- textures, text and cursor (their own issues build them) ----
+    // ---- texture table (texture_table.cpp) ----
+    int loadTexture(const char* file, int format, uint32_t flags, int width, int height) override;
+    int findTexture(const char* name, bool localOnly, int width, int height, uint32_t flags) override;
     int createTexture(int width, int height, const char* name, int format, uint32_t flags) override;
+    int createTextureFromBitmap(const GfxBitmap* bitmap, int format, uint32_t flags) override;
+    int duplicateTexture(int texture) override;
+    void addTextureRef(int texture) override;
+    void releaseTexture(int texture) override;
+    void setTexture(int texture, int stage) override;
+    void* lockTexture(int texture, int* format, int* pitch) override;
+    int unlockTexture(int texture, int ignored) override;
+    void reloadTextures() override;
+    TextureEntry* textureEntry(int texture) override;
+    int textureCount() const override;
+    int textureWidth(int texture) const override;
+    int textureHeight(int texture) const override;
+    int textureBytes(int texture) const override;
+    int textureFormat(int texture) const override;
+    int textureProperty(int texture) const;
+    int textureProperty2(int texture) const;
+    // Makes the entry's object present again (or queues a deferred one for streaming).
+    bool ensureLoaded(TextureEntry* entry);
+    // Makes the device objects of what the loader threads decoded; main thread (flip calls it).
+    void takeLoadedTextures();
+    uint32_t backBufferFormat() const { return presentParams.back_buffer_format; }
+    const std::vector<uint32_t>& supportedTextureFormats() const { return supportedFormats; }
+
+    // ---- loader threads (loader_threads.cpp) ----
+    void startLoaderThreads(const char* modelFolder, bool wait) override;
+    void stopLoaderThreads() override;
+    // Deferred textures waiting for the streaming thread; guarded by streamLock.
+    std::deque<StreamRequest> streamQueue;
+    platform::CriticalSection streamLock;
+    std::unique_ptr<platform::Semaphore> streamSemaphore;
+    // Decoded by the streaming thread, waiting for takeLoadedTextures; guarded by streamLock.
+    std::vector<StreamedTexture> streamedTextures;
+
+    // ---- text and cursor (their own issues build them) ----
     bool supportsPixelShaders() const override;
     void flushText() override;
-
-    // ---- fonts and text (gfx_text.cpp) ----
-    int createFontSized(const char* face, int height, uint32_t flags) override;
-    int createFont(const char* face, const platform::font::LogicalFont* logical) override;
-    void deleteFont(int font) override;
-    void selectFont(int font) override;
-    void drawText(const char* text, int x, int y, uint32_t colour, int hAlign, int vAlign, const GfxClipRect* clip,
-        uint32_t backColour) override;
-    int textWidth(const char* text, int length) override;
-    int textHeight(const char* text, int length) override;
-    ScreenFont* currentScreenFont() const;
-
-    // ---- pixel shaders (gfx_pixel_shaders.cpp) ----
-    int createPixelShader(const char* source, int length) override;
-    bool setPixelShader(int pixelShader) override;
-    void setPixelShaderConstants(int firstRegister, const float* data, int registerCount) override;
     TextureEntry* entryAt(int texture) const;
     void evictIdleTextures();
     bool setImmediateTextureLoad(bool on) override;
@@ -329,7 +340,10 @@ private:
     void restoreFontDeviceObjects();
     void releasePixelShaders();
     void recreatePixelShaders();
-    int addFont(const char* face, uint32_t pointSize, uint32_t flags, const platform::font::LogicalFont* logical);
+    int addTextureEntry(platform::gpu::Resource* object, uint32_t flags);
+    int addFileTexture(const TextureRequest& request, platform::gpu::Resource* object);
+    void deleteTextureEntry(int texture);
+    void dropStreamRequest(int texture);
     void reportLeftOverState() const;
 
     // Frame.
@@ -361,15 +375,12 @@ private:
 
     // Textures (slots of released textures hold null).
     std::vector<std::unique_ptr<TextureEntry>> textures;
+    uint32_t textureSerial = 0;
 
     // Fonts.
     std::map<int, std::unique_ptr<ScreenFont>> fonts;
     int defaultFont = -1;
     int currentFont = -1;
-    int nextFontId = 0;
-
-    // Pixel shaders by id.
-    std::map<int, std::unique_ptr<PixelShaderRecord>> pixelShaders;
 
     // Lights.
     std::map<int, LightRecord> lights;

@@ -403,21 +403,25 @@ void GfxD3D::releaseDefaultPoolTextures()
     }
 }
 
-// TODO(stand-in): reloading file textures and remaking blank ones comes with the texture table.
-void GfxD3D::recreateDefaultPoolTextures()
-{
-}
-
 void GfxD3D::releaseFontDeviceObjects()
 {
     for (const auto& [id, font] : fonts)
-        font->invalidateDeviceObjects();
+        font->releaseDeviceObjects();
 }
 
 void GfxD3D::restoreFontDeviceObjects()
 {
     for (const auto& [id, font] : fonts)
         font->restoreDeviceObjects();
+}
+
+// TODO(stand-in): the pixel shader table comes with the blits and pixel shaders.
+void GfxD3D::releasePixelShaders()
+{
+}
+
+void GfxD3D::recreatePixelShaders()
+{
 }
 
 bool GfxD3D::checkDevice()
@@ -459,11 +463,9 @@ void GfxD3D::releaseDevice()
             entry->object->release();
     }
     textures.clear();
+    for (auto& [id, font] : fonts)
+        font->releaseDeviceObjects();
     fonts.clear();
-    // Programs and shaders built on the device go before it.
-    ShaderMgr::instance()->unloadEffects();
-    ShaderMgr::instance()->quadBuffer = -1;
-    releasePixelShaders();
     // Buffers still held would keep the device referenced.
     for (std::unique_ptr<VertexBufferRecord>& record : vertexBuffers) {
         if (record != nullptr && record->buffer != nullptr)
@@ -551,23 +553,10 @@ void GfxD3D::queueRenderItem(int view, const dvMatrix& viewMatrix_, const dvMatr
     views[view].renderQueue.push_back(item);
 }
 
-// TODO(stand-in): the preload thread comes with the loader threads; nothing is preloaded yet.
-void GfxD3D::waitForModel(const char* fileName)
+void GfxD3D::flushText()
 {
-}
-
-// TODO(stand-in): the texture table makes textures and render targets; until then there is none
-// to give, so callers keep drawing into the back buffer.
-int GfxD3D::createTexture(int width_, int height_, const char* name, int format, uint32_t flags)
-{
-    return -1;
-}
-
-TextureEntry* GfxD3D::entryAt(int texture) const
-{
-    if (texture < 0 || texture >= static_cast<int>(textures.size()))
-        return nullptr;
-    return textures[texture].get();
+    for (const auto& [id, font] : fonts)
+        font->flush();
 }
 
 bool GfxD3D::setImmediateTextureLoad(bool on)

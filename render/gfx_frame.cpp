@@ -93,6 +93,7 @@ void GfxD3D::flip(int texture, int x, int y)
     const uint32_t now = platform::system_time_ms();
     frameTime = static_cast<float>(now - gfx_frame_time) * 0.001f;
     gfx_frame_time = now;
+    takeLoadedTextures();
     if (now - lastSweepTime >= 1000) {
         evictIdleTextures();
         lastSweepTime = now;
@@ -112,11 +113,6 @@ void GfxD3D::flip(int texture, int x, int y)
     }
     if (sceneLevel != 0 && !sceneReopened)
         device->begin_scene();
-}
-
-// TODO(stand-in): the texture table evicts file textures idle for five minutes.
-void GfxD3D::evictIdleTextures()
-{
 }
 
 void GfxD3D::selectView(int view)

@@ -23,8 +23,10 @@ inline constexpr uint32_t TEX_PINNED = 0x1000;
 inline constexpr uint32_t TEX_DEFAULT_POOL_KINDS =
     TEX_BITMAP_SURFACE | TEX_SURFACE | TEX_RENDER_TARGET | TEX_DEFAULT_POOL | TEX_VOLUME;
 
-// TODO(stand-in): the texture table (loading, sharing by name, eviction, streaming) fills these;
-// until it exists the renderer's table stays empty.
+// Flags that do not take part when a texture is looked up by name.
+inline constexpr uint32_t TEX_MATCH_IGNORED = 0x10F8;
+
+// One slot of the renderer's texture table; the handle is its index.
 struct TextureEntry
 {
     char name[64] = {};
@@ -42,4 +44,7 @@ struct TextureEntry
     bool loaded = false;
     bool pinned = false;
     uint32_t lastUse = 0;
+    uint8_t property[3] = {};  // nothing fills the property lookup, so these stay 0
+    int32_t propertyNumber = 0;
+    uint32_t serial = 0;  // tells a streamed result for this entry from one for a later entry in its slot
 };

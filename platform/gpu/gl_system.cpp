@@ -126,6 +126,9 @@ public:
             return format_is_depth(check_format) ? ok : err_not_available;
         if ((usage & usage_rendertarget) != 0)
             return render_target_format(check_format) ? ok : err_not_available;
+        // GL's S3TC formats are for flat and cube textures only, not 3-D ones.
+        if (resource_type == rtype_volumetexture && format_is_block_compressed(check_format))
+            return err_not_available;
         GlFormat gl{};
         return gl_format(check_format, &gl) ? ok : err_not_available;
     }

@@ -1,0 +1,13 @@
+#include "model/model_file.h"
+
+// TODO(stand-in): model files are not read yet (meshes, animation and the file format come with
+// the model code), so no model is made and the preload registry stays empty.
+dvModel* model_read_file(const char* path)
+{
+    return nullptr;
+}
+
+// TODO(stand-in): frees what model_read_file made; it makes nothing yet.
+void model_free(dvModel* model)
+{
+}

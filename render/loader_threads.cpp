@@ -1,0 +1,264 @@
+#include "render/loader_threads.h"
+
+#include <strings.h>
+
+#include <algorithm>
+
+#include "model/model_file.h"
+#include "platform/gpu/device_types.h"
+#include "platform/sys/file_search.h"
+#include "render/engine_log.h"
+#include "render/gfx_d3d.h"
+
+namespace gpu = platform::gpu;
+
+std::string model_folder;
+std::vector<ModelPreloadEntry> model_preload_queue;
+std::vector<dvModel*> model_registry;
+std::vector<int> preloaded_textures;
+std::vector<PreloadedTexture> preload_decoded;
+platform::CriticalSection model_list_lock;
+std::unique_ptr<platform::Semaphore> empty_stream_semaphore;
+std::thread preload_thread;
+std::thread stream_thread;
+std::atomic<bool> preload_done{false};
+std::atomic<bool> stream_stop{false};
+TextureDeviceInfo preload_device_info;
+
+namespace {
+
+constexpr int reserved_table_slots = 2048;
+constexpr int32_t stream_semaphore_maximum = 0x7fffffff;
+
+void add_preload(std::vector<TextureRequest>& list, const char* pattern, int count, uint32_t format, uint32_t flags)
+{
+    for (int i = 1; i <= count; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, pattern, i);
+        list.push_back({name, format, flags, 0, 0});
+    }
+}
+
+// Reads every model of the queue in order, signalling its waiters; false when told to stop.
+bool read_queued_models()
+{
+    for (;;) {
+        model_list_lock.enter();
+        if (model_preload_queue.empty()) {
+            model_list_lock.leave();
+            return true;
+        }
+        ModelPreloadEntry entry = std::move(model_preload_queue.front());
+        if (dvModel* model = model_read_file((model_folder + entry.name).c_str()))
+            model_registry.push_back(model);
+        model_preload_queue.erase(model_preload_queue.begin());
+        if (entry.event != nullptr)
+            entry.event->set();
+        model_list_lock.leave();
+        std::this_thread::yield();
+        if (preload_done)
+            return false;
+    }
+}
+
+}  // namespace
+
+const std::vector<TextureRequest>& preload_texture_list()
+{
+    static const std::vector<TextureRequest> list = [] {
+        std::vector<TextureRequest> out;
+        const uint32_t volume = TEX_PINNED | TEX_VOLUME;
+        add_preload(out, "explosion%02d.dds", 6, gpu::fmt_dxt2, volume);
+        add_preload(out, "sparks%02d.dds", 2, gpu::fmt_dxt2, volume);
+        add_preload(out, "shockwave%02d.dds", 5, gpu::fmt_dxt2, TEX_PINNED);
+        add_preload(out, "fire%02d.dds", 4, gpu::fmt_dxt2, volume);
+        out.push_back({"smoke_white.dds", gpu::fmt_dxt2, volume, 0, 0});
+        out.push_back({"smoke_black.dds", gpu::fmt_dxt2, volume, 0, 0});
+        out.push_back({"shade.png", 0, TEX_PINNED, 0, 0});
+        return out;
+    }();
+    return list;
+}
+
+void texture_preload_thread()
+{
+    model_list_lock.enter();
+    const bool readBefore = !model_registry.empty();
+    if (!readBefore) {
+        for (const std::string& name : platform::find_files(model_folder, "*.3D"))
+            model_preload_queue.push_back({name, nullptr});
+    }
+    model_list_lock.leave();
+    if (readBefore || !read_queued_models())
+        return;
+    model_list_lock.enter();
+    const bool texturesBefore = !preloaded_textures.empty() || !preload_decoded.empty();
+    model_list_lock.leave();
+    if (!texturesBefore) {
+        for (const TextureRequest& request : preload_texture_list()) {
+            if (preload_done)
+                return;
+            PreloadedTexture item{request, decode_texture_file(request, preload_device_info)};
+            model_list_lock.enter();
+            preload_decoded.push_back(std::move(item));
+            model_list_lock.leave();
+            std::this_thread::yield();
+        }
+    }
+    preload_done = true;
+}
+
+void texture_stream_thread(GfxD3D* gfx)
+{
+    while (!stream_stop) {
+        gfx->streamSemaphore->wait();
+        if (stream_stop)
+            return;
+        gfx->streamLock.enter();
+        const bool work = !gfx->streamQueue.empty();
+        const StreamRequest next = work ? gfx->streamQueue.front() : StreamRequest{};
+        gfx->streamLock.leave();
+        if (!work)
+            continue;
+        StreamedTexture done{next.handle, next.serial, decode_texture_file(next.request, preload_device_info)};
+        gfx->streamLock.enter();
+        // The entry may have left the table while its file was read: its request is gone then.
+        auto& queue = gfx->streamQueue;
+        const auto found = std::find_if(queue.begin(), queue.end(),
+            [&next](const StreamRequest& r) { return r.handle == next.handle && r.serial == next.serial; });
+        if (found != queue.end()) {
+            queue.erase(found);
+            gfx->streamedTextures.push_back(std::move(done));
+        }
+        gfx->streamLock.leave();
+        empty_stream_semaphore->release(1);
+        std::this_thread::yield();
+    }
+}
+
+void GfxD3D::startLoaderThreads(const char* folder, bool wait)
+{
+    if (wait && empty_stream_semaphore != nullptr) {
+        for (;;) {
+            streamLock.enter();
+            const bool empty = streamQueue.empty();
+            streamLock.leave();
+            if (empty)
+                break;
+            empty_stream_semaphore->wait();
+        }
+        takeLoadedTextures();
+    }
+    if (preload_done)
+        return;
+    if (preload_thread.joinable()) {
+        preload_thread.join();
+        takeLoadedTextures();
+        return;
+    }
+    model_folder = folder != nullptr ? folder : "";
+    if (!model_folder.empty() && model_folder.back() != '/' && model_folder.back() != '\\')
+        model_folder += '/';
+    textures.reserve(reserved_table_slots);
+    vertexBuffers.reserve(reserved_table_slots);
+    indexBuffers.reserve(reserved_table_slots);
+    preload_device_info = texture_device_info(*this);
+    streamSemaphore = std::make_unique<platform::Semaphore>(0, stream_semaphore_maximum);
+    empty_stream_semaphore = std::make_unique<platform::Semaphore>(0, 1);
+    stream_stop = false;
+    stream_thread = std::thread(texture_stream_thread, this);
+    preload_thread = std::thread(texture_preload_thread);
+}
+
+void GfxD3D::stopLoaderThreads()
+{
+    preload_done = true;
+    stream_stop = true;
+    if (streamSemaphore != nullptr)
+        streamSemaphore->release(1);
+    if (preload_thread.joinable())
+        preload_thread.join();
+    if (stream_thread.joinable())
+        stream_thread.join();
+    streamSemaphore.reset();
+    empty_stream_semaphore.reset();
+    model_list_lock.enter();
+    for (ModelPreloadEntry& entry : model_preload_queue) {
+        if (entry.event != nullptr)
+            entry.event->set();
+    }
+    model_preload_queue.clear();
+    for (dvModel* model : model_registry)
+        model_free(model);
+    model_registry.clear();
+    preload_decoded.clear();
+    model_list_lock.leave();
+    for (const int texture : preloaded_textures)
+        releaseTexture(texture);
+    preloaded_textures.clear();
+}
+
+void GfxD3D::waitForModel(const char* fileName)
+{
+    if (preload_done || fileName == nullptr)
+        return;
+    std::shared_ptr<platform::Event> event;
+    model_list_lock.enter();
+    const auto found = std::find_if(model_preload_queue.begin(), model_preload_queue.end(),
+        [fileName](const ModelPreloadEntry& entry) { return strcasecmp(entry.name.c_str(), fileName) == 0; });
+    if (found != model_preload_queue.end()) {
+        if (found->event == nullptr)
+            found->event = std::make_shared<platform::Event>(true, false);
+        event = found->event;
+    }
+    model_list_lock.leave();
+    if (event != nullptr)
+        event->wait();
+}
+
+void GfxD3D::dropStreamRequest(int texture)
+{
+    streamLock.enter();
+    std::erase_if(streamQueue, [texture](const StreamRequest& r) { return r.handle == texture; });
+    std::erase_if(streamedTextures, [texture](const StreamedTexture& t) { return t.handle == texture; });
+    streamLock.leave();
+}
+
+void GfxD3D::takeLoadedTextures()
+{
+    streamLock.enter();
+    std::vector<StreamedTexture> streamed = std::move(streamedTextures);
+    streamedTextures.clear();
+    streamLock.leave();
+    for (const StreamedTexture& done : streamed) {
+        TextureEntry* entry = entryAt(done.handle);
+        if (entry == nullptr || entry->serial != done.serial || entry->object != nullptr || device == nullptr)
+            continue;
+        gpu::Result result = done.decoded.result;
+        if (!gpu::failed(result))
+            entry->object = create_texture_object(*device, done.decoded, &result);
+        // Tried counts as loaded, so a missing file is not queued again at every bind.
+        entry->loaded = true;
+        entry->lastUse = gfx_frame_time;
+    }
+
+    model_list_lock.enter();
+    std::vector<PreloadedTexture> preloaded = std::move(preload_decoded);
+    preload_decoded.clear();
+    model_list_lock.leave();
+    for (const PreloadedTexture& item : preloaded) {
+        const TextureRequest& request = item.request;
+        int handle = findTexture(request.name.c_str(), false, 0, 0, request.flags);
+        if (TextureEntry* entry = entryAt(handle)) {
+            ensureLoaded(entry);
+            ++entry->references;
+        } else if (item.decoded.result != gpu::err_not_found && device != nullptr) {
+            gpu::Result result = item.decoded.result;
+            gpu::Resource* object =
+                gpu::failed(result) ? nullptr : create_texture_object(*device, item.decoded, &result);
+            handle = object != nullptr ? addFileTexture(request, object) : -1;
+        }
+        if (handle >= 0)
+            preloaded_textures.push_back(handle);
+    }
+}
