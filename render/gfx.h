@@ -17,6 +17,9 @@
 class ShaderProgram;
 struct GfxBitmap;
 struct TextureEntry;
+namespace platform::font {
+struct LogicalFont;
+}
 
 // The sixteen render states that drawing code switches often; each is an index into the cache.
 enum RenderStateId : int {
@@ -269,6 +272,12 @@ public:
     virtual void deleteFont(int font) {}
     virtual void selectFont(int font) {}
     virtual int createFontSized(const char* face, int height, uint32_t flags) { return 0; }
+    // A font from a logical font description; its atlas is made for point size 20.
+    virtual int createFont(const char* face, const platform::font::LogicalFont* logical) { return 0; }
+    // Draws the text word-wrapped into lines no wider than right - left, from top down, and
+    // gives the height used; bottom and clip are not used.
+    int drawTextWrapped(const char* text, int left, int top, int right, int bottom, uint32_t colour, int hAlign,
+        int vAlign, const GfxClipRect* clip, uint32_t backColour);
     virtual void flushText() {}
 
     // Blits, rectangles, texture copies and the cursor.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gpu/device.h"
+#include "platform/gpu/effect.h"
 #include "platform/sys/sync.h"
 #include "platform/window/window.h"
 #include "render/gfx.h"
@@ -86,6 +87,17 @@ const char* d3d_error_name(platform::gpu::Result result);
 
 // The 256 values of a gamma ramp for the exponent g (1 gives i * 257).
 void build_gamma_ramp(float g, uint16_t ramp[256]);
+
+// An assembled pixel shader: its source is kept so that it can be built again after a reset.
+struct PixelShaderRecord {
+    std::string code;
+    int32_t id = -1;
+    platform::gpu::PixelShader* shader = nullptr;
+    PixelShaderRecord() = default;
+    ~PixelShaderRecord();
+    PixelShaderRecord(const PixelShaderRecord&) = delete;
+    PixelShaderRecord& operator=(const PixelShaderRecord&) = delete;
+};
 
 class GfxD3D : public Gfx {
 public:
@@ -286,9 +298,46 @@ public:
     // Decoded by the streaming thread, waiting for takeLoadedTextures; guarded by streamLock.
     std::vector<StreamedTexture> streamedTextures;
 
-    // ---- text and cursor (their own issues build them) ----
+    // ---- text and cursor ----
     bool supportsPixelShaders() const override;
     void flushText() override;
+
+    // ---- fonts and text (gfx_text.cpp) ----
+    int createFontSized(const char* face, int height, uint32_t flags) override;
+    int createFont(const char* face, const platform::font::LogicalFont* logical) override;
+    void deleteFont(int font) override;
+    void selectFont(int font) override;
+    void drawText(const char* text, int x, int y, uint32_t colour, int hAlign, int vAlign, const GfxClipRect* clip,
+        uint32_t backColour) override;
+    int textWidth(const char* text, int length) override;
+    int textHeight(const char* text, int length) override;
+    ScreenFont* currentScreenFont() const;
+
+    // ---- blits, copies, screenshot and cursor (gfx_blit.cpp) ----
+    void blit(int texture, int x, int y, int sourceX, int sourceY, int width, int height, uint32_t keyColour,
+        float scale) override;
+    void alphaBlit(int texture, int x, int y, int sourceX, int sourceY, int width, int height, uint32_t keyColour);
+    void fillRect(int x1, int y1, int x2, int y2, uint32_t colour) override;
+    void drawRect(int x1, int y1, int x2, int y2, uint32_t colour) override;
+    void copyScreenToTexture(int texture, int sourceX, int sourceY, int destX, int destY, int width,
+        int height) override;
+    void copyTexture(int destination, int source, int destX, int destY, int sourceX, int sourceY, int width,
+        int height, uint32_t keyColour) override;
+    void stretchTexture(int destination, int source) override;
+    void resampleTexture(int destination, int source) override;
+    void fillTexture(int texture, uint32_t colour) override;
+    // The clipped copy under the texture copies; false when nothing was copied.
+    bool copySurface(platform::gpu::Surface* destination, platform::gpu::Surface* source, int destX, int destY,
+        int sourceX, int sourceY, int width, int height, uint32_t keyColour, bool keyed);
+    int saveScreenshot(const char* path) override;
+    int setCursorImage(const char* file, int hotX, int hotY) override;
+    int showCursor(bool on) override;
+    int setCursorPosition(int x, int y) override;
+
+    // ---- pixel shaders (gfx_pixel_shaders.cpp) ----
+    int createPixelShader(const char* source, int length) override;
+    bool setPixelShader(int pixelShader) override;
+    void setPixelShaderConstants(int firstRegister, const float* data, int registerCount) override;
     TextureEntry* entryAt(int texture) const;
     void evictIdleTextures();
     bool setImmediateTextureLoad(bool on) override;
@@ -340,6 +389,12 @@ private:
     void restoreFontDeviceObjects();
     void releasePixelShaders();
     void recreatePixelShaders();
+    int addFont(const char* face, uint32_t pointSize, uint32_t flags, const platform::font::LogicalFont* logical);
+    // The loaded blit effect, or null (logged) when there is none to draw with.
+    platform::gpu::Effect* blitEffect(int texture);
+    void renderTargetSize(float& w, float& h) const;
+    void drawBlit(int texture, int x, int y, int sourceX, int sourceY, int w, int h, uint32_t keyColour, float scale,
+        bool alpha);
     int addTextureEntry(platform::gpu::Resource* object, uint32_t flags);
     int addFileTexture(const TextureRequest& request, platform::gpu::Resource* object);
     void deleteTextureEntry(int texture);
@@ -381,6 +436,10 @@ private:
     std::map<int, std::unique_ptr<ScreenFont>> fonts;
     int defaultFont = -1;
     int currentFont = -1;
+    int nextFontId = 0;
+
+    // Pixel shaders by id.
+    std::map<int, std::unique_ptr<PixelShaderRecord>> pixelShaders;
 
     // Lights.
     std::map<int, LightRecord> lights;

@@ -406,22 +406,13 @@ void GfxD3D::releaseDefaultPoolTextures()
 void GfxD3D::releaseFontDeviceObjects()
 {
     for (const auto& [id, font] : fonts)
-        font->releaseDeviceObjects();
+        font->invalidateDeviceObjects();
 }
 
 void GfxD3D::restoreFontDeviceObjects()
 {
     for (const auto& [id, font] : fonts)
         font->restoreDeviceObjects();
-}
-
-// TODO(stand-in): the pixel shader table comes with the blits and pixel shaders.
-void GfxD3D::releasePixelShaders()
-{
-}
-
-void GfxD3D::recreatePixelShaders()
-{
 }
 
 bool GfxD3D::checkDevice()
@@ -463,9 +454,11 @@ void GfxD3D::releaseDevice()
             entry->object->release();
     }
     textures.clear();
-    for (auto& [id, font] : fonts)
-        font->releaseDeviceObjects();
     fonts.clear();
+    // Programs and shaders built on the device go before it.
+    ShaderMgr::instance()->unloadEffects();
+    ShaderMgr::instance()->quadBuffer = -1;
+    releasePixelShaders();
     // Buffers still held would keep the device referenced.
     for (std::unique_ptr<VertexBufferRecord>& record : vertexBuffers) {
         if (record != nullptr && record->buffer != nullptr)
@@ -551,12 +544,6 @@ void GfxD3D::queueRenderItem(int view, const dvMatrix& viewMatrix_, const dvMatr
     item.viewMatrix = viewMatrix_;
     item.worldMatrix = worldMatrix_;
     views[view].renderQueue.push_back(item);
-}
-
-void GfxD3D::flushText()
-{
-    for (const auto& [id, font] : fonts)
-        font->flush();
 }
 
 bool GfxD3D::setImmediateTextureLoad(bool on)

@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "core/file_layer.h"
+#include "render/d3d_enumeration.h"
+#include "render/engine_log.h"
+#include "render/gfx_d3d.h"
+#include "render/shader_mgr.h"
+#include "render/shader_program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace gpu = platform::gpu;
+
+constexpr int screen_w = 256;
+constexpr int screen_h = 192;
+constexpr uint32_t background = 0xff0000ff;  // blue
+
+std::string repository_file(const char* relative)
+{
+    const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "../.." / relative;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A renderer on the OpenGL device in a hidden window, with the demo blit effect in its data.
+class BlitTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        data.write("shaders/blit.fx", repository_file("data/tree/data/shaders/blit.fx"));
+        workingDir = std::make_unique<test_support::ScopedWorkingDir>(data.path());
+        ASSERT_TRUE(fsmgr_init());
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        window = SDL_CreateWindow("blit test", 0, 0, screen_w, screen_h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        direct3d = gpu::create_gl_system();
+        ASSERT_NE(direct3d, nullptr);
+        ASSERT_TRUE(enumerate_d3d_devices());
+        gfx = std::make_unique<GfxD3D>();
+        renderer = gfx.get();
+        gfx->setDisplayMode(true, 0, 0, 0, 2, 0);
+        ASSERT_EQ(gfx->createDevice(nullptr, window), 1);
+        ASSERT_EQ(gfx->screenWidth(), screen_w);
+    }
+
+    void TearDown() override
+    {
+        gfx.reset();
+        renderer = nullptr;
+        d3d_adapters.clear();
+        display_modes.clear();
+        if (direct3d != nullptr)
+            direct3d->release();
+        direct3d = nullptr;
+        if (window != nullptr)
+            SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        fsmgr_shutdown();
+    }
+
+    // A texture of w x h A8R8G8B8 pixels from a table of colours, row by row.
+    int makeTexture(int w, int h, const std::vector<uint32_t>& colours)
+    {
+        const int texture = gfx->createTexture(w, h, nullptr, gpu::fmt_a8r8g8b8, TEX_NO_MIPMAPS);
+        EXPECT_GE(texture, 0);
+        int format = 0;
+        int pitch = 0;
+        auto* bits = static_cast<uint8_t*>(gfx->lockTexture(texture, &format, &pitch));
+        EXPECT_NE(bits, nullptr);
+        if (bits == nullptr)
+            return texture;
+        for (int y = 0; y < h; ++y)
+            std::memcpy(bits + y * pitch, colours.data() + y * w, static_cast<size_t>(w) * 4);
+        gfx->unlockTexture(texture, 0);
+        return texture;
+    }
+
+    void clearScreen() { gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, background, 1.0f, 0); }
+
+    // The back buffer as 0xAARRGGBB words.
+    std::vector<uint32_t> screen()
+    {
+        std::vector<uint8_t> rgba;
+        uint32_t w = 0;
+        uint32_t h = 0;
+        EXPECT_EQ(gfx->device->read_pixels(nullptr, rgba, &w, &h), gpu::ok);
+        std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
+        for (size_t i = 0; i < argb.size(); ++i) {
+            argb[i] = static_cast<uint32_t>(rgba[i * 4 + 3]) << 24 | static_cast<uint32_t>(rgba[i * 4]) << 16
+                | static_cast<uint32_t>(rgba[i * 4 + 1]) << 8 | rgba[i * 4 + 2];
+        }
+        return argb;
+    }
+
+    static uint32_t at(const std::vector<uint32_t>& image, int x, int y) { return image[y * screen_w + x]; }
+
+    test_support::TempDir data;
+    std::unique_ptr<test_support::ScopedWorkingDir> workingDir;
+    SDL_Window* window = nullptr;
+    std::unique_ptr<GfxD3D> gfx;
+};
+
+constexpr uint32_t red = 0xffff0000;
+constexpr uint32_t green = 0xff00ff00;
+constexpr uint32_t white = 0xffffffff;
+constexpr uint32_t key = 0xffff00ff;  // magenta
+
+TEST_F(BlitTest, BlitsArePixelExactAndHonourTheKey)
+{
+    // 2 x 2: red, green / white, key.
+    const int texture = makeTexture(2, 2, {red, green, white, key});
+    clearScreen();
+    gfx->blit(texture, 10, 20, 0, 0, -1, -1, 0, 1.0f);
+    gfx->blit(texture, 30, 20, 0, 0, -1, -1, key & 0xffffff, 1.0f);
+    gfx->blit(texture, 50, 20, 1, 0, 1, 2, 0, 1.0f);  // the right column only
+    gfx->blit(texture, 70, 20, 0, 0, -1, -1, 0, 2.0f);
+    const std::vector<uint32_t> image = screen();
+
+    struct Case {
+        int x, y;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {10, 20, red}, {11, 20, green}, {10, 21, white}, {11, 21, key},  // unkeyed
+        {9, 20, background}, {12, 20, background}, {10, 19, background}, {10, 22, background},
+        {30, 20, red}, {31, 21, background},                              // the key lets the screen through
+        {50, 20, green}, {50, 21, key}, {51, 20, background},             // a part of the texture
+        {74, 20, background}, {70, 24, background},                       // twice the size, filtered
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(at(image, c.x, c.y), c.colour) << c.x << "," << c.y;
+    EXPECT_NE(at(image, 73, 23), background);
+    const uint32_t scaled = at(image, 70, 20);
+    EXPECT_GT(scaled >> 16 & 0xff, scaled >> 8 & 0xff);
+    uint32_t filter = 0;
+    gfx->device->get_sampler_state(0, gpu::samp_minfilter, &filter);
+    EXPECT_EQ(filter, gpu::texf_linear);
+}
+
+TEST_F(BlitTest, RectanglesFillTheirPixels)
+{
+    clearScreen();
+    gfx->fillRect(5, 6, 9, 8, red);
+    const std::vector<uint32_t> image = screen();
+    // Four columns by two rows; the rectangle's edges fall on pixel centres, where the device
+    // may round the rows either way.
+    int redPixels = 0;
+    for (int y = 3; y < 11; ++y) {
+        for (int x = 3; x < 11; ++x) {
+            if (at(image, x, y) != red)
+                continue;
+            ++redPixels;
+            EXPECT_TRUE(x >= 5 && x < 9 && y >= 6 && y <= 8) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(redPixels, 8);
+}
+
+TEST_F(BlitTest, AFrameShowsTextInTheDefaultFontAndAPicture)
+{
+    std::vector<uint32_t> picture(16 * 8);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x)
+            picture[y * 16 + x] = x < 8 ? red : green;
+    }
+    const int texture = makeTexture(16, 8, picture);
+    gfx->beginScene();
+    clearScreen();
+    gfx->blit(texture, 100, 100, 0, 0, -1, -1, 0, 1.0f);
+    gfx->selectFont(0);
+    const int textW = gfx->textWidth("Deepfield", -1);
+    const int textH = gfx->textHeight("Deepfield", -1);
+    gfx->drawText("Deepfield", 128, 40, white, 2, 0, nullptr, 0xff000000);  // centred on x 128
+    gfx->endScene();
+    const std::vector<uint32_t> image = screen();
+
+    EXPECT_EQ(at(image, 100, 100), red);
+    EXPECT_EQ(at(image, 115, 107), green);
+    EXPECT_EQ(at(image, 116, 107), background);
+    // The text's ink lies in its centred box and nowhere else.
+    int inkLeft = screen_w;
+    int inkRight = -1;
+    int inkPixels = 0;
+    for (int y = 0; y < 90; ++y) {
+        for (int x = 0; x < screen_w; ++x) {
+            const uint32_t c = at(image, x, y);
+            if (c == background)
+                continue;
+            ++inkPixels;
+            EXPECT_GE(y, 40) << x << "," << y;
+            EXPECT_LT(y, 40 + textH) << x << "," << y;
+            inkLeft = std::min(inkLeft, x);
+            inkRight = std::max(inkRight, x);
+        }
+    }
+    EXPECT_GT(inkPixels, 60);
+    EXPECT_GE(inkLeft, 128 - textW / 2 - 1);
+    EXPECT_LE(inkRight, 128 - textW / 2 + textW);
+    EXPECT_LE(inkLeft, 128 - textW / 2 + 3);
+}
+
+TEST_F(BlitTest, CopiesFromTheScreenAndBetweenTextures)
+{
+    const int source = makeTexture(2, 2, {red, green, white, key});
+    const int copy = makeTexture(4, 4, std::vector<uint32_t>(16, 0xff000000));
+    gfx->copyTexture(copy, source, 1, 1, 0, 0, -1, -1, 0);
+    clearScreen();
+    gfx->blit(source, 0, 0, 0, 0, -1, -1, 0, 1.0f);
+    const int grab = makeTexture(4, 4, std::vector<uint32_t>(16, 0xff000000));
+    gfx->copyScreenToTexture(grab, 0, 0, 0, 0, 3, 3);
+    clearScreen();
+    gfx->blit(copy, 0, 0, 0, 0, -1, -1, 0, 1.0f);
+    gfx->blit(grab, 10, 0, 0, 0, -1, -1, 0, 1.0f);
+    const std::vector<uint32_t> image = screen();
+    EXPECT_EQ(at(image, 0, 0), 0xff000000);
+    EXPECT_EQ(at(image, 1, 1), red);
+    EXPECT_EQ(at(image, 2, 2), key);
+    EXPECT_EQ(at(image, 10, 0), red);
+    EXPECT_EQ(at(image, 11, 1), key);
+    EXPECT_EQ(at(image, 12, 2), background);
+    EXPECT_EQ(at(image, 13, 3), 0xff000000);
+}
+
+TEST_F(BlitTest, AMissingBlitEffectIsLoggedAndDrawsNothing)
+{
+    const int texture = makeTexture(2, 2, {red, green, white, key});
+    ShaderMgr::instance()->unloadEffects();
+    std::vector<std::string> lines;
+    engine_log.attach([](void* context, const char* line) {
+        static_cast<std::vector<std::string>*>(context)->emplace_back(line);
+    }, &lines);
+    clearScreen();
+    gfx->blit(texture, 10, 10, 0, 0, -1, -1, 0, 1.0f);
+    gfx->fillRect(0, 0, 5, 5, red);
+    engine_log.detach();
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(at(screen(), 10, 10), background);
+}
+
+}  // namespace
