@@ -6,6 +6,7 @@
 #include "draw/g2d_frame.h"
 #include "draw/texture_tree.h"
 #include "menus/diagnostic_flags.h"
+#include "platform/font/font.h"
 #include "render/gfx.h"
 #include "shell/window_size.h"
 
@@ -18,27 +19,35 @@ constexpr uint32_t shadow_colour = 0xFF000000;
 // A palette background of index 0 is drawn near-black rather than taken for "none".
 constexpr uint32_t black_background = 0x010101;
 
-// The stored records of the 2-D fonts 0..5: the name given to the renderer, height, width,
-// pitch and family, face.
+// The stored records of the 2-D fonts 0..4: the name given to the renderer and the logical
+// font (character set 1, quality 2 (proof), everything not listed 0).
 struct FontRecord {
     const char* name;
-    int height;
-    int width;
-    int pitchAndFamily;
-    const char* face;
+    platform::font::LogicalFont logical;
 };
 
-constexpr FontRecord font_records[6] = {
-    {"Courier New Bold", 16, 0, 0, "Tahoma Bold"},
-    {"Courier New Bold", 20, 0, 0, "Tahoma Bold"},
-    {"Arial", 12, 4, 1, "Arial"},
-    {"Arial", 18, 6, 1, "Arial"},
-    {"Courier New Bold", 8, 0, 1, "Courier New Bold"},
-    {"Courier New Bold", 0, 0, 1, "Courier New Bold"},
+platform::font::LogicalFont logical_font(int height, int width, uint8_t pitchAndFamily, const char* face)
+{
+    platform::font::LogicalFont f;
+    f.height = height;
+    f.width = width;
+    f.charSet = 1;
+    f.quality = 2;
+    f.pitchAndFamily = pitchAndFamily;
+    std::strncpy(f.faceName, face, sizeof f.faceName - 1);
+    return f;
+}
+
+const FontRecord font_records[5] = {
+    {"Courier New Bold", logical_font(16, 0, 0, "Tahoma Bold")},
+    {"Courier New Bold", logical_font(20, 0, 0, "Tahoma Bold")},
+    {"Arial", logical_font(12, 4, 1, "Arial")},
+    {"Arial", logical_font(18, 6, 1, "Arial")},
+    {"Courier New Bold", logical_font(8, 0, 1, "Courier New Bold")},
 };
 
-// Font 5 scales with the screen height at its first use and keeps that height for the run.
-int font5_height = 0;
+// Font 5 scales with the screen height; its record is built at its first use and kept for the run.
+FontRecord font5_record = {nullptr, {}};
 
 bool text_disabled()
 {
@@ -77,13 +86,6 @@ uint32_t base_palette_text_colour(int index)
            static_cast<uint32_t>(e.blue * 4) << 16;
 }
 
-// TODO(stand-in): the renderer cannot make a font from a stored record yet; the face and height
-// of the record are asked for by size instead.
-int create_font_from_record(const FontRecord& record, int height)
-{
-    return renderer->createFontSized(record.name, height, 0);
-}
-
 void select_font(int font)
 {
     if (font_handles[font].loaded == 0)
@@ -94,16 +96,6 @@ void select_font(int font)
 bool valid_font(int font)
 {
     return font >= 0 && font < g2d_font_count;
-}
-
-// TODO(stand-in): the renderer's word-wrapping text call does not exist yet; the text is drawn
-// on one line and the height of that line is returned.
-int draw_wrapped(const char* text, int left, int top, int right, uint32_t colour, int hAlign,
-    const GfxClipRect* clip, uint32_t background)
-{
-    (void)right;
-    renderer->drawText(text, left, top, colour, hAlign, 0, clip, background);
-    return renderer->textHeight(text, -1);
 }
 
 }  // namespace
@@ -117,13 +109,12 @@ void font_load(int font)
         font_handles[font].handle = renderer->createFontSized("Courier New", 12, 1);
         return;
     }
-    int height = font_records[font].height;
-    if (font == 5) {
-        if (font5_height == 0)
-            font5_height = static_cast<int>(8.0f * static_cast<float>(screen_height) / 480.0f);
-        height = font5_height;
+    if (font == 5 && font5_record.name == nullptr) {
+        const int height = static_cast<int>(8.0f * static_cast<float>(screen_height) / 480.0f);
+        font5_record = {"Courier New Bold", logical_font(height, 0, 1, "Courier New Bold")};
     }
-    font_handles[font].handle = create_font_from_record(font_records[font], height);
+    const FontRecord& record = font == 5 ? font5_record : font_records[font];
+    font_handles[font].handle = renderer->createFont(record.name, &record.logical);
 }
 
 void draw_text_font(const char* text, int x, int y, int align, int font, uint32_t colour, uint32_t background,
@@ -162,7 +153,8 @@ int draw_text_box(const char* text, int left, int top, int right, int bottom, in
     const uint32_t fore = swap_red_blue(colour | 0xFF000000);
     const uint32_t back = (align & text_align_background) != 0 ? swap_red_blue(background) : no_background;
     const GfxClipRect box = {left, top, right, bottom};
-    return draw_wrapped(text, left, top, right, fore, horizontal_code(align), clip ? &box : nullptr, back);
+    return renderer->drawTextWrapped(text, left, top, right, bottom, fore, horizontal_code(align),
+        vertical_code(align), clip ? &box : nullptr, back);
 }
 
 void draw_text_box_palette(const char* text, int left, int top, int right, int bottom, int align, int font,

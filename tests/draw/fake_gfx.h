@@ -13,6 +13,7 @@
 #include "draw/g2d_batch.h"
 #include "draw/g2d_frame.h"
 #include "draw/texture_tree.h"
+#include "platform/font/font.h"
 #include "render/gfx.h"
 #include "shell/window_size.h"
 
@@ -56,6 +57,7 @@ struct FontMade {
     std::string face;
     int height;
     uint32_t flags;
+    std::string logicalFace;  // empty for a font made by size
 };
 
 class FakeGfx : public Gfx {
@@ -150,7 +152,12 @@ public:
     void selectFont(int font) override { selectedFont = font; }
     int createFontSized(const char* face, int h, uint32_t flags) override
     {
-        fonts.push_back({face, h, flags});
+        fonts.push_back({face, h, flags, ""});
+        return static_cast<int>(fonts.size());
+    }
+    int createFont(const char* face, const platform::font::LogicalFont* logical) override
+    {
+        fonts.push_back({face, logical->height, 0, logical->faceName});
         return static_cast<int>(fonts.size());
     }
     void deleteFont(int font) override { deletedFonts.push_back(font); }
