@@ -1,17 +1,173 @@
-// The control record of a craft slot, as far as the controls drive its displays.
+// The control tail of a craft slot: the player-side control, display and energy state of one of
+// the player's vehicles. It follows the slot's dynamic record in the slot's saved image, so its
+// fields keep their order and widths.
 #pragma once
 
 #include <cstdint>
 
-struct dynamic;
+#include "core/vec3d.h"
+#include "world/probe_slot.h"
 
-struct craft_control {
-    uint8_t mfd1_page;     // page of the first display
-    uint8_t mfd_focus;     // display that keys act on
-    uint8_t mfd_toggle_b;
+struct dynamic;
+struct region_item;
+
+// Manual-control turn rates: a vector and three floats.
+struct craft_point {
+    vec3d pos{};
+    float values[3] = {};
 };
 
-// The control record of a craft slot's object, null for an object that is no craft slot.
+// Zeroes the point.
+void craft_point_init(craft_point& point);
+
+// A weapon-designation state of the HUD and menus (9 for the command craft, 1 for other slots).
+struct mtd_state {
+    uint8_t hud_bytes_a[4] = {};
+    int32_t missile_state = 0;     // 0 none, 1 a missile selected, 2 locked and ready
+    uint8_t hud_bytes_b[5] = {};
+    uint8_t weapon_slot = 255;     // 255 none or free
+    dynamic* target = nullptr;
+};
+
+// Empties the state and makes the HUD rebuild its contact list.
+void mtd_state_reset(mtd_state& state);
+
+// One of the five energy consumers of a craft (0 pool refill, 1 weapons, 2 shields, 3 forward
+// and 4 reverse thrust).
+struct energy_consumer {
+    int32_t request = 0;
+    int32_t grant = 0;
+    int32_t level = 0;
+    int32_t scale = 0;
+    int32_t period_ms = 0;
+};
+
+inline constexpr int mtd_states_command_craft = 9;
+
+struct craft_control {
+    craft_point manual_point_a;
+    craft_point manual_point_b;
+    int16_t hud_word_a = 0;
+    int16_t hud_word_b = 0;
+    int16_t hud_word_c = 0;
+    int32_t scene_word_a = 0;
+    int32_t scene_word_b = 0;
+    int32_t scene_word_c = 0;
+    int32_t scene_word_d = 0;
+    int32_t scene_word_e = 0;
+    int32_t scene_word_f = 0;
+    vec3d orbit_exit_point{};
+    vec3d planet_center{};
+    vec3d autopilot_goal{};
+    int16_t control_word_a = 0;      // pitch stick
+    int16_t control_word_b = 0;      // roll stick
+    int16_t control_word_c = 0;      // yaw stick
+    int32_t status_notice_minute = 0;
+    int32_t map_scale = 0;
+    region_item* planet_item = nullptr;
+    uint8_t hud_mode = 0;
+    uint8_t hud_mode_b = 0;
+    uint8_t reserved_a = 0;
+    uint8_t mfd1_page = 0;
+    uint8_t mfd2_page = 0;
+    uint8_t mfd_sub_page = 0;
+    uint8_t key_state = 0;
+    uint8_t mfd_focus = 0;
+    uint8_t target_display_mode = 0;
+    uint8_t mfd2_on = 0;
+    uint8_t mfd_toggle_a = 0;
+    uint8_t mfd_toggle_b = 0;
+    int32_t rtm_filter = 0;
+    int8_t iod_level = 0;
+    int8_t pta_level = 0;
+    uint8_t mode_bytes_a[8] = {};
+    uint8_t mode_bytes_b[8] = {};
+    uint8_t mode_bytes_c[4] = {};
+    uint8_t mode_bytes_d[4] = {};
+    dynamic* target = nullptr;
+    dynamic* target_b = nullptr;
+    probe_slot probe_slots[10];
+    dynamic* atv_units[16] = {};
+    int32_t throttle = 0;
+    uint8_t deploy_state = 0;        // 0 stowed, 1 and 5 out, 4 about to launch, 2 other
+    uint8_t deploy_aux = 0;
+    int16_t deploy_word = 0;
+    uint8_t weapons_armed = 0;
+    uint8_t launch_flag = 0;
+    uint8_t reserved_b = 0;
+    uint8_t engine_on = 0;
+    uint8_t reactor_on = 0;
+    uint8_t radar_range_mode = 0;
+    uint8_t hud_flag = 0;
+    uint8_t turret_auto = 0;
+    uint8_t in_transition = 0;
+    uint8_t sensor_boost = 0;
+    uint8_t autopilot = 0;
+    uint8_t is_command_craft = 0;
+    uint8_t is_fighter = 0;
+    uint8_t is_shuttle = 0;
+    uint8_t is_atv = 0;
+    uint8_t is_other = 0;
+    uint8_t is_person = 0;
+    uint8_t person_flag = 0;
+    uint8_t landing_state = 0;
+    uint8_t control_flags = 0;
+    uint8_t control_flag_b = 0;
+    uint8_t warn_fire = 0;
+    uint8_t warn_missile_lock = 0;
+    uint8_t warn_c = 0;
+    uint8_t warn_d = 0;
+    uint8_t warn_e = 0;
+    uint8_t hostile_present = 0;
+    uint8_t bonus_flag = 0;
+    int32_t key_word_a = 0;
+    int32_t key_word_b = 0;
+    vec3d camera_point{};
+    int32_t energy = 0;
+    int32_t solar_input = 0;
+    int32_t shield_reserve = 0;
+    int32_t weapon_charge = 0;
+    uint8_t reserved_c[12] = {};
+    int32_t fuel = 0;
+    int32_t shield_power = 0;
+    int16_t system_level_a = 0;
+    int16_t system_level_b = 0;
+    int16_t shield_setting = 0;
+    int16_t pilot_report_level = 0;
+    int16_t copilot_report_level = 0;
+    uint8_t gun_mode = 0;
+    uint8_t hud_flag_b = 0;
+    int32_t cloak_time_ms = 0;
+    int32_t launch_word = 0;
+    mtd_state* mtd_states = nullptr; // allocated at start-up; kept by resets and loads
+    uint8_t level_flags[15] = {};
+    energy_consumer consumers[5];
+    frame3d view_frame{};
+    uint8_t priority_targets[64] = {};
+    int32_t reactor_heat = 0;
+    uint8_t transit_flags = 0;
+    int32_t hit_system = 0;
+    int32_t hit_flash_ms = 0;
+    int32_t control_word_d = 0;      // throttle scale percent
+    int32_t lift_timer = 0;
+    uint8_t menu_flag_a = 0;
+    uint8_t menu_flag_b = 0;
+    uint8_t menu_flag_c = 0;
+    uint8_t scratch[100] = {};
+
+    // Sets every field that has a start value to it, and clears the slot's region and
+    // countermeasures. The kind flags, the slot index and the mtd states stay.
+    void reset();
+    // The levels, fuel, weapon charge and energy consumers of a fresh level.
+    void reset_levels();
+    bool is_deployed() const { return deploy_state == 1 || deploy_state == 5; }
+
+protected:
+    // Only a craft slot has a control tail.
+    craft_control();
+};
+
+// The control tail of an object that is one of the craft slots, else null.
 craft_control* craft_control_of(dynamic* object);
 
 // Arms the craft's weapons.

@@ -1,9 +1,30 @@
-// The player's 67 craft slots.
+// The player's 67 craft slots: 0 the command craft, 1-16 fighters, 17-32 shuttles, 33-48 ground
+// vehicles, 49-64 teams, 65 a person and 66 the player's own person on foot. A slot is a whole
+// dynamic record followed by its control tail; when the vehicle is in the world, the slot itself
+// is the object in its region's list. Slots are never allocated or freed.
 #pragma once
+
+#include "objects/craft_control.h"
+#include "objects/dynamic.h"
 
 inline constexpr int craft_slot_count = 67;
 
-// Clears each slot's control state, sets its kind flags and gives it its mtd state records.
+struct craft_slot : dynamic, craft_control {
+    // The record at its start values, then the control reset.
+    craft_slot();
+};
+
+// The slots; valid between craft_slots_construct and craft_slots_destroy.
+extern craft_slot* const craft_slots;
+
+// Builds the 67 slots in order (static set-up, before the entry function).
+void craft_slots_construct();
+// Destroys them from the last to the first (at process exit).
+void craft_slots_destroy();
+
+// Start-up: per slot, clears its deployment, sets its kind flags and slot index, gives it its mtd
+// states (9 for the command craft, 1 for the others) and switches on the displays of every slot
+// but the command craft's.
 void craft_slots_init_controls();
-// Frees the mtd state records of every slot.
+// Shutdown: frees the mtd states of every slot.
 void craft_slots_free_controls();

@@ -1,0 +1,32 @@
+#include "model/dv_model.h"
+
+#include <new>
+
+#include "shell/fatal.h"
+
+dvModel::~dvModel()
+{
+    while (tags_ != nullptr) {
+        model_tag* const next = tags_->next;
+        delete tags_;
+        tags_ = next;
+    }
+}
+
+dvModel* dvModel::addChild(std::unique_ptr<dvModel> child)
+{
+    children_.push_back(std::move(child));
+    return children_.back().get();
+}
+
+void dvModel::addTag(int kind, const dvVector& start, const dvVector& end)
+{
+    model_tag* const tag = new (std::nothrow) model_tag{nullptr, kind, start, end};
+    if (tag == nullptr)
+        alloc_failed(".\\dvModel", __LINE__);
+    if (last_tag_ != nullptr)
+        last_tag_->next = tag;
+    else
+        tags_ = tag;
+    last_tag_ = tag;
+}

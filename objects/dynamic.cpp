@@ -1,0 +1,120 @@
+#include "objects/dynamic.h"
+
+#include "ai/item_manager.h"
+#include "model/dv_model.h"
+#include "objects/type_tables.h"
+#include "shell/entry.h"
+#include "shell/fatal.h"
+#include "shell/object_types.h"
+
+dynamic_base::dynamic_base()
+{
+    frame3d_init(orient);
+}
+
+dynamic_base::~dynamic_base()
+{
+    delete model_instance;
+    model_instance = nullptr;
+}
+
+const ::objdef* dynamic::type_record() const
+{
+    if (object_types == nullptr || objdef_index < 0 || objdef_index >= object_type_count)
+        return nullptr;
+    return &object_types[objdef_index];
+}
+
+bool dynamic::is_supply_platform() const
+{
+    return objdef_index == supply_platform_type;
+}
+
+bool dynamic::is_djp() const
+{
+    return objdef_index == jump_portal_type;
+}
+
+bool dynamic::is_live_installation() const
+{
+    const ::objdef* const type = type_record();
+    return type != nullptr && (type->flags & OBJDEF_FLAG_INSTALLATION) != 0 && status == STATUS_ACTIVE &&
+        dormant_ms == 0;
+}
+
+bool dynamic::is_person() const
+{
+    const ::objdef* const type = type_record();
+    return (flags & DYN_FLAG_LIVE) != 0 && type != nullptr && objdef_is_person(*type);
+}
+
+bool dynamic::fp_is_prone() const
+{
+    return is_person() && prone_ms == 0 && items != nullptr && items->stance() == STANCE_PRONE;
+}
+
+bool dynamic::is_missile_like() const
+{
+    const ::objdef* const type = type_record();
+    return type != nullptr && objdef_is_munition(*type) && !objdef_is_mine(*type) && !objdef_is_grenade(*type);
+}
+
+bool dynamic::is_simple_mine() const
+{
+    return (flags & (DYN_FLAG_LIGHT | DYN_FLAG_LIVE)) != 0 && motion_def != nullptr && objdef_is_mine(*motion_def) &&
+        motion_def->turret_count <= 0;
+}
+
+bool dynamic::is_naval() const
+{
+    const ::objdef* const type = type_record();
+    if (type == nullptr)
+        return false;
+    const int16_t code = type->type;
+    return code == 17 || code == 32 || code == 33 ||
+        (code == OBJTYPE_CARRIER && (type->flags & OBJDEF_FLAG_MOTION_8) == 0);
+}
+
+bool dynamic::is_wrecked() const
+{
+    if (status != STATUS_ACTIVE)
+        return true;
+    const ::objdef* const type = type_record();
+    const int mask = type != nullptr ? objdef_subsystem_mask(*type) : 0;
+    if ((mask & 0x18) != 0)
+        return level_c == 0;
+    if ((mask & 0x4) != 0)
+        return level_a == 0;
+    return hull < 1;
+}
+
+dvModel* dynamic::get_model_instance()
+{
+    if (model_instance == nullptr)
+        load_model();
+    return model_instance;
+}
+
+void dynamic::start_listing()
+{
+    if (move_mode == MOVE_SINKING || move_mode == MOVE_SUNK || move_mode == MOVE_LISTING)
+        return;
+    move_mode = MOVE_LISTING;
+    listing_timer = 8000;
+}
+
+int32_t dynamic::air_capacity() const
+{
+    // Testers get a longer supply.
+    return (debug_log != nullptr || cheats_enabled) ? 3540000 : 1800000;
+}
+
+// TODO(stand-in): trails and the model's attached effects are not built yet; nothing starts or
+// stops.
+void dynamic::effects_start()
+{
+}
+
+void dynamic::effects_stop()
+{
+}

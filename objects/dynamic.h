@@ -1,0 +1,525 @@
+// The simulated object record: every ship, craft, vehicle, person, munition, mine, probe, cargo
+// pod, piece of debris and asteroid in the world.
+//
+// Three levels, each a prefix of the next: dynamic_base (identity, place, model), dynamic_motion
+// (motion state; also used alone as a probe by the collision and aiming code) and dynamic (orders,
+// links, weapons, damage, person state, wheels and mounts). The craft slots store this record as
+// part of their saved image (slot_image.h); fields keep the order and widths of that image.
+#pragma once
+
+#include <cstdint>
+
+#include "core/vec3d.h"
+#include "objects/weapon_records.h"
+
+struct dynamic;
+struct objdef;
+struct region;
+struct region_item;
+struct class_entry;
+struct object_group;
+struct object_group_member;
+struct anomaly;
+struct relation_node;
+struct attach_node;
+class dvModel;
+class dvParticleSystem;
+class dvFastShield;
+class dvItemMgr;
+
+// dynamic.flags
+inline constexpr uint32_t DYN_FLAG_PLACED = 0x80000000u;
+inline constexpr uint32_t DYN_FLAG_LIGHT = 0x40000000u;
+inline constexpr uint32_t DYN_FLAG_LIVE = 0x20000000u;
+inline constexpr uint32_t DYN_FLAG_RECALL = 0x08000000u;
+inline constexpr uint32_t DYN_FLAG_NO_MISS_REPORT = 0x00020000u;
+inline constexpr uint32_t DYN_FLAG_MOVES_AFTER_LIFE = 0x00000010u;
+
+// dynamic.status (a signed byte)
+inline constexpr int8_t STATUS_ACTIVE = static_cast<int8_t>(0x80);
+inline constexpr int8_t STATUS_STOWED = 0x7F;
+inline constexpr int8_t STATUS_VANISHED = 0x7E;
+inline constexpr int8_t STATUS_DESTROYED = static_cast<int8_t>(0x81);
+
+// dynamic.order
+enum : uint8_t {
+    ORDER_DOCK = 0,
+    ORDER_STRIKE = 1,
+    ORDER_CAPTURE = 2,
+    ORDER_ESCORT = 3,
+    ORDER_SAD = 4,
+    ORDER_SEAD = 5,
+    ORDER_CAP = 6,
+    ORDER_PATROL = 7,
+    ORDER_LAY = 8,
+    ORDER_SWEEP = 9,
+    ORDER_SAR = 10,
+    ORDER_RECOVER = 11,
+    ORDER_HOLD = 12,
+    ORDER_NAVIGATE = 13,
+    ORDER_JUMP = 14,
+    ORDER_STANDARD_ORBIT = 15,
+    ORDER_ENTER_ATMOSPHERE = 16,
+    ORDER_OTS_TARGET_LOCK = 17,
+    ORDER_GET_DRONE = 19,
+    ORDER_GET_TEAM = 20,
+    ORDER_GET_OC = 21,
+    ORDER_DEPLOY_CARGO = 22,
+    ORDER_DEPLOY_DRONE = 23,
+    ORDER_DEPLOY_TEAM = 24,
+    ORDER_DEPLOY_OC = 25,
+    ORDER_LEAVE = 26,
+    ORDER_TOW = 27,
+    ORDER_NONE = 28,
+    ORDER_BAIL_OUT = 29,
+};
+
+// dynamic.ai_state
+enum : uint8_t {
+    AI_STATE_DRIFT = 0,
+    AI_STATE_BREAK = 1,
+    AI_STATE_COLLIDE = 2,
+    AI_STATE_ENTER_ORBIT = 3,
+    AI_STATE_ORBIT = 4,
+    AI_STATE_ESCORT = 5,
+    AI_STATE_WAYFOLLOW = 6,
+    AI_STATE_PURSUE = 7,
+    AI_STATE_TARGET_SEARCH = 8,
+    AI_STATE_LEAVE_PLANET = 9,
+    AI_STATE_DEPLOY_TEAM = 10,
+    AI_STATE_DEPLOYING = 11,
+    AI_STATE_BEAM_UP = 12,
+    AI_STATE_BEAM_DOWN = 13,
+    AI_STATE_HALT = 14,
+    AI_STATE_LAND = 15,
+    AI_STATE_WAIT = 16,
+    AI_STATE_TAKEOFF = 17,
+    AI_STATE_WALK_AHEAD = 18,
+    AI_STATE_WALK_PAUSE = 19,
+    AI_STATE_WALK_TURN_LEFT = 20,
+    AI_STATE_WALK_TURN_RIGHT = 21,
+    AI_STATE_WALK_REV_BACK = 22,
+    AI_STATE_WALK_REV_LEFT = 23,
+    AI_STATE_WALK_REV_RIGHT = 24,
+    AI_STATE_LANDING_OPS = 25,
+};
+
+// dynamic.move_mode
+enum : uint8_t {
+    MOVE_NONE = 0,
+    MOVE_LAND = 1,
+    MOVE_FOLLOW = 2,
+    MOVE_ROLL_ALIGN = 3,
+    MOVE_PITCH_ALIGN = 4,
+    MOVE_FIXED_ORBIT = 5,
+    MOVE_YAW_ALIGN = 6,
+    MOVE_BEACHED = 7,
+    MOVE_FLOATING = 8,
+    MOVE_LISTING = 9,
+    MOVE_SINKING = 10,
+    MOVE_SUNK = 11,
+    MOVE_ON_SEABED = 12,
+    MOVE_AVOID_COLLISION = 13,
+    MOVE_AVOID_COLLISION_TURN = 14,
+    MOVE_AVOID_FOLLOW = 15,
+};
+
+// Type codes (objdef.type) that carry a family name; several codes share a family.
+enum : int16_t {
+    OBJTYPE_WEAPON = 0,
+    OBJTYPE_CIVIL = 2,
+    OBJTYPE_MILIT = 3,
+    OBJTYPE_CARGO = 4,
+    OBJTYPE_PERSON = 5,
+    OBJTYPE_ASTEROID = 6,
+    OBJTYPE_MINE = 10,
+    OBJTYPE_GROUND = 11,
+    OBJTYPE_PROBE = 12,
+    OBJTYPE_ODS = 15,
+    OBJTYPE_NAVAL = 17,
+    OBJTYPE_CLOSEAIR = 19,
+    OBJTYPE_SHUTTLE = 20,
+    OBJTYPE_TRANSPORT = 21,
+    OBJTYPE_FIGHTER = 22,
+    OBJTYPE_CRUISER = 23,
+    OBJTYPE_CARRIER = 24,
+    OBJTYPE_BASE = 25,
+    OBJTYPE_STATION = 26,
+    OBJTYPE_GRENADE = 29,
+};
+
+// objdef.flags bits read by the record's predicates.
+inline constexpr int32_t OBJDEF_FLAG_MOTION_8 = 0x8;             // a motion bit; a carrier with it is no vessel
+inline constexpr int32_t OBJDEF_FLAG_INSTALLATION = 0x10000;     // targetable installation
+
+// dynamic.fx_flags
+inline constexpr uint8_t FX_EFFECTS_STARTED = 0x01;
+inline constexpr uint8_t FX_NO_EFFECT = 0x02;
+inline constexpr uint8_t FX_TUBE_LOCKING = 0x04;
+inline constexpr uint8_t FX_FIRED = 0x08;
+inline constexpr uint8_t FX_TRANSITION = 0x10;
+inline constexpr uint8_t FX_UNTARGETABLE = 0x20;
+inline constexpr uint8_t FX_INIT_MARK = 0x40;
+
+// dynamic.coll_flags
+inline constexpr uint8_t COLL_COLLIDABLE = 0x01;
+inline constexpr uint8_t COLL_PASS_MARK = 0x02;
+inline constexpr uint8_t COLL_FIRST_ACTIVATION = 0x04;
+inline constexpr uint8_t COLL_INIT_CLEARED = 0x08;
+inline constexpr uint8_t COLL_TOWED = 0x10;
+inline constexpr uint8_t COLL_CLOAK_FADE = 0x20;
+inline constexpr uint8_t COLL_ORBITAL_STRUCK = 0x40;
+inline constexpr uint8_t COLL_COUNTERMEASURES = 0x80;
+
+// A point of the route list and of the avoid-follow path.
+struct route_point {
+    vec3d pos{};
+    int32_t reach_id = -1;     // low 16 bits are signalled on arrival; -1 none
+    uint8_t kind = 0;          // 0 pass, 1 land here, 2 pass without the second reach flag
+};
+
+// An entry of the compact cargo list.
+struct cargo_entry {
+    int16_t item = 0;
+    int16_t count = 0;
+};
+
+// A timed effect record of `dynamic.aux_list` (muzzle flashes).
+struct timed_effect {
+    timed_effect* next = nullptr;
+    int32_t kind = 0;
+    vec3d pos{};
+    float size = 0.0f;
+    int16_t visual_kind = 0;
+    float direction[3] = {};
+    int32_t life_ms = 0;
+    vec3d axis_a{};
+    vec3d axis_b{};
+};
+
+// Members start zeroed, as the static craft slots do; the constructors set the few start values
+// they give (radius 1.0, identity frame), and world objects get all of theirs from init or place.
+struct dynamic_base {
+    dynamic* next = nullptr;
+    uint32_t flags = 0;
+    vec3d pos{};
+    float radius = 1.0f;
+    int32_t reserved_a = 0;
+    int32_t reserved_b = 0;
+    uint8_t reserved_c[6] = {};
+    object_group* model_group = nullptr;
+    frame3d orient{};
+    int16_t objdef_index = 0;
+    int8_t status = 0;
+    uint8_t hit_points = 0;
+    ::region* region = nullptr;
+    uint8_t race = 0;
+    uint8_t side = 0;
+    uint8_t disabled = 0;
+    uint8_t radar_blip = 0;
+    object_group_member* group_member = nullptr;
+    dvModel* model_instance = nullptr;
+    vec3d base_vec_a{};
+    vec3d base_vec_b{};
+    int32_t reserved_e = 0;
+    int32_t reserved_f = 0;
+    uint8_t reserved_g = 0;
+    uint8_t reserved_h = 0;
+    uint8_t reserved_i = 0;
+    dynamic* launcher = nullptr;
+
+    dynamic_base();
+    dynamic_base(const dynamic_base&) = default;
+    dynamic_base& operator=(const dynamic_base&) = default;
+    // Deletes the model instance.
+    ~dynamic_base();
+
+    // Puts the object into a region as an active object of the type, drawn with the group.
+    void place_in_region(::region* where, int type_index, object_group* group, uint8_t race_code, uint8_t side_code,
+                         bool load_model_now);
+};
+
+struct dynamic_motion : dynamic_base {
+    vec3d vel{};
+    ::objdef* motion_def = nullptr;
+    float speed = 0.0f;
+    float speed_set = 0.0f;
+    int32_t life_ms = 0;
+    int16_t energy = 0;
+    uint8_t reserved_j[2] = {};
+    dynamic* last_collider = nullptr;
+    int32_t grace_ms = 0;
+    vec3d spin_axis{};
+    int32_t spin_rate = 0;
+    vec3d sweep_from{};
+    vec3d prev_pos{};
+    float walk_speed = 0.0f;
+    int32_t place_word_a = 0;
+    int32_t place_word_b = 0;
+    dvParticleSystem* effect = nullptr;
+};
+
+struct dynamic : dynamic_motion {
+    int16_t slot = 0;
+    int16_t crew_index = 0;
+    uint8_t order = 0;
+    uint8_t ai_state = 0;
+    uint8_t move_mode = 0;
+    uint8_t jink_count = 0;
+    int32_t jink_timer = 0;
+    int32_t capture_timer = 0;
+    int32_t abandon_ms = 0;
+    dynamic* target = nullptr;
+    dynamic* leader = nullptr;
+    dynamic* escort_target = nullptr;
+    dynamic* order_target = nullptr;
+    dynamic** contacts = nullptr;
+    dynamic* orbit_body = nullptr;
+    dynamic* goal_object = nullptr;
+    dynamic* watch_target = nullptr;
+    dynamic* support = nullptr;
+    void* attached_owner = nullptr;
+    attach_node* attached = nullptr;
+    attach_node* attached_tail = nullptr;
+    vec3d collision_normal{};
+    vec3d avoid_dir{};
+    int32_t avoid_timer = 0;
+    int32_t align_timer = 0;
+    dynamic* towing = nullptr;
+    dynamic* towed_by = nullptr;
+    dynamic* tow_goal = nullptr;
+    int16_t order_param = 0;
+    int16_t order_param2 = 0;
+    int16_t waypoint = 0;
+    int16_t reserved_k = 0;
+    int32_t think_ms = 0;
+    int32_t think_period = 0;
+    int32_t dormant_ms = 0;
+    int32_t damage_skin = 0;
+    float goal_range = 0.0f;
+    float hold_altitude = 0.0f;
+    float clearance = 0.0f;
+    float pitch_rate = 0.0f;
+    float roll_rate = 0.0f;
+    float yaw_rate = 0.0f;
+    int32_t contact_slot = 0;
+    int32_t spin_phase[3] = {};
+    int16_t orbit_tilt[2] = {};
+    int16_t reserved_l = 0;
+    vec3d steer_point{};
+    vec3d extra_vel{};
+    int32_t orbit_radius = 0;
+    ::objdef* objdef = nullptr;
+    const class_entry* class_ref = nullptr;     // the registry entry the object was made from
+    int32_t jump_recharge = 0;
+    int32_t gun_charge = 0;
+    int32_t shield = 0;
+    int32_t shield_max = 0;
+    int32_t hull = 0;
+    int32_t hull_max = 0;
+    int16_t* bay_craft = nullptr;
+    int16_t n_fighters = 0;
+    int16_t n_missile_kinds = 0;
+    int16_t missile_capacity = 0;
+    bay_entry* bays = nullptr;
+    tube* tubes = nullptr;
+    missile_entry* missile_load = nullptr;
+    turret* turrets = nullptr;
+    cargo_entry* cargo = nullptr;
+    int16_t* cargo_full = nullptr;
+    gun* guns = nullptr;
+    char* pilot_name = nullptr;
+    char* label_name = nullptr;
+    char* name_c = nullptr;
+    char* name_d = nullptr;
+    char* model_name = nullptr;
+    const uint8_t* script = nullptr;
+    const uint8_t* script_movement = nullptr;
+    const uint8_t* script_c = nullptr;
+    const uint8_t* script_d = nullptr;
+    int16_t script_e = 0;
+    int16_t script_id = 0;
+    int16_t script_id2 = 0;
+    int16_t group_key = 0;
+    int16_t integrity = 0;
+    int16_t integrity_low = 0;
+    int16_t attack_reported = 0;
+    int16_t reserved_m = 0;
+    vec3d goal{};
+    vec3d goal_spot{};
+    int32_t goal_spot_index = 0;
+    float jump_fx_timer = 0.0f;
+    dvFastShield* impact_word = nullptr;
+    int32_t fx_timer = 0;
+    ::anomaly* anomaly = nullptr;
+    vec3d wander_point{};
+    vec3d entry_point{};
+    int16_t land_reach_id = 0;
+    ::region* home_region = nullptr;
+    ::region* birth_region = nullptr;
+    int32_t ident = 0;
+    int32_t cloak = 0;
+    int32_t cloak_flicker_ms = 0;
+    int32_t cloak_report_ms = 0;
+    int32_t ground_timer = 0;
+    int32_t listing_timer = 0;
+    int32_t sink_timer = 0;
+    int32_t hold_ms = 0;
+    int32_t stranded_ms = 0;
+    uint8_t activity = 0;
+    uint8_t on_ground = 0;
+    int16_t route_state = 0;
+    uint8_t route_flag = 0;
+    uint8_t comm_flag = 0;
+    uint8_t fx_flags = 0;
+    uint8_t reserved_n = 0;
+    uint8_t n_cargo = 0;
+    int16_t n_known_regions = 0;
+    int16_t list_word_a = 0;
+    int16_t list_word_b = 0;
+    int16_t list_word_c = 0;
+    int16_t n_waypoints = 0;
+    int16_t waypoint_index = 0;
+    int16_t n_evade = 0;
+    int16_t evade_index = 0;
+    int16_t* known_regions = nullptr;
+    route_point* waypoints = nullptr;
+    route_point* evade = nullptr;
+    dynamic** order_list = nullptr;
+    int32_t sweep_timer = 0;
+    timed_effect* aux_list = nullptr;
+    uint8_t derelict = 0;
+    uint8_t halted = 0;
+    uint8_t hold_fire = 0;
+    uint8_t script_flag_c = 0;
+    uint8_t cloak_detector = 0;
+    uint8_t invulnerable = 0;
+    uint8_t stealth = 0;
+    uint8_t fixed_site = 0;
+    uint8_t level_a = 0;
+    uint8_t level_b = 0;
+    uint8_t health = 0;
+    uint8_t level_c = 0;
+    uint8_t ai_flags = 0;
+    uint8_t n_pods = 0;
+    uint8_t map_flags = 0;
+    float map_offset = 0.0f;
+    dynamic* dock_target = nullptr;
+    int32_t docked_stay_ms = 0;
+    int16_t nav_region = 0;
+    relation_node* relations = nullptr;
+    uint8_t coll_flags = 0;
+    int32_t script_fire_word = 0;
+    int32_t air_ms = 0;
+    int32_t air_aux = 0;
+    char* fp_weapon_name = nullptr;
+    int32_t reserved_o = 0;
+    uint8_t fp_byte_a = 0;
+    uint8_t fp_byte_b = 0;
+    uint8_t fp_byte_c = 0;
+    uint8_t fp_byte_d = 0;
+    uint8_t fp_byte_e = 0;
+    uint8_t fp_move_state = 0;
+    uint8_t fp_byte_f = 0;
+    float fp_float = 0.0f;
+    uint8_t reserved_p = 0;
+    uint8_t fp_flying = 0;
+    uint8_t fp_byte_g = 0;
+    uint8_t medkit_half = 0;
+    uint8_t fp_byte_i = 0;
+    int32_t fp_word_a = 0;
+    int32_t choke_timer = 0;
+    int32_t fp_selected = 0;
+    int32_t fp_throw_ms = 0;
+    int32_t fp_fuse_ms = 0;
+    int32_t fp_word_c = 0;
+    int32_t fp_timer_a = 0;
+    int32_t pain_ms = 0;
+    int32_t fp_action = 0;
+    int32_t fp_gesture_ms = 0;
+    int32_t fp_saved_stance = 0;
+    int32_t fp_saved_gait = 0;
+    int32_t fp_saved_item = 0;
+    int32_t fp_anim = 0;
+    int32_t fp_stamina = 0;
+    uint8_t fp_byte_j = 0;
+    int32_t fp_ride = 0;
+    int32_t smoke_check_ms = 0;
+    int32_t fp_word_d = 0;
+    int32_t fp_word_e = 0;
+    int32_t prone_ms = 0;
+    int32_t fp_word_f = 0;
+    int32_t fp_busy = 0;
+    int32_t transport_delay = 0;
+    int32_t fp_timer_c = 0;
+    int32_t fp_anim_time = 0;
+    dvItemMgr* items = nullptr;
+    uint8_t fp_weapon_attached = 0;
+    int32_t fp_weapon_item = 0;
+    int32_t saved_record_kind = 0;
+    void* saved_record = nullptr;              // owned copy of a craft record (stored as 4 bytes)
+    int32_t asset_class = 0;
+    uint8_t n_contacts = 0;
+    int32_t dustoff_ms = 0;
+    int32_t tow_ms = 0;
+    int16_t leader_crew_ref = 0;
+    uint8_t reserved_q[54] = {};
+    tire_state tires[8];
+    int32_t weapon_group = 0;
+    int32_t weapon_mount_index = 0;
+    uint8_t fp_byte_k = 0;
+    uint8_t fire_cooldown = 0;
+    vec3d aim_point{};
+    uint8_t mounts_built = 0;
+    weapon_mount mounts[3][4];
+
+    dynamic() = default;
+    dynamic(const dynamic&) = default;
+    // Copies every member; arrays and lists are shared with the source afterwards, so only one
+    // of the two may free them.
+    dynamic& operator=(const dynamic&) = default;
+
+    // Set-up (object_setup.cpp): the light path for rounds and debris, the full path for live
+    // objects, and the pose.
+    void place(::region* where, int type_index, dynamic* parent);
+    void init(::region* where, int class_index, dynamic* parent, bool keep_slot);
+    void face_towards(const vec3d& from, const vec3d& toward);
+
+    // Releases everything the object owns and clears those fields (object_lifetime.cpp).
+    void free_parts(bool keep_equipment);
+
+    // Slot predicates.
+    bool is_command_craft() const { return slot == 0; }
+    bool is_fighter_slot() const { return slot >= 1 && slot <= 16; }
+    bool is_shuttle_slot() const { return slot >= 17 && slot <= 32; }
+    bool slot_has_cargo_bay() const { return slot != 16 && slot != 32 && slot != 48; }
+    // The object is one of the player's craft slots.
+    bool in_player_fleet() const { return slot >= 0; }
+
+    // The record of the object's type (by objdef_index, so light objects have one too); null
+    // when the index is outside the table.
+    const ::objdef* type_record() const;
+
+    bool is_supply_platform() const;
+    bool is_djp() const;
+    bool is_live_installation() const;
+    bool is_person() const;
+    bool fp_is_prone() const;
+    bool is_missile_like() const;
+    bool is_simple_mine() const;
+    bool is_naval() const;
+    bool is_avoiding() const { return move_mode >= MOVE_AVOID_COLLISION && move_mode <= MOVE_AVOID_FOLLOW; }
+    bool is_wrecked() const;
+
+    int16_t get_script_id() const { return script_id != 0 ? script_id : script_id2; }
+    dvModel* get_model_instance();
+    // Creates the model instance when there is none (world).
+    void load_model();
+    // A vessel that is not sinking, sunk or listing starts listing.
+    void start_listing();
+    // Breathable air of a full suit in ms.
+    int32_t air_capacity() const;
+    // Starts the model's attached effects when the object is seen; stops them.
+    void effects_start();
+    void effects_stop();
+};

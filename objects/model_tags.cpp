@@ -1,0 +1,95 @@
+#include "objects/model_tags.h"
+
+#include <cstdio>
+#include <new>
+
+#include "model/dv_model.h"
+#include "objects/dynamic.h"
+#include "shell/fatal.h"
+#include "shell/object_types.h"
+#include "world/object_groups.h"
+
+namespace {
+
+const char* type_name_of(const dynamic* object)
+{
+    if (object == nullptr || object->objdef_index < 0 || object->objdef_index >= object_type_count ||
+        object_type_files == nullptr || object_type_files[object->objdef_index].display_name == nullptr)
+        return "<unkown object>";
+    return object_type_files[object->objdef_index].display_name;
+}
+
+}  // namespace
+
+void model_tag_point(vec3d& out, const dvVector& point, const dvMatrix& matrix)
+{
+    const dvVector t = matrix.transform(point);
+    vec3d_set(out, t.z, -t.x, t.y);
+}
+
+void model_count_tags(int kind, int& counter, const dvModel* node)
+{
+    if (node == nullptr)
+        return;
+    for (const model_tag* tag = node->getTags(); tag != nullptr; tag = tag->next) {
+        if (tag->kind == kind)
+            ++counter;
+    }
+    for (int i = 0; i < node->getChildCount(); ++i)
+        model_count_tags(kind, counter, node->getChild(i));
+}
+
+void model_collect_tags(int kind, tag_vector*& cursor, const tag_vector* end, const dvModel* node,
+                        const dvMatrix& matrix, const dynamic* object)
+{
+    if (node == nullptr)
+        return;
+    for (const model_tag* tag = node->getTags(); tag != nullptr && cursor < end; tag = tag->next) {
+        if (tag->kind != kind)
+            continue;
+        model_tag_point(cursor->start, tag->start, matrix);
+        model_tag_point(cursor->end, tag->end, matrix);
+        if (kind == TAG_TURRET || kind == TAG_GUN) {
+            vec3d along;
+            vec3d_sub(along, cursor->end, cursor->start);
+            if (along.x == 0.0 && along.y == 0.0 && along.z == 0.0 && debug_log != nullptr)
+                std::fprintf(debug_log, "Zero Length Tag Vector in %s\n", type_name_of(object));
+            // Off the surface a little, so that a round does not start inside its own hull.
+            vec3d_normalize(along, along);
+            vec3d_scale(along, along, 0.002f);
+            vec3d_add_assign(cursor->start, along);
+        }
+        ++cursor;
+    }
+    for (int i = 0; i < node->getChildCount() && cursor < end; ++i) {
+        const dvModel* const child = node->getChild(i);
+        model_collect_tags(kind, cursor, end, child, matrix * child->localMatrix(), object);
+    }
+}
+
+const dvModel* object_model_root(const dynamic& object)
+{
+    return object.model_group != nullptr ? object.model_group->model : nullptr;
+}
+
+void objdef_tags_on_first_use(int kind, int16_t& count, tag_vector*& table, const dynamic& object)
+{
+    if (count == 0 || (count > 0 && table != nullptr))
+        return;
+    delete[] table;
+    table = nullptr;
+    const dvModel* const root = object_model_root(object);
+    int counted = 0;
+    model_count_tags(kind, counted, root);
+    // The count is stored in 16 bits; a table never holds more entries than the count says.
+    if (counted > INT16_MAX)
+        counted = INT16_MAX;
+    count = static_cast<int16_t>(counted);
+    if (counted == 0)
+        return;
+    table = new (std::nothrow) tag_vector[static_cast<size_t>(counted)];
+    if (table == nullptr)
+        alloc_failed(".\\dyn_gen", __LINE__);
+    tag_vector* cursor = table;
+    model_collect_tags(kind, cursor, table + counted, root, root->localMatrix(), &object);
+}

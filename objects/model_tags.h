@@ -1,0 +1,41 @@
+// Model tags in the object's frame: counting them over a model tree and collecting them into the
+// per-type tables of the object-type record.
+#pragma once
+
+#include <cstdint>
+
+#include "core/vec3d.h"
+
+struct dynamic;
+struct tag_vector;
+class dvModel;
+class dvMatrix;
+class dvVector;
+
+// Tag kinds.
+inline constexpr int TAG_POD = 2;
+inline constexpr int TAG_TUBE = 3;
+inline constexpr int TAG_BAY = 4;
+inline constexpr int TAG_TURRET = 6;
+inline constexpr int TAG_COCKPIT = 7;
+inline constexpr int TAG_GUN = 8;
+
+// The model point transformed by the matrix, as an object-frame point: (x, y, z) -> (z, -x, y).
+void model_tag_point(vec3d& out, const dvVector& point, const dvMatrix& matrix);
+
+// Adds the number of tags of the kind in the node and all its descendants; a null node adds none.
+void model_count_tags(int kind, int& counter, const dvModel* node);
+
+// Writes the node's tags of the kind, in list order, then its children's (each child with its
+// local matrix combined with `matrix`), at the cursor and moves it on; nothing is written at or
+// past `end`. Turret and gun tags start 0.002 along their direction; a tag without length is
+// reported in the debug log with the object's type name.
+void model_collect_tags(int kind, tag_vector*& cursor, const tag_vector* end, const dvModel* node,
+                        const dvMatrix& matrix, const dynamic* object);
+
+// The type's table of a tag kind, counted and collected from the object's model on first use:
+// while `count` is negative, or positive without a table. Later calls leave both as they are.
+void objdef_tags_on_first_use(int kind, int16_t& count, tag_vector*& table, const dynamic& object);
+
+// The model tree of the object's group, or null.
+const dvModel* object_model_root(const dynamic& object);

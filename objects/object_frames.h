@@ -1,0 +1,8 @@
+// Frames pointed along a direction.
+#pragma once
+
+#include "core/vec3d.h"
+
+// Sets the rotation so that the nose (column 0) points along d; near-vertical directions get a
+// fixed frame. The origin and the changed flag stay.
+void frame3d_from_direction(frame3d& frame, const vec3d& d);

@@ -1,0 +1,88 @@
+#include "objects/object_lifetime.h"
+
+#include <new>
+
+#include "ai/item_manager.h"
+#include "model/dv_model.h"
+#include "objects/dynamic.h"
+#include "shell/fatal.h"
+#include "world/attachments.h"
+#include "world/relations.h"
+
+namespace {
+
+template <class T>
+void free_array(T*& block)
+{
+    delete[] block;
+    block = nullptr;
+}
+
+template <class Node>
+void free_list(Node*& head)
+{
+    while (head != nullptr) {
+        Node* const next = head->next;
+        delete head;
+        head = next;
+    }
+}
+
+}  // namespace
+
+dynamic* dynamic_allocate()
+{
+    dynamic* const object = new (std::nothrow) dynamic;
+    if (object == nullptr)
+        alloc_failed(".\\dyn_gen", __LINE__);
+    // Light objects never go through init; they must not pass for one of the player's craft.
+    object->slot = -1;
+    object->crew_index = -1;
+    return object;
+}
+
+void dynamic_release(dynamic* object)
+{
+    delete object;
+}
+
+void dynamic::free_parts(bool keep_equipment)
+{
+    free_array(fp_weapon_name);
+    free_list(attached);
+    attached_tail = nullptr;
+    attached_owner = nullptr;
+    if (model_instance != nullptr)
+        effects_stop();
+    if (!keep_equipment) {
+        delete items;
+        items = nullptr;
+        delete model_instance;
+        model_instance = nullptr;
+    }
+    free_array(bays);
+    free_array(missile_load);
+    free_array(tubes);
+    free_array(turrets);
+    free_array(contacts);
+    free_array(known_regions);
+    free_array(order_list);
+    free_array(waypoints);
+    free_array(evade);
+    free_array(bay_craft);
+    free_array(guns);
+    free_list(aux_list);
+    free_list(relations);
+    free_array(pilot_name);
+    free_array(label_name);
+    free_array(name_c);
+    free_array(name_d);
+    free_array(model_name);
+    // The script blocks belong to the mission; the object only refers to them.
+    script = nullptr;
+    script_movement = nullptr;
+    script_c = nullptr;
+    script_d = nullptr;
+    free_array(cargo);
+    free_array(cargo_full);
+}

@@ -1,0 +1,16 @@
+// Storage of world objects. Every world object, light (rounds, debris, asteroid cells) or live,
+// is one whole dynamic record from dynamic_allocate, set up by dynamic::place or dynamic::init,
+// and given back with dynamic_release after dynamic::free_parts. Craft slots are never allocated.
+//
+// What an object owns is allocated with new[] (arrays and texts) or new (list nodes, the
+// equipment manager, the model instance); free_parts releases it that way.
+#pragma once
+
+struct dynamic;
+
+// A record at its start values, belonging to no craft slot and no crew member; an allocation
+// failure is fatal.
+dynamic* dynamic_allocate();
+
+// Frees the record itself; what it owns must have been released with free_parts.
+void dynamic_release(dynamic* object);
