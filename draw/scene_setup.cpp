@@ -1,11 +1,7 @@
 #include "draw/scene_setup.h"
 
-// TODO(stand-in): the starfield, sky box, fonts and asteroid fields are not built yet.
+// TODO(stand-in): the starfield and asteroid fields are not built yet.
 void init_stars()
-{
-}
-
-void free_sky_and_fonts()
 {
 }
 

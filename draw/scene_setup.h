@@ -2,6 +2,5 @@
 #pragma once
 
 void init_stars();
-void free_sky_and_fonts();
 // Deletes generated asteroids; with force set all of them.
 void asteroid_fields_expire(int now_ms, int force);

@@ -17,6 +17,7 @@
 #include "core/text_table.h"
 #include "core/working_dir.h"
 #include "draw/bitmap_cache.h"
+#include "draw/g2d_text.h"
 #include "draw/scene_setup.h"
 #include "frontend/screens.h"
 #include "menus/hotbar.h"
@@ -298,7 +299,7 @@ void game_shutdown()
 void free_game_tables()
 {
     planet_free();
-    free_sky_and_fonts();
+    g2d_release();
     std::free(contact_list);
     contact_list = nullptr;
     objdefs_free();

@@ -8,6 +8,8 @@
 #include <strings.h>
 
 #include "core/file_layer.h"
+#include "objects/dynamic.h"
+#include "objects/object_lifetime.h"
 #include "shell/fatal.h"
 #include "shell/region_codec.h"
 #include "shell/string_pool.h"
@@ -240,8 +242,10 @@ void regions_free()
         region& r = regions[i];
         for (int k = 0; r.items && k < r.item_count; ++k) {
             region_item& item = r.items[k];
-            if (item.object_owned)
-                std::free(item.object);
+            if (item.object_owned && item.object != nullptr) {
+                item.object->free_parts(false);
+                dynamic_release(item.object);
+            }
             delete[] item.links;
         }
         delete[] r.items;

@@ -29,7 +29,7 @@ inline constexpr int16_t REGION_ITEM_GAS = 12;
 
 // A planet, moon, gate, anomaly, debris field or gas cloud of a region.
 struct region_item {
-    dynamic* object = nullptr;      // owned (a raw block, released with std::free) when object_owned is set
+    dynamic* object = nullptr;      // owned (from dynamic_allocate) when object_owned is set
     const char* name = nullptr;
     const char* name2 = nullptr;    // for gates the destination
     region** links = nullptr;       // link_count regions; for planet-like items the first is the surface

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/fixed_math.h"
+#include "objects/craft_slots.h"
 #include "render/d3d_enumeration.h"
 
 // Globals made only of plain values are constant-initialised where they are defined; what is
@@ -10,6 +11,8 @@
 void static_setup()
 {
     sqrt_table_init(sqrt_table);
+    craft_slots_construct();
+    std::atexit(craft_slots_destroy);
     d3d_enumeration_init();
     std::atexit(d3d_enumeration_release);
 }

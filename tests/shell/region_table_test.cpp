@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/file_layer.h"
+#include "objects/dynamic.h"
+#include "objects/object_lifetime.h"
 #include "shell/region_codec.h"
 #include "shell/string_pool.h"
 #include "shell/table_codec.h"
@@ -362,10 +364,10 @@ TEST_F(RegionTableTest, ReleasesOwnedItemObjectsAndGeneratorsOnly)
     ASSERT_EQ(connect_load_image(image_of(sample_universe())), connect_status::loaded);
     // LeakSanitizer reports the blocks if they are not released; freeing the unowned object, which
     // lives on the stack, would be reported by AddressSanitizer.
-    regions[1].items[0].object = static_cast<dynamic*>(std::malloc(64));
+    regions[1].items[0].object = dynamic_allocate();
     regions[1].items[0].object_owned = 1;
-    alignas(16) unsigned char scene_object[64];
-    regions[1].items[1].object = reinterpret_cast<dynamic*>(scene_object);
+    dynamic scene_object{};
+    regions[1].items[1].object = &scene_object;
     regions[1].generators = static_cast<wing_generator*>(std::malloc(32));
     regions_free();
     expect_table_empty();

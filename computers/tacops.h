@@ -1,0 +1,5 @@
+// The tactical operations map.
+#pragma once
+
+// Runs one frame of the map in place of the scene.
+void tacops_map(int ms);

@@ -1,0 +1,14 @@
+#include "menus/command_state.h"
+
+uint32_t pause_count = 0;
+region* map_region = nullptr;
+
+// TODO(stand-in): craft readiness is not built yet.
+void update_craft_readiness()
+{
+}
+
+// TODO(stand-in): the fleet command checks are not built yet.
+void check_fleet_command()
+{
+}

@@ -1,0 +1,159 @@
+// One pass of the frame loop without a window or renderer, and its small helpers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "draw/g2d_frame.h"
+#include "frontend/screens.h"
+#include "menus/command_state.h"
+#include "objects/craft_slots.h"
+#include "shell/frame_clock.h"
+#include "shell/frame_loop.h"
+#include "shell/front_switch.h"
+#include "shell/key_input.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(CraftSlotKindTest, KindsAndIndexesAtEveryBoundary)
+{
+    struct Case {
+        int slot;
+        int kind;
+        int index;
+    };
+    const Case cases[] = {
+        {-3, 0, 0}, {0, 0, 0},   {1, 1, 0},   {16, 1, 15}, {17, 2, 0},  {32, 2, 15},
+        {33, 3, 0}, {47, 3, 14}, {48, 3, 15}, {49, 4, 0},  {66, 4, 17},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(craft_slot_kind(c.slot), c.kind) << c.slot;
+        EXPECT_EQ(craft_slot_index_in_kind(c.slot), c.index) << c.slot;
+    }
+}
+
+TEST(SetActiveScreenTest, CopiesTheReasonBoundedAndEmptyForNone)
+{
+    set_active_screen(17, "K", 20);
+    EXPECT_STREQ(screen_reason, "K");
+    EXPECT_EQ(active_screen, 17);
+    EXPECT_EQ(return_screen, 20);
+    const std::string long_reason(200, 'T');
+    set_active_screen(17, long_reason.c_str(), 20);
+    EXPECT_EQ(std::strlen(screen_reason), static_cast<size_t>(screen_reason_size - 1));
+    set_active_screen(11, nullptr, 26);
+    EXPECT_STREQ(screen_reason, "");
+    EXPECT_EQ(active_screen, 11);
+    EXPECT_EQ(return_screen, 26);
+}
+
+class PhotoNumberTest : public testing::Test {
+protected:
+    void SetUp() override { photo_counter = 0; }
+    void TearDown() override { photo_counter = 0; }
+
+    void take(int number) const { dir.write(photo_path("", number), "png"); }
+
+    test_support::TempDir dir;
+};
+
+TEST_F(PhotoNumberTest, FirstGapFromTheCounterOnAndTheCounterStaysThere)
+{
+    EXPECT_EQ(photo_path("SHOTS", 7).string(), "SHOTS/PHOTO007.PNG");
+    take(0);
+    take(1);
+    take(3);
+    EXPECT_EQ(next_free_photo_number(dir.path()), 2);
+    EXPECT_EQ(photo_counter, 2);
+    take(2);
+    EXPECT_EQ(next_free_photo_number(dir.path()), 4);
+    // An earlier gap is not looked at again.
+    std::filesystem::remove(dir.path() / photo_path("", 0));
+    EXPECT_EQ(next_free_photo_number(dir.path()), 4);
+}
+
+TEST_F(PhotoNumberTest, NothingFreeWhen999ArePresent)
+{
+    for (int number = 0; number < photo_number_limit; ++number)
+        take(number);
+    EXPECT_EQ(next_free_photo_number(dir.path()), -1);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "PHOTO999.PNG"));
+}
+
+// A world with the player in a deployed fighter and the command craft out, no renderer.
+class FramePassTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        craft_slots_construct();
+        craft_slots[0].deploy_state = 1;
+        craft_slots[1].deploy_state = 1;
+        craft_slots[1].slot = 1;
+        player_craft = &craft_slots[1];
+        loaded_profile_slot = 0;
+        active_screen = return_screen = screen_flight;
+        flush_command_keys();
+        begin_game_frames();
+        game_ms = 0;
+        game_minute = 0;
+        minute_ms_left = ms_per_game_minute;
+        elapse_timer[0] = 0;
+        last_tick_ms -= 40;  // the first measured frame lasts at least 40 ms
+    }
+
+    void TearDown() override
+    {
+        pause_count = 0;
+        player_craft = nullptr;
+        loaded_profile_slot = -1;
+        flush_command_keys();
+        craft_slots_destroy();
+    }
+};
+
+TEST_F(FramePassTest, PausedFrameHandlesKeysAndClosesTheFrameButHoldsTheClock)
+{
+    pause_count = 1;
+    ASSERT_NE(push_command_key(30), 0);
+    EXPECT_FALSE(run_frame_pass());
+    EXPECT_EQ(read_command_key(), 0) << "the key handler did not run";
+    EXPECT_EQ(frame_guard, nullptr) << "the paused frame was not presented";
+    EXPECT_EQ(game_ms, 0);
+    EXPECT_EQ(minute_ms_left, ms_per_game_minute);
+    EXPECT_EQ(elapse_timer[0], 0) << "the twelve-second countdown moved";
+}
+
+TEST_F(FramePassTest, RunningFrameAdvancesTheClockAndRunsTheTickOnce)
+{
+    EXPECT_FALSE(run_frame_pass());
+    EXPECT_GE(game_ms, 40);
+    EXPECT_EQ(game_ms, ms_per_game_minute - minute_ms_left);
+    EXPECT_EQ(elapse_timer[0], twelve_second_tick_ms - game_ms);
+    EXPECT_EQ(frame_guard, nullptr);
+    EXPECT_EQ(frame_exit_code, frames_running);
+}
+
+TEST_F(FramePassTest, LostPlayerCraftEndsInTheCommLinkWithTheReason)
+{
+    craft_slots[1].deploy_state = 0;
+    EXPECT_FALSE(run_frame_pass());
+    EXPECT_EQ(active_screen, 17);
+    EXPECT_STREQ(screen_reason, "K");  // the command craft is still out
+}
+
+TEST_F(FramePassTest, GameEndsWithoutAWorldToBuild)
+{
+    player_craft = nullptr;
+    EXPECT_TRUE(run_frame_pass());
+    EXPECT_EQ(frame_exit_code, frames_main_menu);
+}
+
+TEST_F(FramePassTest, ScreenOtherThanFlightGoesThroughTheFrontEnd)
+{
+    active_screen = 18;
+    EXPECT_EQ(run_game_frames(), frames_main_menu);
+    EXPECT_EQ(frame_guard, nullptr);
+}
+
+}  // namespace

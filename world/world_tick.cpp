@@ -1,0 +1,37 @@
+#include "world/world_tick.h"
+
+uint32_t transit_state = 0;
+int hazard_warning_ms = 0;
+int collision_pairs_tested = 0;
+int collision_hits = 0;
+
+// TODO(stand-in): no transitions exist yet; nothing ever runs.
+void transit_update()
+{
+}
+
+// TODO(stand-in): region items and their hazards are not built yet.
+void check_region_hazards()
+{
+}
+
+// TODO(stand-in): fighter launches are not built yet.
+void fighter_launch_countdowns()
+{
+}
+
+// TODO(stand-in): anomalies are not built yet.
+void anomaly_tick(region* where, int ms)
+{
+    (void)where;
+    (void)ms;
+}
+
+// TODO(stand-in): race and side relations are not consulted yet; nothing is hostile.
+bool is_hostile(const dynamic* observer, const dynamic* object, int flag)
+{
+    (void)observer;
+    (void)object;
+    (void)flag;
+    return false;
+}

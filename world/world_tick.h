@@ -1,0 +1,26 @@
+// World services that the frame loop drives once per frame.
+#pragma once
+
+#include <cstdint>
+
+struct dynamic;
+struct region;
+
+// The running region transition, 0 when none runs.
+extern uint32_t transit_state;
+// Hold-off in ms between two hazard warnings.
+extern int hazard_warning_ms;
+// Per-frame counters of the collision code.
+extern int collision_pairs_tested;
+extern int collision_hits;
+
+// One frame of the running transition.
+void transit_update();
+// Proximity warnings, black-hole damage and gate entry for the player's craft.
+void check_region_hazards();
+// Counts the fighters' launch countdowns down by frame_ms.
+void fighter_launch_countdowns();
+// Advances the hyperspace anomalies of the region by ms.
+void anomaly_tick(region* where, int ms);
+// Whether the object is hostile to the observer.
+bool is_hostile(const dynamic* observer, const dynamic* object, int flag);
