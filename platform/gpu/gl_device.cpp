@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/gpu/frame_dump.h"
 #include "platform/gpu/gl_formats.h"
 
 namespace platform::gpu {
@@ -260,7 +261,8 @@ GlDevice* GlDevice::create(SDL_Window* window, PresentParameters* params)
 }
 
 GlDevice::GlDevice(SDL_Window* window, SDL_GLContext context)
-    : window_(window), context_(context), pool_counter_(std::make_shared<uint32_t>(0))
+    : window_(window), frame_dump_path_(frame_dump_path()), context_(context),
+      pool_counter_(std::make_shared<uint32_t>(0))
 {
 }
 
@@ -436,7 +438,18 @@ Result GlDevice::present()
     glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
     applied_render_[rs_scissortestenable] = unknown_state;
     render_dirty_ = true;
+    if (!frame_dump_path_.empty())
+        dump_presented_frame();
     return ok;
+}
+
+void GlDevice::dump_presented_frame()
+{
+    std::vector<uint8_t> rgba;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    if (read_pixels(nullptr, rgba, &width, &height) == ok)
+        write_frame_dump(frame_dump_path_, rgba, width, height);
 }
 
 Result GlDevice::begin_scene()

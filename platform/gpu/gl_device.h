@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 #include "platform/gpu/gl_programs.h"
@@ -109,6 +110,8 @@ public:
     size_t program_count() const { return programs_.size(); }
 
 private:
+    // Writes the frame just presented to the test hook's file.
+    void dump_presented_frame();
     GlDevice(SDL_Window* window, SDL_GLContext context);
     ~GlDevice() override;
     void start(const PresentParameters& params);
@@ -133,6 +136,7 @@ private:
     void bind_framebuffer_for(Surface* surface, GLuint fbo);
 
     SDL_Window* window_;
+    const std::string frame_dump_path_;  // "" unless a test asked for the presented frames
     SDL_GLContext context_;
     std::recursive_mutex mutex_;
     DeviceState state_;
