@@ -14,61 +14,17 @@
 #include "render/gfx_d3d.h"
 #include "render/shader_mgr.h"
 #include "render/shader_program.h"
-#include "support/temp_dir.h"
+#include "support/gl_renderer.h"
 
 namespace {
 
 namespace gpu = platform::gpu;
 
-constexpr int screen_w = 256;
-constexpr int screen_h = 192;
 constexpr uint32_t background = 0xff0000ff;  // blue
 
-std::string repository_file(const char* relative)
-{
-    const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "../.." / relative;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A renderer on the OpenGL device in a hidden window, with the demo blit effect in its data.
-class BlitTest : public testing::Test {
+// A renderer on the OpenGL device with the demo blit effect in its data.
+class BlitTest : public test_support::GlRendererTest {
 protected:
-    void SetUp() override
-    {
-        data.write("shaders/blit.fx", repository_file("data/tree/data/shaders/blit.fx"));
-        workingDir = std::make_unique<test_support::ScopedWorkingDir>(data.path());
-        ASSERT_TRUE(fsmgr_init());
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window = SDL_CreateWindow("blit test", 0, 0, screen_w, screen_h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        direct3d = gpu::create_gl_system();
-        ASSERT_NE(direct3d, nullptr);
-        ASSERT_TRUE(enumerate_d3d_devices());
-        gfx = std::make_unique<GfxD3D>();
-        renderer = gfx.get();
-        gfx->setDisplayMode(true, 0, 0, 0, 2, 0);
-        ASSERT_EQ(gfx->createDevice(nullptr, window), 1);
-        ASSERT_EQ(gfx->screenWidth(), screen_w);
-    }
-
-    void TearDown() override
-    {
-        gfx.reset();
-        renderer = nullptr;
-        d3d_adapters.clear();
-        display_modes.clear();
-        if (direct3d != nullptr)
-            direct3d->release();
-        direct3d = nullptr;
-        if (window != nullptr)
-            SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        fsmgr_shutdown();
-    }
-
     // A texture of w x h A8R8G8B8 pixels from a table of colours, row by row.
     int makeTexture(int w, int h, const std::vector<uint32_t>& colours)
     {
@@ -88,27 +44,7 @@ protected:
 
     void clearScreen() { gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, background, 1.0f, 0); }
 
-    // The back buffer as 0xAARRGGBB words.
-    std::vector<uint32_t> screen()
-    {
-        std::vector<uint8_t> rgba;
-        uint32_t w = 0;
-        uint32_t h = 0;
-        EXPECT_EQ(gfx->device->read_pixels(nullptr, rgba, &w, &h), gpu::ok);
-        std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
-        for (size_t i = 0; i < argb.size(); ++i) {
-            argb[i] = static_cast<uint32_t>(rgba[i * 4 + 3]) << 24 | static_cast<uint32_t>(rgba[i * 4]) << 16
-                | static_cast<uint32_t>(rgba[i * 4 + 1]) << 8 | rgba[i * 4 + 2];
-        }
-        return argb;
-    }
-
     static uint32_t at(const std::vector<uint32_t>& image, int x, int y) { return image[y * screen_w + x]; }
-
-    test_support::TempDir data;
-    std::unique_ptr<test_support::ScopedWorkingDir> workingDir;
-    SDL_Window* window = nullptr;
-    std::unique_ptr<GfxD3D> gfx;
 };
 
 constexpr uint32_t red = 0xffff0000;
