@@ -24,25 +24,24 @@ std::string repository_file(const char* relative)
 
 }  // namespace
 
-void GlRendererTest::SetUp()
+GlRenderer::GlRenderer(int width, int height)
 {
-    data.write("shaders/blit.fx", repository_file("data/tree/data/shaders/blit.fx"));
-    workingDir = std::make_unique<ScopedWorkingDir>(data.path());
-    ASSERT_TRUE(fsmgr_init());
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    window = SDL_CreateWindow("renderer test", 0, 0, screen_w, screen_h, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window, nullptr) << SDL_GetError();
+    if (!fsmgr_init() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return;
+    window = SDL_CreateWindow("renderer test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     direct3d = gpu::create_gl_system();
-    ASSERT_NE(direct3d, nullptr);
-    ASSERT_TRUE(enumerate_d3d_devices());
+    if (window == nullptr || direct3d == nullptr || !enumerate_d3d_devices())
+        return;
     gfx = std::make_unique<GfxD3D>();
     renderer = gfx.get();
     gfx->setDisplayMode(true, 0, 0, 0, 2, 0);
-    ASSERT_EQ(gfx->createDevice(nullptr, window), 1);
-    ASSERT_EQ(gfx->screenWidth(), screen_w);
+    if (gfx->createDevice(nullptr, window) != 1 || gfx->screenWidth() != width) {
+        gfx.reset();
+        renderer = nullptr;
+    }
 }
 
-void GlRendererTest::TearDown()
+GlRenderer::~GlRenderer()
 {
     gfx.reset();
     renderer = nullptr;
@@ -57,7 +56,7 @@ void GlRendererTest::TearDown()
     fsmgr_shutdown();
 }
 
-std::vector<uint32_t> GlRendererTest::screen()
+std::vector<uint32_t> GlRenderer::screen()
 {
     std::vector<uint8_t> rgba;
     uint32_t w = 0;
@@ -69,6 +68,21 @@ std::vector<uint32_t> GlRendererTest::screen()
             | static_cast<uint32_t>(rgba[i * 4 + 1]) << 8 | rgba[i * 4 + 2];
     }
     return argb;
+}
+
+void GlRendererTest::SetUp()
+{
+    data.write("shaders/blit.fx", repository_file("data/tree/data/shaders/blit.fx"));
+    workingDir = std::make_unique<ScopedWorkingDir>(data.path());
+    renderer_ = std::make_unique<GlRenderer>(screen_w, screen_h);
+    ASSERT_TRUE(renderer_->ok()) << SDL_GetError();
+    gfx = renderer_->gfx.get();
+}
+
+void GlRendererTest::TearDown()
+{
+    renderer_.reset();
+    gfx = nullptr;
 }
 
 }  // namespace test_support

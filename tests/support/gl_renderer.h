@@ -1,5 +1,5 @@
-// A renderer on the OpenGL device in a hidden window, for tests that read back real pixels.
-// Its working directory is a fresh folder holding the demo blit effect.
+// A renderer on the OpenGL device in a hidden window, for tests and benchmarks that draw real
+// pixels. The file layer is started in the current working directory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,24 @@
 
 namespace test_support {
 
+class GlRenderer {
+public:
+    // Opens the window and the device; ok() tells whether that worked.
+    GlRenderer(int width, int height);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    bool ok() const { return gfx != nullptr; }
+
+    // The back buffer as 0xAARRGGBB words, rows top first.
+    std::vector<uint32_t> screen();
+
+    SDL_Window* window = nullptr;
+    std::unique_ptr<GfxD3D> gfx;
+};
+
+// The renderer for a test, working in a fresh folder that holds the demo blit effect.
 class GlRendererTest : public testing::Test {
 protected:
     static constexpr int screen_w = 256;
@@ -22,13 +40,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The back buffer as 0xAARRGGBB words, rows top first.
-    std::vector<uint32_t> screen();
+    std::vector<uint32_t> screen() { return renderer_->screen(); }
 
     TempDir data;
     std::unique_ptr<ScopedWorkingDir> workingDir;
-    SDL_Window* window = nullptr;
-    std::unique_ptr<GfxD3D> gfx;
+    std::unique_ptr<GlRenderer> renderer_;
+    GfxD3D* gfx = nullptr;
 };
 
 }  // namespace test_support
