@@ -790,16 +790,6 @@ Result GlDevice::set_texture(uint32_t stage, BaseTexture* texture)
     return ok;
 }
 
-Result GlDevice::get_texture(uint32_t stage, BaseTexture** texture)
-{
-    if (stage >= max_samplers || texture == nullptr)
-        return err_invalid_call;
-    *texture = state_.textures[stage];
-    if (*texture != nullptr)
-        (*texture)->add_ref();
-    return ok;
-}
-
 Result GlDevice::set_render_state(uint32_t state, uint32_t value)
 {
     if (!valid_render_state(state))
@@ -821,27 +811,11 @@ Result GlDevice::set_render_state(uint32_t state, uint32_t value)
     return ok;
 }
 
-Result GlDevice::get_render_state(uint32_t state, uint32_t* value) const
-{
-    if (!valid_render_state(state) || value == nullptr)
-        return err_invalid_call;
-    *value = state_.render[state];
-    return ok;
-}
-
 Result GlDevice::set_texture_stage_state(uint32_t stage, uint32_t state, uint32_t value)
 {
     if (!valid_stage_state(stage, state))
         return err_invalid_call;
     state_.stage[stage][state] = value;
-    return ok;
-}
-
-Result GlDevice::get_texture_stage_state(uint32_t stage, uint32_t state, uint32_t* value) const
-{
-    if (!valid_stage_state(stage, state) || value == nullptr)
-        return err_invalid_call;
-    *value = state_.stage[stage][state];
     return ok;
 }
 
@@ -856,14 +830,6 @@ Result GlDevice::set_sampler_state(uint32_t sampler, uint32_t state, uint32_t va
     return ok;
 }
 
-Result GlDevice::get_sampler_state(uint32_t sampler, uint32_t state, uint32_t* value) const
-{
-    if (!valid_sampler_state(sampler, state) || value == nullptr)
-        return err_invalid_call;
-    *value = state_.sampler[sampler][state];
-    return ok;
-}
-
 Result GlDevice::set_transform(uint32_t transform, const Matrix* matrix)
 {
     Matrix* slot = transform_slot(state_, transform);
@@ -873,15 +839,6 @@ Result GlDevice::set_transform(uint32_t transform, const Matrix* matrix)
     ++serials_.transform;
     if (transform == ts_view)
         ++serials_.lighting;
-    return ok;
-}
-
-Result GlDevice::get_transform(uint32_t transform, Matrix* matrix) const
-{
-    const Matrix* slot = transform_slot(state_, transform);
-    if (slot == nullptr || matrix == nullptr)
-        return err_invalid_call;
-    *matrix = *slot;
     return ok;
 }
 
@@ -907,14 +864,6 @@ Result GlDevice::set_viewport(const Viewport* viewport)
     return ok;
 }
 
-Result GlDevice::get_viewport(Viewport* viewport) const
-{
-    if (viewport == nullptr)
-        return err_invalid_call;
-    *viewport = state_.viewport;
-    return ok;
-}
-
 Result GlDevice::set_scissor_rect(const Rect* rect)
 {
     if (rect == nullptr)
@@ -933,14 +882,6 @@ Result GlDevice::set_material(const Material* material)
     return ok;
 }
 
-Result GlDevice::get_material(Material* material) const
-{
-    if (material == nullptr)
-        return err_invalid_call;
-    *material = state_.material;
-    return ok;
-}
-
 Result GlDevice::set_light(uint32_t index, const Light* light)
 {
     if (light == nullptr || light->type < light_point || light->type > light_directional)
@@ -950,26 +891,10 @@ Result GlDevice::set_light(uint32_t index, const Light* light)
     return ok;
 }
 
-Result GlDevice::get_light(uint32_t index, Light* light) const
-{
-    if (light == nullptr || index >= state_.lights.size())
-        return err_invalid_call;
-    *light = state_.lights[index].light;
-    return ok;
-}
-
 Result GlDevice::light_enable(uint32_t index, bool enable)
 {
     light_slot(state_, index).enabled = enable;
     ++serials_.lighting;
-    return ok;
-}
-
-Result GlDevice::get_light_enable(uint32_t index, bool* enable) const
-{
-    if (enable == nullptr || index >= state_.lights.size())
-        return err_invalid_call;
-    *enable = state_.lights[index].enabled;
     return ok;
 }
 
@@ -1015,14 +940,6 @@ Result GlDevice::set_fvf(uint32_t fvf)
     rebind<VertexDeclaration>(state_.declaration, nullptr);
     state_.fvf = fvf;
     vertices_dirty_ = true;
-    return ok;
-}
-
-Result GlDevice::get_fvf(uint32_t* fvf) const
-{
-    if (fvf == nullptr)
-        return err_invalid_call;
-    *fvf = state_.fvf;
     return ok;
 }
 

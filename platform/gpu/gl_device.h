@@ -12,10 +12,11 @@
 
 #include "platform/gpu/gl_programs.h"
 #include "platform/gpu/gl_resources.h"
+#include "platform/gpu/state_device.h"
 
 namespace platform::gpu {
 
-class GlDevice : public Device {
+class GlDevice : public StateDevice {
 public:
     // Makes a context on the window (which must have been created for OpenGL); null on failure.
     static GlDevice* create(SDL_Window* window, PresentParameters* params);
@@ -55,25 +56,16 @@ public:
     Result create_volume_texture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
         uint32_t format, uint32_t pool, VolumeTexture** texture) override;
     Result set_texture(uint32_t stage, BaseTexture* texture) override;
-    Result get_texture(uint32_t stage, BaseTexture** texture) override;
     Result set_render_state(uint32_t state, uint32_t value) override;
-    Result get_render_state(uint32_t state, uint32_t* value) const override;
     Result set_texture_stage_state(uint32_t stage, uint32_t state, uint32_t value) override;
-    Result get_texture_stage_state(uint32_t stage, uint32_t state, uint32_t* value) const override;
     Result set_sampler_state(uint32_t sampler, uint32_t state, uint32_t value) override;
-    Result get_sampler_state(uint32_t sampler, uint32_t state, uint32_t* value) const override;
     Result set_transform(uint32_t transform, const Matrix* matrix) override;
-    Result get_transform(uint32_t transform, Matrix* matrix) const override;
     Result multiply_transform(uint32_t transform, const Matrix* matrix) override;
     Result set_viewport(const Viewport* viewport) override;
-    Result get_viewport(Viewport* viewport) const override;
     Result set_scissor_rect(const Rect* rect) override;
     Result set_material(const Material* material) override;
-    Result get_material(Material* material) const override;
     Result set_light(uint32_t index, const Light* light) override;
-    Result get_light(uint32_t index, Light* light) const override;
     Result light_enable(uint32_t index, bool enable) override;
-    Result get_light_enable(uint32_t index, bool* enable) const override;
     Result create_vertex_buffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool,
         VertexBuffer** buffer) override;
     Result create_index_buffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool,
@@ -81,7 +73,6 @@ public:
     Result create_vertex_declaration(const VertexElement* elements, VertexDeclaration** declaration) override;
     Result set_vertex_declaration(VertexDeclaration* declaration) override;
     Result set_fvf(uint32_t fvf) override;
-    Result get_fvf(uint32_t* fvf) const override;
     Result set_stream_source(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride) override;
     Result set_indices(IndexBuffer* buffer) override;
     Result draw_primitive(uint32_t type, uint32_t start_vertex, uint32_t primitive_count) override;
@@ -139,7 +130,6 @@ private:
     const std::string frame_dump_path_;  // "" unless a test asked for the presented frames
     SDL_GLContext context_;
     std::recursive_mutex mutex_;
-    DeviceState state_;
     PoolCounter pool_counter_;
     Caps caps_{};
     GammaRamp gamma_{};

@@ -413,16 +413,6 @@ Result RecordingDevice::set_texture(uint32_t stage, BaseTexture* texture)
     return ok;
 }
 
-Result RecordingDevice::get_texture(uint32_t stage, BaseTexture** texture)
-{
-    if (stage >= max_samplers || texture == nullptr)
-        return err_invalid_call;
-    *texture = state_.textures[stage];
-    if (*texture != nullptr)
-        (*texture)->add_ref();
-    return ok;
-}
-
 Result RecordingDevice::set_render_state(uint32_t state, uint32_t value)
 {
     record(call_line("set_render_state", state, value));
@@ -430,14 +420,6 @@ Result RecordingDevice::set_render_state(uint32_t state, uint32_t value)
         return err_invalid_call;
     count_state(state_.render[state] != value);
     state_.render[state] = value;
-    return ok;
-}
-
-Result RecordingDevice::get_render_state(uint32_t state, uint32_t* value) const
-{
-    if (!valid_render_state(state) || value == nullptr)
-        return err_invalid_call;
-    *value = state_.render[state];
     return ok;
 }
 
@@ -451,14 +433,6 @@ Result RecordingDevice::set_texture_stage_state(uint32_t stage, uint32_t state, 
     return ok;
 }
 
-Result RecordingDevice::get_texture_stage_state(uint32_t stage, uint32_t state, uint32_t* value) const
-{
-    if (!valid_stage_state(stage, state) || value == nullptr)
-        return err_invalid_call;
-    *value = state_.stage[stage][state];
-    return ok;
-}
-
 Result RecordingDevice::set_sampler_state(uint32_t sampler, uint32_t state, uint32_t value)
 {
     record(call_line("set_sampler_state", sampler, state, value));
@@ -466,14 +440,6 @@ Result RecordingDevice::set_sampler_state(uint32_t sampler, uint32_t state, uint
         return err_invalid_call;
     count_state(state_.sampler[sampler][state] != value);
     state_.sampler[sampler][state] = value;
-    return ok;
-}
-
-Result RecordingDevice::get_sampler_state(uint32_t sampler, uint32_t state, uint32_t* value) const
-{
-    if (!valid_sampler_state(sampler, state) || value == nullptr)
-        return err_invalid_call;
-    *value = state_.sampler[sampler][state];
     return ok;
 }
 
@@ -485,15 +451,6 @@ Result RecordingDevice::set_transform(uint32_t transform, const Matrix* matrix)
         return err_invalid_call;
     count_state(!same_bytes(slot, matrix, sizeof(Matrix)));
     *slot = *matrix;
-    return ok;
-}
-
-Result RecordingDevice::get_transform(uint32_t transform, Matrix* matrix) const
-{
-    const Matrix* slot = transform_slot(state_, transform);
-    if (slot == nullptr || matrix == nullptr)
-        return err_invalid_call;
-    *matrix = *slot;
     return ok;
 }
 
@@ -521,14 +478,6 @@ Result RecordingDevice::set_viewport(const Viewport* viewport)
     return ok;
 }
 
-Result RecordingDevice::get_viewport(Viewport* viewport) const
-{
-    if (viewport == nullptr)
-        return err_invalid_call;
-    *viewport = state_.viewport;
-    return ok;
-}
-
 Result RecordingDevice::set_scissor_rect(const Rect* rect)
 {
     if (rect == nullptr)
@@ -548,14 +497,6 @@ Result RecordingDevice::set_material(const Material* material)
     return ok;
 }
 
-Result RecordingDevice::get_material(Material* material) const
-{
-    if (material == nullptr)
-        return err_invalid_call;
-    *material = state_.material;
-    return ok;
-}
-
 Result RecordingDevice::set_light(uint32_t index, const Light* light)
 {
     record(call_line("set_light", index));
@@ -568,28 +509,12 @@ Result RecordingDevice::set_light(uint32_t index, const Light* light)
     return ok;
 }
 
-Result RecordingDevice::get_light(uint32_t index, Light* light) const
-{
-    if (light == nullptr || index >= state_.lights.size())
-        return err_invalid_call;
-    *light = state_.lights[index].light;
-    return ok;
-}
-
 Result RecordingDevice::light_enable(uint32_t index, bool enable)
 {
     record(call_line("light_enable", index, enable ? 1 : 0));
     LightSlot& slot = light_slot(state_, index);
     count_state(slot.enabled != enable);
     slot.enabled = enable;
-    return ok;
-}
-
-Result RecordingDevice::get_light_enable(uint32_t index, bool* enable) const
-{
-    if (enable == nullptr || index >= state_.lights.size())
-        return err_invalid_call;
-    *enable = state_.lights[index].enabled;
     return ok;
 }
 
@@ -641,14 +566,6 @@ Result RecordingDevice::set_fvf(uint32_t fvf)
     count_state(state_.fvf != fvf || state_.declaration != nullptr);
     rebind<VertexDeclaration>(state_.declaration, nullptr);
     state_.fvf = fvf;
-    return ok;
-}
-
-Result RecordingDevice::get_fvf(uint32_t* fvf) const
-{
-    if (fvf == nullptr)
-        return err_invalid_call;
-    *fvf = state_.fvf;
     return ok;
 }
 
