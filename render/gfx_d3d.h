@@ -4,6 +4,7 @@
 // `pixelShadersEnabled`, `caps` and `frameTime` of the `GfxD3D` that `renderer` points at.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -283,8 +284,9 @@ public:
     int textureProperty2(int texture) const;
     // Makes the entry's object present again (or queues a deferred one for streaming).
     bool ensureLoaded(TextureEntry* entry);
-    // Makes the device objects of what the loader threads decoded; main thread (flip calls it).
-    void takeLoadedTextures();
+    // Makes the device objects of what the loader threads decoded, at most streamLimit of the
+    // streamed textures (the rest wait for a later call); main thread (flip calls it).
+    void takeLoadedTextures(size_t streamLimit = SIZE_MAX);
     uint32_t backBufferFormat() const { return presentParams.back_buffer_format; }
     const std::vector<uint32_t>& supportedTextureFormats() const { return supportedFormats; }
 

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "model/model_file.h"
 #include "platform/gpu/device_types.h"
@@ -224,11 +225,12 @@ void GfxD3D::dropStreamRequest(int texture)
     streamLock.leave();
 }
 
-void GfxD3D::takeLoadedTextures()
+void GfxD3D::takeLoadedTextures(size_t streamLimit)
 {
     streamLock.enter();
-    std::vector<StreamedTexture> streamed = std::move(streamedTextures);
-    streamedTextures.clear();
+    const auto taken = streamedTextures.begin() + static_cast<std::ptrdiff_t>(std::min(streamLimit, streamedTextures.size()));
+    std::vector<StreamedTexture> streamed(std::make_move_iterator(streamedTextures.begin()), std::make_move_iterator(taken));
+    streamedTextures.erase(streamedTextures.begin(), taken);
     streamLock.leave();
     for (const StreamedTexture& done : streamed) {
         TextureEntry* entry = entryAt(done.handle);

@@ -142,6 +142,25 @@ TEST_F(LoaderThreadTest, DeferredTexturesStreamAndStartWithWaitDrainsTheQueue)
     gfx->streamLock.leave();
 }
 
+TEST_F(LoaderThreadTest, AFrameMakesOnlyAFewStreamedTexturesAndLeavesTheRestForLaterFrames)
+{
+    createRenderer();
+    gfx->streamLock.enter();
+    gfx->streamedTextures.resize(5);  // stale handles: taken and dropped without a device object
+    gfx->streamLock.leave();
+    const auto waiting = [this] {
+        gfx->streamLock.enter();
+        const size_t count = gfx->streamedTextures.size();
+        gfx->streamLock.leave();
+        return count;
+    };
+    gfx->flip(-1, 0, 0);
+    EXPECT_EQ(waiting(), 3u);
+    gfx->flip(-1, 0, 0);
+    gfx->flip(-1, 0, 0);
+    EXPECT_EQ(waiting(), 0u);
+}
+
 TEST_F(LoaderThreadTest, PreloadKeepsEffectTexturesPinnedWithOneReference)
 {
     createRenderer();
