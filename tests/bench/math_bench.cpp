@@ -17,14 +17,18 @@ std::atomic<long> allocation_count{0};
 }  // namespace
 
 // Counts every allocation of the bench executable (one replacement per program: other benches
-// that want the count should share this one).
-void* operator new(std::size_t size)
+// that want the count should share this one). The nothrow forms are replaced too, so that every
+// block the replaced delete frees came from malloc.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
     allocation_count.fetch_add(1, std::memory_order_relaxed);
-    if (void* block = std::malloc(size == 0 ? 1 : size))
-    {
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void* operator new(std::size_t size)
+{
+    if (void* block = ::operator new(size, std::nothrow))
         return block;
-    }
     throw std::bad_alloc();
 }
 
@@ -37,6 +41,11 @@ void operator delete(void* block) noexcept
 }
 
 void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+
+void operator delete(void* block, const std::nothrow_t&) noexcept
 {
     std::free(block);
 }
