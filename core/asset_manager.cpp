@@ -8,7 +8,6 @@
 
 #include "core/asset_names.h"
 #include "core/data_error_log.h"
-#include "ship/gamer.h"
 
 AssetManager asset_manager;
 
@@ -310,14 +309,11 @@ const AssetClass* AssetManager::findCraftClass(const CraftDescriptor& descriptor
     return nullptr;
 }
 
-const AssetClass* player_asset_class()
+const AssetClass* asset_class_named(std::string_view name)
 {
-    if (gamer == nullptr)
-        return nullptr;
-    const std::string_view model(gamer->assetModel, strnlen(gamer->assetModel, sizeof gamer->assetModel));
     for (int i = 0; i < asset_manager.count(); ++i) {
         const AssetClass* const asset = asset_manager.get(i);
-        if (same_text(asset->name(), model))
+        if (same_text(asset->name(), name))
             return asset;
     }
     return nullptr;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "core/definition_reader.h"
@@ -130,6 +131,5 @@ private:
 
 extern AssetManager asset_manager;
 
-// The class whose model name equals the player record's asset model (without regard to case);
-// null without a player record or such a class.
-const AssetClass* player_asset_class();
+// The class of the name (without regard to case); null when there is none.
+const AssetClass* asset_class_named(std::string_view name);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/class_registry.h"
-#include "shell/table_codec.h"
+#include "core/table_codec.h"
 
 namespace {
 

@@ -8,12 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "core/file_layer.h"
+#include "core/object_types.h"
 #include "core/random.h"
-#include "shell/fatal.h"
-#include "shell/game_main.h"
-#include "shell/object_types.h"
-#include "shell/table_codec.h"
+#include "core/table_codec.h"
 
 class_entry* class_table = nullptr;
 int class_count = 0;
@@ -65,8 +64,7 @@ T* allocate(size_t count, int line)
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     report_fatal_error(text);
-    game_shutdown();
-    std::exit(exit_code);
+    shutdown_and_exit(exit_code);
 }
 
 void free_value(class_value& value)

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/fixed_math.h"
-#include "shell/region_table.h"
+#include "core/region_table.h"
 
 namespace {
 

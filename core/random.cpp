@@ -1,6 +1,7 @@
 #include "core/random.h"
 
 uint32_t game_rand_state = 1;
+int16_t random_table[random_table_size];
 
 int game_rand()
 {

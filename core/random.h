@@ -20,3 +20,7 @@ void random_make_seeds(int& first, int& second);
 
 // Seeds the generator with the first seed; the second is not used.
 void random_seed(int first, int second);
+
+// Values of the generator drawn once at start-up, read by drawing code.
+inline constexpr int random_table_size = 97;
+extern int16_t random_table[random_table_size];

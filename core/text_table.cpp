@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "shell/fatal.h"
+#include "core/diagnostics.h"
 
 TextEntry* text_tree_root = nullptr;
 

@@ -6,10 +6,10 @@
 #include <new>
 #include <strings.h>
 
+#include "core/diagnostics.h"
 #include "core/file_layer.h"
 #include "draw/image_readers.h"
 #include "render/gfx.h"
-#include "shell/fatal.h"
 
 Bitmap* bitmap_list = nullptr;
 int bitmap_clock = 0;

@@ -7,7 +7,7 @@
 #include "draw/bitmap_cache.h"
 #include "draw/g2d_frame.h"
 #include "draw/texture_tree.h"
-#include "shell/window_size.h"
+#include "render/host_services.h"
 
 namespace gpu = platform::gpu;
 

@@ -3,8 +3,7 @@
 #include "core/fixed_math.h"
 #include "draw/camera_view.h"
 #include "render/gfx.h"
-#include "shell/entry.h"
-#include "shell/window_size.h"
+#include "render/host_services.h"
 
 namespace gpu = platform::gpu;
 
@@ -51,8 +50,8 @@ g2d_frame::~g2d_frame()
 {
     if (renderer != nullptr)
         renderer->endScene();
-    pump_messages();
-    present_frame();
+    host_services.pump_messages();
+    host_services.present_frame();
 }
 
 void set_viewport(int left, int top, int right, int bottom)

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/diagnostics.h"
 #include "core/random.h"
 #include "draw/bitmap_cache.h"
 #include "draw/camera_view.h"
 #include "draw/g2d_batch.h"
 #include "draw/g2d_frame.h"
 #include "draw/texture_tree.h"
-#include "menus/diagnostic_flags.h"
 #include "render/gfx.h"
-#include "shell/fatal.h"
-#include "shell/game_main.h"
 
 namespace gpu = platform::gpu;
 
@@ -24,7 +22,6 @@ constexpr uint32_t world_textured_fvf = gpu::fvf_xyz | gpu::fvf_diffuse | gpu::f
 constexpr float edge_texel = 0.998f;
 constexpr float world_line_depth_limit = 50000.0f;
 constexpr int noise_index = 255;
-constexpr int random_table_size = 97;
 
 bool icons_disabled()
 {

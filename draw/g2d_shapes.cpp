@@ -5,9 +5,9 @@
 #include "draw/camera_view.h"
 #include "draw/g2d_batch.h"
 #include "draw/g2d_frame.h"
-#include "hud/hud_visibility.h"
+#include "draw/hud_visibility.h"
 #include "render/gfx_d3d.h"
-#include "shell/window_size.h"
+#include "render/host_services.h"
 
 namespace gpu = platform::gpu;
 

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
+#include "core/diagnostics.h"
 #include "core/palette.h"
 #include "draw/g2d_frame.h"
 #include "draw/texture_tree.h"
-#include "menus/diagnostic_flags.h"
 #include "platform/font/font.h"
 #include "render/gfx.h"
-#include "shell/window_size.h"
+#include "render/host_services.h"
 
 FontHandle font_handles[g2d_font_count];
 

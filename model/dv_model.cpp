@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "shell/fatal.h"
+#include "core/diagnostics.h"
 
 dvModel::~dvModel()
 {

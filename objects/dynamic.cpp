@@ -1,11 +1,11 @@
 #include "objects/dynamic.h"
 
 #include "ai/item_manager.h"
+#include "core/command_switches.h"
+#include "core/diagnostics.h"
+#include "core/object_types.h"
 #include "model/dv_model.h"
 #include "objects/type_tables.h"
-#include "shell/entry.h"
-#include "shell/fatal.h"
-#include "shell/object_types.h"
 
 dynamic_base::dynamic_base()
 {

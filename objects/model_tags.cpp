@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <new>
 
+#include "core/diagnostics.h"
+#include "core/object_types.h"
 #include "model/dv_model.h"
 #include "objects/dynamic.h"
-#include "shell/fatal.h"
-#include "shell/object_types.h"
 #include "world/object_groups.h"
 
 namespace {

@@ -3,9 +3,10 @@
 #include <new>
 
 #include "ai/item_manager.h"
+#include "core/diagnostics.h"
+#include "core/region_table.h"
 #include "model/dv_model.h"
 #include "objects/dynamic.h"
-#include "shell/fatal.h"
 #include "world/attachments.h"
 #include "world/relations.h"
 
@@ -44,6 +45,22 @@ dynamic* dynamic_allocate()
 void dynamic_release(dynamic* object)
 {
     delete object;
+}
+
+void region_items_free_objects()
+{
+    for (int i = 0; i < region_count; ++i) {
+        region& r = regions[i];
+        for (int k = 0; r.items != nullptr && k < r.item_count; ++k) {
+            region_item& item = r.items[k];
+            if (item.object_owned != 0 && item.object != nullptr) {
+                item.object->free_parts(false);
+                dynamic_release(item.object);
+            }
+            item.object = nullptr;
+            item.object_owned = 0;
+        }
+    }
 }
 
 void dynamic::free_parts(bool keep_equipment)

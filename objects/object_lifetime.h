@@ -14,3 +14,7 @@ dynamic* dynamic_allocate();
 
 // Frees the record itself; what it owns must have been released with free_parts.
 void dynamic_release(dynamic* object);
+
+// Frees the objects that region items own and clears the items' object references; runs before
+// the region table itself is freed.
+void region_items_free_objects();

@@ -7,15 +7,14 @@
 #include <new>
 
 #include "core/class_registry.h"
+#include "core/diagnostics.h"
+#include "core/object_types.h"
 #include "core/random.h"
 #include "hud/contact_list.h"
 #include "model/dv_model.h"
 #include "objects/dynamic.h"
 #include "objects/model_tags.h"
-#include "shell/fatal.h"
-#include "shell/frame_clock.h"
-#include "shell/game_main.h"
-#include "shell/object_types.h"
+#include "world/frame_clock.h"
 #include "world/object_groups.h"
 #include "world/relations.h"
 
@@ -115,8 +114,7 @@ int checked_type_index(int type_index)
         char text[128];
         std::snprintf(text, sizeof text, "Out of range class index %d, (max %d)\n", type_index, object_type_count);
         report_fatal_error(text);
-        game_shutdown();
-        std::exit(1);
+        shutdown_and_exit(1);
     }
     return type_index;
 }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shell/object_types.h"
+#include "core/object_types.h"
 
 namespace {
 

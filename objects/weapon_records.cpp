@@ -1,7 +1,7 @@
 #include "objects/weapon_records.h"
 
+#include "core/object_types.h"
 #include "objects/object_frames.h"
-#include "shell/object_types.h"
 
 void turret_setup(turret& record, const tag_vector& tag, int16_t ammo)
 {

@@ -4,16 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "effects/particle_system_list.h"
 #include "platform/sys/timer.h"
 #include "render/d3d_enumeration.h"
 #include "render/engine_log.h"
 #include "render/gfx_d3d.h"
+#include "render/host_services.h"
 #include "render/screen_font.h"
 #include "render/shader_mgr.h"
 #include "render/shader_program.h"
-#include "shell/entry.h"
-#include "terrain/grass_device.h"
 
 namespace gpu = platform::gpu;
 
@@ -308,8 +306,7 @@ bool GfxD3D::resetDevice(DeviceProgressCallback progress)
     presentParams.back_buffer_height = static_cast<uint32_t>(height);
     presentParams.multisample_type = hdr_disabled != 0 ? static_cast<uint32_t>(multisampleCount) : 0;
 
-    if (particle_list != nullptr)
-        particle_list->releaseDeviceResources();
+    host_services.release_particle_devices();
     device->lock();
     releaseDefaultPool();
     gpu::Result result = device->reset(&presentParams);
@@ -355,7 +352,7 @@ void GfxD3D::resetViewZero()
 void GfxD3D::releaseDefaultPool()
 {
     presentStillDrawing = false;
-    grass_release_device_objects();
+    host_services.release_grass_devices();
     releaseFontDeviceObjects();
     releaseDefaultPoolTextures();
     releaseDynamicBuffers();
@@ -367,7 +364,7 @@ void GfxD3D::releaseDefaultPool()
 
 void GfxD3D::recreateDefaultPool(DeviceProgressCallback progress)
 {
-    grass_restore_device_objects();
+    host_services.restore_grass_devices();
     for (RenderStateEntry& entry : states)
         entry.applied = -1;
     restoreFontDeviceObjects();
@@ -423,7 +420,7 @@ bool GfxD3D::checkDevice()
         const gpu::Result level = device->test_cooperative_level();
         if (level == gpu::err_device_lost) {
             deviceLost = true;
-            pump_messages();
+            host_services.pump_messages();
             platform::sleep_ms(100);
             continue;
         }

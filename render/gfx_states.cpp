@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frontend/power_of_two.h"
+#include "core/power_of_two.h"
 #include "render/engine_log.h"
 #include "render/gfx_d3d.h"
 

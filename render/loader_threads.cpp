@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <iterator>
 
-#include "model/model_file.h"
 #include "platform/gpu/device_types.h"
 #include "platform/sys/file_search.h"
 #include "render/engine_log.h"
 #include "render/gfx_d3d.h"
+#include "render/host_services.h"
 
 namespace gpu = platform::gpu;
 
@@ -50,7 +50,7 @@ bool read_queued_models()
             return true;
         }
         ModelPreloadEntry entry = std::move(model_preload_queue.front());
-        if (dvModel* model = model_read_file((model_folder + entry.name).c_str()))
+        if (dvModel* model = host_services.read_model_file((model_folder + entry.name).c_str()))
             model_registry.push_back(model);
         model_preload_queue.erase(model_preload_queue.begin());
         if (entry.event != nullptr)
@@ -190,7 +190,7 @@ void GfxD3D::stopLoaderThreads()
     }
     model_preload_queue.clear();
     for (dvModel* model : model_registry)
-        model_free(model);
+        host_services.free_model(model);
     model_registry.clear();
     preload_decoded.clear();
     model_list_lock.leave();

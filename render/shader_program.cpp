@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
+#include "core/diagnostics.h"
 #include "core/file_layer.h"
 #include "render/engine_log.h"
 #include "render/gfx_d3d.h"
-#include "shell/fatal.h"
 
 namespace gpu = platform::gpu;
 

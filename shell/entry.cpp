@@ -8,14 +8,15 @@
 #include <filesystem>
 #include <string_view>
 
+#include "core/command_switches.h"
 #include "core/config_mgr.h"
+#include "core/diagnostics.h"
 #include "core/file_layer.h"
 #include "draw/texture_tree.h"
 #include "platform/input/key_codes.h"
 #include "platform/sys/timer.h"
 #include "render/gfx.h"
 #include "shell/cutscene.h"
-#include "shell/fatal.h"
 #include "shell/game_main.h"
 #include "shell/window_proc.h"
 #include "shell/window_size.h"
@@ -24,12 +25,6 @@
 
 int window_mode = 1;
 int block_system_keys = 0;
-
-int no_hw_sound = 0;
-uint8_t cheats_enabled = 0;
-uint8_t invulnerable = 0;
-uint8_t switch_a = 0;
-uint8_t no_logo_movie = 0;
 
 char window_title[128];
 

@@ -3,19 +3,13 @@
 
 #include <cstdint>
 
+#include "core/command_switches.h"
 #include "platform/window/window.h"
 
 // 0 full screen, 1 full-screen-sized popup window (no switch), 2 windowed ("-w").
 extern int window_mode;
 // 1 in modes 0 and 1: the keyboard hook swallows the keys that would leave the game.
 extern int block_system_keys;
-
-// Command-line flags.
-extern int no_hw_sound;
-extern uint8_t cheats_enabled;
-extern uint8_t invulnerable;
-extern uint8_t switch_a;
-extern uint8_t no_logo_movie;
 
 extern char window_title[128];
 

@@ -4,9 +4,12 @@
 #include <cstring>
 #include <system_error>
 
-#include "core/config_mgr.h"
-#include "core/text_table.h"
 #include "computers/tacops.h"
+#include "core/config_mgr.h"
+#include "core/diagnostics.h"
+#include "core/object_types.h"
+#include "core/region_table.h"
+#include "core/text_table.h"
 #include "draw/bitmap_cache.h"
 #include "draw/camera_view.h"
 #include "draw/g2d_frame.h"
@@ -24,15 +27,11 @@
 #include "render/gfx.h"
 #include "shell/elapse_tick.h"
 #include "shell/entry.h"
-#include "shell/fatal.h"
 #include "shell/flight_keys.h"
-#include "shell/frame_clock.h"
 #include "shell/front_switch.h"
 #include "shell/key_input.h"
 #include "shell/manual_control.h"
-#include "shell/object_types.h"
 #include "shell/player_start.h"
-#include "shell/region_table.h"
 #include "shell/window_proc.h"
 #include "shell/world_restart.h"
 #include "ship/comm_messages.h"
@@ -40,6 +39,7 @@
 #include "ship/player_frame.h"
 #include "sound/frame_sound.h"
 #include "terrain/terrain_frame.h"
+#include "world/frame_clock.h"
 #include "world/world_tick.h"
 
 dynamic* player_craft = nullptr;

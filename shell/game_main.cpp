@@ -9,11 +9,15 @@
 #include "core/asset_manager.h"
 #include "core/class_registry.h"
 #include "core/config_mgr.h"
+#include "core/diagnostics.h"
 #include "core/file_layer.h"
 #include "core/fixed_math.h"
 #include "core/input_devices.h"
+#include "core/object_types.h"
 #include "core/palette.h"
 #include "core/random.h"
+#include "core/region_table.h"
+#include "core/string_pool.h"
 #include "core/text_table.h"
 #include "core/working_dir.h"
 #include "draw/bitmap_cache.h"
@@ -24,17 +28,14 @@
 #include "mission/loadsave.h"
 #include "mission/script_strings.h"
 #include "objects/craft_slots.h"
+#include "objects/object_lifetime.h"
 #include "render/gfx_d3d.h"
 #include "shell/controller_input.h"
-#include "shell/fatal.h"
 #include "shell/frame_loop.h"
 #include "shell/front_switch.h"
 #include "shell/graphics_start.h"
 #include "shell/key_input.h"
 #include "shell/main_menu.h"
-#include "shell/object_types.h"
-#include "shell/region_table.h"
-#include "shell/string_pool.h"
 #include "shell/window_proc.h"
 #include "shell/window_size.h"
 #include "shell/world_restart.h"
@@ -46,7 +47,6 @@
 
 std::string game_root;
 uint8_t* contact_list = nullptr;
-int16_t random_table[97];
 
 namespace {
 
@@ -303,6 +303,7 @@ void free_game_tables()
     std::free(contact_list);
     contact_list = nullptr;
     objdefs_free();
+    region_items_free_objects();
     regions_free();
     craft_slots_free_controls();
     string_pool_free(string_pool);

@@ -11,9 +11,6 @@ extern std::string game_root;
 inline constexpr int contact_list_bytes = 250 * 34;
 extern uint8_t* contact_list;
 
-// 97 values of the game's generator, read by drawing code.
-extern int16_t random_table[97];
-
 // Runs start-up, then main menu and game cycles until the player quits; shuts down at the end.
 void game_top_loop();
 

@@ -6,12 +6,12 @@
 #include <strings.h>
 
 #include "core/config_mgr.h"
+#include "core/diagnostics.h"
 #include "effects/effects_manager.h"
 #include "render/gfx_d3d.h"
 #include "render/shader_mgr.h"
 #include "render/texture_entry.h"
 #include "shell/entry.h"
-#include "shell/fatal.h"
 #include "shell/game_main.h"
 #include "shell/window_size.h"
 #include "terrain/pte_interface.h"

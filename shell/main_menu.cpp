@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/config_mgr.h"
+#include "core/diagnostics.h"
 #include "core/text_table.h"
 #include "core/working_dir.h"
 #include "draw/g2d_frame.h"
@@ -17,7 +18,6 @@
 #include "platform/window/process.h"
 #include "render/gfx.h"
 #include "shell/entry.h"
-#include "shell/fatal.h"
 #include "shell/frame_loop.h"
 #include "shell/front_switch.h"
 #include "shell/key_input.h"

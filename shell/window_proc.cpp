@@ -2,11 +2,11 @@
 
 #include <cctype>
 
+#include "core/diagnostics.h"
 #include "platform/input/key_codes.h"
 #include "render/gfx_d3d.h"
 #include "shell/cutscene.h"
 #include "shell/entry.h"
-#include "shell/fatal.h"
 #include "shell/window_size.h"
 
 using platform::Message;
@@ -132,6 +132,7 @@ void on_destroy()
 {
     if (debug_log != nullptr)
         std::fprintf(debug_log, "Received WM_DESTROY\n");
+    fatal_report_window = nullptr;
     // TODO(stand-in): shut the planet terrain down when one is loaded, once the terrain engine exists.
     shutdown_graphics();
     if (renderer != nullptr) {
@@ -167,7 +168,7 @@ intptr_t window_proc(platform::WindowHandle window, Message message, uintptr_t w
 {
     switch (message) {
     case Message::create:
-        window_handle = window;
+        window_handle = fatal_report_window = window;
         return 0;
     case Message::destroy:
         on_destroy();

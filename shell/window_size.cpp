@@ -17,12 +17,6 @@ int display_height = 0;
 int display_depth = 0;
 int resize_enabled = 0;
 
-int screen_width = 0;
-int screen_height = 0;
-int screen_half_width = 0;
-int screen_half_height = 0;
-int view_center_x = 0;
-int view_center_y = 0;
 
 int virtual_backbuffer = -1;
 int use_virtual_backbuffer = 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/window/window.h"
+#include "render/host_services.h"
 
 // The display mode (depth 32 once the graphics start) and whether a full-screen mode change is
 // allowed now (set while the top loop runs).
@@ -11,14 +12,6 @@ extern int display_width;
 extern int display_height;
 extern int display_depth;
 extern int resize_enabled;
-
-// Client size in pixels, its halves and the view centre (halves rounded toward zero).
-extern int screen_width;
-extern int screen_height;
-extern int screen_half_width;
-extern int screen_half_height;
-extern int view_center_x;
-extern int view_center_y;
 
 // The 1024x768 render target the front end draws into, and where it sits in the client area.
 extern int virtual_backbuffer;

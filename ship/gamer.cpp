@@ -1,17 +1,27 @@
 #include "ship/gamer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 
+#include "core/asset_manager.h"
 #include "core/fp_gear.h"
 #include "core/item_defs.h"
 #include "core/launch_bases.h"
 #include "core/loadouts.h"
-#include "core/markets.h"
 #include "core/nav_chart.h"
-#include "core/ship_systems.h"
 #include "core/sound_texts.h"
+#include "ship/markets.h"
+#include "ship/ship_systems.h"
 
 GAMER_CLASS* gamer = nullptr;
+
+const AssetClass* player_asset_class()
+{
+    if (gamer == nullptr)
+        return nullptr;
+    return asset_class_named(std::string_view(gamer->assetModel, strnlen(gamer->assetModel, sizeof gamer->assetModel)));
+}
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+class AssetClass;
 struct Market;
 
 // TODO(stand-in): only the game data, the market and the members the top loop uses; the
@@ -49,3 +50,7 @@ public:
 inline constexpr int game_mode_instant_action = 2;
 
 extern GAMER_CLASS* gamer;
+
+// The asset class whose name equals the player record's asset model (without regard to case);
+// null without a player record or such a class.
+const AssetClass* player_asset_class();

@@ -2,8 +2,8 @@
 
 #include <new>
 
+#include "core/diagnostics.h"
 #include "objects/dynamic.h"
-#include "shell/fatal.h"
 
 namespace {
 

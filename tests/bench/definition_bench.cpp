@@ -15,7 +15,7 @@
 #include "core/fp_gear.h"
 #include "core/item_defs.h"
 #include "core/keyed_digest.h"
-#include "core/ship_systems.h"
+#include "ship/ship_systems.h"
 #include "support/game_process.h"
 #include "support/temp_dir.h"
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/object_types.h"
 #include "model/dv_model.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -13,7 +14,6 @@
 #include "objects/object_lifetime.h"
 #include "objects/slot_image.h"
 #include "objects/type_tables.h"
-#include "shell/object_types.h"
 #include "support/allocation_watch.h"
 #include "support/object_kit.h"
 

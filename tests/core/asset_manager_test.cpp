@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/asset_names.h"
-#include "definition_files.h"
+#include "support/definition_files.h"
 
 namespace {
 

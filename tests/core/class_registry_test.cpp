@@ -13,11 +13,11 @@
 #include <gtest/gtest.h>
 
 #include "core/class_file_writer.h"
+#include "core/diagnostics.h"
 #include "core/file_layer.h"
+#include "core/object_type_codec.h"
+#include "core/object_types.h"
 #include "core/random.h"
-#include "shell/fatal.h"
-#include "shell/object_type_codec.h"
-#include "shell/object_types.h"
 #include "support/game_process.h"
 #include "support/temp_dir.h"
 

@@ -11,9 +11,9 @@
 #include "core/class_registry.h"
 #include "core/fp_gear.h"
 #include "core/item_defs.h"
-#include "core/ship_systems.h"
-#include "definition_files.h"
-#include "shell/object_types.h"
+#include "core/object_types.h"
+#include "ship/ship_systems.h"
+#include "support/definition_files.h"
 #include "support/game_process.h"
 
 namespace {

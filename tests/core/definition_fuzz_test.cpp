@@ -19,9 +19,9 @@
 #include "core/launch_bases.h"
 #include "core/loadouts.h"
 #include "core/nav_chart.h"
-#include "core/ship_systems.h"
 #include "core/sound_texts.h"
-#include "definition_files.h"
+#include "ship/ship_systems.h"
+#include "support/definition_files.h"
 
 namespace {
 

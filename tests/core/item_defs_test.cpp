@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "definition_files.h"
+#include "support/definition_files.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/nav_chart.h"
-#include "game_data_fixture.h"
+#include "support/game_data_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/region_table.h"
+#include "core/region_table.h"
 
 namespace {
 

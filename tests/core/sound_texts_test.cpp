@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game_data_fixture.h"
+#include "support/game_data_fixture.h"
 
 namespace {
 

@@ -4,15 +4,14 @@
 #include <set>
 #include <utility>
 
+#include "core/diagnostics.h"
 #include "core/palette.h"
 #include "draw/bitmap_cache.h"
 #include "draw/camera_view.h"
 #include "draw/g2d_images.h"
 #include "draw/g2d_shapes.h"
+#include "draw/hud_visibility.h"
 #include "fake_gfx.h"
-#include "hud/hud_visibility.h"
-#include "menus/diagnostic_flags.h"
-#include "shell/fatal.h"
 #include "support/temp_dir.h"
 
 namespace draw_test {

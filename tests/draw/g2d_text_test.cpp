@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/diagnostics.h"
 #include "core/palette.h"
 #include "draw/g2d_text.h"
 #include "fake_gfx.h"
-#include "menus/diagnostic_flags.h"
 
 namespace draw_test {
 namespace {

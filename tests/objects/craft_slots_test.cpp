@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/region_table.h"
 #include "hud/contact_list.h"
-#include "shell/region_table.h"
 #include "support/object_kit.h"
 
 namespace {

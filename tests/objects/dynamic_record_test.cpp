@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ai/item_manager.h"
+#include "core/object_types.h"
 #include "objects/object_lifetime.h"
-#include "shell/object_types.h"
 #include "support/object_kit.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
+#include "core/object_types.h"
 #include "model/dv_model.h"
-#include "shell/object_types.h"
 #include "support/object_kit.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include <optional>
 
 #include "core/class_registry.h"
+#include "core/object_types.h"
 #include "core/random.h"
+#include "core/region_table.h"
 #include "hud/contact_list.h"
 #include "model/dv_model.h"
 #include "objects/dynamic.h"
 #include "objects/model_tags.h"
 #include "objects/object_lifetime.h"
-#include "shell/object_types.h"
-#include "shell/region_table.h"
 #include "support/object_kit.h"
 #include "support/temp_dir.h"
 #include "world/relations.h"

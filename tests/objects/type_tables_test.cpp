@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/object_types.h"
+#include "core/object_types.h"
 
 namespace {
 

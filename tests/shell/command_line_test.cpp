@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/diagnostics.h"
 #include "shell/entry.h"
-#include "shell/fatal.h"
 #include "support/temp_dir.h"
 
 namespace {

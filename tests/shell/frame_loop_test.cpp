@@ -8,11 +8,11 @@
 #include "frontend/screens.h"
 #include "menus/command_state.h"
 #include "objects/craft_slots.h"
-#include "shell/frame_clock.h"
 #include "shell/frame_loop.h"
 #include "shell/front_switch.h"
 #include "shell/key_input.h"
 #include "support/temp_dir.h"
+#include "world/frame_clock.h"
 
 namespace {
 

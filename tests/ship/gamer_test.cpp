@@ -7,10 +7,10 @@
 #include <string>
 
 #include "core/fp_gear.h"
-#include "core/game_data_fixture.h"
 #include "core/item_defs.h"
-#include "core/markets.h"
-#include "core/ship_systems.h"
+#include "ship/markets.h"
+#include "ship/ship_systems.h"
+#include "support/game_data_fixture.h"
 #include "support/game_process.h"
 
 namespace {

@@ -7,12 +7,12 @@
 
 #include "core/class_file_writer.h"
 #include "core/class_registry.h"
+#include "core/diagnostics.h"
+#include "core/region_codec.h"
+#include "core/region_table.h"
+#include "core/string_pool.h"
 #include "model/dv_model.h"
 #include "objects/craft_slots.h"
-#include "shell/fatal.h"
-#include "shell/region_codec.h"
-#include "shell/region_table.h"
-#include "shell/string_pool.h"
 #include "world/object_groups.h"
 
 namespace test_support {

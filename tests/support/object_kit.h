@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/dv_math.h"
+#include "core/object_type_codec.h"
 #include "model/dv_model.h"
-#include "shell/object_type_codec.h"
 #include "world/object_groups.h"
 
 struct region;

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/object_type_codec.h"
+#include "core/object_type_codec.h"
 #include "tools/make_demo_data/table_source.h"
 
 namespace {

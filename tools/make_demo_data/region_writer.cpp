@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/region_codec.h"
+#include "core/region_codec.h"
 #include "tools/make_demo_data/table_source.h"
 
 namespace {

@@ -113,5 +113,6 @@ connect_status connect_load_image(std::span<const uint8_t> image);
 const char* read_region_text(table_cursor& cursor);
 
 // Frees every item's owned object and link array, the item and generator arrays and the table.
-// The string pool is freed separately (string_pool_free).
+// The string pool is freed separately (string_pool_free), the items' objects before
+// (region_items_free_objects).
 void regions_free();

@@ -1,4 +1,4 @@
-#include "core/ship_systems.h"
+#include "ship/ship_systems.h"
 
 #include <algorithm>
 #include <cstdint>

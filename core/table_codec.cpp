@@ -1,4 +1,4 @@
-#include "shell/table_codec.h"
+#include "core/table_codec.h"
 
 #include <bit>
 

@@ -1,4 +1,4 @@
-#include "shell/frame_clock.h"
+#include "world/frame_clock.h"
 
 #include <algorithm>
 

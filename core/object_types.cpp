@@ -1,4 +1,4 @@
-#include "shell/object_types.h"
+#include "core/object_types.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,11 +7,11 @@
 #include <optional>
 #include <strings.h>
 
+#include "core/diagnostics.h"
 #include "core/file_layer.h"
+#include "core/object_type_codec.h"
+#include "core/table_codec.h"
 #include "core/text_table.h"
-#include "shell/fatal.h"
-#include "shell/object_type_codec.h"
-#include "shell/table_codec.h"
 
 int object_type_count = 0;
 objdef* object_types = nullptr;

@@ -1,19 +1,30 @@
-#include "shell/fatal.h"
+#include "core/diagnostics.h"
 
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/window/window.h"
-#include "shell/game_main.h"
-#include "shell/window_proc.h"
-
 FILE* debug_log = nullptr;
 int debug_level = 0;
 
+platform::WindowHandle fatal_report_window = nullptr;
+void (*fatal_shutdown)() = nullptr;
+
+uint8_t diagnostic_flags[diagnostic_flag_count] = {};
+
+namespace {
+
+void run_fatal_shutdown()
+{
+    if (fatal_shutdown != nullptr)
+        fatal_shutdown();
+}
+
+}  // namespace
+
 void report_fatal_error(const char* text)
 {
-    platform::bring_window_to_top(window_handle);
-    platform::message_box(window_handle, text, "FATAL ERROR:");
+    platform::bring_window_to_top(fatal_report_window);
+    platform::message_box(fatal_report_window, text, "FATAL ERROR:");
     FILE* const log = std::fopen(fatal_error_log_name, "w");
     if (log == nullptr)
         return;
@@ -27,13 +38,19 @@ void alloc_failed(const char* file, int line)
     // shutdown below has torn down what the caller would return into.
     if (debug_log != nullptr)
         std::fprintf(debug_log, "Memory allocation failed at %s, line %d\n", file ? file : "", line);
-    game_shutdown();
+    run_fatal_shutdown();
     if (file != nullptr) {
         char text[1024];
         std::snprintf(text, sizeof text, "Memory allocation failed at %s, line %d\n", file, line);
         report_fatal_error(text);
     }
     std::exit(10);
+}
+
+void shutdown_and_exit(int code)
+{
+    run_fatal_shutdown();
+    std::exit(code);
 }
 
 void open_debug_log()

@@ -1,4 +1,4 @@
-#include "shell/region_table.h"
+#include "core/region_table.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,9 @@
 #include <vector>
 
 #include "core/file_layer.h"
-#include "objects/dynamic.h"
-#include "objects/object_lifetime.h"
-#include "shell/region_codec.h"
-#include "shell/string_pool.h"
-#include "shell/table_codec.h"
+#include "core/region_codec.h"
+#include "core/string_pool.h"
+#include "core/table_codec.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -359,15 +357,10 @@ TEST_F(RegionTableTest, RegionTextsAreBoundedAndEndAtTheirFirstZero)
     }
 }
 
-TEST_F(RegionTableTest, ReleasesOwnedItemObjectsAndGeneratorsOnly)
+TEST_F(RegionTableTest, ReleasesGenerators)
 {
     ASSERT_EQ(connect_load_image(image_of(sample_universe())), connect_status::loaded);
-    // LeakSanitizer reports the blocks if they are not released; freeing the unowned object, which
-    // lives on the stack, would be reported by AddressSanitizer.
-    regions[1].items[0].object = dynamic_allocate();
-    regions[1].items[0].object_owned = 1;
-    dynamic scene_object{};
-    regions[1].items[1].object = &scene_object;
+    // LeakSanitizer reports the block if it is not released.
     regions[1].generators = static_cast<wing_generator*>(std::malloc(32));
     regions_free();
     expect_table_empty();

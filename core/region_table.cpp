@@ -1,4 +1,4 @@
-#include "shell/region_table.h"
+#include "core/region_table.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,13 +7,11 @@
 #include <optional>
 #include <strings.h>
 
+#include "core/diagnostics.h"
 #include "core/file_layer.h"
-#include "objects/dynamic.h"
-#include "objects/object_lifetime.h"
-#include "shell/fatal.h"
-#include "shell/region_codec.h"
-#include "shell/string_pool.h"
-#include "shell/table_codec.h"
+#include "core/region_codec.h"
+#include "core/string_pool.h"
+#include "core/table_codec.h"
 
 region* regions = nullptr;
 uint16_t region_count = 0;
@@ -240,14 +238,8 @@ void regions_free()
 {
     for (int i = 0; i < region_count; ++i) {
         region& r = regions[i];
-        for (int k = 0; r.items && k < r.item_count; ++k) {
-            region_item& item = r.items[k];
-            if (item.object_owned && item.object != nullptr) {
-                item.object->free_parts(false);
-                dynamic_release(item.object);
-            }
-            delete[] item.links;
-        }
+        for (int k = 0; r.items && k < r.item_count; ++k)
+            delete[] r.items[k].links;
         delete[] r.items;
         std::free(r.generators);
     }

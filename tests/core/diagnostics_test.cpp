@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/fatal.h"
+#include "core/diagnostics.h"
 #include "support/temp_dir.h"
 
 namespace {

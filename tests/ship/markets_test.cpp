@@ -1,4 +1,4 @@
-#include "core/markets.h"
+#include "ship/markets.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 #include "core/item_defs.h"
 #include "core/launch_bases.h"
 #include "core/nav_chart.h"
-#include "game_data_fixture.h"
-#include "random_draws.h"
 #include "ship/gamer.h"
+#include "support/game_data_fixture.h"
+#include "support/random_draws.h"
 
 namespace {
 

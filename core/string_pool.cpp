@@ -1,9 +1,9 @@
-#include "shell/string_pool.h"
+#include "core/string_pool.h"
 
 #include <cstring>
 #include <new>
 
-#include "shell/fatal.h"
+#include "core/diagnostics.h"
 
 pool_node* string_pool = nullptr;
 

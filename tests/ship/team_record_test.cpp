@@ -1,11 +1,11 @@
-#include "core/team_record.h"
+#include "ship/team_record.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-#include "random_draws.h"
+#include "support/random_draws.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/team_record.h"
+#include "ship/team_record.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/random_float.h"
-#include "core/ship_systems.h"
+#include "ship/ship_systems.h"
 
 namespace {
 

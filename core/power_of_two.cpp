@@ -1,4 +1,4 @@
-#include "frontend/power_of_two.h"
+#include "core/power_of_two.h"
 
 uint32_t next_power_of_two(uint32_t n)
 {

@@ -10,12 +10,12 @@
 #include <string_view>
 #include <utility>
 
-#include "core/definition_files.h"
 #include "core/launch_bases.h"
 #include "core/loadouts.h"
-#include "core/markets.h"
 #include "core/nav_chart.h"
 #include "core/sound_texts.h"
+#include "ship/markets.h"
+#include "support/definition_files.h"
 
 inline void free_game_data_tables()
 {

@@ -1,7 +1,7 @@
 // The frame time and the game clock, without a window.
 #include <gtest/gtest.h>
 
-#include "shell/frame_clock.h"
+#include "world/frame_clock.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "shell/region_codec.h"
+#include "core/region_codec.h"
 
 #include <limits>
 
-#include "shell/table_codec.h"
+#include "core/table_codec.h"
 
 namespace {
 

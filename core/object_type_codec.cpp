@@ -1,9 +1,9 @@
-#include "shell/object_type_codec.h"
+#include "core/object_type_codec.h"
 
 #include <cstring>
 #include <limits>
 
-#include "shell/table_codec.h"
+#include "core/table_codec.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "core/ship_systems.h"
+#include "ship/ship_systems.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "core/random.h"
-#include "definition_files.h"
+#include "support/definition_files.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/markets.h"
+#include "ship/markets.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,11 @@
-// Fatal errors, allocation failure and the debug log.
+// Fatal errors, allocation failure, the debug log and the debug switches: the diagnostics every
+// layer reports through.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+
+#include "platform/window/window.h"
 
 // The open debug log, or null. Writers test it (and debug_level for detail lines) themselves.
 extern FILE* debug_log;
@@ -12,8 +16,16 @@ extern int debug_level;
 inline constexpr const char* debug_log_name = "game_debug.log";
 inline constexpr const char* fatal_error_log_name = "FatalError.log";
 
+// What a fatal end needs of the running game; start-up fills both in. The window the report is
+// shown over (none before it exists), and the shutdown that runs before the process ends.
+extern platform::WindowHandle fatal_report_window;
+extern void (*fatal_shutdown)();
+
 // Shows a fatal error and rewrites "FatalError.log"; the caller ends the process.
 void report_fatal_error(const char* text);
+
+// Runs the game's shutdown and ends the process with the code.
+[[noreturn]] void shutdown_and_exit(int code);
 
 // Reports a failed allocation at a source place, shuts the game down and exits with code 10.
 [[noreturn]] void alloc_failed(const char* file, int line);
@@ -26,3 +38,12 @@ void close_debug_log();
 
 // The local date and time in the 24-character form "Mon Dec 14 06:33:21 2026", no line feed.
 const char* current_time_text();
+
+// Debug switches of the diagnostic menu, in menu order.
+inline constexpr int diagnostic_flag_count = 12;
+// 10 stops the 2-D text calls; 11 stops the bitmap calls.
+inline constexpr int diag_disable_font_display = 10;
+inline constexpr int diag_disable_icon_display = 11;
+
+// TODO(stand-in): the diagnostic menu that toggles these is not built yet; every switch is off.
+extern uint8_t diagnostic_flags[diagnostic_flag_count];

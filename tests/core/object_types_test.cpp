@@ -1,4 +1,4 @@
-#include "shell/object_types.h"
+#include "core/object_types.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/file_layer.h"
-#include "shell/object_type_codec.h"
-#include "shell/table_codec.h"
+#include "core/object_type_codec.h"
+#include "core/table_codec.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/object_types.h"
+#include "core/object_types.h"
 
 inline constexpr size_t objdef_record_size = 213;
 

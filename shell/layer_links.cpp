@@ -1,0 +1,34 @@
+#include "shell/layer_links.h"
+
+#include "core/diagnostics.h"
+#include "effects/particle_system_list.h"
+#include "model/model_file.h"
+#include "render/host_services.h"
+#include "shell/entry.h"
+#include "shell/game_main.h"
+#include "shell/window_size.h"
+#include "terrain/grass_device.h"
+
+namespace {
+
+void release_particle_devices()
+{
+    if (particle_list != nullptr)
+        particle_list->releaseDeviceResources();
+}
+
+}  // namespace
+
+void link_lower_layers()
+{
+    fatal_shutdown = game_shutdown;
+    host_services = {
+        .pump_messages = pump_messages,
+        .present_frame = present_frame,
+        .release_particle_devices = release_particle_devices,
+        .release_grass_devices = grass_release_device_objects,
+        .restore_grass_devices = grass_restore_device_objects,
+        .read_model_file = model_read_file,
+        .free_model = model_free,
+    };
+}
