@@ -529,7 +529,26 @@ enum CreateFlags : uint32_t {
 
 enum SwapEffect : uint32_t { swap_discard = 1, swap_flip = 2, swap_copy = 3 };
 enum PresentInterval : uint32_t { present_interval_default = 0, present_interval_one = 1, present_interval_immediate = 0x80000000 };
-enum MultisampleType : uint32_t { multisample_none = 0, multisample_nonmaskable = 1 };
+// Types 2 to 16 are the sample counts.
+enum MultisampleType : uint32_t {
+    multisample_none = 0,
+    multisample_nonmaskable = 1,
+    multisample_2_samples = 2,
+    multisample_3_samples = 3,
+    multisample_4_samples = 4,
+    multisample_5_samples = 5,
+    multisample_6_samples = 6,
+    multisample_7_samples = 7,
+    multisample_8_samples = 8,
+    multisample_9_samples = 9,
+    multisample_10_samples = 10,
+    multisample_11_samples = 11,
+    multisample_12_samples = 12,
+    multisample_13_samples = 13,
+    multisample_14_samples = 14,
+    multisample_15_samples = 15,
+    multisample_16_samples = 16,
+};
 
 // ---- records ---------------------------------------------------------------------------------
 

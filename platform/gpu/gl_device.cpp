@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gpu/frame_dump.h"
+#include "platform/gpu/gl_context.h"
 #include "platform/gpu/gl_formats.h"
 
 namespace platform::gpu {
@@ -14,6 +15,8 @@ namespace {
 
 constexpr uint32_t stream_capacity = 4u << 20;
 constexpr uint32_t unknown_state = 0xDEADBEEF;
+constexpr GlImage no_color = {0, GL_RENDERBUFFER, 0, false};
+constexpr GlImage no_depth = {0, GL_RENDERBUFFER, 0, true};
 
 float bits_float(uint32_t bits)
 {
@@ -240,19 +243,55 @@ std::vector<VertexElement> fvf_elements(uint32_t fvf)
     return elements;
 }
 
+// Attaches an image to the bound framebuffer, at the colour or the depth-stencil point.
+void attach(const GlImage& image)
+{
+    const GLenum point = image.depth ? GL_DEPTH_STENCIL_ATTACHMENT : GL_COLOR_ATTACHMENT0;
+    if (image.target == GL_RENDERBUFFER)
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, point, GL_RENDERBUFFER, image.name);
+    else
+        glFramebufferTexture2D(GL_FRAMEBUFFER, point, image.target, image.name, image.level);
+}
+
+// Binds the framebuffer with the image as its only attachment.
+void bind_image(GLuint fbo, const GlImage& image)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    attach(image.depth ? no_color : no_depth);
+    attach(image);
+}
+
+// Whether the back buffer and the automatic depth-stencil surface can have the multisample type.
+bool back_buffer_takes(uint32_t multisample)
+{
+    return multisample_fits(multisample, std::min(gl_max_samples(fmt_x8r8g8b8), gl_max_samples(fmt_d24s8)));
+}
+
 }  // namespace
+
+bool WindowGammaDisplay::read(GammaRamp* ramp) const
+{
+    return SDL_GetWindowGammaRamp(window_, ramp->red, ramp->green, ramp->blue) == 0;
+}
+
+bool WindowGammaDisplay::write(const GammaRamp& ramp)
+{
+    return SDL_SetWindowGammaRamp(window_, ramp.red, ramp.green, ramp.blue) == 0;
+}
 
 GlDevice* GlDevice::create(SDL_Window* window, PresentParameters* params)
 {
     if (window == nullptr || params == nullptr)
         return nullptr;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    request_core_context();
     const SDL_GLContext context = SDL_GL_CreateContext(window);
     if (context == nullptr)
         return nullptr;
     SDL_GL_MakeCurrent(window, context);
+    if (!back_buffer_takes(params->multisample_type)) {
+        SDL_GL_DeleteContext(context);
+        return nullptr;
+    }
     // Frames go out as soon as they are drawn.
     SDL_GL_SetSwapInterval(0);
     auto* device = new GlDevice(window, context);
@@ -262,7 +301,7 @@ GlDevice* GlDevice::create(SDL_Window* window, PresentParameters* params)
 
 GlDevice::GlDevice(SDL_Window* window, SDL_GLContext context)
     : window_(window), frame_dump_path_(frame_dump_path()), context_(context),
-      pool_counter_(std::make_shared<uint32_t>(0))
+      pool_counter_(std::make_shared<uint32_t>(0)), display_(window), gamma_(display_)
 {
 }
 
@@ -276,6 +315,7 @@ GlDevice::~GlDevice()
     glDeleteBuffers(1, &stream_ibo_);
     glDeleteFramebuffers(1, &draw_fbo_);
     glDeleteFramebuffers(1, &copy_fbo_);
+    glDeleteFramebuffers(1, &blit_fbo_);
     glDeleteVertexArrays(1, &vao_);
     SDL_GL_DeleteContext(context_);
 }
@@ -293,6 +333,7 @@ void GlDevice::start(const PresentParameters& params)
     glBindVertexArray(vao_);
     glGenFramebuffers(1, &draw_fbo_);
     glGenFramebuffers(1, &copy_fbo_);
+    glGenFramebuffers(1, &blit_fbo_);
     glGenBuffers(1, &stream_vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, stream_vbo_);
     glBufferData(GL_ARRAY_BUFFER, stream_capacity, nullptr, GL_STREAM_DRAW);
@@ -314,8 +355,7 @@ void GlDevice::start(const PresentParameters& params)
     GLfloat sizes[2] = {1.0f, 64.0f};
     glGetFloatv(GL_POINT_SIZE_RANGE, sizes);
     caps_.max_point_size = sizes[1];
-    for (uint32_t i = 0; i < 256; ++i)
-        gamma_.red[i] = gamma_.green[i] = gamma_.blue[i] = static_cast<uint16_t>(i * 257);
+    gamma_.set_windowed(params.windowed != 0);
 
     SDL_DisplayMode mode{};
     SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode);
@@ -325,21 +365,21 @@ void GlDevice::start(const PresentParameters& params)
     SDL_GetWindowSize(window_, &w, &h);
     width_ = params.back_buffer_width != 0 ? params.back_buffer_width : static_cast<uint32_t>(std::max(w, 1));
     height_ = params.back_buffer_height != 0 ? params.back_buffer_height : static_cast<uint32_t>(std::max(h, 1));
-    make_default_surfaces(width_, height_);
+    make_default_surfaces(width_, height_, params.multisample_type);
     reset_device_state(state_, width_, height_, params.enable_auto_depth_stencil != 0);
     if (params.enable_auto_depth_stencil == 0)
         rebind<Surface>(depth_target_, nullptr);
     mark_all_dirty();
 }
 
-void GlDevice::make_default_surfaces(uint32_t width, uint32_t height)
+void GlDevice::make_default_surfaces(uint32_t width, uint32_t height, uint32_t multisample)
 {
-    // The back buffer is a texture of its own; present copies it to the window, so it still
-    // holds the last frame after presenting.
+    // The back buffer is a texture of its own (resolved into, when multisampled); present copies
+    // it to the window, so it still holds the last frame after presenting.
     back_buffer_ = new GlSurface(
-        {fmt_x8r8g8b8, rtype_surface, usage_rendertarget, pool_default, multisample_none, 0, width, height}, nullptr);
+        {fmt_x8r8g8b8, rtype_surface, usage_rendertarget, pool_default, multisample, 0, width, height}, nullptr);
     depth_stencil_ = new GlSurface(
-        {fmt_d24s8, rtype_surface, usage_depthstencil, pool_default, multisample_none, 0, width, height}, nullptr);
+        {fmt_d24s8, rtype_surface, usage_depthstencil, pool_default, multisample, 0, width, height}, nullptr);
     rebind<Surface>(render_target_, back_buffer_);
     rebind<Surface>(depth_target_, depth_stencil_);
 }
@@ -395,7 +435,7 @@ Result GlDevice::test_cooperative_level()
 Result GlDevice::reset(PresentParameters* params)
 {
     std::lock_guard guard(mutex_);
-    if (params == nullptr)
+    if (params == nullptr || !back_buffer_takes(params->multisample_type))
         return err_invalid_call;
     if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0)
         return err_device_lost;
@@ -410,10 +450,11 @@ Result GlDevice::reset(PresentParameters* params)
     SDL_GetWindowSize(window_, &w, &h);
     width_ = params->back_buffer_width != 0 ? params->back_buffer_width : static_cast<uint32_t>(std::max(w, 1));
     height_ = params->back_buffer_height != 0 ? params->back_buffer_height : static_cast<uint32_t>(std::max(h, 1));
-    make_default_surfaces(width_, height_);
+    make_default_surfaces(width_, height_, params->multisample_type);
     reset_device_state(state_, width_, height_, params->enable_auto_depth_stencil != 0);
     if (params->enable_auto_depth_stencil == 0)
         rebind<Surface>(depth_target_, nullptr);
+    gamma_.set_windowed(params->windowed != 0);
     lost_ = false;
     mark_all_dirty();
     return ok;
@@ -423,21 +464,18 @@ Result GlDevice::present()
 {
     if (lost_now())
         return err_device_lost;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, copy_fbo_);
-    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, back_buffer_->image().name, 0);
+    bind_image(copy_fbo_, readable_image(back_buffer_));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    glDisable(GL_SCISSOR_TEST);
+    scissor_off();
     const auto bw = static_cast<GLint>(width_);
     const auto bh = static_cast<GLint>(height_);
     // Row 0 of the back buffer is the top of the window.
     glBlitFramebuffer(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT, w == bw && h == bh ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(window_);
     glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
-    applied_render_[rs_scissortestenable] = unknown_state;
-    render_dirty_ = true;
     if (!frame_dump_path_.empty())
         dump_presented_frame();
     return ok;
@@ -539,13 +577,12 @@ uint32_t GlDevice::available_texture_mem() const
 
 void GlDevice::set_gamma_ramp(const GammaRamp& ramp)
 {
-    gamma_ = ramp;
-    SDL_SetWindowGammaRamp(window_, gamma_.red, gamma_.green, gamma_.blue);
+    gamma_.set(ramp);
 }
 
 void GlDevice::get_gamma_ramp(GammaRamp* ramp) const
 {
-    *ramp = gamma_;
+    *ramp = gamma_.ramp();
 }
 
 Result GlDevice::get_back_buffer(uint32_t index, Surface** surface)
@@ -607,8 +644,9 @@ Result GlDevice::create_render_target(uint32_t width, uint32_t height, uint32_t 
     GlFormat gl{};
     if (surface == nullptr || width == 0 || height == 0 || !gl_format(format, &gl) || gl.compressed)
         return err_invalid_call;
-    *surface = new GlSurface({format, rtype_surface, usage_rendertarget, pool_default, multisample_none, 0, width,
-                                 height},
+    if (!multisample_fits(multisample, gl_max_samples(format)))
+        return err_not_available;
+    *surface = new GlSurface({format, rtype_surface, usage_rendertarget, pool_default, multisample, 0, width, height},
         pool_counter_);
     return ok;
 }
@@ -618,8 +656,9 @@ Result GlDevice::create_depth_stencil_surface(uint32_t width, uint32_t height, u
 {
     if (surface == nullptr || width == 0 || height == 0 || !format_is_depth(format))
         return err_invalid_call;
-    *surface = new GlSurface({format, rtype_surface, usage_depthstencil, pool_default, multisample_none, 0, width,
-                                 height},
+    if (!multisample_fits(multisample, gl_max_samples(format)))
+        return err_not_available;
+    *surface = new GlSurface({format, rtype_surface, usage_depthstencil, pool_default, multisample, 0, width, height},
         pool_counter_);
     return ok;
 }
@@ -633,17 +672,26 @@ Result GlDevice::create_offscreen_plain_surface(uint32_t width, uint32_t height,
     return ok;
 }
 
-void GlDevice::bind_framebuffer_for(Surface* surface, GLuint fbo)
+void GlDevice::scissor_off()
 {
-    const GlImage image = gl_image_of(surface);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    if (image.depth) {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, image.name);
-    } else {
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, image.target, image.name, image.level);
-    }
+    glDisable(GL_SCISSOR_TEST);
+    applied_render_[rs_scissortestenable] = unknown_state;
+    render_dirty_ = true;
+}
+
+GlImage GlDevice::readable_image(Surface* surface)
+{
+    auto* const own = dynamic_cast<GlSurface*>(surface);
+    if (own == nullptr || !own->multisampled_color())
+        return gl_image_of(surface);
+    const auto w = static_cast<GLint>(own->desc().width);
+    const auto h = static_cast<GLint>(own->desc().height);
+    bind_image(copy_fbo_, own->resolve_image());
+    bind_image(blit_fbo_, own->image());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, copy_fbo_);
+    scissor_off();
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    return own->resolve_image();
 }
 
 Result GlDevice::stretch_rect(Surface* source, const Rect* source_rect, Surface* dest, const Rect* dest_rect,
@@ -661,19 +709,18 @@ Result GlDevice::stretch_rect(Surface* source, const Rect* source_rect, Surface*
                                           : Rect{0, 0, static_cast<int32_t>(sd.width), static_cast<int32_t>(sd.height)};
     const Rect d = dest_rect != nullptr ? *dest_rect
                                         : Rect{0, 0, static_cast<int32_t>(dd.width), static_cast<int32_t>(dd.height)};
-    bind_framebuffer_for(source, copy_fbo_);
-    GLuint scratch = 0;
-    glGenFramebuffers(1, &scratch);
-    bind_framebuffer_for(dest, scratch);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, copy_fbo_);
-    glDisable(GL_SCISSOR_TEST);
+    // GL copies into multisampled images only at their own size.
+    if (sample_count(dd) != 0 && (s.right - s.left != d.right - d.left || s.bottom - s.top != d.bottom - d.top))
+        return err_invalid_call;
+    const GlImage readable = readable_image(source);
+    bind_image(blit_fbo_, to);
+    bind_image(copy_fbo_, readable);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, blit_fbo_);
+    scissor_off();
     const GLbitfield bits = from.depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT;
     glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, bits,
         filter >= texf_linear && !from.depth ? GL_LINEAR : GL_NEAREST);
-    glDeleteFramebuffers(1, &scratch);
     glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
-    applied_render_[rs_scissortestenable] = unknown_state;
-    render_dirty_ = true;
     return ok;
 }
 
@@ -683,7 +730,7 @@ Result GlDevice::color_fill(Surface* surface, const Rect* rect, uint32_t color)
         return err_invalid_call;
     const SurfaceDesc desc = surface->desc();
     const Rect r = rect != nullptr ? *rect : Rect{0, 0, static_cast<int32_t>(desc.width), static_cast<int32_t>(desc.height)};
-    bind_framebuffer_for(surface, copy_fbo_);
+    bind_image(copy_fbo_, gl_image_of(surface));
     float c[4];
     argb_to_vec4(color, c);
     glClearColor(c[0], c[1], c[2], c[3]);
@@ -708,7 +755,7 @@ Result GlDevice::get_render_target_data(Surface* render_target, Surface* dest)
     GlFormat gl{};
     if (from.width != to.width || from.height != to.height || !gl_format(to.format, &gl) || gl.compressed)
         return err_invalid_call;
-    bind_framebuffer_for(render_target, copy_fbo_);
+    bind_image(copy_fbo_, readable_image(render_target));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, static_cast<GLsizei>(to.width), static_cast<GLsizei>(to.height), gl.format, gl.type,
         memory->bytes());
@@ -970,10 +1017,12 @@ void GlDevice::apply_target()
         return;
     target_dirty_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
-    const GlImage color = gl_image_of(render_target_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, color.target, color.name, color.level);
-    const GLuint depth = depth_target_ != nullptr ? gl_image_of(depth_target_).name : 0;
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    attach(gl_image_of(render_target_));
+    // GL draws nothing into a framebuffer whose depth surface has another sample count than its
+    // target; such a target is cleared and drawn to alone.
+    const bool depth_fits = depth_target_ != nullptr
+        && sample_count(depth_target_->desc()) == sample_count(render_target_->desc());
+    attach(depth_fits ? gl_image_of(depth_target_) : no_depth);
 }
 
 void GlDevice::apply_viewport()
@@ -1065,6 +1114,14 @@ void GlDevice::apply_render_states()
             gl_stencil_op(two ? r[rs_ccw_stencilzfail] : r[rs_stencilzfail]),
             gl_stencil_op(two ? r[rs_ccw_stencilpass] : r[rs_stencilpass]));
         glStencilMask(r[rs_stencilwritemask]);
+    }
+    if (changed({rs_multisampleantialias, rs_multisamplemask})) {
+        if (r[rs_multisampleantialias] != 0)
+            glEnable(GL_MULTISAMPLE);
+        else
+            glDisable(GL_MULTISAMPLE);
+        glEnable(GL_SAMPLE_MASK);
+        glSampleMaski(0, r[rs_multisamplemask]);
     }
     if (changed({rs_colorwriteenable})) {
         const uint32_t m = r[rs_colorwriteenable];
@@ -1522,7 +1579,7 @@ Result GlDevice::read_pixels(Surface* surface, std::vector<uint8_t>& rgba, uint3
         return err_invalid_call;
     const SurfaceDesc desc = source->desc();
     rgba.resize(static_cast<size_t>(desc.width) * desc.height * 4);
-    bind_framebuffer_for(source, copy_fbo_);
+    bind_image(copy_fbo_, readable_image(source));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height), GL_RGBA, GL_UNSIGNED_BYTE,
         rgba.data());

@@ -10,15 +10,28 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/gpu/display_gamma.h"
 #include "platform/gpu/gl_programs.h"
 #include "platform/gpu/gl_resources.h"
 #include "platform/gpu/state_device.h"
 
 namespace platform::gpu {
 
+// The gamma ramp of the display the window is on.
+class WindowGammaDisplay final : public GammaDisplay {
+public:
+    explicit WindowGammaDisplay(SDL_Window* window) : window_(window) {}
+    bool read(GammaRamp* ramp) const override;
+    bool write(const GammaRamp& ramp) override;
+
+private:
+    SDL_Window* const window_;
+};
+
 class GlDevice : public StateDevice {
 public:
-    // Makes a context on the window (which must have been created for OpenGL); null on failure.
+    // Makes a context on the window (which must have been created for OpenGL); null on failure,
+    // also when the window cannot have the multisample type asked for.
     static GlDevice* create(SDL_Window* window, PresentParameters* params);
 
     Result test_cooperative_level() override;
@@ -106,7 +119,7 @@ private:
     GlDevice(SDL_Window* window, SDL_GLContext context);
     ~GlDevice() override;
     void start(const PresentParameters& params);
-    void make_default_surfaces(uint32_t width, uint32_t height);
+    void make_default_surfaces(uint32_t width, uint32_t height, uint32_t multisample);
     void drop_default_surfaces();
     bool lost_now();
     void mark_all_dirty();
@@ -124,7 +137,10 @@ private:
     VertexLayout current_layout() const;
     GLuint stream_vertices(const void* data, uint32_t size, uint32_t stride, uint32_t* first);
     GLuint stream_indices(const void* data, uint32_t size, uint32_t* offset);
-    void bind_framebuffer_for(Surface* surface, GLuint fbo);
+    // Where a surface is read from: a multisampled render target is resolved first.
+    GlImage readable_image(Surface* surface);
+    // Copies and fills ignore the scissor; the next draw sets it again.
+    void scissor_off();
 
     SDL_Window* window_;
     const std::string frame_dump_path_;  // "" unless a test asked for the presented frames
@@ -132,7 +148,8 @@ private:
     std::recursive_mutex mutex_;
     PoolCounter pool_counter_;
     Caps caps_{};
-    GammaRamp gamma_{};
+    WindowGammaDisplay display_;
+    DeviceGamma gamma_;  // after the display it gives its ramp back to
     bool clip_control_ = false;
     bool lost_ = false;
     bool in_scene_ = false;
@@ -148,6 +165,7 @@ private:
     GLuint vao_ = 0;
     GLuint draw_fbo_ = 0;
     GLuint copy_fbo_ = 0;
+    GLuint blit_fbo_ = 0;  // the other side of copies and resolves
     GLuint stream_vbo_ = 0;
     GLuint stream_ibo_ = 0;
     uint32_t stream_vbo_used_ = 0;

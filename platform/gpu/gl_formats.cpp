@@ -1,5 +1,7 @@
 #include "platform/gpu/gl_formats.h"
 
+#include <algorithm>
+
 #include "platform/gpu/device_types.h"
 
 namespace platform::gpu {
@@ -63,6 +65,32 @@ bool gl_format(uint32_t format, GlFormat* out)
     case fmt_dxt5: *out = compressed(GL_COMPRESSED_RGBA_S3TC_DXT5_EXT); return true;
     default: return false;
     }
+}
+
+uint32_t gl_max_samples(uint32_t format)
+{
+    GlFormat gl{};
+    if (format_is_depth(format))
+        gl.internal_format = GL_DEPTH24_STENCIL8;
+    else if (!gl_format(format, &gl) || gl.compressed)
+        return 0;
+    GLint most = 0;
+    if (epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_internalformat_query")) {
+        // The sample counts come largest first; a format that cannot be drawn to has none.
+        GLint counts = 0;
+        glGetInternalformativ(GL_RENDERBUFFER, gl.internal_format, GL_NUM_SAMPLE_COUNTS, 1, &counts);
+        if (counts > 0)
+            glGetInternalformativ(GL_RENDERBUFFER, gl.internal_format, GL_SAMPLES, 1, &most);
+    } else {
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+    }
+    return static_cast<uint32_t>(std::max(most, 0));
+}
+
+bool multisample_fits(uint32_t type, uint32_t max_samples)
+{
+    return type == multisample_none
+        || (type >= multisample_2_samples && type <= multisample_16_samples && type <= max_samples);
 }
 
 }  // namespace platform::gpu

@@ -148,14 +148,20 @@ void GlVolumeTexture::level_unlocked(uint32_t index)
     gl_.define_level(GL_TEXTURE_3D, index, desc.width, desc.height, desc.depth, level_bytes(index), size);
 }
 
+GLsizei sample_count(const SurfaceDesc& desc)
+{
+    return desc.multisample_type >= multisample_2_samples ? static_cast<GLsizei>(desc.multisample_type) : 0;
+}
+
 GlSurface::GlSurface(const SurfaceDesc& desc, PoolCounter counter) : CpuSurface(nullptr, nullptr, desc, 0, 0, std::move(counter))
 {
+    const auto width = static_cast<GLsizei>(desc.width);
+    const auto height = static_cast<GLsizei>(desc.height);
     if ((desc.usage & usage_depthstencil) != 0) {
         glGenRenderbuffers(1, &name_);
         glBindRenderbuffer(GL_RENDERBUFFER, name_);
         // Every depth format is kept as 24-bit depth with 8-bit stencil.
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(desc.width),
-            static_cast<GLsizei>(desc.height));
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, sample_count(desc), GL_DEPTH24_STENCIL8, width, height);
     } else if ((desc.usage & usage_rendertarget) != 0) {
         GlFormat gl{};
         if (!gl_format(desc.format, &gl))
@@ -163,8 +169,13 @@ GlSurface::GlSurface(const SurfaceDesc& desc, PoolCounter counter) : CpuSurface(
         glGenTextures(1, &name_);
         glBindTexture(GL_TEXTURE_2D, name_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(gl.internal_format), static_cast<GLsizei>(desc.width),
-            static_cast<GLsizei>(desc.height), 0, gl.format, gl.type, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(gl.internal_format), width, height, 0, gl.format, gl.type,
+            nullptr);
+        if (sample_count(desc) != 0) {
+            glGenRenderbuffers(1, &multisampled_);
+            glBindRenderbuffer(GL_RENDERBUFFER, multisampled_);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, sample_count(desc), gl.internal_format, width, height);
+        }
     }
 }
 
@@ -174,10 +185,14 @@ GlSurface::~GlSurface()
         glDeleteRenderbuffers(1, &name_);
     else if (name_ != 0)
         glDeleteTextures(1, &name_);
+    if (multisampled_ != 0)
+        glDeleteRenderbuffers(1, &multisampled_);
 }
 
 GlImage GlSurface::image() const
 {
+    if (multisampled_ != 0)
+        return {multisampled_, GL_RENDERBUFFER, 0, false};
     const bool depth = (desc().usage & usage_depthstencil) != 0;
     return {name_, depth ? static_cast<GLenum>(GL_RENDERBUFFER) : static_cast<GLenum>(GL_TEXTURE_2D), 0, depth};
 }

@@ -94,19 +94,28 @@ private:
     GlTextureObject gl_;
 };
 
+// The samples of each pixel of a surface: 0 when it is not multisampled.
+GLsizei sample_count(const SurfaceDesc& desc);
+
 // A stand-alone surface: a render target (GL texture), a depth-stencil surface (renderbuffer)
-// or an offscreen plain surface (memory only).
+// or an offscreen plain surface (memory only). A multisampled render target is drawn in a
+// multisampled renderbuffer; its texture takes the picture resolved from it to be read.
 class GlSurface : public CpuSurface {
 public:
     GlSurface(const SurfaceDesc& desc, PoolCounter counter);
     ~GlSurface() override;
+    // Where drawing goes.
     GlImage image() const;
+    bool multisampled_color() const { return multisampled_ != 0; }
+    // Where a multisampled render target is resolved to.
+    GlImage resolve_image() const { return {name_, GL_TEXTURE_2D, 0, false}; }
 
 private:
     GLuint name_ = 0;
+    GLuint multisampled_ = 0;
 };
 
-// The GL side of a surface of either kind.
+// The GL side of a surface of either kind: where drawing to it goes.
 GlImage gl_image_of(Surface* surface);
 // The GL texture of a texture of any kind, or null.
 GlTextureObject* gl_texture_of(BaseTexture* texture);

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/gpu/gl_context.h"
 #include "platform/gpu/gl_device.h"
 #include "platform/gpu/gl_formats.h"
 
@@ -142,8 +145,9 @@ public:
     Result check_device_multisample_type(uint32_t adapter, uint32_t device_type, uint32_t surface_format,
         bool windowed, uint32_t multisample_type, uint32_t* quality_levels) const override
     {
-        // Multisampled back buffers are not emulated: only "none" is offered.
-        if (multisample_type != multisample_none)
+        const bool drawable = render_target_format(surface_format) || format_is_depth(surface_format);
+        if (multisample_type != multisample_none
+            && (!drawable || !multisample_fits(multisample_type, max_samples(surface_format))))
             return err_not_available;
         if (quality_levels != nullptr)
             *quality_levels = 1;
@@ -170,6 +174,24 @@ public:
         *device = made;
         return ok;
     }
+
+private:
+    // Asked of the current context, or before there is one of a hidden window's own; kept,
+    // since the answer is the GL implementation's.
+    uint32_t max_samples(uint32_t format) const
+    {
+        const auto known = max_samples_.find(format);
+        if (known != max_samples_.end())
+            return known->second;
+        std::optional<HiddenContext> probe;
+        if (SDL_GL_GetCurrentContext() == nullptr && !probe.emplace().made())
+            return 0;
+        const uint32_t most = gl_max_samples(format);
+        max_samples_.emplace(format, most);
+        return most;
+    }
+
+    mutable std::unordered_map<uint32_t, uint32_t> max_samples_;
 };
 
 }  // namespace

@@ -68,8 +68,6 @@ RecordingDevice::RecordingDevice(uint32_t width, uint32_t height)
 {
     make_default_surfaces(width, height);
     reset_device_state(state_, width, height, true);
-    for (uint32_t i = 0; i < 256; ++i)
-        gamma_.red[i] = gamma_.green[i] = gamma_.blue[i] = static_cast<uint16_t>(i * 257);
 }
 
 RecordingDevice::~RecordingDevice()
@@ -175,6 +173,7 @@ Result RecordingDevice::reset(PresentParameters* params)
     height_ = params->back_buffer_height == 0 ? 1 : params->back_buffer_height;
     make_default_surfaces(width_, height_);
     reset_device_state(state_, width_, height_, params->enable_auto_depth_stencil != 0);
+    gamma_.set_windowed(params->windowed != 0);
     loss_ = Loss::none;
     return ok;
 }
@@ -241,12 +240,24 @@ uint32_t RecordingDevice::available_texture_mem() const
 void RecordingDevice::set_gamma_ramp(const GammaRamp& ramp)
 {
     record("set_gamma_ramp");
-    gamma_ = ramp;
+    gamma_.set(ramp);
 }
 
 void RecordingDevice::get_gamma_ramp(GammaRamp* ramp) const
 {
-    *ramp = gamma_;
+    *ramp = gamma_.ramp();
+}
+
+bool RecordingDevice::Display::read(GammaRamp* out) const
+{
+    *out = ramp;
+    return true;
+}
+
+bool RecordingDevice::Display::write(const GammaRamp& in)
+{
+    ramp = in;
+    return true;
 }
 
 Result RecordingDevice::get_back_buffer(uint32_t index, Surface** surface)

@@ -9,6 +9,7 @@
 
 #include "platform/gpu/cpu_resources.h"
 #include "platform/gpu/device_state.h"
+#include "platform/gpu/display_gamma.h"
 #include "platform/gpu/state_device.h"
 
 namespace platform::gpu {
@@ -34,6 +35,9 @@ public:
     // Live default-pool resources created through this device.
     uint32_t default_pool_count() const { return *pool_counter_; }
     Surface* current_render_target() const { return render_target_; }
+    // The display's gamma ramp (the identity at first), which the device leaves alone while
+    // windowed; it starts windowed.
+    const GammaRamp& display_ramp() const { return display_.ramp; }
     // Ends a loss begun by mark_lost(): the device can now be reset.
     void end_loss();
     // Makes the next create_* call fail with `result` (ok: none fails).
@@ -127,6 +131,12 @@ private:
 
     enum class Loss { none, lost, resettable };
 
+    struct Display final : GammaDisplay {
+        bool read(GammaRamp* out) const override;
+        bool write(const GammaRamp& in) override;
+        GammaRamp ramp = identity_gamma_ramp();
+    };
+
     std::vector<std::string> calls_;
     uint32_t state_calls_ = 0;
     uint32_t redundant_state_calls_ = 0;
@@ -136,7 +146,8 @@ private:
     Loss loss_ = Loss::none;
     Result fail_next_create_ = ok;
     bool cursor_shown_ = false;
-    GammaRamp gamma_{};
+    Display display_;
+    DeviceGamma gamma_{display_};
     PoolCounter pool_counter_;
     uint32_t width_;
     uint32_t height_;

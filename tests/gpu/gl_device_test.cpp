@@ -52,18 +52,26 @@ protected:
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         window = SDL_CreateWindow("gpu test", 0, 0, size, size, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr) << SDL_GetError();
-        PresentParameters params{};
-        params.back_buffer_width = size;
-        params.back_buffer_height = size;
-        params.back_buffer_format = fmt_x8r8g8b8;
-        params.enable_auto_depth_stencil = 1;
-        params.auto_depth_stencil_format = fmt_d24s8;
-        params.windowed = 1;
-        params.device_window = window;
+        PresentParameters params = window_parameters(multisample_none);
         device = GlDevice::create(window, &params);
         ASSERT_NE(device, nullptr);
         device->set_render_state(rs_lighting, 0);
         device->set_render_state(rs_cullmode, cull_none);
+    }
+
+    // A windowed back buffer of the window's size with a depth-stencil surface.
+    PresentParameters window_parameters(uint32_t multisample) const
+    {
+        PresentParameters params{};
+        params.back_buffer_width = size;
+        params.back_buffer_height = size;
+        params.back_buffer_format = fmt_x8r8g8b8;
+        params.multisample_type = multisample;
+        params.enable_auto_depth_stencil = 1;
+        params.auto_depth_stencil_format = fmt_d24s8;
+        params.windowed = 1;
+        params.device_window = window;
+        return params;
     }
 
     void TearDown() override
@@ -493,6 +501,298 @@ TEST_F(GlDeviceTest, UserShadersDrawWithTheirConstants)
     ps->release();
 }
 
+// The triangle draw_edge() draws: its short edges lie between pixels (whose centres are on whole
+// coordinates); its long edge runs from (edge_right, edge_top) to (edge_left, edge_bottom) across
+// pixels.
+constexpr float edge_left = -0.5f;
+constexpr float edge_top = -0.5f;
+constexpr float edge_right = 64.0f;
+constexpr float edge_bottom = 40.0f;
+
+// Whether the centre of pixel (x, y) is within a pixel of the long edge.
+bool near_edge(uint32_t x, uint32_t y)
+{
+    const float dx = edge_left - edge_right;
+    const float dy = edge_bottom - edge_top;
+    const float cross = dx * (edge_top - static_cast<float>(y)) - (edge_right - static_cast<float>(x)) * dy;
+    return std::abs(cross) / std::hypot(dx, dy) <= 1.0f;
+}
+
+// The fixture's device with a back buffer of four samples; `hard` is the edge frame drawn
+// single-sampled before the reset.
+class GlMultisampleTest : public GlDeviceTest {
+protected:
+    void SetUp() override
+    {
+        GlDeviceTest::SetUp();
+        ASSERT_NE(device, nullptr);
+        draw_edge();
+        hard = pixels();
+        ASSERT_EQ(reset_to(multisample_4_samples), ok);
+    }
+
+    Result reset_to(uint32_t multisample)
+    {
+        PresentParameters params = window_parameters(multisample);
+        const Result result = device->reset(&params);
+        device->set_render_state(rs_lighting, 0);
+        device->set_render_state(rs_cullmode, cull_none);
+        return result;
+    }
+
+    // A white triangle on black whose long edge crosses pixels at every fraction.
+    void draw_edge()
+    {
+        clear(0xFF000000);
+        const ScreenVertex triangle[3] = {{edge_left, edge_top, 0.5f, 1.0f, 0xFFFFFFFF},
+            {edge_right, edge_top, 0.5f, 1.0f, 0xFFFFFFFF}, {edge_left, edge_bottom, 0.5f, 1.0f, 0xFFFFFFFF}};
+        device->set_fvf(fvf_xyzrhw | fvf_diffuse);
+        ASSERT_EQ(device->draw_primitive_up(pt_trianglelist, 1, triangle, sizeof(ScreenVertex)), ok);
+    }
+
+    // Resolved, the edge has levels between black and white, and only the edge differs from the
+    // single-sampled frame.
+    void expect_smooth_edge(const std::vector<uint32_t>& image, const char* read) const
+    {
+        ASSERT_EQ(image.size(), hard.size()) << read;
+        int between = 0;
+        int changed_elsewhere = 0;
+        for (uint32_t y = 0; y < size; ++y) {
+            for (uint32_t x = 0; x < size; ++x) {
+                const uint32_t red = at(image, x, y) >> 24;
+                if (near_edge(x, y))
+                    between += red > 0 && red < 255 ? 1 : 0;
+                else
+                    changed_elsewhere += at(image, x, y) != at(hard, x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_GE(between, 32) << read;
+        EXPECT_EQ(changed_elsewhere, 0) << read;
+    }
+
+    // The surface as the screenshot reads it: copied into system memory.
+    std::vector<uint32_t> render_target_data(Surface* surface)
+    {
+        Surface* memory = nullptr;
+        EXPECT_EQ(device->create_offscreen_plain_surface(size, size, fmt_a8r8g8b8, pool_systemmem, &memory), ok);
+        EXPECT_EQ(device->get_render_target_data(surface, memory), ok);
+        LockedRect locked{};
+        memory->lock_rect(&locked, nullptr, lock_readonly);
+        std::vector<uint32_t> words(size * size);
+        for (uint32_t y = 0; y < size; ++y) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.bits) + y * locked.pitch);
+            for (uint32_t x = 0; x < size; ++x)
+                words[y * size + x] = (row[x] & 0x00FFFFFF) << 8 | 0xFF;
+        }
+        memory->unlock_rect();
+        memory->release();
+        return words;
+    }
+
+    // The surface copied by the device into a texture of one sample.
+    std::vector<uint32_t> stretched(Surface* surface)
+    {
+        Texture* copy = nullptr;
+        EXPECT_EQ(device->create_texture(size, size, 1, usage_rendertarget, fmt_x8r8g8b8, pool_default, &copy), ok);
+        Surface* level = nullptr;
+        copy->surface_level(0, &level);
+        EXPECT_EQ(device->stretch_rect(surface, nullptr, level, nullptr, texf_none), ok);
+        std::vector<uint32_t> words = pixels(level);
+        level->release();
+        copy->release();
+        return words;
+    }
+
+    void expect_every_read_smooth(Surface* surface)
+    {
+        expect_smooth_edge(pixels(surface), "read_pixels");
+        expect_smooth_edge(render_target_data(surface), "get_render_target_data");
+        expect_smooth_edge(stretched(surface), "stretch_rect");
+    }
+
+    std::vector<uint32_t> hard;
+};
+
+TEST_F(GlMultisampleTest, EveryReadOfTheBackBufferSeesTheResolvedEdge)
+{
+    Surface* back = nullptr;
+    ASSERT_EQ(device->get_back_buffer(0, &back), ok);
+    EXPECT_EQ(back->desc().multisample_type, static_cast<uint32_t>(multisample_4_samples));
+    draw_edge();
+    expect_every_read_smooth(back);
+    // What the frame dump reads: the back buffer after present.
+    ASSERT_EQ(device->present(), ok);
+    expect_smooth_edge(pixels(), "after present");
+    back->release();
+}
+
+TEST_F(GlMultisampleTest, MultisampledRenderTargetIsResolvedWhenRead)
+{
+    Surface* target = nullptr;
+    ASSERT_EQ(device->create_render_target(size, size, fmt_a8r8g8b8, multisample_4_samples, 0, false, &target), ok);
+    EXPECT_EQ(target->desc().multisample_type, static_cast<uint32_t>(multisample_4_samples));
+    Surface* back = nullptr;
+    device->get_render_target(0, &back);
+    ASSERT_EQ(device->set_render_target(0, target), ok);
+    draw_edge();
+    device->set_render_target(0, back);
+    expect_every_read_smooth(target);
+    back->release();
+    target->release();
+}
+
+TEST_F(GlMultisampleTest, ResetChangesTheMultisampleTypeBothWays)
+{
+    ASSERT_EQ(reset_to(multisample_none), ok);
+    draw_edge();
+    EXPECT_EQ(pixels(), hard);
+    ASSERT_EQ(reset_to(multisample_4_samples), ok);
+    draw_edge();
+    expect_smooth_edge(pixels(), "after the second reset");
+    EXPECT_EQ(reset_to(0x20), err_invalid_call);
+}
+
+TEST_F(GlMultisampleTest, SampleStatesDecideWhatTheSamplesTake)
+{
+    const std::vector<uint32_t> black(size * size, 0x000000FF);
+    struct Case {
+        uint32_t state;
+        uint32_t value;
+        uint32_t default_value;
+        const std::vector<uint32_t>& expected;
+    };
+    // Without antialiasing every sample takes the pixel centre's value; a zero mask writes none.
+    const Case cases[] = {{rs_multisampleantialias, 0, 1, hard}, {rs_multisamplemask, 0, 0xFFFFFFFF, black}};
+    for (const Case& c : cases) {
+        device->set_render_state(c.state, c.value);
+        draw_edge();
+        EXPECT_EQ(pixels(), c.expected) << "state " << c.state;
+        device->set_render_state(c.state, c.default_value);
+    }
+    draw_edge();
+    expect_smooth_edge(pixels(), "with the states back");
+}
+
+TEST_F(GlMultisampleTest, MultisampledDepthKeepsTheNearerSurface)
+{
+    const auto quad = [](float z, uint32_t color, ScreenVertex* out) {
+        const ScreenVertex v[4] = {{8, 8, z, 1, color}, {56, 8, z, 1, color}, {8, 56, z, 1, color},
+            {56, 56, z, 1, color}};
+        std::memcpy(out, v, sizeof v);
+    };
+    ScreenVertex near_quad[4];
+    ScreenVertex far_quad[4];
+    quad(0.2f, 0xFFFF0000, near_quad);
+    quad(0.8f, 0xFF00FF00, far_quad);
+    device->set_fvf(fvf_xyzrhw | fvf_diffuse);
+    for (const bool near_first : {true, false}) {
+        clear(0xFF000000);
+        device->draw_primitive_up(pt_trianglestrip, 2, near_first ? near_quad : far_quad, sizeof(ScreenVertex));
+        device->draw_primitive_up(pt_trianglestrip, 2, near_first ? far_quad : near_quad, sizeof(ScreenVertex));
+        EXPECT_EQ(at(pixels(), size / 2, size / 2), 0xFF0000FFu) << "near first " << near_first;
+    }
+}
+
+TEST_F(GlMultisampleTest, ATargetOfOneSampleIsDrawnBesideTheMultisampledDepthSurface)
+{
+    Texture* target = nullptr;
+    ASSERT_EQ(device->create_texture(16, 16, 1, usage_rendertarget, fmt_a8r8g8b8, pool_default, &target), ok);
+    Surface* surface = nullptr;
+    target->surface_level(0, &surface);
+    Surface* back = nullptr;
+    device->get_render_target(0, &back);
+    ASSERT_EQ(device->set_render_target(0, surface), ok);
+    device->clear(0, nullptr, clear_target, 0xFF0000FF, 1.0f, 0);
+    const ScreenVertex point = {3.0f, 5.0f, 0.5f, 1.0f, 0xFF00FF00};
+    device->set_fvf(fvf_xyzrhw | fvf_diffuse);
+    ASSERT_EQ(device->draw_primitive_up(pt_pointlist, 1, &point, sizeof point), ok);
+    const auto image = pixels(surface);
+    EXPECT_EQ(at(image, 0, 0), 0x0000FFFFu);
+    EXPECT_EQ(at(image, 3, 5), 0x00FF00FFu);
+    device->set_render_target(0, back);
+    back->release();
+    surface->release();
+    target->release();
+}
+
+TEST_F(GlMultisampleTest, RefusesSampleCountsTheGlCannotGive)
+{
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    std::vector<uint32_t> refused = {multisample_nonmaskable, 17, 0x20};
+    if (most < 16)
+        refused.push_back(static_cast<uint32_t>(most) + 1);
+    for (const uint32_t type : refused) {
+        Surface* surface = nullptr;
+        EXPECT_EQ(device->create_render_target(size, size, fmt_a8r8g8b8, type, 0, false, &surface), err_not_available)
+            << type;
+        EXPECT_EQ(device->create_depth_stencil_surface(size, size, fmt_d24s8, type, 0, false, &surface),
+            err_not_available)
+            << type;
+    }
+    // A multisampled image takes copies of its own size only.
+    Surface* target = nullptr;
+    ASSERT_EQ(device->create_render_target(size, size, fmt_x8r8g8b8, multisample_2_samples, 0, false, &target), ok);
+    Surface* source = nullptr;
+    ASSERT_EQ(device->create_render_target(size / 2, size / 2, fmt_x8r8g8b8, multisample_none, 0, false, &source), ok);
+    device->color_fill(target, nullptr, 0xFF000000);
+    device->color_fill(source, nullptr, 0xFFFF0000);
+    const Rect own_size = {0, 0, size / 2, size / 2};
+    EXPECT_EQ(device->stretch_rect(source, nullptr, target, &own_size, texf_none), ok);
+    EXPECT_EQ(device->stretch_rect(source, nullptr, target, nullptr, texf_linear), err_invalid_call);
+    const auto image = pixels(target);
+    EXPECT_EQ(at(image, size / 2 - 1, size / 2 - 1), 0xFF0000FFu);
+    EXPECT_EQ(at(image, size / 2, size / 2), 0x000000FFu);
+    source->release();
+    target->release();
+}
+
+TEST(GlSystemTest, OffersTheSampleCountsTheGlCanDraw)
+{
+    System* system = create_gl_system();
+    ASSERT_NE(system, nullptr);
+    struct Case {
+        uint32_t format;
+        uint32_t type;
+        Result expected;
+    };
+    const Case cases[] = {
+        {fmt_x8r8g8b8, multisample_none, ok}, {fmt_x8r8g8b8, multisample_2_samples, ok},
+        {fmt_x8r8g8b8, multisample_4_samples, ok}, {fmt_a8r8g8b8, multisample_4_samples, ok},
+        {fmt_d24s8, multisample_4_samples, ok}, {fmt_x8r8g8b8, multisample_nonmaskable, err_not_available},
+        {fmt_x8r8g8b8, 17, err_not_available}, {fmt_x8r8g8b8, 0x20, err_not_available},
+        {fmt_dxt5, multisample_2_samples, err_not_available}, {fmt_l8, multisample_2_samples, err_not_available},
+    };
+    // Asked before any device: the system has no context of its own.
+    for (const Case& c : cases) {
+        uint32_t quality = 0;
+        EXPECT_EQ(system->check_device_multisample_type(0, devtype_hal, c.format, true, c.type, &quality), c.expected)
+            << std::hex << c.format << " " << c.type;
+        if (c.expected == ok) {
+            EXPECT_EQ(quality, 1u);
+        }
+    }
+    SDL_Window* window = SDL_CreateWindow("system test", 0, 0, 32, 32, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr);
+    PresentParameters params{};
+    params.windowed = 1;
+    params.enable_auto_depth_stencil = 1;
+    params.multisample_type = multisample_2_samples;
+    params.device_window = window;
+    Device* device = nullptr;
+    ASSERT_EQ(system->create_device(0, devtype_hal, create_hardware_vertexprocessing, &params, &device), ok);
+    // Now asked of the device's context.
+    EXPECT_EQ(system->check_device_multisample_type(0, devtype_hal, fmt_r5g6b5, true, multisample_4_samples, nullptr),
+        ok);
+    device->release();
+    params.multisample_type = 0x20;
+    EXPECT_EQ(system->create_device(0, devtype_hal, create_hardware_vertexprocessing, &params, &device),
+        err_not_available);
+    SDL_DestroyWindow(window);
+    system->release();
+}
+
 TEST(GlSystemTest, ListsTheDisplayAndMakesADeviceOnAWindow)
 {
     System* system = create_gl_system();
@@ -507,9 +807,6 @@ TEST(GlSystemTest, ListsTheDisplayAndMakesADeviceOnAWindow)
     EXPECT_EQ(system->check_device_format(0, devtype_hal, fmt_x8r8g8b8, usage_depthstencil, rtype_surface, fmt_d24s8),
         ok);
     EXPECT_EQ(system->check_device_type(0, devtype_ref, fmt_x8r8g8b8, fmt_x8r8g8b8, true), err_not_available);
-    uint32_t quality = 0;
-    EXPECT_EQ(system->check_device_multisample_type(0, devtype_hal, fmt_x8r8g8b8, true, multisample_none, &quality), ok);
-    EXPECT_EQ(system->check_device_multisample_type(0, devtype_hal, fmt_x8r8g8b8, true, 4, &quality), err_not_available);
     SDL_Window* window = SDL_CreateWindow("system test", 0, 0, 32, 32, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr);
     PresentParameters params{};

@@ -195,6 +195,37 @@ TEST_F(RecordingDeviceTest, LostDeviceRefusesResetUntilTheLossEnds)
     EXPECT_EQ(device->present(), ok);
 }
 
+TEST_F(RecordingDeviceTest, GammaReachesTheDisplayOnlyInFullScreen)
+{
+    const auto same = [](const GammaRamp& a, const GammaRamp& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const auto scaled = [](uint32_t step) {
+        GammaRamp ramp{};
+        for (uint32_t i = 0; i < 256; ++i)
+            ramp.red[i] = ramp.green[i] = ramp.blue[i] = static_cast<uint16_t>(i * step);
+        return ramp;
+    };
+    const GammaRamp dark = scaled(128);
+    const GammaRamp darker = scaled(64);
+    device->set_gamma_ramp(dark);
+    GammaRamp ramp{};
+    device->get_gamma_ramp(&ramp);
+    EXPECT_TRUE(same(ramp, dark));
+    EXPECT_TRUE(same(device->display_ramp(), identity_gamma_ramp()));
+    PresentParameters params{};
+    params.back_buffer_width = 640;
+    params.back_buffer_height = 480;
+    params.windowed = 0;
+    ASSERT_EQ(device->reset(&params), ok);
+    EXPECT_TRUE(same(device->display_ramp(), dark));
+    device->set_gamma_ramp(darker);
+    EXPECT_TRUE(same(device->display_ramp(), darker));
+    params.windowed = 1;
+    ASSERT_EQ(device->reset(&params), ok);
+    EXPECT_TRUE(same(device->display_ramp(), identity_gamma_ramp()));
+    device->get_gamma_ramp(&ramp);
+    EXPECT_TRUE(same(ramp, darker));
+}
+
 TEST_F(RecordingDeviceTest, BoundObjectsStayAliveUntilUnbound)
 {
     Texture* texture = nullptr;
