@@ -24,11 +24,8 @@ constexpr uint32_t frame_ambient = 0xFFFFFFFE;
 
 g2d_frame::g2d_frame()
 {
-    if (frame_guard != nullptr) {
-        g2d_frame* const previous = frame_guard;
-        frame_guard = nullptr;
-        delete previous;
-    }
+    if (frame_guard != nullptr)
+        frame_guard->end();
     if (renderer != nullptr) {
         renderer->beginScene();
         clear_screen();
@@ -48,6 +45,16 @@ g2d_frame::g2d_frame()
 
 g2d_frame::~g2d_frame()
 {
+    end();
+}
+
+void g2d_frame::end()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    if (frame_guard == this)
+        frame_guard = nullptr;
     if (renderer != nullptr)
         renderer->endScene();
     host_services.pump_messages();

@@ -5,16 +5,23 @@
 #include "platform/gpu/device.h"
 
 // Begins a frame (ending the one held in frame_guard first) on construction; ends the scene,
-// pumps messages and presents on destruction.
+// pumps messages and presents when ended or destroyed, whichever comes first.
 class g2d_frame {
 public:
     g2d_frame();
     ~g2d_frame();
     g2d_frame(const g2d_frame&) = delete;
     g2d_frame& operator=(const g2d_frame&) = delete;
+
+    // Ends the frame now, once; frame_guard lets go of it.
+    void end();
+
+private:
+    bool open_ = true;
 };
 
-// The frame the frame loop keeps open, or null.
+// The frame the frame loop keeps open, or null. The loop holds the frame itself; a frame begun
+// elsewhere ends it through this pointer.
 extern g2d_frame* frame_guard;
 
 // The clipping rectangle of points, lines, clipped fills and clipped text, in pixels, edges

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 #include "computers/tacops.h"
@@ -120,12 +121,25 @@ void run_key_handler()
         flight_keys();
 }
 
-// Deleting the frame ends the scene, pumps the messages and presents.
+// The frame the passes keep open. It lives outside any one pass: a pass that leaves for the
+// front end keeps it open into the next pass, and a frame the front end begins ends it first.
+// Made once and never destroyed, so that a quit message read in the middle of a pass does not
+// draw and present during the exit's static destruction.
+std::optional<g2d_frame>& pass_frame = *new std::optional<g2d_frame>();
+
+void open_frame()
+{
+    if (frame_guard != nullptr)
+        return;
+    pass_frame.emplace();
+    frame_guard = &*pass_frame;
+}
+
+// Ending the frame ends the scene, pumps the messages and presents.
 void close_frame()
 {
-    g2d_frame* const frame = frame_guard;
-    frame_guard = nullptr;
-    delete frame;
+    if (frame_guard != nullptr)
+        frame_guard->end();
 }
 
 bool end_frames()
@@ -153,8 +167,7 @@ bool build_world()
 {
     close_frame();
     restart();
-    if (frame_guard == nullptr)
-        frame_guard = new g2d_frame();
+    open_frame();
     store_player_keys();
     apply_sound_and_control_settings();
     const craft_control* control = player_control();
@@ -497,8 +510,7 @@ void begin_game_frames()
 
 bool run_frame_pass()
 {
-    if (frame_guard == nullptr)
-        frame_guard = new g2d_frame();
+    open_frame();
     if (frame_exit_code == frames_main_menu || frame_exit_code == frames_quit_without_saving)
         return end_frames();
     if (player_craft != nullptr)

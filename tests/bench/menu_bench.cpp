@@ -1,48 +1,20 @@
 // A main-menu frame (picture, hot spots, version text) against an empty clear + present, on the
-// software rasteriser, headless.
+// software rasteriser, headless. The sanitizer build also counts a warm menu frame's heap
+// allocations, the GL driver's included.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-
-#include "shell/main_menu.h"
-#include "shell/window_proc.h"
-#include "shell/window_size.h"
+#include "support/allocation_watch.h"
 #include "support/game_process.h"
-#include "support/gl_renderer.h"
+#include "support/menu_renderer.h"
 
 namespace {
 
-constexpr int menu_w = 1024;
-constexpr int menu_h = 768;
-
-bool use_headless_video()
-{
-    return setenv("SDL_VIDEODRIVER", "offscreen", 0) == 0;
-}
-
-// The renderer on the demo data, with the shell's screen globals set to its window.
-class MenuRenderer {
-public:
-    MenuRenderer()
-        : headless_(use_headless_video()), cwd_(test_support::demo_data_dir()), gl_(menu_w, menu_h)
-    {
-        window_handle = gl_.window;
-        screen_width = menu_w;
-        screen_height = menu_h;
-    }
-    ~MenuRenderer() { window_handle = nullptr; }
-
-    GfxD3D* gfx() { return gl_.gfx.get(); }
-
-private:
-    const bool headless_;
-    test_support::ScopedWorkingDir cwd_;
-    test_support::GlRenderer gl_;
-};
+// Frames drawn before measuring, so fonts, glyph atlases, shader programs and buffers exist.
+constexpr int warm_up_frames = 3;
 
 void BM_EmptyFrame(benchmark::State& state)
 {
-    MenuRenderer menu;
+    test_support::MenuRenderer menu(test_support::demo_data_dir());
     if (menu.gfx() == nullptr) {
         state.SkipWithError("no renderer");
         return;
@@ -57,20 +29,26 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MainMenuFrame(benchmark::State& state)
 {
-    MenuRenderer menu;
+    test_support::MenuRenderer menu(test_support::demo_data_dir());
     if (menu.gfx() == nullptr) {
         state.SkipWithError("no renderer");
         return;
     }
-    const int background = menu.gfx()->loadTexture("mmenu_1024x768.png", 0, 0, menu_w, menu_h);
-    mouse_x = 100;  // over a hot spot's column, off its row: every spot is tested, none lit
-    mouse_y = 10;
+    for (int i = 0; i < warm_up_frames; ++i)
+        menu.drawFrame();
+    const bool counted = test_support::watching_allocations();
+    long allocations = 0;
     for (auto _ : state) {
-        menu.gfx()->clear(1);
-        main_menu_draw(background, nullptr);
-        menu.gfx()->flip(-1, 0, 0);
+        const long before = test_support::allocations_so_far();
+        menu.drawFrame();
+        allocations += test_support::allocations_so_far() - before;
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    if (counted) {
+        state.counters["allocations_per_frame"] =
+            static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    }
+    state.SetLabel(counted ? "" : "allocations not counted in this build");
 }
 BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

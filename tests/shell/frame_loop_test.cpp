@@ -8,9 +8,11 @@
 #include "frontend/screens.h"
 #include "menus/command_state.h"
 #include "objects/craft_slots.h"
+#include "render/host_services.h"
 #include "shell/frame_loop.h"
 #include "shell/front_switch.h"
 #include "shell/key_input.h"
+#include "support/allocation_watch.h"
 #include "support/temp_dir.h"
 #include "world/frame_clock.h"
 
@@ -86,6 +88,8 @@ class FramePassTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        presents = 0;
+        host_services.present_frame = [] { ++presents; };
         craft_slots_construct();
         craft_slots[0].deploy_state = 1;
         craft_slots[1].deploy_state = 1;
@@ -104,12 +108,17 @@ protected:
 
     void TearDown() override
     {
+        host_services.present_frame = kept_present;
         pause_count = 0;
         player_craft = nullptr;
         loaded_profile_slot = -1;
         flush_command_keys();
         craft_slots_destroy();
     }
+
+    // Frames presented since the test began.
+    static inline int presents = 0;
+    const decltype(host_services.present_frame) kept_present = host_services.present_frame;
 };
 
 TEST_F(FramePassTest, PausedFrameHandlesKeysAndClosesTheFrameButHoldsTheClock)
@@ -118,7 +127,8 @@ TEST_F(FramePassTest, PausedFrameHandlesKeysAndClosesTheFrameButHoldsTheClock)
     ASSERT_NE(push_command_key(30), 0);
     EXPECT_FALSE(run_frame_pass());
     EXPECT_EQ(read_command_key(), 0) << "the key handler did not run";
-    EXPECT_EQ(frame_guard, nullptr) << "the paused frame was not presented";
+    EXPECT_EQ(frame_guard, nullptr);
+    EXPECT_EQ(presents, 1) << "the paused frame was not presented";
     EXPECT_EQ(game_ms, 0);
     EXPECT_EQ(minute_ms_left, ms_per_game_minute);
     EXPECT_EQ(elapse_timer[0], 0) << "the twelve-second countdown moved";
@@ -131,7 +141,24 @@ TEST_F(FramePassTest, RunningFrameAdvancesTheClockAndRunsTheTickOnce)
     EXPECT_EQ(game_ms, ms_per_game_minute - minute_ms_left);
     EXPECT_EQ(elapse_timer[0], twelve_second_tick_ms - game_ms);
     EXPECT_EQ(frame_guard, nullptr);
+    EXPECT_EQ(presents, 1);
     EXPECT_EQ(frame_exit_code, frames_running);
+}
+
+TEST_F(FramePassTest, AWarmPassAllocatesNothingRunningOrPaused)
+{
+    if (!test_support::watching_allocations())
+        GTEST_SKIP() << "allocations are counted only in the sanitizer build";
+    for (const int paused : {0, 1}) {
+        pause_count = paused;
+        run_frame_pass();
+        const long before = test_support::allocations_so_far();
+        const bool ended = run_frame_pass();
+        const long allocations = test_support::allocations_so_far() - before;
+        EXPECT_FALSE(ended);
+        EXPECT_EQ(allocations, 0) << "paused " << paused;
+    }
+    EXPECT_EQ(presents, 4) << "every pass presents its frame";
 }
 
 TEST_F(FramePassTest, LostPlayerCraftEndsInTheCommLinkWithTheReason)
