@@ -1,9 +1,11 @@
 #include "core/definition_reader.h"
 
 #include <cctype>
-#include <charconv>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "core/data_error_log.h"
 #include "core/keyed_digest.h"
@@ -126,11 +128,13 @@ int next_int_token(const char*& position)
     return parse_decimal(token);
 }
 
-double next_real_token(const char*& position)
+float next_real_token(const char*& position)
 {
     char token[64];
     position += TextTokenizer::readToken(position, token);
-    return parse_real(token);
+    const double value = parse_real(token);
+    // Past the float range the records would hold an infinity.
+    return std::fabs(value) <= std::numeric_limits<float>::max() ? static_cast<float>(value) : 0.0f;
 }
 
 int load_block_file(const char* file_name, const char* refusal_message, Parseable& parser)
@@ -234,15 +238,10 @@ int parse_decimal(std::string_view text)
 
 double parse_real(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size() && is_blank(text[i]))
-        ++i;
-    if (i < text.size() && text[i] == '+')
-        ++i;
-    double value = 0.0;
-    const std::from_chars_result result =
-        std::from_chars(text.data() + i, text.data() + text.size(), value, std::chars_format::fixed);
-    return result.ec == std::errc() ? value : 0.0;
+    // strtod needs a terminated text; the game never leaves the "C" locale, so '.' is the point.
+    const std::string terminated(text);
+    const double value = std::strtod(terminated.c_str(), nullptr);
+    return std::isfinite(value) ? value : 0.0;
 }
 
 std::size_t split_commas(std::string_view line, std::span<std::string_view> fields)

@@ -59,14 +59,15 @@ void for_each_block(const char* text, const char* keyword, Reader read)
 }
 
 // Token readers that advance the position past what they read. At the end of a block they give
-// an empty field and 0.
+// an empty field and 0. A real number is read by parse_real and handed over as the float the
+// records keep; one beyond the float range reads 0 like any other value that is not finite.
 template <std::size_t N>
 void next_text_token(const char*& position, char (&field)[N])
 {
     position += TextTokenizer::readToken(position, field);
 }
 int next_int_token(const char*& position);
-double next_real_token(const char*& position);
+float next_real_token(const char*& position);
 
 // A parser of one keyword-block family. Objects are destroyed through their own type.
 class Parseable {
@@ -130,7 +131,10 @@ std::size_t copy_field(std::string_view text, char (&field)[N])
 // the first other character. 0 when there are no digits; saturates at the int range.
 int parse_decimal(std::string_view text);
 
-// A decimal number with an optional fraction ("2.5"); 0 when there are no digits.
+// A real number as the C library's strtod reads it: leading white space, an optional sign, digits
+// with an optional fraction and exponent ("2.5", "1.5e3", ".5E-2"), also hexadecimal ("0x1p3").
+// 0 when the text starts with no number, and 0 for a value that is not finite ("inf", "nan", or
+// past the range of a double), so none reaches the game's records.
 double parse_real(std::string_view text);
 
 // parse_decimal over the column field of the line.

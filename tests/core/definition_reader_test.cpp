@@ -200,9 +200,51 @@ TEST(LineFields, NumbersReadLikeTheFileFormatsExpect)
     EXPECT_EQ(column_decimal("abc123456", 3, 3), 123);
     EXPECT_EQ(column_decimal("abc  7", 3), 7);
     EXPECT_EQ(column_decimal("short", 30), 0);
-    EXPECT_DOUBLE_EQ(parse_real(" 2.5"), 2.5);
-    EXPECT_DOUBLE_EQ(parse_real("-0.25x"), -0.25);
-    EXPECT_DOUBLE_EQ(parse_real("x"), 0.0);
+}
+
+TEST(LineFields, RealsReadLikeStrtodAndNeverAsInfinityOrNan)
+{
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {" 2.5", 2.5},
+        {"-0.25x", -0.25},
+        {"x", 0.0},
+        {"", 0.0},
+        {"1.5e3", 1500.0},
+        {"2.5E-2", 0.025},
+        {"-1e+2,", -100.0},
+        {"+4", 4.0},
+        {" \t\r\n7.5", 7.5},
+        {".5", 0.5},
+        {"5.", 5.0},
+        {"1e", 1.0},      // an exponent without digits is not part of the number
+        {"2e+x", 2.0},
+        {"0x1p3", 8.0},
+        {"+-1", 0.0},
+        {"- 1", 0.0},
+        {"e5", 0.0},
+        {"inf", 0.0},
+        {"-Infinity", 0.0},
+        {"nan", 0.0},
+        {"1e999", 0.0},   // past the range of a double
+        {"-1e999", 0.0},
+        {"1e-999", 0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(parse_real(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(NextRealToken, ReadsEachFieldAsAFloatAndZeroPastTheFloatRange)
+{
+    const char* p = " 1.5e3, -2E-1; 3.4e38, 1e39, -1e39, nan }";
+    const float expected[] = {1500.0f, -0.2f, 3.4e38f, 0.0f, 0.0f, 0.0f};
+    for (const float value : expected)
+        EXPECT_FLOAT_EQ(next_real_token(p), value);
+    EXPECT_EQ(*p, '}');
+    EXPECT_FLOAT_EQ(next_real_token(p), 0.0f);
 }
 
 TEST(LineFields, FixedFieldsAreBoundedAndTrimmed)
