@@ -3,11 +3,14 @@
 // out of bounds (the suite runs under the address sanitizer).
 //
 // To add a loader, append a row to `loaders` below: its file name, the line it logs when the
-// digest check fails, how to run it, how to forget what it loaded (so the next case reads the
-// file again) and a small valid sample that the mutations start from.
+// digest check fails, the lines with which it refuses the content of a signed file, how to run
+// it, how to forget what it loaded (so the next case reads the file again) and a small valid
+// sample that the mutations start from.
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,7 @@ namespace {
 struct LoaderEntry {
     const char* file_name;
     const char* refusal;            // the line logged when the digest does not match
+    std::vector<std::string> content_refusals;  // lines that refuse a signed file (result 1)
     bool missing_is_logged;         // line files log a missing file, block files do not
     std::function<int()> load;
     std::function<void()> reset;
@@ -99,28 +103,29 @@ std::string item_sample()
 const std::vector<LoaderEntry>& loaders()
 {
     static const std::vector<LoaderEntry> table = {
-        {"assets.ini", "File ASSETS.INI authenticity verification failed", false,
+        {"assets.ini", "File ASSETS.INI authenticity verification failed", {}, false,
          [] { return asset_manager.load("assets.ini"); }, [] { asset_manager.parse(""); }, use_assets,
          "CLASS\n{\n ASSET { carrier, k, CARRIER, C.3D, 0 }\n POWER\n {\n engine, 1, 2;\n }\n"
          " CREW\n {\n Officer, 2, 0,\n CE, FO;\n }\n CREW { Marine, 1, 1, 1, 2, 3, 4, 5, 6, 7 }\n"
          " LOADOUT { 1, 2, 3 }\n SEXCLUDE { DV_HULL, IC_GUN }\n CRAFTS { fighter, k, F.3D, 0, 2 }\n}\n"
          "CLASS\n{\n ASSET { fighter, k, F, F.3D, 0 }\n}\n"},
-        {"items.ini", "File ITEMS.INI authenticity verification failed", true, load_items_ini, item_defs_free,
+        {"items.ini", "File ITEMS.INI authenticity verification failed", {}, true, load_items_ini, item_defs_free,
          nullptr, item_sample()},
-        {"systems.ini", "File SYSTEMS.INI authenticity verification failed", true, load_systems_ini,
+        {"systems.ini", "File SYSTEMS.INI authenticity verification failed", {}, true, load_systems_ini,
          system_defs_free, use_systems,
          ";\n000  3 999  83 186 999 999 999 999 999 999 999 999 999 999 999 999 999 999 999 999 999   4\n"
          "001  2 999  90 999 999 999 999 999 999 999 999 999 999 999 999 999 999 999 999 999 999   2\n"},
-        {"ItemMgr.ini", "File ItemMgr.INI authenticity verification failed", false,
+        {"ItemMgr.ini", "File ItemMgr.INI authenticity verification failed", {}, false,
          [] { return ItemMgrParser().load("ItemMgr.ini"); }, item_mgr_table_free, nullptr,
          "WEAPON\n{\n DESC { G.3D, ITM_FPW_ZS10_RIFLE, RF, 0, 2 }\n MODE { ITM_FPW_AMMO_GPR, 30, 0.1, 2.5, 300, 0, 3, 1, R.3D }\n"
          " MODE { -1, 1, 1, 1, 1, 1, 1, 1, X }\n SOUND { A, B, C, D, E, F }\n}\n"},
-        {"FPGear.ini", "File FPGear.INI authenticity verification failed", false,
+        {"FPGear.ini", "File FPGear.INI authenticity verification failed", {}, false,
          [] { return FPGearParser().load("FPGear.ini"); }, [] { FPGearParser().parse(""); }, nullptr,
          "GEAR\n{\n CAREER { COMMANDER }\n PROFILE\n {\n NAME { P }\n STANDARD\n {\n"
          " ITEM { Medpak, 0.5, 3, 0, ITM_MEDPAK }\n }\n AMMO\n {\n ITEM { C, 1, 2, 3, ITM_FPW_AMMO_DUC }\n }\n }\n}\n"},
-        {"navchart.ini", "File NAVCHART.INI authenticity verification failed", true, load_navchart_ini,
-         nav_chart_free, use_nav_chart,
+        {"navchart.ini", "File NAVCHART.INI authenticity verification failed",
+         {"NAVCHART.INI: planet line before any system line", "NAVCHART.INI: base line before any planet line"}, true,
+         load_navchart_ini, nav_chart_free, use_nav_chart,
          ":Sol,Terran,Earthcom,Core,2,1,1,SOL,120,80\r\n"
          ".Terra      P 1  3  60 80 1.0  T  M 5  2  1  TERRA     1440 300\r\n"
          ",Terra Station  S  40TG  0  1\r\n"
@@ -128,11 +133,12 @@ const std::vector<LoaderEntry>& loaders()
          ":Vega,Vegan,Free,Rim,1,1,0,VEGA,420,-60\n"
          ".VegaPrime  P 2  4  70 60 1.2  O  M 3  1  0  VEGAPRM   1800 300\n"
          ",Vega Yard      S  60EQ  1  1\n$\n"},
-        {"navdata.ini", "File NAVDATA.INI authenticity verification failed", true, load_navdata_ini, navdata_free,
+        {"navdata.ini", "File NAVDATA.INI authenticity verification failed", {}, true, load_navdata_ini, navdata_free,
          use_navdata, ": texts\nLOC_SOL,Sol System,1\nLOC_TERRA,Terra,2\nLOC_LUNA,Luna,-3\nLOC_TERRA2,Orbit,2\n$\n"},
-        {"soundfx.ini", "File SOUNDFX.INI authenticity verification failed", true, load_soundfx_ini, soundfx_free,
+        {"soundfx.ini", "File SOUNDFX.INI authenticity verification failed", {}, true, load_soundfx_ini, soundfx_free,
          nullptr, "! reports\nDVV01.WAV  0 \"Reactor at %d percent\"\r\nDVV02.WAV 0 \"Shields down\"\n$\n"},
-        {"lbases.ini", "File LBASES.INI authenticity verification failed", true, load_lbases_ini,
+        {"lbases.ini", "File LBASES.INI authenticity verification failed",
+         {"LBASES.INI: continuation line before any base"}, true, load_lbases_ini,
          launch_bases_free, use_launch_bases,
          "; bases\n"
          "TERRA STATION   Terra Station   MIXED     earthcom    TERRA_Z1                        TERRA_PORT"
@@ -140,7 +146,7 @@ const std::vector<LoaderEntry>& loaders()
          " TERRA_Z2                        TERRA_NORTH                     PAD02\r\n"
          " TERRA_Z3                        TERRA_SOUTH                     PAD03\r\n"
          "LUNA BASE       Luna Base       MILITARY  military    LUNA_Z1\n"},
-        {"loadouts.ini", "File LOADOUTS.INI authenticity verification failed", true, load_loadouts_ini,
+        {"loadouts.ini", "File LOADOUTS.INI authenticity verification failed", {}, true, load_loadouts_ini,
          loadouts_free, nullptr, "; loadouts\n10,10,10,10,6,6,4,4,9999,9999\n5,5\n\n0,0,5,5,3,3,4,4,9999,9999\n"},
     };
     return table;
@@ -200,6 +206,27 @@ protected:
         return result;
     }
 
+    // Runs the loader on signed content. The digest passes, so the file is never refused as
+    // damaged: every line logged is the loader's own, naming its file, and the loader refuses
+    // the content (1) exactly when it logs one of its refusal lines, else it reads it (0).
+    int runSigned(const std::string& content, const std::string& what)
+    {
+        const int result = run(digest_sign_buffer(content), what);
+        const std::string log = files_.dataErrors();
+        std::string own_prefix;
+        for (const char c : std::string(GetParam().file_name))
+            own_prefix += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        own_prefix += ": ";
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_EQ(line.rfind(own_prefix, 0), 0u) << what << ": not the loader's own line: " << line;
+        const std::vector<std::string>& refusals = GetParam().content_refusals;
+        const bool refusal_logged = std::any_of(refusals.begin(), refusals.end(),
+            [&log](const std::string& refusal) { return log.find(refusal + "\n") != std::string::npos; });
+        EXPECT_EQ(result, refusal_logged ? 1 : 0) << what << "\n" << log;
+        return result;
+    }
+
     void start()
     {
         files_.raw(GetParam().file_name, "");
@@ -242,11 +269,11 @@ TEST_P(DefinitionFuzz, SignedDamagedContentLoadsSafely)
     const std::string& sample = GetParam().sample;
     const std::size_t step = sample.size() / 25 + 1;
     for (std::size_t cut = 0; cut < sample.size(); cut += step)
-        run(digest_sign_buffer(sample.substr(0, cut)), "signed cut at " + std::to_string(cut));
+        runSigned(sample.substr(0, cut), "signed cut at " + std::to_string(cut));
     for (int i = 0; i < 40; ++i)
-        run(digest_sign_buffer(mutate(rng_, sample)), "signed mutation " + std::to_string(i));
+        runSigned(mutate(rng_, sample), "signed mutation " + std::to_string(i));
     for (int i = 0; i < 15; ++i)
-        run(digest_sign_buffer(random_text(rng_, rng_() % 2000)), "signed random " + std::to_string(i));
+        runSigned(random_text(rng_, rng_() % 2000), "signed random " + std::to_string(i));
 }
 
 TEST_P(DefinitionFuzz, SignedOversizedContentLoadsSafely)
@@ -255,12 +282,13 @@ TEST_P(DefinitionFuzz, SignedOversizedContentLoadsSafely)
     std::string repeated;
     for (int i = 0; i < 300; ++i)
         repeated += GetParam().sample;
-    run(digest_sign_buffer(repeated), "sample 300 times");
+    EXPECT_EQ(runSigned(repeated, "sample 300 times"), 0);
+    EXPECT_EQ(files_.dataErrors(), "") << "a good sample repeated is read without a word";
     const std::string long_line(100000, '7');
-    run(digest_sign_buffer(long_line + "\n" + GetParam().sample), "long first line");
-    run(digest_sign_buffer(GetParam().sample + long_line), "long last line");
-    run(digest_sign_buffer(std::string(5000, '{') + GetParam().sample + std::string(5000, '}')), "deep nesting");
-    run(digest_sign_buffer(std::string(3000, '\n') + std::string(3000, ',')), "empty lines and fields");
+    runSigned(long_line + "\n" + GetParam().sample, "long first line");
+    runSigned(GetParam().sample + long_line, "long last line");
+    runSigned(std::string(5000, '{') + GetParam().sample + std::string(5000, '}'), "deep nesting");
+    runSigned(std::string(3000, '\n') + std::string(3000, ','), "empty lines and fields");
 }
 
 INSTANTIATE_TEST_SUITE_P(Loaders, DefinitionFuzz, ::testing::ValuesIn(loaders()),

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "core/file_layer.h"
+#include "platform/sys/sync.h"
 #include "render/loader_threads.h"
 #include "render_fixture.h"
 #include "support/image_files.h"
@@ -14,11 +16,14 @@
 namespace render_test {
 namespace {
 
-// Spins (yielding) until the condition holds or two seconds pass.
+// How long any wait of these tests may take before the test counts it as hung.
+constexpr std::chrono::milliseconds wait_limit{5000};
+
+// Spins (yielding) until the condition holds or the wait limit passes.
 template <typename Condition>
 bool eventually(Condition condition)
 {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto limit = std::chrono::steady_clock::now() + wait_limit;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > limit)
             return false;
@@ -26,6 +31,41 @@ bool eventually(Condition condition)
     }
     return true;
 }
+
+// Work that may block, run on its own thread so that the test can bound the wait for it. When
+// the work has not ended within the limit, `release` is called to unblock it, so the thread can
+// be joined and the test fails instead of hanging.
+class BoundedThread {
+public:
+    BoundedThread(std::function<void()> work, std::function<void()> release)
+        : release_(std::move(release)), thread_([this, work = std::move(work)] {
+              work();
+              done_.set();
+          })
+    {
+    }
+    ~BoundedThread() { finish(); }
+    BoundedThread(const BoundedThread&) = delete;
+    BoundedThread& operator=(const BoundedThread&) = delete;
+
+    // Waits for the work; true when it ended within the limit.
+    bool finish()
+    {
+        if (thread_.joinable()) {
+            in_time_ = done_.wait(static_cast<uint32_t>(wait_limit.count()));
+            if (!in_time_)
+                release_();
+            thread_.join();
+        }
+        return in_time_;
+    }
+
+private:
+    const std::function<void()> release_;
+    platform::Event done_{true, false};
+    bool in_time_ = false;
+    std::thread thread_;
+};
 
 class LoaderThreadTest : public RendererTest {
 protected:
@@ -46,7 +86,7 @@ protected:
     void TearDown() override
     {
         if (gfx != nullptr)
-            gfx->stopLoaderThreads();
+            EXPECT_TRUE(returns([this] { gfx->stopLoaderThreads(); }));
         preload_done = false;
         RendererTest::TearDown();
         fsmgr_shutdown();
@@ -62,6 +102,45 @@ protected:
         for (const char* name : names)
             model_preload_queue.push_back({name, nullptr});
         model_list_lock.leave();
+    }
+
+    // Unblocks whatever a loader call may wait for: model waiters, the preload and streaming
+    // threads, and a start that drains the stream queue.
+    void releaseLoaders() const
+    {
+        preload_done = true;
+        stream_stop = true;
+        model_list_lock.enter();
+        for (const ModelPreloadEntry& entry : model_preload_queue) {
+            if (entry.event != nullptr)
+                entry.event->set();
+        }
+        model_list_lock.leave();
+        gfx->streamLock.enter();
+        gfx->streamQueue.clear();
+        gfx->streamLock.leave();
+        if (gfx->streamSemaphore != nullptr)
+            gfx->streamSemaphore->release(1);
+        if (empty_stream_semaphore != nullptr)
+            empty_stream_semaphore->release(1);
+    }
+
+    // Runs a loader call that may block; true when it returned within the limit.
+    bool returns(std::function<void()> call) const
+    {
+        return BoundedThread(std::move(call), [this] { releaseLoaders(); }).finish();
+    }
+
+    static std::shared_ptr<platform::Event> eventOf(const char* name)
+    {
+        model_list_lock.enter();
+        std::shared_ptr<platform::Event> event;
+        for (const ModelPreloadEntry& entry : model_preload_queue) {
+            if (entry.name == name)
+                event = entry.event;
+        }
+        model_list_lock.leave();
+        return event;
     }
 
     static long waitersOf(const char* name)
@@ -84,9 +163,9 @@ TEST_F(LoaderThreadTest, WaitForAModelNotQueuedReturnsAtOnce)
 {
     createRenderer();
     queueModels({"SHIP.3D"});
-    gfx->waitForModel("other.3d");
+    EXPECT_TRUE(returns([this] { gfx->waitForModel("other.3d"); }));
     preload_done = true;
-    gfx->waitForModel("ship.3d");
+    EXPECT_TRUE(returns([this] { gfx->waitForModel("ship.3d"); }));
     model_preload_queue.clear();
 }
 
@@ -95,13 +174,14 @@ TEST_F(LoaderThreadTest, WaitersOfOneModelShareAnEventAndGoOnWhenItIsRead)
     createRenderer();
     model_folder = modelFolder();
     queueModels({"FIRST.3D", "SHIP.3D"});
-    std::thread first([this] { gfx->waitForModel("ship.3d"); });
-    std::thread second([this] { gfx->waitForModel("Ship.3D"); });
+    const auto release = [this] { releaseLoaders(); };
+    BoundedThread first([this] { gfx->waitForModel("ship.3d"); }, release);
+    BoundedThread second([this] { gfx->waitForModel("Ship.3D"); }, release);
     ASSERT_TRUE(eventually([] { return waitersOf("SHIP.3D") == 2; }));
-    std::thread reader(texture_preload_thread);
-    first.join();
-    second.join();
-    reader.join();
+    BoundedThread reader(texture_preload_thread, release);
+    EXPECT_TRUE(first.finish());
+    EXPECT_TRUE(second.finish());
+    EXPECT_TRUE(reader.finish());
     EXPECT_TRUE(model_preload_queue.empty());
     EXPECT_TRUE(preload_done);
 }
@@ -110,10 +190,16 @@ TEST_F(LoaderThreadTest, StopReleasesAWaiter)
 {
     createRenderer();
     queueModels({"NEVER.3D"});
-    std::thread waiter([this] { gfx->waitForModel("never.3d"); });
+    std::shared_ptr<platform::Event> event;  // kept here: the stop empties the queue that holds it
+    BoundedThread waiter([this] { gfx->waitForModel("never.3d"); }, [this, &event] {
+        releaseLoaders();
+        if (event != nullptr)
+            event->set();
+    });
     ASSERT_TRUE(eventually([] { return waitersOf("NEVER.3D") == 1; }));
-    gfx->stopLoaderThreads();
-    waiter.join();
+    event = eventOf("NEVER.3D");
+    EXPECT_TRUE(returns([this] { gfx->stopLoaderThreads(); }));
+    EXPECT_TRUE(waiter.finish());
     EXPECT_TRUE(model_preload_queue.empty());
 }
 
@@ -127,7 +213,7 @@ TEST_F(LoaderThreadTest, DeferredTexturesStreamAndStartWithWaitDrainsTheQueue)
     ASSERT_GE(missing, 0);
     gfx->setTexture(texture, 0);
     gfx->setTexture(missing, 0);
-    gfx->startLoaderThreads(modelFolder().c_str(), true);
+    EXPECT_TRUE(returns([this] { gfx->startLoaderThreads(modelFolder().c_str(), true); }));
     const TextureEntry* entry = gfx->textureEntry(texture);
     EXPECT_TRUE(entry->loaded);
     EXPECT_NE(entry->object, nullptr);
@@ -166,7 +252,7 @@ TEST_F(LoaderThreadTest, PreloadKeepsEffectTexturesPinnedWithOneReference)
     createRenderer();
     gfx->startLoaderThreads(modelFolder().c_str(), false);
     // A second start while the preload thread runs waits for it.
-    gfx->startLoaderThreads(modelFolder().c_str(), false);
+    EXPECT_TRUE(returns([this] { gfx->startLoaderThreads(modelFolder().c_str(), false); }));
     EXPECT_TRUE(preload_done);
     gfx->takeLoadedTextures();
     ASSERT_EQ(preloaded_textures.size(), 2u);  // only these two files exist
@@ -185,7 +271,7 @@ TEST_F(LoaderThreadTest, PreloadKeepsEffectTexturesPinnedWithOneReference)
     const int shared = gfx->loadTexture("shade.png", 0, TEX_PINNED, 0, 0);
     EXPECT_EQ(shared, preloaded_textures[1]);
     EXPECT_EQ(gfx->textureEntry(shared)->references, 2);
-    gfx->stopLoaderThreads();
+    EXPECT_TRUE(returns([this] { gfx->stopLoaderThreads(); }));
     EXPECT_TRUE(preloaded_textures.empty());
     EXPECT_EQ(gfx->textureEntry(shared)->references, 1);
     // Once stopped, a start does nothing.
