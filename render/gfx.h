@@ -92,7 +92,7 @@ public:
     Gfx();
     virtual ~Gfx() = default;
 
-    // Device (the device Part).
+    // Device.
     virtual int createDevice(void* instance, platform::WindowHandle window) = 0;
     virtual void startLoaderThreads(const char* modelFolder, bool wait) {}
     virtual void stopLoaderThreads() {}
