@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 #include "core/command_switches.h"
 #include "core/config_mgr.h"
@@ -32,6 +33,9 @@ namespace {
 
 constexpr const char* product_title = "Tarvosk - Veldran EDITION V2.0";
 constexpr const char* product_version = "2.00.01";
+constexpr const char* no_display_message =
+    "No display found: neither DISPLAY nor WAYLAND_DISPLAY is set. Start the game on a desktop, or name "
+    "a video driver in SDL_VIDEODRIVER (kmsdrm on a console; offscreen runs it without showing anything).";
 
 bool same_text(std::string_view a, std::string_view b)
 {
@@ -144,7 +148,18 @@ platform::WindowHandle create_game_window(int show_command)
     return window;
 }
 
+bool is_set(const char* variable)
+{
+    const char* const value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
 }  // namespace
+
+bool display_found()
+{
+    return is_set("SDL_VIDEODRIVER") || is_set("DISPLAY") || is_set("WAYLAND_DISPLAY");
+}
 
 void parse_command_line(const char* command_line)
 {
@@ -161,6 +176,10 @@ void parse_command_line(const char* command_line)
 int WinMain(const char* command_line, int show_command)
 {
     std::remove(fatal_error_log_name);
+    if (!display_found()) {
+        report_fatal_error(no_display_message);
+        std::exit(1);
+    }
     parse_command_line(command_line);
     block_system_keys = window_mode != 2 ? 1 : 0;
     set_accessibility_keys(block_system_keys == 0);
@@ -257,6 +276,10 @@ void shutdown_graphics()
         renderer->endScene();
         renderer->releaseTexture(virtual_backbuffer);
         pte_shutdown();
+        renderer->releaseDevice();
     }
+    virtual_backbuffer = -1;
     fsmgr_shutdown();
+    // A second call (the window destroyed after the quit) finds no renderer and releases nothing.
+    delete std::exchange(renderer, nullptr);
 }

@@ -16,8 +16,14 @@ extern char window_title[128];
 inline constexpr const char* window_class_name = "TRVK";
 
 // Runs the program; the normal end leaves the process from the message pump with code 0.
-// Returns -1 when the window class cannot be registered, -2 when the window cannot be created.
+// Returns -1 when the window class cannot be registered, -2 when the window cannot be created;
+// ends the process with code 1 when no display is found (display_found).
 int WinMain(const char* command_line, int show_command);
+
+// Whether the game has somewhere to show itself: an X or Wayland display, or a video driver named
+// in SDL_VIDEODRIVER. Without one SDL would fall back to its offscreen driver and the game would
+// run unseen, so the entry function ends with a fatal report (exit code 1) instead.
+bool display_found();
 
 // Reads the switches of a command line into the flags above, opening the debug log for "-d".
 void parse_command_line(const char* command_line);
@@ -40,5 +46,7 @@ int elapsed_ms();
 // Formatted print into a buffer of 256 characters, cut to fit.
 void format_text(char* buffer, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// Stops the renderer's threads, frees its textures and device, and closes the file layer.
+// Stops the renderer's threads, frees its textures, releases its device, closes the file layer
+// and deletes the renderer. Both the quit after the top loop and the destroyed window run it; a
+// second call finds no renderer and releases nothing again.
 void shutdown_graphics();

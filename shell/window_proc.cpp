@@ -135,11 +135,6 @@ void on_destroy()
     fatal_report_window = nullptr;
     // TODO(stand-in): shut the planet terrain down when one is loaded, once the terrain engine exists.
     shutdown_graphics();
-    if (renderer != nullptr) {
-        Gfx* const old = renderer;
-        renderer = nullptr;
-        delete old;
-    }
     platform::post_quit_message(0);
 }
 
@@ -149,9 +144,18 @@ void on_size(uintptr_t wparam)
     if (renderer == nullptr || !renderer->isDirect3D())
         return;
     auto& gfx = static_cast<GfxD3D&>(*renderer);
-    // The device is reset when the window comes back, by the next present.
-    if (wparam == platform::size_minimized)
+    if (wparam == platform::size_minimized) {
         gfx.markDeviceLost();
+        return;
+    }
+    // Reset as the window comes back, so the first frame after it draws on a working device. A
+    // device that still reports itself lost (the window went down again before this message was
+    // read) is left to the next present rather than waited for inside the message pump.
+    if (gfx.isDeviceLost() && gfx.device != nullptr &&
+        gfx.device->test_cooperative_level() == platform::gpu::err_device_not_reset) {
+        gfx.restoreRenderTarget();
+        gfx.checkDevice();
+    }
 }
 
 void on_set_focus()

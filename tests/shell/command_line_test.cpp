@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
 #include "core/diagnostics.h"
 #include "shell/entry.h"
 #include "support/temp_dir.h"
@@ -108,6 +113,65 @@ TEST_F(CommandLineTest, ALongTokenIsReadWhole)
     const std::string long_token = std::string(300, 'y') + "-d7";
     parse_command_line(long_token.c_str());
     EXPECT_EQ(debug_level, 7);
+}
+
+// The display variables of the test's environment, put back when the test ends.
+class DisplayEnvironment {
+public:
+    DisplayEnvironment()
+    {
+        for (size_t i = 0; i < names.size(); ++i) {
+            const char* const value = std::getenv(names[i]);
+            saved_[i] = value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+        }
+    }
+    ~DisplayEnvironment()
+    {
+        for (size_t i = 0; i < names.size(); ++i)
+            set(names[i], saved_[i] ? saved_[i]->c_str() : nullptr);
+    }
+    DisplayEnvironment(const DisplayEnvironment&) = delete;
+    DisplayEnvironment& operator=(const DisplayEnvironment&) = delete;
+
+    // Null unsets the variable.
+    static void set(const char* name, const char* value)
+    {
+        if (value != nullptr)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+
+    static constexpr std::array<const char*, 3> names = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+
+private:
+    std::array<std::optional<std::string>, 3> saved_;
+};
+
+TEST(DisplayFound, NeedsADisplayOrADriverAskedForByName)
+{
+    struct DisplayCase {
+        const char* driver;
+        const char* x11;
+        const char* wayland;
+        bool found;
+    };
+    const DisplayCase cases[] = {
+        {nullptr, nullptr, nullptr, false},
+        {"", "", "", false},  // set but empty names nothing
+        {nullptr, ":0", nullptr, true},
+        {nullptr, nullptr, "wayland-0", true},
+        {"offscreen", nullptr, nullptr, true},
+        {"kmsdrm", "", nullptr, true},
+    };
+    const DisplayEnvironment environment;
+    for (const DisplayCase& c : cases) {
+        const char* const values[] = {c.driver, c.x11, c.wayland};
+        for (size_t i = 0; i < DisplayEnvironment::names.size(); ++i)
+            DisplayEnvironment::set(DisplayEnvironment::names[i], values[i]);
+        EXPECT_EQ(display_found(), c.found) << (c.driver ? c.driver : "-") << " " << (c.x11 ? c.x11 : "-") << " "
+                                            << (c.wayland ? c.wayland : "-");
+    }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/key_codes.h"
+#include "render/texture_entry.h"
 #include "shell/entry.h"
 #include "shell/window_proc.h"
 #include "shell/window_size.h"
+#include "recording_renderer.h"
 
 using platform::Message;
 
@@ -164,6 +166,44 @@ TEST_F(WindowProcTest, FocusIsTrackedOnlyInWindowModes)
     EXPECT_EQ(window_unfocused, 1);
     send(Message::set_focus);
     EXPECT_EQ(window_unfocused, 0);
+}
+
+class SizeMessageTest : public shell_test::RecordingRendererTest {
+protected:
+    static void size(uint32_t kind) { window_proc(nullptr, Message::size, kind, 0); }
+};
+
+TEST_F(SizeMessageTest, RestoringAMinimisedWindowResetsTheDeviceAtOnce)
+{
+    size(platform::size_restored);
+    EXPECT_TRUE(deviceCalls("reset").empty()) << "no loss, nothing to reset";
+
+    // The front end draws into a render target of the default pool; the device cannot be reset
+    // while it is still the target.
+    const int target = game->createTexture(1024, 768, "Virtual Backbuffer", 0, TEX_RENDER_TARGET);
+    ASSERT_TRUE(game->setRenderTargetTexture(target, true));
+    size(platform::size_minimized);
+    EXPECT_EQ(deviceCalls("mark_lost").size(), 1u);
+    EXPECT_TRUE(game->isDeviceLost());
+
+    // Read after the window went down again: nothing can be reset yet, and nothing waits for it.
+    size(platform::size_restored);
+    EXPECT_TRUE(deviceCalls("reset").empty());
+    EXPECT_TRUE(game->isDeviceLost());
+
+    device->end_loss();
+    size(platform::size_restored);
+    EXPECT_EQ(deviceCalls("reset").size(), 1u);
+    EXPECT_FALSE(game->isDeviceLost());
+    EXPECT_EQ(device->test_cooperative_level(), platform::gpu::ok);
+    EXPECT_EQ(device->present_count(), 0u) << "the reset came before any frame";
+    // The front end's target was given back before the reset, so no surface from before it is
+    // made the target again later.
+    platform::gpu::Surface* back_buffer = nullptr;
+    ASSERT_EQ(device->get_back_buffer(0, &back_buffer), platform::gpu::ok);
+    game->restoreRenderTarget();
+    EXPECT_EQ(device->current_render_target(), back_buffer);
+    back_buffer->release();
 }
 
 struct HookCase {

@@ -180,4 +180,16 @@ TEST_F(StartupTest, NoUsableGraphicsEndsBeforeAnyWindowOrLog)
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "FatalError.log"));
 }
 
+TEST_F(StartupTest, NoDisplayAndNoDriverAskedForIsAFatalError)
+{
+    // Over ssh, say: SDL would fall back to its offscreen driver and the game would run unseen.
+    GameProcess game(test_support::game_executable(), dir.path(), {"-w", "-n", "-d", "2"},
+        {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, no_leak_check});
+    ASSERT_TRUE(game.started());
+    EXPECT_EQ(game.wait(start_up_limit), 1);
+    const std::string report = dir.read("FatalError.log");
+    EXPECT_EQ(report.rfind("Game terminated due to FATAL error:\nNo display found: ", 0), 0u) << report;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "game_debug.log")) << "it ends before the command line is read";
+}
+
 }  // namespace
