@@ -37,12 +37,29 @@ void bitmap_destroy(Bitmap* bitmap)
     ::operator delete(static_cast<void*>(bitmap));
 }
 
+// The flag bit of a format the readers convert to; -1 for any other format.
+int converted_format_flag(int format)
+{
+    switch (format) {
+    case PIXELS_8888:
+        return BITMAP_8888;
+    case PIXELS_1555:
+        return BITMAP_1555;
+    case PIXELS_565:
+        return BITMAP_565;
+    default:
+        return -1;
+    }
+}
+
 Bitmap* load_tga(const char* name, std::span<const uint8_t> file, int format, int flags)
 {
     TgaImage image;
     if (!tga_parse(image, file))
         return nullptr;
-    const int pixelFlags = format == PIXELS_8888 ? BITMAP_8888 : BITMAP_1555;
+    // A format without a conversion gets two-byte pixels whose rows stay unset.
+    const int converted = converted_format_flag(format);
+    const int pixelFlags = converted >= 0 ? converted : BITMAP_1555;
     Bitmap* bitmap = bitmap_new(image.width, image.height, name, flags | pixelFlags | BITMAP_FROM_FILE, false);
     if (!tga_decode(image, *bitmap, format)) {
         bitmap_destroy(bitmap);
@@ -53,22 +70,10 @@ Bitmap* load_tga(const char* name, std::span<const uint8_t> file, int format, in
 
 Bitmap* load_bmp(const char* name, std::span<const uint8_t> file, int format, int flags)
 {
-    int pixelFlags = 0;
-    switch (format) {
-    case PIXELS_8888:
-        pixelFlags = BITMAP_8888;
-        break;
-    case PIXELS_1555:
-        pixelFlags = BITMAP_1555;
-        break;
-    case PIXELS_565:
-        pixelFlags = BITMAP_565;
-        break;
-    case PIXELS_INDEXED:
-        break;
-    default:
+    // Format 0 keeps the palette indices, one byte a pixel.
+    const int pixelFlags = format == PIXELS_INDEXED ? 0 : converted_format_flag(format);
+    if (pixelFlags < 0)
         return nullptr;
-    }
     BmpImage image;
     if (!bmp_parse(image, file))
         return nullptr;

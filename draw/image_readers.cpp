@@ -53,9 +53,10 @@ int pixel_bytes(int depth)
     return (depth + 7) / 8;
 }
 
+// Stored pixels take whole bytes, as in run-length packets: a 15-bit pixel takes two.
 int64_t row_bytes(const TgaImage& image)
 {
-    return (static_cast<int64_t>(image.width) * image.depth + 7) / 8;
+    return static_cast<int64_t>(image.width) * pixel_bytes(image.depth);
 }
 
 // An 8-bit grey value has n = 2^min(depth - alpha bits, 8) levels; values beyond the ramp read
@@ -163,8 +164,10 @@ bool expand_tga_row(const TgaImage& image, const uint8_t* stored, uint8_t* rgba)
             out[0] = widen(v >> 10 & 31);
             out[1] = widen(v >> 5 & 31);
             out[2] = widen(v & 31);
+            // A 15-bit pixel has no alpha: its top bit is padding. A 16-bit one keeps it as
+            // alpha only when the descriptor gives it one alpha bit.
             const bool alphaBit = image.depth == 16 && (image.descriptor & 0x0F) == 1;
-            out[3] = alphaBit && (v & 0x8000) != 0 ? 255 : 0;
+            out[3] = image.depth == 15 || (alphaBit && (v & 0x8000) != 0) ? 255 : 0;
             break;
         }
         case 24:
@@ -241,12 +244,13 @@ bool tga_parse(TgaImage& image, std::span<const uint8_t> file)
     image.height = read16(file, 14);
     image.depth = file[16];
     image.descriptor = file[17];
-    if (image.width == 0 || image.height == 0)
-        return false;
     const int64_t mapBytes = image.colourMapped ? static_cast<int64_t>(read16(file, 5)) * ((file[7] + 7) / 8) : 0;
     image.dataStart = tga_header_size + file[0] + mapBytes;
     if (!fits(file, image.dataStart, 0))
         return false;
+    // An empty picture loads as an empty bitmap: it has no rows to find.
+    if (image.width == 0 || image.height == 0)
+        return true;
     make_grey_ramp(image);
     image.rowStarts.assign(image.height, -1);
     image.rowStarts[0] = image.dataStart;
@@ -294,7 +298,7 @@ bool bmp_parse(BmpImage& image, std::span<const uint8_t> file)
     image.bitCount = read16(file, 28);
     if (read16(file, 26) != 1 || (image.bitCount != 8 && image.bitCount != 24) || read32(file, 30) != 0)
         return false;
-    if (width <= 0 || height == 0 || height == INT32_MIN)
+    if (width < 0 || height == INT32_MIN)
         return false;
     image.width = width;
     image.height = height;

@@ -1,6 +1,7 @@
 // The TGA and BMP readers of the bitmap cache: a header check over the whole file in memory,
 // then row-by-row decoding into a bitmap's pixel format. A file whose header, colour map,
-// tables or rows would lie beyond its end is refused.
+// tables or rows would lie beyond its end is refused; a picture of width or height 0 is read as
+// an empty one.
 #pragma once
 
 #include <cstdint>

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "core/file_layer.h"
 #include "core/palette.h"
 #include "draw/bitmap_cache.h"
+#include "draw/g2d_images.h"
 #include "draw/image_readers.h"
 #include "draw/texture_tree.h"
 #include "fake_gfx.h"
@@ -140,6 +142,60 @@ TEST(TgaReader, GreyAndSixteenBitPixels)
     EXPECT_EQ(pixel32(*hi.b, 0, 0), 0xFFFF0000u);
 }
 
+TEST(TgaReader, AlphaOfFifteenAndSixteenBitPixels)
+{
+    // Red 31 with the top bit clear or set: only a 16-bit pixel with one alpha bit reads the top
+    // bit as alpha; a 15-bit pixel is opaque whatever its top bit or descriptor says.
+    const struct {
+        const char* what;
+        int depth;
+        int descriptor;
+        int word;
+        uint32_t expected;
+    } cases[] = {
+        {"15-bit, top bit clear", 15, 0x20, 0x7C00, 0xFFFF0000u},
+        {"15-bit, top bit set", 15, 0x20, 0xFC00, 0xFFFF0000u},
+        {"15-bit claiming an alpha bit, top bit clear", 15, 0x21, 0x7C00, 0xFFFF0000u},
+        {"16-bit with an alpha bit, top bit set", 16, 0x21, 0xFC00, 0xFFFF0000u},
+        {"16-bit with an alpha bit, top bit clear", 16, 0x21, 0x7C00, 0x00FF0000u},
+        {"16-bit without alpha bits", 16, 0x20, 0xFC00, 0x00FF0000u},
+    };
+    for (const auto& c : cases) {
+        const Bytes pixel = {static_cast<uint8_t>(c.word), static_cast<uint8_t>(c.word >> 8)};
+        Owned b{decode_tga(append(tga_header(2, 1, 1, c.depth, c.descriptor), pixel), PIXELS_8888)};
+        ASSERT_NE(b.b, nullptr) << c.what;
+        EXPECT_EQ(pixel32(*b.b, 0, 0), c.expected) << c.what;
+    }
+}
+
+TEST(TgaReader, FifteenBitRowsTakeTwoBytesAPixel)
+{
+    // 9x2 top-down, 15-bit: a red row over a blue row, stored plainly and as one run a row.
+    constexpr int width = 9;
+    Bytes plain;
+    for (const int word : {0x7C00, 0x001F}) {
+        for (int x = 0; x < width; ++x)
+            plain = append(plain, Bytes{static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8)});
+    }
+    const Bytes runs = {0x80 | (width - 1), 0x00, 0x7C, 0x80 | (width - 1), 0x1F, 0x00};
+    const struct {
+        const char* what;
+        int type;
+        Bytes data;
+    } cases[] = {
+        {"uncompressed", 2, plain},
+        {"run-length", 10, runs},
+    };
+    for (const auto& c : cases) {
+        Owned b{decode_tga(append(tga_header(c.type, width, 2, 15, 0x20), c.data), PIXELS_8888)};
+        ASSERT_NE(b.b, nullptr) << c.what;
+        for (const int x : {0, width - 1}) {
+            EXPECT_EQ(pixel32(*b.b, x, 0), 0xFFFF0000u) << c.what << ", x " << x;
+            EXPECT_EQ(pixel32(*b.b, x, 1), 0xFF0000FFu) << c.what << ", x " << x;
+        }
+    }
+}
+
 TEST(TgaReader, RunLengthRowsAndTheirStarts)
 {
     // 3x2, top-down: row 0 a run of three reds; row 1 one raw green then a run of two blues.
@@ -218,7 +274,7 @@ TEST(TgaReader, FilesTooShortOrLyingAreRefused)
         {"run-length sizes no data could hold", hugeRunClaim},
         {"extension area past the end", extensionPastEnd},
         {"scan-line table past the end", scanTablePastEnd},
-        {"zero width", append(tga_header(2, 0, 2, 24, 0), two_by_two_bgr)},
+        {"15-bit rows one byte short of two bytes a pixel", append(tga_header(2, 9, 2, 15, 0x20), Bytes(35, 0))},
     };
     for (const auto& c : cases) {
         Owned b{decode_tga(c.file, PIXELS_8888)};
@@ -343,11 +399,10 @@ protected:
         DrawTest::SetUp();
         bitmap_clock_reset();
         const Bytes tga = append(tga_header(2, 2, 2, 24, 0), two_by_two_bgr);
-        dir.write("pics/PANEL.TGA", std::string(tga.begin(), tga.end()));
-        dir.write("icons2.tga", std::string(tga.begin(), tga.end()));
-        dir.write("CUT.TGA", std::string(tga.begin(), tga.end() - 3));
-        const Bytes bmp = bmp_file(2, 2, 8, bmp_table(), Bytes{2, 1, 0, 0, 0, 2, 0, 0});
-        dir.write("MAP.BMP", std::string(bmp.begin(), bmp.end()));
+        write("pics/PANEL.TGA", tga);
+        write("icons2.tga", tga);
+        write("CUT.TGA", Bytes(tga.begin(), tga.end() - 3));
+        write("MAP.BMP", bmp_file(2, 2, 8, bmp_table(), Bytes{2, 1, 0, 0, 0, 2, 0, 0}));
         cwd = std::make_unique<test_support::ScopedWorkingDir>(dir.path());
         ASSERT_TRUE(fsmgr_init());
     }
@@ -357,6 +412,12 @@ protected:
         DrawTest::TearDown();
         fsmgr_shutdown();
         cwd.reset();
+    }
+
+    // Files written after SetUp are found once the file layer is started again.
+    void write(const char* name, const Bytes& bytes) const
+    {
+        dir.write(name, std::string(bytes.begin(), bytes.end()));
     }
 
     static int cached()
@@ -471,6 +532,79 @@ TEST_F(BitmapCacheTest, TexturesAreMadeOnceAndOutliveTheirBitmap)
     texture_tree_free();
     EXPECT_EQ(bitmap_texture_root, nullptr);
     EXPECT_EQ(gfx.released, std::vector<int>{0});
+}
+
+TEST_F(BitmapCacheTest, PicturesUploadInTheFormatTheyWereDecodedTo)
+{
+    write("RED.TGA", append(tga_header(2, 1, 1, 24, 0), Bytes{0, 0, 255}));
+    write("RED.BMP", bmp_file(1, 1, 24, {}, Bytes{0, 0, 255, 0}));
+    ASSERT_TRUE(fsmgr_init());
+    const struct {
+        const char* file;
+        int type;
+        int format;
+        int pixelFlag;
+        int textureFormat;
+        uint32_t texel;
+    } cases[] = {
+        {"RED.TGA", BITMAP_TYPE_TGA, PIXELS_8888, BITMAP_8888, gpu::fmt_a8r8g8b8, 0xFFFF0000u},
+        {"RED.TGA", BITMAP_TYPE_TGA, PIXELS_1555, BITMAP_1555, gpu::fmt_a1r5g5b5, 0xFC00u},
+        {"RED.TGA", BITMAP_TYPE_TGA, PIXELS_565, BITMAP_565, gpu::fmt_r5g6b5, 0xF800u},
+        {"RED.BMP", BITMAP_TYPE_BMP, PIXELS_8888, BITMAP_8888, gpu::fmt_a8r8g8b8, 0xFFFF0000u},
+        {"RED.BMP", BITMAP_TYPE_BMP, PIXELS_1555, BITMAP_1555, gpu::fmt_a1r5g5b5, 0xFC00u},
+        {"RED.BMP", BITMAP_TYPE_BMP, PIXELS_565, BITMAP_565, gpu::fmt_r5g6b5, 0xF800u},
+    };
+    for (const auto& c : cases) {
+        Bitmap* red = bitmap_load(c.file, c.type, c.format, 0);
+        ASSERT_NE(red, nullptr) << c.file << " as " << c.format;
+        EXPECT_EQ(red->flags, c.pixelFlag | BITMAP_FROM_FILE) << c.file << " as " << c.format;
+        ASSERT_EQ(bitmap_bind(red, &white_material), 1) << c.file << " as " << c.format;
+        const FakeGfx::Texture& made = gfx.textures.back();
+        EXPECT_EQ(made.format, c.textureFormat) << c.file << " as " << c.format;
+        uint32_t texel = 0;
+        std::memcpy(&texel, made.pixels.data(), bitmap_bytes_per_pixel(red->flags));
+        EXPECT_EQ(texel, c.texel) << c.file << " as " << c.format;
+        // The next case loads and uploads the same name afresh.
+        bitmap_free(red);
+        texture_tree_free();
+    }
+}
+
+TEST_F(BitmapCacheTest, EmptyPicturesLoadAndDrawNothing)
+{
+    const struct {
+        const char* file;
+        int type;
+        int format;
+        Bytes bytes;
+        int width;
+        int height;
+    } cases[] = {
+        {"WIDTH0.TGA", BITMAP_TYPE_TGA, PIXELS_8888, tga_header(2, 0, 2, 24, 0), 0, 2},
+        {"HEIGHT0.TGA", BITMAP_TYPE_TGA, PIXELS_565, tga_header(10, 2, 0, 16, 0), 2, 0},
+        {"WIDTH0.BMP", BITMAP_TYPE_BMP, PIXELS_8888, bmp_file(0, 2, 24, {}, {}), 0, 2},
+        {"HEIGHT0.BMP", BITMAP_TYPE_BMP, PIXELS_INDEXED, bmp_file(2, 0, 8, bmp_table(), {}), 2, 0},
+    };
+    for (const auto& c : cases)
+        write(c.file, c.bytes);
+    ASSERT_TRUE(fsmgr_init());
+    diagnostic_flags[diag_disable_icon_display] = 0;
+    for (const auto& c : cases) {
+        Bitmap* empty = bitmap_load(c.file, c.type, c.format, BITMAP_PURGEABLE);
+        ASSERT_NE(empty, nullptr) << c.file;
+        EXPECT_EQ(empty->width, c.width) << c.file;
+        EXPECT_EQ(empty->height, c.height) << c.file;
+        EXPECT_EQ(bitmap_bind(empty, &white_material), 0) << c.file;
+        draw_bitmap(0, 10, 0, 10, empty, 0, 1, 0, 1, 3, 0xFFFFFFFF);
+        draw_tiled_image(0, 10, 0, 10, empty, 2, 0xFFFFFFFF);
+    }
+    EXPECT_EQ(cached(), 4);
+    EXPECT_TRUE(gfx.textures.empty());
+    EXPECT_TRUE(gfx.draws.empty());
+
+    // The same draw of a picture with pixels does reach the renderer.
+    draw_tiled_image(0, 10, 0, 10, bitmap_load("PANEL.TGA", BITMAP_TYPE_TGA, PIXELS_8888, 1), 2, 0xFFFFFFFF);
+    EXPECT_EQ(gfx.draws.size(), 1u);
 }
 
 TEST_F(BitmapCacheTest, IndexedPixelsUploadThroughThePalette)
