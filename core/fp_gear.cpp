@@ -28,12 +28,12 @@ void read_mode(const char* block, WeaponMode& mode)
 {
     mode.ammo_item = next_item(block);
     mode.value2 = next_int_token(block);
-    mode.value3 = static_cast<float>(next_real_token(block));
-    mode.value4 = static_cast<float>(next_real_token(block));
+    mode.value3 = next_real_token(block);
+    mode.value4 = next_real_token(block);
     mode.max_load = next_int_token(block);
-    mode.value6 = static_cast<float>(next_real_token(block));
+    mode.value6 = next_real_token(block);
     mode.value7 = next_int_token(block);
-    mode.value8 = static_cast<float>(next_real_token(block));
+    mode.value8 = next_real_token(block);
     next_text_token(block, mode.mode_text);
 }
 
@@ -134,7 +134,7 @@ void FPGearParser::readList(const char* profile, const char* keyword, std::vecto
     for_each_block(list_block, "ITEM", [&](const char* block) {
         GearItem item = {};
         next_text_token(block, item.name);
-        item.value = static_cast<float>(next_real_token(block));
+        item.value = next_real_token(block);
         item.count = next_int_token(block);
         item.value3 = next_int_token(block);
         item.item = next_item(block);

@@ -33,10 +33,6 @@ namespace {
 
 constexpr const char* product_title = "Tarvosk - Veldran EDITION V2.0";
 constexpr const char* product_version = "2.00.01";
-constexpr const char* no_display_message =
-    "No display found: neither DISPLAY nor WAYLAND_DISPLAY is set. Start the game on a desktop, or name "
-    "a video driver in SDL_VIDEODRIVER (kmsdrm on a console; offscreen runs it without showing anything).";
-
 bool same_text(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
@@ -176,10 +172,6 @@ void parse_command_line(const char* command_line)
 int WinMain(const char* command_line, int show_command)
 {
     std::remove(fatal_error_log_name);
-    if (!display_found()) {
-        report_fatal_error(no_display_message);
-        std::exit(1);
-    }
     parse_command_line(command_line);
     block_system_keys = window_mode != 2 ? 1 : 0;
     set_accessibility_keys(block_system_keys == 0);

@@ -16,14 +16,16 @@ extern char window_title[128];
 inline constexpr const char* window_class_name = "TRVK";
 
 // Runs the program; the normal end leaves the process from the message pump with code 0.
-// Returns -1 when the window class cannot be registered, -2 when the window cannot be created;
-// ends the process with code 1 when no display is found (display_found).
+// Returns -1 when the window class cannot be registered, -2 when the window cannot be created.
 int WinMain(const char* command_line, int show_command);
 
 // Whether the game has somewhere to show itself: an X or Wayland display, or a video driver named
 // in SDL_VIDEODRIVER. Without one SDL would fall back to its offscreen driver and the game would
-// run unseen, so the entry function ends with a fatal report (exit code 1) instead.
+// run unseen, so the program ends with a fatal report (exit code 1) before the video system starts.
 bool display_found();
+inline constexpr const char* no_display_message =
+    "No display found: neither DISPLAY nor WAYLAND_DISPLAY is set. Start the game on a desktop, or name "
+    "a video driver in SDL_VIDEODRIVER (kmsdrm on a console; offscreen runs it without showing anything).";
 
 // Reads the switches of a command line into the flags above, opening the debug log for "-d".
 void parse_command_line(const char* command_line);

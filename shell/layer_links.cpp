@@ -1,5 +1,7 @@
 #include "shell/layer_links.h"
 
+#include <thread>
+
 #include "core/diagnostics.h"
 #include "effects/particle_system_list.h"
 #include "model/model_file.h"
@@ -11,17 +13,29 @@
 
 namespace {
 
+std::thread::id main_thread;
+
 void release_particle_devices()
 {
     if (particle_list != nullptr)
         particle_list->releaseDeviceResources();
 }
 
+// A fatal end shuts the game down as a quit does. The loader threads cannot be stopped from one
+// of themselves (an allocation failure while a model is read), so the graphics then stay.
+void fatal_game_shutdown()
+{
+    game_shutdown();
+    if (std::this_thread::get_id() == main_thread)
+        shutdown_graphics();
+}
+
 }  // namespace
 
 void link_lower_layers()
 {
-    fatal_shutdown = game_shutdown;
+    main_thread = std::this_thread::get_id();
+    fatal_shutdown = fatal_game_shutdown;
     host_services = {
         .pump_messages = pump_messages,
         .present_frame = present_frame,

@@ -1,11 +1,17 @@
-// The program's entry: the static set-up, then the entry function with the command line.
+// The program's entry: the display check, the static set-up, then the entry function with the
+// command line.
 #include <string>
 
+#include "core/diagnostics.h"
 #include "shell/entry.h"
 #include "shell/static_setup.h"
 
 int main(int argc, char** argv)
 {
+    if (!display_found()) {
+        report_fatal_error(no_display_message);
+        return 1;
+    }
     static_setup();
     std::string command_line;
     for (int i = 1; i < argc; ++i) {

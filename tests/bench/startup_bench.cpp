@@ -1,9 +1,11 @@
-// Time from starting the real program to the end of its start-up sequence, headless on the demo data.
+// Time from starting the real program to the end of its start-up sequence and to its first main-menu
+// frame, headless on the demo data; the menu frame against a bare program's first frame.
 #include <benchmark/benchmark.h>
 
 #include <csignal>
 #include <cstdlib>
 
+#include "support/frame_picture.h"
 #include "support/game_process.h"
 #include "support/temp_dir.h"
 
@@ -32,5 +34,54 @@ void BM_StartupToTopLoop(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StartupToTopLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Each iteration starts the game until its dumped frame shows the menu picture, then the floor
+// program (the same window and context, one cleared frame, then it ends); the counters are the
+// mean times and their ratio.
+void BM_FirstMenuFrameAgainstFloor(benchmark::State& state)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    const test_support::TempDir dir;
+    std::filesystem::copy(test_support::demo_data_dir(), dir.path(), std::filesystem::copy_options::recursive);
+    const std::filesystem::path dump = dir.path() / "frame.ppm";
+    double game_total = 0.0;
+    double floor_total = 0.0;
+    for (auto _ : state) {
+        std::filesystem::remove(dump);
+        Clock::time_point start = Clock::now();
+        test_support::GameProcess game(test_support::game_executable(), dir.path(), {"-w", "-n"},
+            {{"ASAN_OPTIONS", "detect_leaks=0"}, {"DEEPFIELD_FRAME_DUMP", dump.string()}});
+        if (!test_support::shows_menu_picture(test_support::wait_for_menu_picture(dump, 60s))) {
+            state.SkipWithError("the game showed no main menu");
+            break;
+        }
+        game_total += seconds_since(start);
+        state.PauseTiming();
+        game.signal(SIGTERM);
+        game.wait(60s);
+        state.ResumeTiming();
+
+        start = Clock::now();
+        test_support::GameProcess floor(DEEPFIELD_FLOOR_EXE, dir.path(), {});
+        if (floor.wait(60s) != 0) {
+            state.SkipWithError("the floor program failed");
+            break;
+        }
+        floor_total += seconds_since(start);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["game_s"] = game_total / runs;
+    state.counters["floor_s"] = floor_total / runs;
+    state.counters["ratio"] = floor_total > 0.0 ? game_total / floor_total : 0.0;
+}
+BENCHMARK(BM_FirstMenuFrameAgainstFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 }  // namespace

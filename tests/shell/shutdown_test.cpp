@@ -1,8 +1,15 @@
-// The graphics shutdown on both ways out: the quit after the top loop, and the destroyed window.
+// The graphics shutdown on every way out: the quit after the top loop, the destroyed window, and a
+// fatal end.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "core/diagnostics.h"
 #include "render/texture_entry.h"
 #include "shell/entry.h"
+#include "shell/layer_links.h"
 #include "shell/window_proc.h"
 #include "shell/window_size.h"
 #include "recording_renderer.h"
@@ -66,5 +73,25 @@ INSTANTIATE_TEST_SUITE_P(ExitOrders, GraphicsShutdownTest,
     testing::Values(ExitOrder{"QuitThenWindowDestroyed", quit_after_top_loop, destroy_window},
         ExitOrder{"WindowDestroyedThenQuit", destroy_window, quit_after_top_loop}),
     [](const testing::TestParamInfo<ExitOrder>& info) { return std::string(info.param.name); });
+
+using FatalShutdownDeathTest = shell_test::RecordingRendererTest;
+
+// A fatal end (a failed allocation, a damaged class file) runs the hook the diagnostics call before
+// the process ends: it must give the device back as a quit does, on the main thread.
+TEST_F(FatalShutdownDeathTest, ReleasesTheDeviceOnTheMainThreadOnly)
+{
+    EXPECT_EXIT(
+        {
+            device->add_ref();
+            link_lower_layers();
+            std::thread([] { fatal_shutdown(); }).join();
+            const bool kept_off_the_main_thread = renderer != nullptr;
+            fatal_shutdown();
+            std::fprintf(stderr, "kept %d released %d", kept_off_the_main_thread, renderer == nullptr && device->release() == 0);
+            // What the test fixture would free is left to the ending process, unchecked for leaks.
+            std::_Exit(0);
+        },
+        testing::ExitedWithCode(0), "kept 1 released 1");
+}
 
 }  // namespace

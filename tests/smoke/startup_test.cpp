@@ -3,10 +3,9 @@
 
 #include <csignal>
 #include <fstream>
-#include <map>
 #include <sstream>
-#include <thread>
 
+#include "support/frame_picture.h"
 #include "support/game_process.h"
 #include "support/temp_dir.h"
 
@@ -120,35 +119,6 @@ TEST_F(StartupTest, ATamperedProtectedFileIsRefusedWithItsLoggedLine)
         << dir.read("FatalError.log");
 }
 
-// The colours of a dumped frame: how many differ, and the share of the commonest one.
-struct FrameColours {
-    size_t distinct = 0;
-    double commonest_share = 1.0;
-};
-
-FrameColours frame_colours(const std::string& ppm)
-{
-    std::istringstream in(ppm);
-    std::string magic;
-    size_t width = 0;
-    size_t height = 0;
-    int depth = 0;
-    in >> magic >> width >> height >> depth;
-    in.get();
-    const size_t header = static_cast<size_t>(in.tellg());
-    if (magic != "P6" || width == 0 || ppm.size() < header + width * height * 3)
-        return {};
-    std::map<uint32_t, size_t> counts;
-    for (size_t i = 0; i < width * height; ++i) {
-        const auto* p = reinterpret_cast<const unsigned char*>(ppm.data() + header + i * 3);
-        ++counts[(uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]];
-    }
-    size_t commonest = 0;
-    for (const auto& entry : counts)
-        commonest = std::max(commonest, entry.second);
-    return {counts.size(), static_cast<double>(commonest) / static_cast<double>(width * height)};
-}
-
 TEST_F(StartupTest, TheMainMenuShowsItsPicture)
 {
     const std::filesystem::path dump = dir.path() / "frame.ppm";
@@ -157,14 +127,7 @@ TEST_F(StartupTest, TheMainMenuShowsItsPicture)
     ASSERT_TRUE(game.started());
     ASSERT_TRUE(test_support::wait_for_text(dir.path() / "game_debug.log", "init() completed", start_up_limit));
     // The menu picture is a gradient with a planet and labels: many colours, none covering the screen.
-    const auto deadline = std::chrono::steady_clock::now() + start_up_limit;
-    FrameColours colours;
-    while (std::chrono::steady_clock::now() < deadline) {
-        colours = frame_colours(dir.read("frame.ppm"));
-        if (colours.distinct > 64 && colours.commonest_share < 0.5)
-            break;
-        std::this_thread::sleep_for(50ms);
-    }
+    const test_support::FrameColours colours = test_support::wait_for_menu_picture(dump, start_up_limit);
     EXPECT_GT(colours.distinct, 64u);
     EXPECT_LT(colours.commonest_share, 0.5);
     game.signal(SIGTERM);
