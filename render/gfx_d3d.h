@@ -19,6 +19,7 @@
 #include "render/gfx.h"
 #include "render/matrix_stack.h"
 #include "render/screen_font.h"
+#include "render/stream_budget.h"
 #include "render/texture_entry.h"
 #include "render/texture_files.h"
 
@@ -284,9 +285,10 @@ public:
     int textureProperty2(int texture) const;
     // Makes the entry's object present again (or queues a deferred one for streaming).
     bool ensureLoaded(TextureEntry* entry);
-    // Makes the device objects of what the loader threads decoded, at most streamLimit of the
-    // streamed textures (the rest wait for a later call); main thread (flip calls it).
-    void takeLoadedTextures(size_t streamLimit = SIZE_MAX);
+    // Makes the device objects of what the loader threads decoded; main thread (flip calls it).
+    // Streamed textures are made while the time budget allows (the first always), at most
+    // streamLimit of them; the rest wait for a later call.
+    void takeLoadedTextures(size_t streamLimit = SIZE_MAX, StreamClock::duration budget = stream_budget_per_frame);
     uint32_t backBufferFormat() const { return presentParams.back_buffer_format; }
     const std::vector<uint32_t>& supportedTextureFormats() const { return supportedFormats; }
 

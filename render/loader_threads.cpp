@@ -3,7 +3,6 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <iterator>
 
 #include "platform/gpu/device_types.h"
 #include "platform/sys/file_search.h"
@@ -148,13 +147,13 @@ void GfxD3D::startLoaderThreads(const char* folder, bool wait)
                 break;
             empty_stream_semaphore->wait();
         }
-        takeLoadedTextures();
+        takeLoadedTextures(SIZE_MAX, stream_budget_unlimited);
     }
     if (preload_done)
         return;
     if (preload_thread.joinable()) {
         preload_thread.join();
-        takeLoadedTextures();
+        takeLoadedTextures(SIZE_MAX, stream_budget_unlimited);
         return;
     }
     model_folder = folder != nullptr ? folder : "";
@@ -225,14 +224,20 @@ void GfxD3D::dropStreamRequest(int texture)
     streamLock.leave();
 }
 
-void GfxD3D::takeLoadedTextures(size_t streamLimit)
+// One texture at a time, so that the budget is checked between textures and a frame allocates
+// no list of them.
+void GfxD3D::takeLoadedTextures(size_t streamLimit, StreamClock::duration budget)
 {
-    streamLock.enter();
-    const auto taken = streamedTextures.begin() + static_cast<std::ptrdiff_t>(std::min(streamLimit, streamedTextures.size()));
-    std::vector<StreamedTexture> streamed(std::make_move_iterator(streamedTextures.begin()), std::make_move_iterator(taken));
-    streamedTextures.erase(streamedTextures.begin(), taken);
-    streamLock.leave();
-    for (const StreamedTexture& done : streamed) {
+    StreamBudget time(budget);
+    for (size_t made = 0; made < streamLimit && time.allows(); ++made) {
+        streamLock.enter();
+        if (streamedTextures.empty()) {
+            streamLock.leave();
+            break;
+        }
+        const StreamedTexture done = std::move(streamedTextures.front());
+        streamedTextures.erase(streamedTextures.begin());
+        streamLock.leave();
         TextureEntry* entry = entryAt(done.handle);
         if (entry == nullptr || entry->serial != done.serial || entry->object != nullptr || device == nullptr)
             continue;

@@ -1,97 +1,131 @@
 // Streaming 200 deferred 256x256 textures through the loader thread while the main thread keeps
-// presenting frames: the frames must not stall while files are read and decoded.
+// drawing main-menu frames on the OpenGL renderer: no frame may stall while files are read and
+// decoded and their device objects are made.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <vector>
 
-#include "core/file_layer.h"
 #include "render/loader_threads.h"
-#include "render/render_fixture.h"
+#include "support/game_process.h"
 #include "support/image_files.h"
+#include "support/menu_renderer.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 constexpr int texture_count = 200;
+constexpr int texture_size = 256;
+// Frames drawn before streaming starts, so the menu's own first-use work is not measured.
+constexpr int warm_up_frames = 3;
+// Frames measured without streaming: how much frames vary on this machine anyway.
+constexpr int idle_frames = 100;
 
-// The fixture's test body is never run; it only lends the fake graphics system.
-class BenchRenderer : public render_test::RendererTest {
-public:
-    void TestBody() override {}
-    void start()
-    {
-        SetUp();
-        createRenderer();
-    }
-    void stop()
-    {
-        gfx->stopLoaderThreads();
-        TearDown();
-    }
-    GfxD3D& renderer() { return *gfx; }
+struct FrameStats {
+    double median = 0.0;
+    double longest = 0.0;
+    int over_twice_median = 0;
 };
 
-void texture_streaming_frames(benchmark::State& state)
+FrameStats frame_stats(std::vector<double> frames)
 {
-    test_support::TempDir dir;
-    std::vector<uint32_t> pixels(256 * 256);
+    FrameStats stats;
+    if (frames.empty())
+        return stats;
+    std::sort(frames.begin(), frames.end());
+    stats.median = frames[frames.size() / 2];
+    stats.longest = frames.back();
+    stats.over_twice_median = static_cast<int>(
+        std::count_if(frames.begin(), frames.end(), [&](double f) { return f >= 2.0 * stats.median; }));
+    return stats;
+}
+
+// Draws a main-menu frame and adds its length in milliseconds.
+void timed_frame(test_support::MenuRenderer& menu, std::vector<double>& frames)
+{
+    const auto begin = std::chrono::steady_clock::now();
+    menu.drawFrame();
+    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+}
+
+// The demo data with the streamed textures added.
+void write_data(const test_support::TempDir& dir)
+{
+    std::filesystem::copy(test_support::demo_data_dir(), dir.path(), std::filesystem::copy_options::recursive);
+    std::vector<uint32_t> pixels(texture_size * texture_size);
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = 0xFF000000 | static_cast<uint32_t>(i * 2654435761u >> 8);
-    const std::string png = test_support::png_file(256, 256, pixels);
+    const std::string png = test_support::png_file(texture_size, texture_size, pixels);
     for (int i = 0; i < texture_count; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "textures/tex%03d.png", i);
         dir.write(name, png);
     }
-    test_support::ScopedWorkingDir working(dir.path());
-    fsmgr_init();
+}
+
+// Main-menu frames until every texture was tried, each frame's length in milliseconds; false
+// when a texture did not get its device object.
+bool stream_textures(GfxD3D& gfx, test_support::MenuRenderer& menu, std::vector<double>& frames)
+{
+    std::vector<int> handles;
+    for (int i = 0; i < texture_count; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "tex%03d.png", i);
+        handles.push_back(gfx.loadTexture(name, platform::gpu::fmt_a8r8g8b8, TEX_DEFERRED, 0, 0));
+    }
+    for (const int h : handles)
+        gfx.setTexture(h, 0);
+    gfx.setTexture(-1, 0);
+    const auto tried = [&] {
+        return std::all_of(handles.begin(), handles.end(), [&](int h) { return gfx.textureEntry(h)->loaded; });
+    };
+    while (!tried())
+        timed_frame(menu, frames);
+    return std::all_of(handles.begin(), handles.end(), [&](int h) { return gfx.textureEntry(h)->object != nullptr; });
+}
+
+void texture_streaming_frames(benchmark::State& state)
+{
+    const test_support::TempDir dir;
+    write_data(dir);
+    std::vector<double> idle;
     std::vector<double> frames;
     for (auto _ : state) {
+        test_support::MenuRenderer menu(dir.path());
+        GfxD3D* const gfx = menu.gfx();
+        if (gfx == nullptr) {
+            state.SkipWithError("no renderer");
+            return;
+        }
+        for (int i = 0; i < warm_up_frames; ++i)
+            menu.drawFrame();
+        idle.clear();
+        for (int i = 0; i < idle_frames; ++i)
+            timed_frame(menu, idle);
         preload_done = false;
-        BenchRenderer fixture;
-        fixture.start();
-        GfxD3D& gfx = fixture.renderer();
-        gfx.startLoaderThreads((dir.path() / "Models").string().c_str(), false);
-        std::vector<int> handles;
-        for (int i = 0; i < texture_count; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "tex%03d.png", i);
-            handles.push_back(gfx.loadTexture(name, platform::gpu::fmt_a8r8g8b8, TEX_DEFERRED, 0, 0));
-        }
-        for (const int h : handles)
-            gfx.setTexture(h, 0);
+        gfx->startLoaderThreads((dir.path() / "Models").string().c_str(), false);
         frames.clear();
-        auto loaded = [&] {
-            return std::all_of(handles.begin(), handles.end(),
-                [&](int h) { return gfx.textureEntry(h)->object != nullptr; });
-        };
-        while (!loaded()) {
-            const auto begin = std::chrono::steady_clock::now();
-            gfx.beginScene();
-            gfx.clear(platform::gpu::clear_target);
-            for (int i = 0; i < 20; ++i)
-                gfx.setTexture(handles[static_cast<size_t>(i)], 0);
-            gfx.endScene();
-            gfx.flip(-1, 0, 0);
-            frames.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        const bool made = stream_textures(*gfx, menu, frames);
+        gfx->stopLoaderThreads();
+        if (!made) {
+            state.SkipWithError("a streamed texture has no device object");
+            return;
         }
-        fixture.stop();
     }
-    fsmgr_shutdown();
-    std::vector<double> sorted = frames;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
-    const double longest = sorted.empty() ? 0.0 : sorted.back();
+    const FrameStats streaming = frame_stats(frames);
     state.counters["frames"] = static_cast<double>(frames.size());
-    state.counters["median_ms"] = median;
-    state.counters["longest_ms"] = longest;
+    state.counters["median_ms"] = streaming.median;
+    state.counters["longest_ms"] = streaming.longest;
+    state.counters["frames_over_2x_median"] = streaming.over_twice_median;
     // 1 when the longest frame reached twice the median: a stall.
-    state.counters["frames_over_2x_median"] =
-        static_cast<double>(std::count_if(frames.begin(), frames.end(), [&](double f) { return f >= 2.0 * median; }));
-    state.counters["stalled"] = longest >= 2.0 * median ? 1.0 : 0.0;
+    state.counters["stalled"] = streaming.longest >= 2.0 * streaming.median ? 1.0 : 0.0;
+    const FrameStats without = frame_stats(idle);
+    state.counters["idle_median_ms"] = without.median;
+    state.counters["idle_longest_ms"] = without.longest;
+    state.counters["idle_frames_over_2x_median"] = without.over_twice_median;
 }
 BENCHMARK(texture_streaming_frames)->Unit(benchmark::kMillisecond)->Iterations(1);
 

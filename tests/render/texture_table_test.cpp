@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 
 #include "core/file_layer.h"
+#include "render/stream_budget.h"
 #include "render/texture_files.h"
 #include "render_fixture.h"
 #include "support/image_files.h"
@@ -310,6 +314,73 @@ TEST_F(TextureTableTest, DeferredEntryIsQueuedOnceOnItsFirstUse)
     gfx->releaseTexture(texture);
     EXPECT_TRUE(gfx->streamQueue.empty());
     EXPECT_EQ(gfx->textureEntry(texture), nullptr);
+}
+
+// Deferred textures decoded as the streaming thread would, waiting for the main thread.
+TEST_F(TextureTableTest, StreamedTexturesAreMadeWhileTheBudgetAllowsAndAtLeastOnePerCall)
+{
+    createRenderer();
+    std::vector<int> textures;
+    for (const char* name : {"hull.bmp", "other.bmp", "third.bmp", "keyed.tga"}) {
+        textures.push_back(gfx->loadTexture(name, gpu::fmt_a8r8g8b8, TEX_DEFERRED, 0, 0));
+        gfx->setTexture(textures.back(), 0);
+    }
+    for (const StreamRequest& queued : gfx->streamQueue) {
+        gfx->streamedTextures.push_back(
+            {queued.handle, queued.serial, decode_texture_file(queued.request, texture_device_info(*gfx))});
+    }
+    gfx->streamQueue.clear();
+    const auto made = [this, &textures] {
+        return std::count_if(textures.begin(), textures.end(),
+            [this](int texture) { return gfx->textureEntry(texture)->object != nullptr; });
+    };
+    // A spent budget still makes one, the first waiting.
+    gfx->takeLoadedTextures(SIZE_MAX, StreamClock::duration::zero());
+    EXPECT_EQ(made(), 1);
+    EXPECT_NE(gfx->textureEntry(textures[0])->object, nullptr);
+    gfx->takeLoadedTextures(SIZE_MAX, StreamClock::duration::zero());
+    EXPECT_EQ(made(), 2);
+    gfx->takeLoadedTextures(SIZE_MAX, stream_budget_unlimited);
+    EXPECT_EQ(made(), 4);
+    EXPECT_TRUE(gfx->streamedTextures.empty());
+}
+
+StreamClock::time_point fake_now;
+
+StreamClock::time_point fake_clock()
+{
+    return fake_now;
+}
+
+TEST(StreamBudgetTest, TexturesGoUntilTheBudgetIsSpentAndTheFirstAlways)
+{
+    using std::chrono::microseconds;
+    struct Case {
+        StreamClock::duration budget;
+        StreamClock::duration cost;  // of each texture
+        int waiting;
+        int made;
+    };
+    const Case cases[] = {
+        {microseconds(2000), microseconds(500), 10, 4},   // starts at 0, 0.5, 1 and 1.5 ms
+        {microseconds(2000), microseconds(700), 10, 3},   // the third runs past the budget
+        {microseconds(2000), microseconds(1000), 10, 2},  // spent exactly at 2 ms
+        {microseconds(2000), microseconds(5000), 10, 1},  // one alone overruns it: it still goes
+        {StreamClock::duration::zero(), microseconds(0), 10, 1},
+        {microseconds(2000), microseconds(0), 10, 10},
+        {microseconds(2000), microseconds(500), 0, 0},
+        {stream_budget_unlimited, std::chrono::seconds(1), 10, 10},
+    };
+    for (const Case& c : cases) {
+        fake_now = StreamClock::time_point(std::chrono::hours(1));
+        StreamBudget budget(c.budget, fake_clock);
+        int made = 0;
+        while (made < c.waiting && budget.allows()) {
+            fake_now += c.cost;
+            ++made;
+        }
+        EXPECT_EQ(made, c.made) << "budget " << c.budget.count() << " cost " << c.cost.count();
+    }
 }
 
 TEST_F(TextureTableTest, ResetRemakesDefaultPoolTexturesAndReloadsFiles)
