@@ -18,6 +18,13 @@ PoolTicket::~PoolTicket()
         --*counter_;
 }
 
+uint8_t* LazyBytes::get()
+{
+    if (bytes_.empty())
+        bytes_.resize(size_);
+    return bytes_.data();
+}
+
 template <class Interface>
 CpuBuffer<Interface>::CpuBuffer(const BufferDesc& desc, PoolCounter counter)
     : desc_(desc), ticket_(std::move(counter), desc.pool), bytes_(desc.size)
@@ -81,7 +88,7 @@ Result CpuSurface::lock_rect(LockedRect* locked, const Rect* rect, uint32_t flag
     const uint32_t column_bytes = blocks ? format_pitch(desc_.format, x) : x * format_bits(desc_.format) / 8;
     locked_ = true;
     locked->pitch = static_cast<int32_t>(pitch_);
-    locked->bits = bytes_.data() + static_cast<size_t>(row) * pitch_ + column_bytes;
+    locked->bits = bytes_.get() + static_cast<size_t>(row) * pitch_ + column_bytes;
     return ok;
 }
 
@@ -254,7 +261,7 @@ Result CpuVolumeTexture::lock_box(uint32_t level, LockedBox* locked, const Box* 
     locked_[level] = true;
     locked->row_pitch = static_cast<int32_t>(row_pitch);
     locked->slice_pitch = static_cast<int32_t>(slice_pitch);
-    locked->bits = levels_[level].data() + offset;
+    locked->bits = levels_[level].get() + offset;
     return ok;
 }
 

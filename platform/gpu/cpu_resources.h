@@ -53,6 +53,18 @@ private:
 using CpuVertexBuffer = CpuBuffer<VertexBuffer>;
 using CpuIndexBuffer = CpuBuffer<IndexBuffer>;
 
+// A CPU copy of pixels, made (zeroed) when first asked for: fresh memory is costly, and most
+// surfaces (back buffer, depth, render targets, textures filled on the GL side) never need one.
+class LazyBytes {
+public:
+    explicit LazyBytes(size_t size) : size_(size) {}
+    uint8_t* get();
+
+private:
+    size_t size_;
+    std::vector<uint8_t> bytes_;
+};
+
 // What a level surface tells its texture when it is unlocked.
 class LevelSink {
 public:
@@ -75,8 +87,8 @@ public:
     Result lock_rect(LockedRect* locked, const Rect* rect, uint32_t flags) override;
     Result unlock_rect() override;
     BaseTexture* container() override;
-    uint8_t* bytes() { return bytes_.data(); }
-    const uint8_t* bytes() const { return bytes_.data(); }
+    // The CPU copy, made on first use.
+    uint8_t* bytes() { return bytes_.get(); }
     uint32_t pitch() const { return pitch_; }
     uint32_t face() const { return face_; }
     uint32_t level() const { return level_; }
@@ -94,7 +106,7 @@ private:
     uint32_t level_;
     std::unique_ptr<PoolTicket> ticket_;
     uint32_t pitch_;
-    std::vector<uint8_t> bytes_;
+    LazyBytes bytes_;
     bool locked_ = false;
 };
 
@@ -152,7 +164,8 @@ public:
     Result level_desc(uint32_t level, VolumeDesc* desc) const override;
     Result lock_box(uint32_t level, LockedBox* locked, const Box* box, uint32_t flags) override;
     Result unlock_box(uint32_t level) override;
-    const uint8_t* level_bytes(uint32_t level) const { return levels_[level].data(); }
+    // The CPU copy of a level, made on first use.
+    const uint8_t* level_bytes(uint32_t level) { return levels_[level].get(); }
 
 protected:
     virtual void level_unlocked(uint32_t level) {}
@@ -160,7 +173,7 @@ protected:
 private:
     VolumeDesc desc_;
     PoolTicket ticket_;
-    std::vector<std::vector<uint8_t>> levels_;
+    std::vector<LazyBytes> levels_;
     std::vector<bool> locked_;
 };
 

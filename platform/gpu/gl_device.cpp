@@ -335,11 +335,11 @@ void GlDevice::start(const PresentParameters& params)
     glGenFramebuffers(1, &copy_fbo_);
     glGenFramebuffers(1, &blit_fbo_);
     glGenBuffers(1, &stream_vbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, stream_vbo_);
-    glBufferData(GL_ARRAY_BUFFER, stream_capacity, nullptr, GL_STREAM_DRAW);
     glGenBuffers(1, &stream_ibo_);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, stream_ibo_);
-    glBufferData(GL_COPY_WRITE_BUFFER, stream_capacity, nullptr, GL_STREAM_DRAW);
+    // Counted full, so the first draw from memory gives each its store: a store is fresh memory,
+    // which a start-up that draws only from buffers need not pay for.
+    stream_vbo_used_ = stream_capacity;
+    stream_ibo_used_ = stream_capacity;
     glGenSamplers(static_cast<GLsizei>(samplers_.size()), samplers_.data());
     for (GLuint i = 0; i < samplers_.size(); ++i)
         glBindSampler(i, samplers_[i]);
@@ -374,12 +374,19 @@ void GlDevice::start(const PresentParameters& params)
 
 void GlDevice::make_default_surfaces(uint32_t width, uint32_t height, uint32_t multisample)
 {
-    // The back buffer is a texture of its own (resolved into, when multisampled); present copies
-    // it to the window, so it still holds the last frame after presenting.
-    back_buffer_ = new GlSurface(
-        {fmt_x8r8g8b8, rtype_surface, usage_rendertarget, pool_default, multisample, 0, width, height}, nullptr);
-    depth_stencil_ = new GlSurface(
-        {fmt_d24s8, rtype_surface, usage_depthstencil, pool_default, multisample, 0, width, height}, nullptr);
+    // A reset to the same size and sample count keeps the surfaces, whose contents a reset leaves
+    // undefined: making them again costs fresh memory on the GL side.
+    const bool same = back_buffer_ != nullptr && back_buffer_->desc().width == width
+        && back_buffer_->desc().height == height && back_buffer_->desc().multisample_type == multisample;
+    if (!same) {
+        drop_default_surfaces();
+        // The back buffer is a texture of its own (resolved into, when multisampled); present
+        // copies it to the window, so it still holds the last frame after presenting.
+        back_buffer_ = new GlSurface(
+            {fmt_x8r8g8b8, rtype_surface, usage_rendertarget, pool_default, multisample, 0, width, height}, nullptr);
+        depth_stencil_ = new GlSurface(
+            {fmt_d24s8, rtype_surface, usage_depthstencil, pool_default, multisample, 0, width, height}, nullptr);
+    }
     rebind<Surface>(render_target_, back_buffer_);
     rebind<Surface>(depth_target_, depth_stencil_);
 }
@@ -388,6 +395,8 @@ void GlDevice::drop_default_surfaces()
 {
     rebind<Surface>(render_target_, nullptr);
     rebind<Surface>(depth_target_, nullptr);
+    if (back_buffer_ == nullptr)
+        return;
     back_buffer_->release();
     depth_stencil_->release();
     back_buffer_ = nullptr;
@@ -444,7 +453,6 @@ Result GlDevice::reset(PresentParameters* params)
         mark_all_dirty();
         return err_invalid_call;
     }
-    drop_default_surfaces();
     int w = 0;
     int h = 0;
     SDL_GetWindowSize(window_, &w, &h);

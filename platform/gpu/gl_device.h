@@ -119,6 +119,8 @@ private:
     GlDevice(SDL_Window* window, SDL_GLContext context);
     ~GlDevice() override;
     void start(const PresentParameters& params);
+    // Binds a back buffer and depth-stencil surface of this size and sample count, made anew only
+    // when the ones there differ.
     void make_default_surfaces(uint32_t width, uint32_t height, uint32_t multisample);
     void drop_default_surfaces();
     bool lost_now();

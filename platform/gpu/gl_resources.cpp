@@ -95,21 +95,24 @@ GlTexture::GlTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t 
     : CpuTexture(width, height, levels, usage, format, pool, std::move(counter)),
       gl_(GL_TEXTURE_2D, format, usage, level_count())
 {
-    for (uint32_t i = 0; i < level_count(); ++i) {
-        const SurfaceDesc desc = level(i).desc();
-        gl_.define_level(GL_TEXTURE_2D, i, desc.width, desc.height, 1, level(i).bytes(),
-            level(i).pitch() * format_rows(format, desc.height));
-    }
+    // GL storage without contents: the CPU copy is made, zeroed, only when a lock asks for it.
+    for (uint32_t i = 0; i < level_count(); ++i)
+        define(i, nullptr);
 }
 
 void GlTexture::level_unlocked(uint32_t face, uint32_t index)
 {
     if (gl_.render_target())
         return;
-    const SurfaceDesc desc = level(index).desc();
-    gl_.define_level(GL_TEXTURE_2D, index, desc.width, desc.height, 1, level(index).bytes(),
-        level(index).pitch() * format_rows(desc.format, desc.height));
+    define(index, level(index).bytes());
     gl_.generate_mipmaps_if_asked(index);
+}
+
+void GlTexture::define(uint32_t index, const uint8_t* bytes)
+{
+    const SurfaceDesc desc = level(index).desc();
+    gl_.define_level(GL_TEXTURE_2D, index, desc.width, desc.height, 1, bytes,
+        level(index).pitch() * format_rows(desc.format, desc.height));
 }
 
 GlCubeTexture::GlCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
@@ -119,15 +122,20 @@ GlCubeTexture::GlCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uin
 {
     for (uint32_t face = 0; face < 6; ++face) {
         for (uint32_t i = 0; i < level_count(); ++i)
-            level_unlocked(face, i);
+            define(face, i, nullptr);
     }
 }
 
 void GlCubeTexture::level_unlocked(uint32_t face, uint32_t index)
 {
+    define(face, index, face_level(face, index).bytes());
+}
+
+void GlCubeTexture::define(uint32_t face, uint32_t index, const uint8_t* bytes)
+{
     CpuSurface& surface = face_level(face, index);
     const SurfaceDesc desc = surface.desc();
-    gl_.define_level(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, index, desc.width, desc.height, 1, surface.bytes(),
+    gl_.define_level(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, index, desc.width, desc.height, 1, bytes,
         surface.pitch() * format_rows(desc.format, desc.height));
 }
 
@@ -137,15 +145,20 @@ GlVolumeTexture::GlVolumeTexture(uint32_t width, uint32_t height, uint32_t depth
       gl_(GL_TEXTURE_3D, format, usage, level_count())
 {
     for (uint32_t i = 0; i < level_count(); ++i)
-        level_unlocked(i);
+        define(i, nullptr);
 }
 
 void GlVolumeTexture::level_unlocked(uint32_t index)
 {
+    define(index, level_bytes(index));
+}
+
+void GlVolumeTexture::define(uint32_t index, const uint8_t* bytes)
+{
     VolumeDesc desc{};
     level_desc(index, &desc);
     const uint32_t size = format_pitch(desc.format, desc.width) * format_rows(desc.format, desc.height) * desc.depth;
-    gl_.define_level(GL_TEXTURE_3D, index, desc.width, desc.height, desc.depth, level_bytes(index), size);
+    gl_.define_level(GL_TEXTURE_3D, index, desc.width, desc.height, desc.depth, bytes, size);
 }
 
 GLsizei sample_count(const SurfaceDesc& desc)

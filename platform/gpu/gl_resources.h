@@ -68,6 +68,9 @@ public:
     GlTextureObject& gl() { return gl_; }
 
 private:
+    // Gives level `index` GL storage filled from `bytes` (null: no contents yet).
+    void define(uint32_t index, const uint8_t* bytes);
+
     GlTextureObject gl_;
 };
 
@@ -78,6 +81,8 @@ public:
     GlTextureObject& gl() { return gl_; }
 
 private:
+    void define(uint32_t face, uint32_t index, const uint8_t* bytes);
+
     GlTextureObject gl_;
 };
 
@@ -91,6 +96,8 @@ protected:
     void level_unlocked(uint32_t level) override;
 
 private:
+    void define(uint32_t index, const uint8_t* bytes);
+
     GlTextureObject gl_;
 };
 

@@ -107,12 +107,24 @@ protected:
     }
 
     // Two triangles covering the screen-space rectangle, as a strip.
-    void draw_screen_rect(float left, float top, float right, float bottom, uint32_t color)
+    void draw_screen_rect(float left, float top, float right, float bottom, uint32_t color, float z = 0.5f)
     {
-        const ScreenVertex quad[4] = {{left, top, 0.5f, 1.0f, color}, {right, top, 0.5f, 1.0f, color},
-            {left, bottom, 0.5f, 1.0f, color}, {right, bottom, 0.5f, 1.0f, color}};
+        const ScreenVertex quad[4] = {{left, top, z, 1.0f, color}, {right, top, z, 1.0f, color},
+            {left, bottom, z, 1.0f, color}, {right, bottom, z, 1.0f, color}};
         device->set_fvf(fvf_xyzrhw | fvf_diffuse);
         ASSERT_EQ(device->draw_primitive_up(pt_trianglestrip, 2, quad, sizeof(ScreenVertex)), ok);
+    }
+
+    // The texture of stage 0 drawn texel for pixel at the top left, `edge` texels square.
+    void draw_texels(float edge)
+    {
+        // Pixel centres sit on whole coordinates: the quad's edges are half a pixel off them.
+        const float far = edge - 0.5f;
+        const ScreenTexVertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1.0f, 0xFFFFFFFF, 0.0f, 0.0f},
+            {far, -0.5f, 0.5f, 1.0f, 0xFFFFFFFF, 1.0f, 0.0f}, {-0.5f, far, 0.5f, 1.0f, 0xFFFFFFFF, 0.0f, 1.0f},
+            {far, far, 0.5f, 1.0f, 0xFFFFFFFF, 1.0f, 1.0f}};
+        device->set_fvf(fvf_xyzrhw | fvf_diffuse | fvf_tex1);
+        ASSERT_EQ(device->draw_primitive_up(pt_trianglestrip, 2, quad, sizeof(ScreenTexVertex)), ok);
     }
 
     SDL_Window* window = nullptr;
@@ -170,12 +182,7 @@ TEST_F(GlDeviceTest, ScreenSpaceQuadMapsTexelsOneToOne)
         device->set_sampler_state(0, samp_minfilter, filter);
         device->set_sampler_state(0, samp_magfilter, filter);
         clear(0xFF000000);
-        // Pixel centres sit on whole coordinates: the quad's edges are half a pixel off them.
-        const ScreenTexVertex quad[4] = {{-0.5f, -0.5f, 0.5f, 1.0f, 0xFFFFFFFF, 0.0f, 0.0f},
-            {7.5f, -0.5f, 0.5f, 1.0f, 0xFFFFFFFF, 1.0f, 0.0f}, {-0.5f, 7.5f, 0.5f, 1.0f, 0xFFFFFFFF, 0.0f, 1.0f},
-            {7.5f, 7.5f, 0.5f, 1.0f, 0xFFFFFFFF, 1.0f, 1.0f}};
-        device->set_fvf(fvf_xyzrhw | fvf_diffuse | fvf_tex1);
-        ASSERT_EQ(device->draw_primitive_up(pt_trianglestrip, 2, quad, sizeof(ScreenTexVertex)), ok);
+        draw_texels(8.0f);
         const auto image = pixels();
         for (uint32_t y = 0; y < 8; ++y) {
             for (uint32_t x = 0; x < 8; ++x) {
@@ -184,6 +191,36 @@ TEST_F(GlDeviceTest, ScreenSpaceQuadMapsTexelsOneToOne)
             }
         }
         EXPECT_EQ(at(image, 8, 8), 0x000000FFu);
+    }
+    device->set_texture(0, nullptr);
+    texture->release();
+}
+
+TEST_F(GlDeviceTest, TexelsNoLockWroteSampleAsZeros)
+{
+    Texture* texture = nullptr;
+    ASSERT_EQ(device->create_texture(8, 8, 1, 0, fmt_a8r8g8b8, pool_managed, &texture), ok);
+    device->set_texture(0, texture);
+    device->set_texture_stage_state(0, tss_colorop, top_selectarg1);
+    // Never locked, then locked only in part: the rest of the level stays zero.
+    for (const bool part_written : {false, true}) {
+        if (part_written) {
+            const Rect part = {2, 3, 5, 4};
+            LockedRect locked{};
+            ASSERT_EQ(texture->lock_rect(0, &locked, &part, 0), ok);
+            std::memset(locked.bits, 0xFF, 3 * 4);
+            texture->unlock_rect(0);
+        }
+        clear(0xFFFF0000);
+        draw_texels(8.0f);
+        const auto image = pixels();
+        for (uint32_t y = 0; y < 8; ++y) {
+            for (uint32_t x = 0; x < 8; ++x) {
+                const bool white = part_written && y == 3 && x >= 2 && x < 5;
+                ASSERT_EQ(at(image, x, y), white ? 0xFFFFFFFFu : 0x000000FFu)
+                    << "part written " << part_written << " at " << x << "," << y;
+            }
+        }
     }
     device->set_texture(0, nullptr);
     texture->release();
@@ -345,6 +382,20 @@ TEST_F(GlDeviceTest, DrawsFromBuffersWithIndicesAndABaseVertex)
     indices->release();
 }
 
+TEST_F(GlDeviceTest, DrawsFromMemoryWithIndices)
+{
+    const ScreenVertex v[4] = {{20, 20, 0.5f, 1, 0xFF0000FF}, {40, 20, 0.5f, 1, 0xFF0000FF},
+        {20, 40, 0.5f, 1, 0xFF0000FF}, {40, 40, 0.5f, 1, 0xFF0000FF}};
+    const uint16_t list[6] = {0, 1, 2, 1, 3, 2};
+    clear(0xFF000000);
+    device->set_fvf(fvf_xyzrhw | fvf_diffuse);
+    ASSERT_EQ(device->draw_indexed_primitive_up(pt_trianglelist, 0, 4, 2, list, fmt_index16, v, sizeof(ScreenVertex)),
+        ok);
+    const auto image = pixels();
+    EXPECT_EQ(at(image, 30, 30), 0x0000FFFFu);
+    EXPECT_EQ(at(image, 10, 10), 0x000000FFu);
+}
+
 TEST_F(GlDeviceTest, AlphaTestDiscardsBelowTheReference)
 {
     device->set_render_state(rs_alphatestenable, 1);
@@ -455,6 +506,27 @@ TEST_F(GlDeviceTest, LossAndResetRecreateTheBackBuffer)
     EXPECT_EQ(w, 32u);
     EXPECT_EQ(h, 16u);
     EXPECT_EQ(rgba[1], 255);
+}
+
+TEST_F(GlDeviceTest, ResetToTheSameSizeBindsTheBackBufferAndItsDepthAgain)
+{
+    PresentParameters params = window_parameters(multisample_none);
+    params.enable_auto_depth_stencil = 0;
+    ASSERT_EQ(device->reset(&params), ok);
+    Surface* depth = nullptr;
+    EXPECT_EQ(device->get_depth_stencil_surface(&depth), err_not_found);
+    params.enable_auto_depth_stencil = 1;
+    ASSERT_EQ(device->reset(&params), ok);
+    ASSERT_EQ(device->get_depth_stencil_surface(&depth), ok);
+    EXPECT_EQ(depth->desc().width, size);
+    depth->release();
+    device->set_render_state(rs_lighting, 0);
+    device->set_render_state(rs_cullmode, cull_none);
+    clear(0xFF000000);
+    draw_screen_rect(8, 8, 56, 56, 0xFFFF0000, 0.2f);
+    draw_screen_rect(8, 8, 56, 56, 0xFF00FF00, 0.8f);
+    ASSERT_EQ(device->present(), ok);
+    EXPECT_EQ(at(pixels(), size / 2, size / 2), 0xFF0000FFu);
 }
 
 TEST_F(GlDeviceTest, ProgramsAreMadeOncePerState)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace platform::gpu {
 namespace {
@@ -153,6 +154,60 @@ TEST_F(RecordingDeviceTest, LocksOfCompressedTexturesAddressBlocks)
     texture->unlock_rect(0);
     EXPECT_EQ(static_cast<uint8_t*>(inner.bits) - static_cast<uint8_t*>(whole.bits), 2 * 64 + 16);
     texture->release();
+}
+
+// What a full lock of an image of `size` bytes shows after `written` bytes of 0x5A at `at`:
+// zeros everywhere else, though nothing wrote them.
+std::vector<uint8_t> zeros_but(size_t size, size_t at, size_t written)
+{
+    std::vector<uint8_t> image(size, 0);
+    std::memset(image.data() + at, 0x5A, written);
+    return image;
+}
+
+TEST_F(RecordingDeviceTest, FreshImagesLockAsZerosAndKeepWhatALockWrote)
+{
+    constexpr uint32_t edge = 8;
+    constexpr uint32_t pitch = edge * 4;
+    Texture* texture = nullptr;
+    ASSERT_EQ(device->create_texture(edge, edge, 1, 0, fmt_a8r8g8b8, pool_managed, &texture), ok);
+    CubeTexture* cube = nullptr;
+    ASSERT_EQ(device->create_cube_texture(edge, 1, 0, fmt_a8r8g8b8, pool_managed, &cube), ok);
+    Surface* surfaces[4] = {};
+    texture->surface_level(0, &surfaces[0]);
+    cube->cube_map_surface(3, 0, &surfaces[1]);
+    ASSERT_EQ(device->create_render_target(edge, edge, fmt_a8r8g8b8, multisample_none, 0, true, &surfaces[2]), ok);
+    ASSERT_EQ(device->create_offscreen_plain_surface(edge, edge, fmt_a8r8g8b8, pool_systemmem, &surfaces[3]), ok);
+    // The first lock is of a part: the copy made then must sit behind the whole image.
+    const Rect part = {2, 3, 5, 4};
+    for (Surface* surface : surfaces) {
+        LockedRect locked{};
+        ASSERT_EQ(surface->lock_rect(&locked, &part, 0), ok);
+        std::memset(locked.bits, 0x5A, 3 * 4);
+        surface->unlock_rect();
+        ASSERT_EQ(surface->lock_rect(&locked, nullptr, lock_readonly), ok);
+        ASSERT_EQ(locked.pitch, static_cast<int32_t>(pitch));
+        const auto* bits = static_cast<const uint8_t*>(locked.bits);
+        EXPECT_EQ(std::vector<uint8_t>(bits, bits + pitch * edge), zeros_but(pitch * edge, 3 * pitch + 2 * 4, 3 * 4));
+        surface->unlock_rect();
+        surface->release();
+    }
+    texture->release();
+    cube->release();
+
+    VolumeTexture* volume = nullptr;
+    ASSERT_EQ(device->create_volume_texture(edge, edge, 2, 1, 0, fmt_a8r8g8b8, pool_managed, &volume), ok);
+    const Box box = {2, 3, 5, 4, 1, 2};
+    LockedBox locked{};
+    ASSERT_EQ(volume->lock_box(0, &locked, &box, 0), ok);
+    std::memset(locked.bits, 0x5A, 3 * 4);
+    volume->unlock_box(0);
+    ASSERT_EQ(volume->lock_box(0, &locked, nullptr, lock_readonly), ok);
+    const auto* bits = static_cast<const uint8_t*>(locked.bits);
+    EXPECT_EQ(std::vector<uint8_t>(bits, bits + pitch * edge * 2),
+        zeros_but(pitch * edge * 2, pitch * edge + 3 * pitch + 2 * 4, 3 * 4));
+    volume->unlock_box(0);
+    volume->release();
 }
 
 TEST_F(RecordingDeviceTest, ResetRefusesWhileDefaultPoolResourcesLive)
