@@ -286,9 +286,9 @@ public:
     // Makes the entry's object present again (or queues a deferred one for streaming).
     bool ensureLoaded(TextureEntry* entry);
     // Makes the device objects of what the loader threads decoded; main thread (flip calls it).
-    // Streamed textures are made while the time budget allows (the first always), at most
-    // streamLimit of them; the rest wait for a later call.
-    void takeLoadedTextures(size_t streamLimit = SIZE_MAX, StreamClock::duration budget = stream_budget_per_frame);
+    // Streamed textures are made while the time budget allows (the first always); the rest wait
+    // for a later call.
+    void takeLoadedTextures(StreamClock::duration budget = stream_budget_per_frame);
     uint32_t backBufferFormat() const { return presentParams.back_buffer_format; }
     const std::vector<uint32_t>& supportedTextureFormats() const { return supportedFormats; }
 

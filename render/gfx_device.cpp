@@ -170,6 +170,9 @@ bool GfxD3D::createDeviceObject(uint32_t adapter, uint32_t deviceType, uint32_t 
         return false;
     }
     device->get_device_caps(&caps);
+    // Textures used before the first frame are stamped with the frame time; from 0 they would look
+    // idle for as long as the clock has run, and the first sweep would drop them.
+    gfx_frame_time = platform::system_time_ms();
     return true;
 }
 

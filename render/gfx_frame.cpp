@@ -12,7 +12,6 @@ uint32_t gfx_frame_time = 0;
 
 namespace {
 
-constexpr size_t streamed_textures_per_frame = 2;
 constexpr float cull_degrees_to_radians = 0.01745329f;
 constexpr float projection_degrees_to_radians = 0.017453292f;
 
@@ -94,8 +93,9 @@ void GfxD3D::flip(int texture, int x, int y)
     const uint32_t now = platform::system_time_ms();
     frameTime = static_cast<float>(now - gfx_frame_time) * 0.001f;
     gfx_frame_time = now;
-    // A few streamed textures per frame, so a burst of finished loads does not stall one frame.
-    takeLoadedTextures(streamed_textures_per_frame);
+    // Streamed textures within the frame's time budget, so a burst of finished loads does not
+    // stall one frame.
+    takeLoadedTextures();
     if (now - lastSweepTime >= 1000) {
         evictIdleTextures();
         lastSweepTime = now;

@@ -147,13 +147,13 @@ void GfxD3D::startLoaderThreads(const char* folder, bool wait)
                 break;
             empty_stream_semaphore->wait();
         }
-        takeLoadedTextures(SIZE_MAX, stream_budget_unlimited);
+        takeLoadedTextures(stream_budget_unlimited);
     }
     if (preload_done)
         return;
     if (preload_thread.joinable()) {
         preload_thread.join();
-        takeLoadedTextures(SIZE_MAX, stream_budget_unlimited);
+        takeLoadedTextures(stream_budget_unlimited);
         return;
     }
     model_folder = folder != nullptr ? folder : "";
@@ -226,10 +226,10 @@ void GfxD3D::dropStreamRequest(int texture)
 
 // One texture at a time, so that the budget is checked between textures and a frame allocates
 // no list of them.
-void GfxD3D::takeLoadedTextures(size_t streamLimit, StreamClock::duration budget)
+void GfxD3D::takeLoadedTextures(StreamClock::duration budget)
 {
     StreamBudget time(budget);
-    for (size_t made = 0; made < streamLimit && time.allows(); ++made) {
+    while (time.allows()) {
         streamLock.enter();
         if (streamedTextures.empty()) {
             streamLock.leave();

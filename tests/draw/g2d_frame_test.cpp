@@ -47,7 +47,8 @@ TEST_F(FrameTest, BeginningAFrameResetsViewportTextureModeAndStates)
 
 TEST_F(FrameTest, ANewFrameEndsTheOneHeldInTheGuard)
 {
-    frame_guard = new g2d_frame();
+    g2d_frame first;
+    frame_guard = &first;
     g2d_frame second;
     EXPECT_EQ(frame_guard, nullptr);
 }

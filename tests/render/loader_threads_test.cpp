@@ -85,8 +85,9 @@ protected:
 
     void TearDown() override
     {
-        if (gfx != nullptr)
+        if (gfx != nullptr) {
             EXPECT_TRUE(returns([this] { gfx->stopLoaderThreads(); }));
+        }
         preload_done = false;
         RendererTest::TearDown();
         fsmgr_shutdown();
@@ -228,23 +229,16 @@ TEST_F(LoaderThreadTest, DeferredTexturesStreamAndStartWithWaitDrainsTheQueue)
     gfx->streamLock.leave();
 }
 
-TEST_F(LoaderThreadTest, AFrameMakesOnlyAFewStreamedTexturesAndLeavesTheRestForLaterFrames)
+TEST_F(LoaderThreadTest, AFrameTakesTheStreamedTexturesItsBudgetAllows)
 {
     createRenderer();
     gfx->streamLock.enter();
-    gfx->streamedTextures.resize(5);  // stale handles: taken and dropped without a device object
+    gfx->streamedTextures.resize(5);  // stale handles: taken and dropped at almost no cost
     gfx->streamLock.leave();
-    const auto waiting = [this] {
-        gfx->streamLock.enter();
-        const size_t count = gfx->streamedTextures.size();
-        gfx->streamLock.leave();
-        return count;
-    };
     gfx->flip(-1, 0, 0);
-    EXPECT_EQ(waiting(), 3u);
-    gfx->flip(-1, 0, 0);
-    gfx->flip(-1, 0, 0);
-    EXPECT_EQ(waiting(), 0u);
+    gfx->streamLock.enter();
+    EXPECT_TRUE(gfx->streamedTextures.empty());
+    gfx->streamLock.leave();
 }
 
 TEST_F(LoaderThreadTest, PreloadKeepsEffectTexturesPinnedWithOneReference)

@@ -278,6 +278,16 @@ TEST_F(TextureTableTest, IdleTexturesAreEvictedAndComeBackOnTheirNextBind)
     EXPECT_EQ(gfx->textureEntry(idle), nullptr);
 }
 
+TEST_F(TextureTableTest, TexturesUsedBeforeTheFirstFrameSurviveItsSweep)
+{
+    createRenderer();
+    const int texture = gfx->loadTexture("hull.bmp", 0, 0, 0, 0);
+    gfx->setTexture(texture, 0);
+    gfx->flip(-1, 0, 0);
+    EXPECT_TRUE(gfx->textureEntry(texture)->loaded);
+    EXPECT_NE(gfx->textureEntry(texture)->object, nullptr);
+}
+
 TEST_F(TextureTableTest, LoadsDuringALevelLoadWaitForTheirFirstBind)
 {
     createRenderer();
@@ -335,12 +345,12 @@ TEST_F(TextureTableTest, StreamedTexturesAreMadeWhileTheBudgetAllowsAndAtLeastOn
             [this](int texture) { return gfx->textureEntry(texture)->object != nullptr; });
     };
     // A spent budget still makes one, the first waiting.
-    gfx->takeLoadedTextures(SIZE_MAX, StreamClock::duration::zero());
+    gfx->takeLoadedTextures(StreamClock::duration::zero());
     EXPECT_EQ(made(), 1);
     EXPECT_NE(gfx->textureEntry(textures[0])->object, nullptr);
-    gfx->takeLoadedTextures(SIZE_MAX, StreamClock::duration::zero());
+    gfx->takeLoadedTextures(StreamClock::duration::zero());
     EXPECT_EQ(made(), 2);
-    gfx->takeLoadedTextures(SIZE_MAX, stream_budget_unlimited);
+    gfx->takeLoadedTextures(stream_budget_unlimited);
     EXPECT_EQ(made(), 4);
     EXPECT_TRUE(gfx->streamedTextures.empty());
 }
