@@ -40,7 +40,7 @@ struct NameIndex {
     std::vector<std::string> root_names;                        // lower-cased, sorted, unique
 };
 
-NameIndex name_index;
+NameIndex bare_name_index;
 
 // The wildcard search: main thread only.
 std::string find_pattern;
@@ -196,8 +196,8 @@ private:
 
 const std::string* find_virtual_path(const std::string& upper_name)
 {
-    const auto found = name_index.path_by_name.find(upper_name);
-    return found == name_index.path_by_name.end() ? nullptr : &found->second;
+    const auto found = bare_name_index.path_by_name.find(upper_name);
+    return found == bare_name_index.path_by_name.end() ? nullptr : &found->second;
 }
 
 }  // namespace
@@ -215,7 +215,7 @@ bool fsmgr_init()
         return false;
     TreeWalker walker(base);
     walker.walk(fs::path(), tree_mount_point);
-    name_index = walker.build_index();
+    bare_name_index = walker.build_index();
     find_started = false;
     return true;
 }
@@ -224,7 +224,7 @@ void fsmgr_shutdown()
 {
     if (PHYSFS_isInit() != 0)
         PHYSFS_deinit();
-    name_index = NameIndex{};
+    bare_name_index = NameIndex{};
     find_pattern.clear();
     find_pattern.shrink_to_fit();
     find_result.clear();
@@ -252,7 +252,7 @@ const char* fsmgr_find_next()
     find_result.clear();
     if (!find_started)
         return nullptr;
-    const std::vector<std::string>& names = name_index.root_names;
+    const std::vector<std::string>& names = bare_name_index.root_names;
     while (find_cursor < names.size())
     {
         const std::string& name = names[find_cursor++];

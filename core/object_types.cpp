@@ -22,7 +22,7 @@ int supply_platform_type = 0;
 
 namespace {
 
-constexpr const char* alloc_source = ".\\game_main";
+constexpr const char* type_alloc_source = ".\\game_main";
 
 bool model_is(const char* model_file, const char* name)
 {
@@ -43,10 +43,10 @@ void build_records(const uint8_t* records, uint16_t count)
 {
     object_type_files = new (std::nothrow) object_type_file[count]();
     if (!object_type_files)
-        alloc_failed(alloc_source, 295);
+        alloc_failed(type_alloc_source, 295);
     object_types = new (std::nothrow) objdef[count]();
     if (!object_types)
-        alloc_failed(alloc_source, 299);
+        alloc_failed(type_alloc_source, 299);
     object_type_count = count;
     for (int i = 0; i < count; ++i) {
         object_types[i] = objdef_decode(records + static_cast<size_t>(i) * objdef_record_size);
@@ -85,7 +85,7 @@ char* read_pool_text(table_cursor& cursor)
         return nullptr;
     char* text = new (std::nothrow) char[length + 1];
     if (!text)
-        alloc_failed(alloc_source, 113);
+        alloc_failed(type_alloc_source, 113);
     std::memcpy(text, bytes, static_cast<size_t>(length));
     text[length] = '\0';
     return text;

@@ -19,7 +19,7 @@ int nulspace_region = -1;
 
 namespace {
 
-constexpr const char* alloc_source = ".\\game_main";
+constexpr const char* region_alloc_source = ".\\game_main";
 constexpr int16_t max_region_text = 259;
 // The smallest stored item: number, type, word, position, link count and two empty names.
 constexpr size_t min_item_bytes = 2 + 2 + 2 + 24 + 2 + 3 + 3;
@@ -58,7 +58,7 @@ bool read_item_links(table_cursor& cursor, region_item& item)
         return true;
     item.links = new (std::nothrow) region*[count];
     if (!item.links)
-        alloc_failed(alloc_source, 406);
+        alloc_failed(region_alloc_source, 406);
     item.link_count = count;
     for (int k = 0; k < count; ++k)
         item.links[k] = read_region_ref(cursor);
@@ -125,7 +125,7 @@ bool read_items(table_cursor& cursor, region& owner)
         return true;
     owner.items = new (std::nothrow) region_item[count]();
     if (!owner.items)
-        alloc_failed(alloc_source, 382);
+        alloc_failed(region_alloc_source, 382);
     owner.item_count = count;
     for (int k = 0; k < count; ++k) {
         if (!read_item(cursor, owner))
@@ -193,7 +193,7 @@ connect_status connect_load_image(std::span<const uint8_t> image)
         return connect_status::unreadable;
     regions = new (std::nothrow) region[count];
     if (!regions)
-        alloc_failed(alloc_source, 347);
+        alloc_failed(region_alloc_source, 347);
     region_count = static_cast<uint16_t>(count);
     for (int i = 0; i < count; ++i)
         regions[i].clear();

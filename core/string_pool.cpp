@@ -9,7 +9,7 @@ pool_node* string_pool = nullptr;
 
 namespace {
 
-constexpr const char* alloc_source = ".\\game_main";
+constexpr const char* pool_alloc_source = ".\\game_main";
 
 }  // namespace
 
@@ -17,11 +17,11 @@ pool_node* pool_node_new(const char* text)
 {
     auto* node = new (std::nothrow) pool_node{nullptr, nullptr, nullptr};
     if (!node)
-        alloc_failed(alloc_source, 72);
+        alloc_failed(pool_alloc_source, 72);
     const size_t size = std::strlen(text) + 1;
     node->text = new (std::nothrow) char[size];
     if (!node->text)
-        alloc_failed(alloc_source, 76);
+        alloc_failed(pool_alloc_source, 76);
     std::memcpy(node->text, text, size);
     return node;
 }

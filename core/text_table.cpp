@@ -13,29 +13,29 @@ namespace {
 constexpr const char* language_file = "data/LANGUAGE.LNG";
 
 // Allocation failures name this source and the line of the allocation site.
-constexpr const char* alloc_source = ".\\Msgtree";
+constexpr const char* text_alloc_source = ".\\Msgtree";
 constexpr int alloc_line_key = 230;
 constexpr int alloc_line_entry = 247;
-constexpr int alloc_line_text = 303;
+constexpr int text_alloc_line = 303;
 
 char* copy_text(const char* text, int line)
 {
     const size_t length = std::strlen(text);
     char* const copy = new (std::nothrow) char[length + 1];
     if (copy == nullptr)
-        alloc_failed(alloc_source, line);
+        alloc_failed(text_alloc_source, line);
     std::memcpy(copy, text, length + 1);
     return copy;
 }
 
-char fold_case(char c)
+char fold_key_case(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool same_key_any_case(const char* a, const char* b)
 {
-    for (; fold_case(*a) == fold_case(*b); ++a, ++b) {
+    for (; fold_key_case(*a) == fold_key_case(*b); ++a, ++b) {
         if (*a == '\0')
             return true;
     }
@@ -135,11 +135,11 @@ void add_line(TextEntry*& list, char* line)
         char* const key_copy = copy_text(key, alloc_line_key);
         entry = new (std::nothrow) TextEntry{};
         if (entry == nullptr)
-            alloc_failed(alloc_source, alloc_line_entry);
+            alloc_failed(text_alloc_source, alloc_line_entry);
         entry->key = key_copy;
     }
     const bool menu_key = std::strncmp(key, "MENU_", 5) == 0;
-    char* const text = copy_text(parse_text(space + 1, menu_key), alloc_line_text);
+    char* const text = copy_text(parse_text(space + 1, menu_key), text_alloc_line);
     delete[] entry->text;
     entry->text = text;
     if (is_new)

@@ -5,7 +5,7 @@ namespace gpu = platform::gpu;
 
 namespace {
 
-gpu::ColorValue colour_value(uint32_t colour)
+gpu::ColorValue light_colour_value(uint32_t colour)
 {
     float c[4];
     colour_to_floats(c, colour);
@@ -134,17 +134,17 @@ void GfxD3D::setLightDirection(int light, const dvVector& direction)
 
 void GfxD3D::setLightDiffuse(int light, uint32_t colour)
 {
-    changeLight(light, [colour](gpu::Light& l) { l.diffuse = colour_value(colour); });
+    changeLight(light, [colour](gpu::Light& l) { l.diffuse = light_colour_value(colour); });
 }
 
 void GfxD3D::setLightSpecular(int light, uint32_t colour)
 {
-    changeLight(light, [colour](gpu::Light& l) { l.specular = colour_value(colour); });
+    changeLight(light, [colour](gpu::Light& l) { l.specular = light_colour_value(colour); });
 }
 
 void GfxD3D::setLightAmbient(int light, uint32_t colour)
 {
-    changeLight(light, [colour](gpu::Light& l) { l.ambient = colour_value(colour); });
+    changeLight(light, [colour](gpu::Light& l) { l.ambient = light_colour_value(colour); });
 }
 
 void GfxD3D::setLightRange(int light, float range)

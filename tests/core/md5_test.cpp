@@ -13,14 +13,14 @@
 
 namespace {
 
-std::span<const std::uint8_t> bytes_of(const std::string& text)
+std::span<const std::uint8_t> message_bytes(const std::string& text)
 {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 std::string md5_text(const std::string& text)
 {
-    return hex_encode(md5_digest(bytes_of(text)));
+    return hex_encode(md5_digest(message_bytes(text)));
 }
 
 TEST(Md5, Rfc1321TestSuite)
@@ -56,8 +56,8 @@ TEST(Md5, PiecewiseUpdatesMatchOneUpdate)
             Md5Context context;
             md5_init(context);
             for (std::size_t at = 0; at < message.size(); at += piece)
-                md5_update(context, bytes_of(message).subspan(at, std::min(piece, message.size() - at)));
-            EXPECT_EQ(md5_final(context), md5_digest(bytes_of(message))) << length << " in pieces of " << piece;
+                md5_update(context, message_bytes(message).subspan(at, std::min(piece, message.size() - at)));
+            EXPECT_EQ(md5_final(context), md5_digest(message_bytes(message))) << length << " in pieces of " << piece;
         }
     }
 }
@@ -66,7 +66,7 @@ TEST(Md5, FinalZeroesTheContext)
 {
     Md5Context context;
     md5_init(context);
-    md5_update(context, bytes_of("abc"));
+    md5_update(context, message_bytes("abc"));
     md5_final(context);
     const Md5Context zero{};
     EXPECT_EQ(std::memcmp(&context, &zero, sizeof context), 0);

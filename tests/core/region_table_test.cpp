@@ -91,7 +91,7 @@ std::vector<uint8_t> image_of(const std::vector<region_source>& universe)
     return image;
 }
 
-void expect_table_empty()
+void expect_region_table_empty()
 {
     EXPECT_EQ(regions, nullptr);
     EXPECT_EQ(region_count, 0);
@@ -241,7 +241,7 @@ TEST_F(RegionTableTest, NullRegionIsFoundWithoutRegardToCaseAndTheLastWins)
         EXPECT_EQ(connect_load_image(image_of(universe)), c.status) << c.names.size();
         EXPECT_EQ(nulspace_region, c.nulspace);
         if (c.status != connect_status::loaded)
-            expect_table_empty();
+            expect_region_table_empty();
     }
 }
 
@@ -250,7 +250,7 @@ TEST_F(RegionTableTest, ImagesThatEndEarlyAreRefusedAndLeaveTheTableEmpty)
     const std::vector<uint8_t> image = image_of(sample_universe());
     for (size_t length = 0; length < image.size(); ++length) {
         EXPECT_EQ(connect_load_image(std::span(image.data(), length)), connect_status::unreadable) << "length " << length;
-        expect_table_empty();
+        expect_region_table_empty();
     }
 }
 
@@ -273,7 +273,7 @@ TEST_F(RegionTableTest, OutOfRangeIndicesNumbersAndCountsAreRefused)
         std::vector<region_source> universe = sample_universe();
         c.spoil(universe);
         EXPECT_EQ(connect_load_image(image_of(universe)), connect_status::unreadable) << c.what;
-        expect_table_empty();
+        expect_region_table_empty();
     }
 }
 
@@ -295,7 +295,7 @@ TEST_F(RegionTableTest, NegativeCountsAreRefused)
         {"region count", negative_regions}, {"item count", negative_items}, {"link count", negative_links}};
     for (const auto& [what, image] : cases) {
         EXPECT_EQ(connect_load_image(image), connect_status::unreadable) << what;
-        expect_table_empty();
+        expect_region_table_empty();
     }
     EXPECT_EQ(connect_load_image(one_item), connect_status::loaded);
 }
@@ -322,7 +322,7 @@ TEST_F(RegionTableTest, RandomBytesNeverCrashTheLoader)
                 image[position(generator)] = static_cast<uint8_t>(byte(generator));
         }
         if (connect_load_image(image) != connect_status::loaded)
-            expect_table_empty();
+            expect_region_table_empty();
     }
 }
 
@@ -363,7 +363,7 @@ TEST_F(RegionTableTest, ReleasesGenerators)
     // LeakSanitizer reports the block if it is not released.
     regions[1].generators = static_cast<wing_generator*>(std::malloc(32));
     regions_free();
-    expect_table_empty();
+    expect_region_table_empty();
 }
 
 TEST_F(RegionTableTest, StringPoolKeepsOneCopyPerText)
