@@ -20,6 +20,11 @@ void queue_sound(const char* name, int expiry_ms)
     (void)expiry_ms;
 }
 
+// TODO(stand-in): effects are silent; there is nothing to stop.
+void sound_stop_all()
+{
+}
+
 // TODO(stand-in): no listener or sound manager yet; only the device is updated.
 void sound_update()
 {

@@ -7,6 +7,8 @@ struct dynamic;
 void play_sound(const char* name, const char* follow_up, const dynamic* source, int pan, float volume, int loudness);
 // Queues a sound after those already queued; dropped when not played within expiry_ms.
 void queue_sound(const char* name, int expiry_ms);
+// Stops every effect channel and forgets the looping sounds.
+void sound_stop_all();
 // Advances the music, places the listener and updates the device.
 void sound_update();
 // The looping sounds of the player's craft.
