@@ -7,6 +7,7 @@
 // part of their saved image (slot_image.h); fields keep the order and widths of that image.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "core/vec3d.h"
@@ -16,6 +17,7 @@ struct dynamic;
 struct objdef;
 struct region;
 struct region_item;
+struct waypoint_set;
 struct class_entry;
 struct object_group;
 struct object_group_member;
@@ -26,6 +28,7 @@ class dvModel;
 class dvParticleSystem;
 class dvFastShield;
 class dvItemMgr;
+struct saved_craft_record;
 
 // dynamic.flags
 inline constexpr uint32_t DYN_FLAG_PLACED = 0x80000000u;
@@ -457,7 +460,8 @@ struct dynamic : dynamic_motion {
     uint8_t fp_weapon_attached = 0;
     int32_t fp_weapon_item = 0;
     int32_t saved_record_kind = 0;
-    void* saved_record = nullptr;              // owned copy of a craft record (stored as 4 bytes)
+    // Owned: made with new by commandeering, deleted by free_parts (stored as 4 bytes).
+    saved_craft_record* saved_record = nullptr;
     int32_t asset_class = 0;
     uint8_t n_contacts = 0;
     int32_t dustoff_ms = 0;
@@ -522,4 +526,162 @@ struct dynamic : dynamic_motion {
     // Starts the model's attached effects when the object is seen; stops them.
     void effects_start();
     void effects_stop();
+
+    // Wheels and movable weapon mounts found in the model instance (weapon_mounts.cpp).
+    // Records the wheels ("tire" nodes) below the node from wheel `counter` on, at most eight;
+    // true when the node itself is a wheel.
+    bool find_tires(dvModel* node, int& counter);
+    // Records the mounts of the group below the node from mount `counter` on, at most four: each
+    // child of a "turret" node with a weapon tag of the kind; true when the node is a "turret".
+    bool collect_mounts(dvModel* node, int& counter, int group, int kind);
+    // Mount (group 0-2, index 0-3) exists; the mounts are found on the first call.
+    bool has_mount(int group, int index);
+    // Turns the mount toward the target for one frame, or back toward rest without one.
+    void aim_mounts(const dynamic* aim_target, int group, int index);
+
+    // Orders (orders.cpp): each setter writes the order, the AI state and the target links the
+    // tactical step reads.
+    void escort(dynamic* new_leader);
+    void hold();
+    void tow(dynamic* object, int16_t param, dynamic* goal, int16_t param2);
+    void move_to_region_item(dynamic* item_object);
+    void leave_to_region(int index);
+    void move_to_object(dynamic* object);
+    void order_patrol(int index);
+    void order_sweep(int index, int16_t param);
+    void follow_waypoints();
+    // Whether the player may command the object.
+    bool accepts_player_orders() const;
+    // Sets the current target, clears the goal offset and the route lists; returns the target.
+    dynamic* set_target(dynamic* new_target);
+    // The region item the object stands for, or null (hud).
+    ::region_item* region_item() const;
+    // The waypoint set the object follows, or null (world).
+    ::waypoint_set* waypoint_set();
+    // A person stops where it is (ai).
+    void fp_stop();
+
+    // The object's own route list, the avoid-follow path and the area-order legs
+    // (route_lists.cpp); each add grows its list by one element.
+    void waypoints_add(const vec3d& position, int32_t reach_id, uint8_t kind);
+    void waypoints_free();
+    void evade_path_add(const vec3d& position, int32_t reach_id, uint8_t kind);
+    // Also ends an AVOID FOLLOW movement (it becomes FOLLOW).
+    void evade_path_free();
+    void route_lists_free();
+
+    // References and small tests (references.cpp).
+    // Removes the object from every craft slot's selection, the tactical map and the targets and
+    // contacts of its region's objects (missiles keep their target).
+    void drop_references();
+    // The tow chain from this object leads back to it.
+    bool tow_chain_loops() const;
+    // The crew of a deployed player craft blows it up rather than be towed away.
+    bool crew_resists_tow() const;
+    // Points every gun straight along the object's frame composed with `frame`, and fires it.
+    void aim_guns_ahead(const frame3d& frame);
+    // Height of the model's lowest point below its origin (the type caches it; persons measure
+    // every time).
+    float ground_height();
+    void set_script_ids(int16_t id, int16_t second);
+    // The player record's record of a deployed ground unit of the command craft, else null.
+    uint8_t* atv_record() const;
+    bool is_deployed_probe() const;
+    bool is_player_asset() const;
+    // Exchanges two objects' contents; each keeps its list link and craft slot number.
+    static void swap(dynamic& a, dynamic& b);
+
+    // Surface placement and the altitude read-out (surface_placement.cpp).
+    // Puts the object on the surface of its surface region at the map point, facing the world
+    // point (1000, 0, 0), resting on the object found there; afloat over water.
+    void place_on_ground(double x, double y);
+    // Altitude in feet: above sea level with msl, else above the terrain. With a text, it is
+    // written there (at most text_size bytes) with " MSL" or " AGL" when suffix is set; with
+    // thousands, above 1000 ft as thousands and hundreds ("12.3"). Below the terrain the
+    // sea-level figure is written and returned.
+    float altitude_text(char* text, size_t text_size, bool suffix, bool msl, bool thousands);
+
+    // Lines of fire (lines_of_fire.cpp).
+    // The target is the nearest object that the line from this object's hull to it meets.
+    bool clear_line_to(const dynamic* target) const;
+    // The live object first met along gun n's (turret n's) line of fire, else null.
+    dynamic* gun_line_target(int n);
+    dynamic* turret_line_target(int n) const;
+
+    // The standing order of the object's caste (caste_orders.cpp); false when it has none.
+    bool caste_default_order();
+
+    // Taking over a vehicle as one of the player's craft (commandeer.cpp).
+    // The object's type may be taken over by the player's career.
+    bool can_commandeer() const;
+    // Called on the player's person: the object becomes the last craft slot of its kind and the
+    // player boards it.
+    void commandeer(dynamic* vehicle);
+
+    // Called on a person: moves it 3 m behind p and sends its followers after it
+    // (transporter.cpp).
+    void use_transporter(const dynamic* destination, const vec3d& p);
+
+    // Amount of an item carried, wherever the object's stores live; cargo_add never takes it
+    // below 0 (cargo.cpp).
+    int cargo_count(int item) const;
+    void cargo_add(int item, int16_t delta);
+    // The point of the object's random patrol route on a planet surface, the route made on first
+    // use; (0, 0, 0) elsewhere (patrol_route.cpp).
+    vec3d& patrol_point(vec3d& out);
+    // The player's own person is aboard this object, directly or in a craft stowed in it
+    // (player_aboard.cpp).
+    bool player_aboard() const;
+    bool is_civilian_person() const { return is_person() && crew_index < 0; }
+
+    // Support links (world/support_links.cpp): rests the object on another; leaves the object it
+    // rests on; takes over another object's support link and attached objects.
+    void land_on(dynamic* other, bool flag);
+    void leave_support();
+    void take_over_support(dynamic* other);
+    void take_attached(dynamic* other);
+    // Removal without explosion: the region's purge frees the object later (removal.cpp).
+    void vanish();
+    // Sends the object home to its launcher or a home it finds (return_to_base.cpp).
+    void return_to_base();
+    // Standing orders of the AI (ai/standing_orders.cpp).
+    void flee(dynamic* threat);
+    void visit_random_planet();
+    void tow_derelict_to_station();
+
+    // Engine and smoke trails on the model's trail tags (trails.cpp); the engine, weapon and tow
+    // shares of power in percent (system_levels.cpp).
+    int engine_level();
+    int weapons_level();
+    int tow_speed_percent() const;
+    // Where the object heads next: the object itself when it has nowhere to go, null when it must
+    // stop (goals.cpp). The goal position raises tall targets by a tenth of their height when
+    // mid_height is set; it returns out.
+    dynamic* get_goal();
+    vec3d& goal_position(vec3d& out, bool mid_height);
+    // Placement (placement.cpp): the point a towed object hangs from, the position with the
+    // contact-list entry, the motion step's result, and a pose relative to another object.
+    void tow_anchor(vec3d& out) const;
+    void set_position(const vec3d& p);
+    void commit_position();
+    static void place_relative(const dynamic& anchor, dynamic& placed, const vec3d& offset, const vec3d& look);
+    // Two flash records (flare and streak) along from -> to at the end of aux_list.
+    void add_muzzle_flash(const vec3d& from, const vec3d& to, float scale, int kind);
+    // Empties the waypoint set of a craft slot 0-48.
+    void reset_waypoints();
+    // Cloak state changes (cloak.cpp).
+    void cloak_begin();
+    void cloak_end();
+    void cloak_complete();
+    void cloak_clear();
+    void cloak_disturbed();
+    void cloak_after_load();
+    // The gate object of the first hop from one region toward another, storing the route state;
+    // null without a route (world/routes.cpp).
+    dynamic* route_next_gate(::region* from, ::region* to);
+    // The player's vehicle has its gun fitted; the command craft can use its cloak (menus/).
+    bool has_gun() const;
+    bool cloak_ready() const;
+    // Walking speed factor of a person on foot (ai/).
+    float fp_speed_factor() const;
 };

@@ -1,6 +1,7 @@
 #include "ship/gamer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -16,6 +17,11 @@
 
 GAMER_CLASS* gamer = nullptr;
 
+PERSON_CLASS* crew_member(int id)
+{
+    return gamer != nullptr ? gamer->crewMember(id) : nullptr;
+}
+
 const AssetClass* player_asset_class()
 {
     if (gamer == nullptr)
@@ -28,6 +34,18 @@ namespace {
 bool market_trades(const Market* market, int item)
 {
     return market != nullptr && item >= 0 && item < market_item_count;
+}
+
+bool gamer_item_in_table(int item)
+{
+    return item >= 0 && item < item_def_count;
+}
+
+template <class Array>
+void gamer_fill_with(Array& values, int16_t value)
+{
+    for (int16_t& v : values)
+        v = value;
 }
 
 }  // namespace
@@ -100,4 +118,50 @@ int32_t GAMER_CLASS::marketAddStock(int item, int32_t delta)
     int32_t& stock = market->stock[item];
     stock = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(stock) + delta, 0, market_stock_limit));
     return stock;
+}
+
+PERSON_CLASS* GAMER_CLASS::crewMember(int id) const
+{
+    return id >= 0 && id < crew_slot_count ? crew[static_cast<size_t>(id)].get() : nullptr;
+}
+
+int32_t GAMER_CLASS::itemCount(int item) const
+{
+    return gamer_item_in_table(item) ? holds[item] : 0;
+}
+
+// TODO(stand-in): the holds have no capacity yet; everything fits.
+int32_t GAMER_CLASS::addItems(int item, int32_t delta)
+{
+    if (gamer_item_in_table(item))
+        holds[item] = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(holds[item]) + delta, 0, INT32_MAX));
+    return 0;
+}
+
+// TODO(stand-in): the records carry no systems, crew or state yet; a reset empties what they hold.
+void FC_CLASS::init(int record_index)
+{
+    index = static_cast<int16_t>(record_index);
+    space_mission = 0;
+    gamer_fill_with(loadout, no_item);
+}
+
+void FC_CLASS::setMission(bool in_space)
+{
+    space_mission = in_space ? 1 : 0;
+}
+
+void SC_CLASS::init(int record_index)
+{
+    index = static_cast<int16_t>(record_index);
+    drone = carried_none;
+    vehicle = carried_none;
+    gamer_fill_with(stores, 0);
+}
+
+void OC_CLASS::init(int record_index)
+{
+    index = static_cast<int16_t>(record_index);
+    gamer_fill_with(loadout, no_item);
+    gamer_fill_with(stores, 0);
 }
