@@ -12,6 +12,11 @@ extern void (*ui_idle_callback)();
 // Called before each twelve-second game tick inside the loop.
 extern void (*ui_tick_hook)();
 
+// Runs the idle callback when one is set.
+void ui_idle();
+// Plays a front-end sound ("fe01.wav" ...) at the front end's volume.
+void ui_play_sound(const char* name);
+
 // The screen code or the command value (or callback result) of what was chosen.
 int ui_event_loop(int flags);
 // ui_event_loop with the screen menu: the usual wait of a page.

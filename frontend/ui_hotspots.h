@@ -18,17 +18,17 @@ inline constexpr uint32_t UI_HOTSPOT_ENTRY = 4;     // a text entry
 inline constexpr uint32_t UI_HOTSPOT_RETURN = 8;    // a non-zero callback result ends the modal loop
 
 struct ui_hotspot {
-    int32_t top;  // all four edges inclusive
-    int32_t left;
-    int32_t bottom;
-    int32_t right;
-    int32_t command;  // returned by the modal loop when clicked without a callback
-    ui_callback callback;
-    ui_bitmap* bitmap;  // the button image; takes part in the hover highlight
-    int32_t active;     // in a callback's copy: 1 from the cursor or a click, 0 a disabled notice
-    ui_hotspot* next;
-    uint32_t flags;
-    ui_text_entry* entry;  // freed with the hot spot
+    int32_t top = 0;  // all four edges inclusive
+    int32_t left = 0;
+    int32_t bottom = 0;
+    int32_t right = 0;
+    int32_t command = 0;  // returned by the modal loop when clicked without a callback
+    ui_callback callback = nullptr;
+    ui_bitmap* bitmap = nullptr;  // the button image; takes part in the hover highlight
+    int32_t active = 0;           // in a callback's copy: 1 from the cursor or a click, 0 a disabled notice
+    ui_hotspot* next = nullptr;
+    uint32_t flags = 0;
+    ui_text_entry* entry = nullptr;  // freed with the hot spot
 
     bool operator==(const ui_hotspot&) const = default;
 };

@@ -20,6 +20,10 @@ inline constexpr uint32_t ui_selected_colour = 0xFFFFFFFF;
 inline constexpr uint32_t ui_highlight_colour = 0xFFFFFF00;
 inline constexpr uint32_t ui_alert_colour = 0xFFAA0000;
 
+// Volume of the front-end sounds, and the sleep of one pass of a page's or widget's loop.
+inline constexpr float ui_sound_volume = 0.5f;
+inline constexpr uint32_t ui_pass_sleep_ms = 20;
+
 // One drawable image; copied by value by its owners.
 struct ui_bitmap {
     int32_t height;

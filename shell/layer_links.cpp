@@ -4,10 +4,15 @@
 
 #include "core/diagnostics.h"
 #include "effects/particle_system_list.h"
+#include "frontend/ui_host.h"
 #include "model/model_file.h"
+#include "platform/sys/timer.h"
 #include "render/host_services.h"
+#include "shell/elapse_tick.h"
 #include "shell/entry.h"
+#include "shell/frame_loop.h"
 #include "shell/game_main.h"
+#include "shell/window_proc.h"
 #include "shell/window_size.h"
 #include "terrain/grass_device.h"
 
@@ -30,6 +35,23 @@ void fatal_game_shutdown()
         shutdown_graphics();
 }
 
+UiWindowState front_end_window_state()
+{
+    return {mouse_x, mouse_y, mouse_buttons, backbuffer_offset_x, backbuffer_offset_y,
+        platform::is_active_window(window_handle)};
+}
+
+void flush_window_keys()
+{
+    window_key_ring.read = window_key_ring.write = 0;
+}
+
+void front_end_screenshot()
+{
+    request_screenshot();
+    take_requested_screenshot();
+}
+
 }  // namespace
 
 void link_lower_layers()
@@ -44,5 +66,15 @@ void link_lower_layers()
         .restore_grass_devices = grass_restore_device_objects,
         .read_model_file = model_read_file,
         .free_model = model_free,
+    };
+    ui_host = {
+        .window_state = front_end_window_state,
+        .key_held = platform::key_held,
+        .next_key = next_window_key,
+        .flush_keys = flush_window_keys,
+        .clock_ms = platform::system_time_ms,
+        .sleep_ms = platform::sleep_ms,
+        .game_tick = run_twelve_second_tick,
+        .save_screenshot = front_end_screenshot,
     };
 }
