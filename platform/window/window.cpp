@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "platform/input/key_codes.h"
+#include "platform/window/input_script.h"
 #include "platform/window/text_encoding.h"
 
 namespace platform {
@@ -46,6 +48,10 @@ struct WindowSystem {
     std::optional<int> quit_code;
     KeyboardHook hook = nullptr;
     uint32_t mouse_keys = 0;
+    // The test hook's script (input_script.h): looked for once, at the first pump.
+    std::unique_ptr<InputScriptReader> script;
+    bool script_looked_for = false;
+    bool script_pump_done = false;  // a held state changed in this pump: the rest waits
 };
 
 WindowSystem sys;
@@ -200,6 +206,88 @@ void translate(const SDL_Event& event)
     }
 }
 
+uint8_t sdl_button(uint32_t mouse_key)
+{
+    switch (mouse_key) {
+    case mouse_key_left: return SDL_BUTTON_LEFT;
+    case mouse_key_right: return SDL_BUTTON_RIGHT;
+    default: return SDL_BUTTON_MIDDLE;
+    }
+}
+
+uint16_t scripted_modifiers(const InputScriptReader& script)
+{
+    constexpr uint8_t left_shift = 0x2A, right_shift = 0x36, control = 0x1D, alt = 0x38;
+    uint16_t mod = KMOD_NONE;
+    if (script.key_held(left_shift) || script.key_held(right_shift))
+        mod |= KMOD_SHIFT;
+    if (script.key_held(control) || script.key_held(control | extended_key_bit))
+        mod |= KMOD_CTRL;
+    if (script.key_held(alt) || script.key_held(alt | extended_key_bit))
+        mod |= KMOD_ALT;
+    return mod;
+}
+
+// A scripted event takes the way of the system's event of the same kind.
+void feed_scripted(const ScriptedInput& input, const InputScriptReader& script)
+{
+    SDL_Event event{};
+    switch (input.kind) {
+    case ScriptedInput::Kind::text:
+        translate_text(input.text.c_str());
+        return;
+    case ScriptedInput::Kind::key_down:
+    case ScriptedInput::Kind::key_up: {
+        const KeyCode* const key = key_code_for_key(input.key);
+        if (key == nullptr)
+            return;
+        const bool down = input.kind == ScriptedInput::Kind::key_down;
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = static_cast<SDL_Scancode>(key->sdl_scancode);
+        event.key.keysym.mod = scripted_modifiers(script);
+        break;
+    }
+    case ScriptedInput::Kind::mouse_move:
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = input.x;
+        event.motion.y = input.y;
+        break;
+    case ScriptedInput::Kind::mouse_down:
+    case ScriptedInput::Kind::mouse_up:
+        event.type = input.kind == ScriptedInput::Kind::mouse_down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.button = sdl_button(input.button);
+        event.button.x = input.x;
+        event.button.y = input.y;
+        break;
+    }
+    translate(event);
+}
+
+// Feeds the script's next events until one makes a message; false when the script has none
+// for this pump.
+bool peek_scripted(WindowMessage& message)
+{
+    if (!sys.script_looked_for) {
+        sys.script_looked_for = true;
+        const std::string path = input_script_path();
+        if (!path.empty())
+            sys.script = std::make_unique<InputScriptReader>(path);
+    }
+    if (sys.script == nullptr || sys.script_pump_done)
+        return false;
+    ScriptedInput input;
+    while (sys.script->next(input)) {
+        feed_scripted(input, *sys.script);
+        sys.script_pump_done = changes_held_state(input);
+        if (sys.pending.pop(message))
+            return true;
+        if (sys.script_pump_done)
+            return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 intptr_t key_lparam(uint8_t key, bool alt_down, bool released)
@@ -265,6 +353,9 @@ bool peek_message(WindowMessage& message)
                 return true;
         }
     }
+    if (peek_scripted(message))
+        return true;
+    sys.script_pump_done = false;
     if (sys.quit_code) {
         message = {sys.window, Message::quit, static_cast<uintptr_t>(*sys.quit_code), 0};
         sys.quit_code.reset();
@@ -376,12 +467,14 @@ void show_system_cursor(bool visible)
 
 bool key_held(uint8_t vk)
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
-        return false;
     int count = 0;
-    const uint8_t* const state = SDL_GetKeyboardState(&count);
+    const uint8_t* const state = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetKeyboardState(&count) : nullptr;
     for (const KeyCode& key : key_code_table()) {
-        if (key.vk == vk && key.sdl_scancode < count && state[key.sdl_scancode] != 0)
+        if (key.vk != vk)
+            continue;
+        if (state != nullptr && key.sdl_scancode < count && state[key.sdl_scancode] != 0)
+            return true;
+        if (sys.script != nullptr && sys.script->key_held(key.key))
             return true;
     }
     return false;

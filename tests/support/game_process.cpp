@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 extern char** environ;
 
@@ -96,6 +97,65 @@ int GameProcess::wait(std::chrono::milliseconds timeout)
     if (WIFEXITED(status))
         return WEXITSTATUS(status);
     return 128 + WTERMSIG(status);
+}
+
+InputScript::InputScript(std::filesystem::path file) : file_(std::move(file))
+{
+    std::ofstream(file_, std::ios::binary | std::ios::trunc);
+}
+
+EnvSetting InputScript::environment() const
+{
+    return {"DEEPFIELD_INPUT_SCRIPT", file_.string()};
+}
+
+void InputScript::append(const std::string& line) const
+{
+    std::ofstream out(file_, std::ios::binary | std::ios::app);
+    out << line << '\n';
+}
+
+void InputScript::key_down(int key) const
+{
+    append("key down " + std::to_string(key));
+}
+
+void InputScript::key_up(int key) const
+{
+    append("key up " + std::to_string(key));
+}
+
+void InputScript::press_key(int key) const
+{
+    key_down(key);
+    key_up(key);
+}
+
+void InputScript::type(const std::string& text) const
+{
+    append("text " + text);
+}
+
+void InputScript::mouse_move(int x, int y) const
+{
+    append("mouse move " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void InputScript::mouse_down(int x, int y) const
+{
+    append("mouse down left " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void InputScript::mouse_up(int x, int y) const
+{
+    append("mouse up left " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void InputScript::click(int x, int y) const
+{
+    mouse_move(x, y);
+    mouse_down(x, y);
+    mouse_up(x, y);
 }
 
 bool wait_for_text(const std::filesystem::path& file, const std::string& text, std::chrono::milliseconds timeout)

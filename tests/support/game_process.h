@@ -34,6 +34,32 @@ private:
     pid_t pid_ = -1;
 };
 
+// Input for the running game through its test hook (DEEPFIELD_INPUT_SCRIPT): each call appends
+// one line to the script file, which the game reads at its next message pump. A press or a release
+// ends what one pump reads, so a key pressed and released by two calls is seen held for a pass.
+class InputScript {
+public:
+    // Starts an empty script file.
+    explicit InputScript(std::filesystem::path file);
+
+    // The environment setting that hands the script to the game.
+    EnvSetting environment() const;
+
+    void key_down(int key) const;  // system key code (set-1 scan code, + 0x80 extended)
+    void key_up(int key) const;
+    void press_key(int key) const;  // down, then up
+    void type(const std::string& text) const;
+    void mouse_move(int x, int y) const;  // client pixels
+    void mouse_down(int x, int y) const;  // left button
+    void mouse_up(int x, int y) const;
+    void click(int x, int y) const;  // move, down, up
+
+private:
+    void append(const std::string& line) const;
+
+    std::filesystem::path file_;
+};
+
 // Waits until the file holds the text; false when the time runs out first.
 bool wait_for_text(const std::filesystem::path& file, const std::string& text, std::chrono::milliseconds timeout);
 

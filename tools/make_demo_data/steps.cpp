@@ -4,6 +4,7 @@
 #include "tools/make_demo_data/definition_signer.h"
 #include "tools/make_demo_data/menu_art_writer.h"
 #include "tools/make_demo_data/object_type_writer.h"
+#include "tools/make_demo_data/page_art_writer.h"
 #include "tools/make_demo_data/region_writer.h"
 
 namespace {
@@ -15,6 +16,7 @@ const DemoDataStep steps[] = {
     {"connect.dat", write_region_table},
     {"definition files", sign_definition_files},
     {"menu pictures and cursor", write_menu_art},
+    {"front-end page art", write_page_art},
 };
 
 }  // namespace

@@ -1,0 +1,206 @@
+#include "platform/window/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/window/window.h"
+
+namespace platform {
+
+namespace {
+
+// Bytes of a text handed out as one event: the characters of one event must fit the pump's ring.
+constexpr size_t text_piece_bytes = 8;
+
+// Splits off the next word of the line; empty at its end.
+std::string_view take_word(std::string_view& rest)
+{
+    const size_t start = rest.find_first_not_of(' ');
+    if (start == std::string_view::npos) {
+        rest = {};
+        return {};
+    }
+    rest.remove_prefix(start);
+    const size_t end = std::min(rest.find(' '), rest.size());
+    const std::string_view word = rest.substr(0, end);
+    rest.remove_prefix(end);
+    return word;
+}
+
+std::optional<int> parse_number(std::string_view word)
+{
+    int base = 10;
+    if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
+        word.remove_prefix(2);
+        base = 16;
+    }
+    int value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, base);
+    if (error != std::errc{} || end != word.data() + word.size() || word.empty())
+        return std::nullopt;
+    return value;
+}
+
+uint32_t button_bit(std::string_view word)
+{
+    if (word == "left")
+        return mouse_key_left;
+    if (word == "right")
+        return mouse_key_right;
+    if (word == "middle")
+        return mouse_key_middle;
+    return 0;
+}
+
+std::optional<ScriptedInput> parse_key(std::string_view rest)
+{
+    const std::string_view direction = take_word(rest);
+    const std::optional<int> key = parse_number(take_word(rest));
+    if ((direction != "down" && direction != "up") || !key || *key < 0 || *key > 255 || !take_word(rest).empty())
+        return std::nullopt;
+    ScriptedInput input;
+    input.kind = direction == "down" ? ScriptedInput::Kind::key_down : ScriptedInput::Kind::key_up;
+    input.key = static_cast<uint8_t>(*key);
+    return input;
+}
+
+std::optional<ScriptedInput> parse_mouse(std::string_view rest)
+{
+    ScriptedInput input;
+    const std::string_view action = take_word(rest);
+    if (action == "move") {
+        input.kind = ScriptedInput::Kind::mouse_move;
+    } else if (action == "down" || action == "up") {
+        input.kind = action == "down" ? ScriptedInput::Kind::mouse_down : ScriptedInput::Kind::mouse_up;
+        input.button = button_bit(take_word(rest));
+        if (input.button == 0)
+            return std::nullopt;
+    } else {
+        return std::nullopt;
+    }
+    const std::optional<int> x = parse_number(take_word(rest));
+    const std::optional<int> y = parse_number(take_word(rest));
+    if (!x || !y || !take_word(rest).empty())
+        return std::nullopt;
+    input.x = *x;
+    input.y = *y;
+    return input;
+}
+
+// The length of the longest start of the text, at most the limit, that ends between characters.
+size_t utf8_piece_length(const std::string& text, size_t limit)
+{
+    if (text.size() <= limit)
+        return text.size();
+    size_t length = limit;
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    return length > 0 ? length : limit;
+}
+
+}  // namespace
+
+std::optional<ScriptedInput> parse_input_line(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    std::string_view rest = line;
+    const std::string_view device = take_word(rest);
+    if (device == "key")
+        return parse_key(rest);
+    if (device == "mouse")
+        return parse_mouse(rest);
+    if (device == "text" && !rest.empty()) {
+        ScriptedInput input;
+        input.kind = ScriptedInput::Kind::text;
+        input.text = std::string(rest.substr(1));
+        return input;
+    }
+    return std::nullopt;
+}
+
+bool changes_held_state(const ScriptedInput& input)
+{
+    return input.kind != ScriptedInput::Kind::text && input.kind != ScriptedInput::Kind::mouse_move;
+}
+
+InputScriptReader::InputScriptReader(std::string path) : path_(std::move(path)) {}
+
+InputScriptReader::~InputScriptReader()
+{
+    if (file_ != nullptr)
+        std::fclose(file_);
+}
+
+bool InputScriptReader::next_line(std::string& line)
+{
+    size_t end = unread_.find('\n');
+    if (end == std::string::npos) {
+        // The file may be made after the program starts; until then there is nothing to read.
+        if (file_ == nullptr)
+            file_ = std::fopen(path_.c_str(), "rb");
+        if (file_ == nullptr)
+            return false;
+        char buffer[512];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file_)) > 0;)
+            unread_.append(buffer, got);
+        std::clearerr(file_);  // what is appended later is read on a later call
+        end = unread_.find('\n');
+        if (end == std::string::npos)
+            return false;
+    }
+    line.assign(unread_, 0, end);
+    unread_.erase(0, end + 1);
+    return true;
+}
+
+bool InputScriptReader::next_text_piece(ScriptedInput& input)
+{
+    if (text_rest_.empty())
+        return false;
+    const size_t length = utf8_piece_length(text_rest_, text_piece_bytes);
+    input = ScriptedInput{};
+    input.kind = ScriptedInput::Kind::text;
+    input.text.assign(text_rest_, 0, length);
+    text_rest_.erase(0, length);
+    return true;
+}
+
+bool InputScriptReader::next(ScriptedInput& input)
+{
+    if (next_text_piece(input))
+        return true;
+    for (std::string line; next_line(line);) {
+        std::optional<ScriptedInput> parsed = parse_input_line(line);
+        if (!parsed) {
+            std::fprintf(stderr, "input script: line not understood: %s\n", line.c_str());
+            continue;
+        }
+        switch (parsed->kind) {
+        case ScriptedInput::Kind::text:
+            text_rest_ = std::move(parsed->text);
+            if (next_text_piece(input))
+                return true;
+            continue;
+        case ScriptedInput::Kind::key_down:
+        case ScriptedInput::Kind::key_up:
+            held_[parsed->key] = parsed->kind == ScriptedInput::Kind::key_down;
+            break;
+        default:
+            break;
+        }
+        input = std::move(*parsed);
+        return true;
+    }
+    return false;
+}
+
+std::string input_script_path()
+{
+    const char* const path = std::getenv("DEEPFIELD_INPUT_SCRIPT");
+    return path != nullptr ? path : "";
+}
+
+}  // namespace platform

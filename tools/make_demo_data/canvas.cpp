@@ -1,0 +1,138 @@
+#include "tools/make_demo_data/canvas.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+// 5 x 7 blocks of the labels, one text row per pixel row.
+struct Glyph {
+    char letter;
+    const char* rows[7];
+};
+
+const Glyph glyphs[] = {
+    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+    {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
+    {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
+    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+    {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
+    {'G', {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"}},
+    {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'I', {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
+    {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
+    {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
+    {'N', {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"}},
+    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
+    {'Q', {".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"}},
+    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
+    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+    {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"}},
+    {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
+    {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
+    {'?', {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}},
+};
+
+const Glyph* find_glyph(char letter)
+{
+    for (const Glyph& glyph : glyphs) {
+        if (glyph.letter == letter)
+            return &glyph;
+    }
+    return nullptr;
+}
+
+void put_le(std::vector<uint8_t>& out, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+}  // namespace
+
+uint32_t rgb(int r, int g, int b)
+{
+    return 0xFF000000u | static_cast<uint32_t>(std::clamp(r, 0, 255)) << 16 |
+           static_cast<uint32_t>(std::clamp(g, 0, 255)) << 8 | static_cast<uint32_t>(std::clamp(b, 0, 255));
+}
+
+void draw_label(Canvas& canvas, const std::string& text, int centre_x, int centre_y, int scale, uint32_t argb)
+{
+    const int width = static_cast<int>(text.size()) * glyph_advance * scale - scale;
+    int x = centre_x - width / 2;
+    const int y = centre_y - 7 * scale / 2;
+    for (char letter : text) {
+        if (const Glyph* glyph = find_glyph(letter)) {
+            for (int row = 0; row < 7; ++row) {
+                for (int col = 0; col < 5; ++col) {
+                    if (glyph->rows[row][col] != '#')
+                        continue;
+                    for (int dy = 0; dy < scale; ++dy)
+                        for (int dx = 0; dx < scale; ++dx)
+                            canvas.set(x + col * scale + dx, y + row * scale + dy, argb);
+                }
+            }
+        }
+        x += glyph_advance * scale;
+    }
+}
+
+void draw_frame(Canvas& canvas, int x0, int y0, int x1, int y1, uint32_t argb)
+{
+    for (int x = x0; x <= x1; ++x) {
+        canvas.set(x, y0, argb);
+        canvas.set(x, y1, argb);
+    }
+    for (int y = y0; y <= y1; ++y) {
+        canvas.set(x0, y, argb);
+        canvas.set(x1, y, argb);
+    }
+}
+
+void fill_box(Canvas& canvas, int x0, int y0, int x1, int y1, uint32_t argb)
+{
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            canvas.set(x, y, argb);
+}
+
+bool save_bmp(const Canvas& canvas, const std::filesystem::path& path)
+{
+    const uint32_t row_bytes = (static_cast<uint32_t>(canvas.width) * 3 + 3) & ~3u;
+    const uint32_t image_bytes = row_bytes * static_cast<uint32_t>(canvas.height);
+    std::vector<uint8_t> file = {'B', 'M'};
+    put_le(file, 54 + image_bytes, 4);
+    put_le(file, 0, 4);
+    put_le(file, 54, 4);
+    put_le(file, 40, 4);
+    put_le(file, static_cast<uint32_t>(canvas.width), 4);
+    put_le(file, static_cast<uint32_t>(canvas.height), 4);  // rows stored from the bottom
+    put_le(file, 1, 2);
+    put_le(file, 24, 2);
+    put_le(file, 0, 4);
+    put_le(file, image_bytes, 4);
+    put_le(file, 2835, 4);
+    put_le(file, 2835, 4);
+    put_le(file, 0, 4);
+    put_le(file, 0, 4);
+    for (int y = canvas.height - 1; y >= 0; --y) {
+        for (int x = 0; x < canvas.width; ++x) {
+            const uint32_t pixel = canvas.pixels[static_cast<size_t>(y) * canvas.width + x];
+            put_le(file, pixel & 0xFFFFFF, 3);
+        }
+        file.resize(file.size() + (row_bytes - static_cast<uint32_t>(canvas.width) * 3), 0);
+    }
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    if (out)
+        return true;
+    std::fprintf(stderr, "make_demo_data: cannot write %s\n", path.c_str());
+    return false;
+}
