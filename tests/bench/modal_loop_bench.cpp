@@ -101,11 +101,19 @@ void BM_LoopEmptyFrame(benchmark::State& state)
         state.SkipWithError("no renderer");
         return;
     }
+    const bool counted = test_support::watching_allocations();
+    long allocations = 0;
     for (auto _ : state) {
+        const long before = test_support::allocations_so_far();
         menu.gfx()->clear(1);
         menu.gfx()->flip(-1, 0, 0);
+        allocations += test_support::allocations_so_far() - before;
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    if (counted) {
+        state.counters["allocations_per_frame"] =
+            static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    }
 }
 BENCHMARK(BM_LoopEmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -6,6 +6,7 @@
 #include "frontend/ui_event_loop.h"
 #include "frontend/ui_input.h"
 #include "frontend/ui_text_entry.h"
+#include "support/allocation_watch.h"
 #include "ui_fixture.h"
 
 namespace frontend_test {
@@ -68,6 +69,29 @@ TEST_F(LoopTest, ClickWithoutCallbackReturnsTheCommand)
     EXPECT_EQ(ui_event_loop(ui_loop_single_pass), -1) << "no button: nothing happens";
     window.hold(150, 110, 1);
     EXPECT_EQ(ui_event_loop(ui_loop_single_pass), 77);
+}
+
+TEST_F(LoopTest, WarmPassAllocatesNothing)
+{
+    if (!test_support::watching_allocations())
+        GTEST_SKIP() << "allocations are counted in the sanitizer build only";
+    ui_bitmap button = {40, 100, 7, 0};
+    ui_button(&button, 100, 100, 1, 1, nullptr);
+    ui_text_button_left(200, 100, "SAVE", 2, 2, nullptr);
+    char name[8] = "";
+    ui_text_entry_add(300, 100, "XXXX", name, 1, 3, nullptr);
+    window.hold(120, 110, 0);
+    window.heldKeys = {'A'};
+    for (int i = 0; i < 3; ++i)
+        ui_event_loop(ui_loop_single_pass | ui_loop_screen_menu);
+    gfx.texts.reserve(gfx.texts.size() + 100);
+    gfx.blits.reserve(gfx.blits.size() + 100);
+    window.type("bbbbbb");
+    const long before = test_support::allocations_so_far();
+    for (int i = 0; i < 10; ++i)
+        ui_event_loop(ui_loop_single_pass | ui_loop_screen_menu);
+    EXPECT_EQ(test_support::allocations_so_far() - before, 0);
+    EXPECT_STREQ(name, "bbbb") << "the passes took the typed keys";
 }
 
 TEST(TextEntryMask, AcceptsByMaskCharacter)
