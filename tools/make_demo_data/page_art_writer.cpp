@@ -37,7 +37,7 @@ Canvas page_background()
 Canvas configuration_title()
 {
     Canvas canvas(page_width, page_height);
-    draw_label(canvas, "CONFIGURATION", page_width / 2, 60, 4, line_green);
+    draw_label(canvas, "CONFIGURATION", 320, 60, 4, line_green);  // clear of the screen-menu strip
     struct Tab {
         const char* caption;
         int x0;
