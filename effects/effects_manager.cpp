@@ -1,6 +1,52 @@
 #include "effects/effects_manager.h"
 
+#include "effects/contrails.h"
+
 EffectsManager effects_manager;
+
+EffectsManager::~EffectsManager()
+{
+    while (effects != nullptr) {
+        dvFastEffect* const next = effects->next_effect;
+        delete effects;
+        effects = next;
+    }
+}
+
+void EffectsManager::addEffect(dvFastEffect* effect)
+{
+    dvFastEffect** link = &effects;
+    while (*link != nullptr) {
+        dvFastEffect* const current = *link;
+        if (current->finished) {
+            *link = current->next_effect;
+            delete current;
+        } else {
+            link = &current->next_effect;
+        }
+    }
+    effect->next_effect = effects;
+    effects = effect;
+}
+
+void EffectsManager::destroyEffect(dvFastEffect* effect)
+{
+    for (dvFastEffect** link = &effects; *link != nullptr; link = &(*link)->next_effect) {
+        if (*link == effect) {
+            *link = effect->next_effect;
+            break;
+        }
+    }
+    delete effect;
+}
+
+int EffectsManager::effectCount() const
+{
+    int count = 0;
+    for (const dvFastEffect* effect = effects; effect != nullptr; effect = effect->next_effect)
+        ++count;
+    return count;
+}
 
 // TODO(stand-in): no effect definitions are read yet.
 void load_contrail_defs()

@@ -1,14 +1,30 @@
 // The effects manager: full-screen passes, flares and star streaks, and the effect definitions.
 #pragma once
 
-// TODO(stand-in): only the settings and loads start-up makes; the effects issue builds the rest.
+class dvFastEffect;
+
+// TODO(stand-in): only the settings and loads start-up makes, and a list of registered effects;
+// the effects issue builds the rest.
 class EffectsManager {
 public:
+    EffectsManager() = default;
+    EffectsManager(const EffectsManager&) = delete;
+    EffectsManager& operator=(const EffectsManager&) = delete;
+    ~EffectsManager();
+
+    // Registers an effect for per-frame update and drawing; the manager owns it from then on.
+    // Finished effects are deleted here, as the per-frame update will.
+    void addEffect(dvFastEffect* effect);
+    // Unregisters and deletes an effect at once.
+    void destroyEffect(dvFastEffect* effect);
+    int effectCount() const;
+
     void setHyperspaceEffects(bool on) { hyperspaceEffects = on; }
     bool getHyperspaceEffects() const { return hyperspaceEffects; }
 
 private:
     bool hyperspaceEffects = true;
+    dvFastEffect* effects = nullptr;
 };
 
 extern EffectsManager effects_manager;

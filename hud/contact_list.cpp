@@ -2,3 +2,10 @@
 
 // TODO(stand-in): the contact list itself is not built yet; only its count exists.
 int contact_count = 0;
+
+// TODO(stand-in): the entries are not built yet; there is no position to move.
+void contact_set_position(int slot, const vec3d& position)
+{
+    (void)slot;
+    (void)position;
+}

@@ -1,5 +1,10 @@
 // The HUD's contact list.
 #pragma once
 
+#include "core/vec3d.h"
+
 // Entries of the contact list; -1 makes the HUD rebuild it.
 extern int contact_count;
+
+// Moves the position of contact entry `slot` (0 to contact_count - 1).
+void contact_set_position(int slot, const vec3d& position);

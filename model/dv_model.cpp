@@ -30,3 +30,30 @@ void dvModel::addTag(int kind, const dvVector& start, const dvVector& end)
         tags_ = tag;
     last_tag_ = tag;
 }
+
+void dvModel::setBounds(const dvVector& min, const dvVector& max)
+{
+    bounds_min_ = min;
+    bounds_max_ = max;
+}
+
+void dvModel::setEffect(int mode, float strength, int percent, const char* texture, bool /*flag_a*/,
+                        bool /*flag_b*/, const void* /*program*/)
+{
+    effect_mode_ = mode;
+    effect_strength_ = strength;
+    effect_percent_ = percent;
+    effect_texture_ = texture != nullptr ? texture : "";
+}
+
+void dvModel::setEffectDuration(float seconds)
+{
+    effect_duration_ = seconds;
+}
+
+void dvModel::setElectricityTree(bool on)
+{
+    electricity_ = on;
+    for (const std::unique_ptr<dvModel>& child : children_)
+        child->setElectricityTree(on);
+}

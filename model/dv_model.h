@@ -8,12 +8,19 @@
 
 #include "core/dv_math.h"
 
-// One tag of a node: a kind and two points in the node's space.
+class dvFastContrail;
+
+// Tag kinds read by the model code.
+inline constexpr int TAG_TRAIL = 10;
+
+// One tag of a node: a kind and two points in the node's space. A trail tag carries at most one
+// trail effect.
 struct model_tag {
     model_tag* next = nullptr;
     int kind = 0;
     dvVector start;
     dvVector end;
+    dvFastContrail* effect = nullptr;
 };
 
 // TODO(stand-in): model files, meshes, animation and drawing are not built yet; trees are put
@@ -36,11 +43,36 @@ public:
 
     // Head of the tag list, in the order the tags were added.
     const model_tag* getTags() const { return tags_; }
+    model_tag* getTags() { return tags_; }
     void addTag(int kind, const dvVector& start, const dvVector& end);
 
     // The node's matrix relative to its parent.
     dvMatrix& localMatrix() { return local_; }
     const dvMatrix& localMatrix() const { return local_; }
+
+    // TODO(stand-in): the drawing code that accumulates the node's matrix over the tree each frame
+    // is not built yet; the matrix stays as whoever built the tree set it (the identity at first).
+    dvMatrix& accumulatedMatrix() { return accumulated_; }
+    const dvMatrix& accumulatedMatrix() const { return accumulated_; }
+
+    // Corners of the node's bounding box in its own space; (0, 0, 0) both until set.
+    const dvVector& boundsMin() const { return bounds_min_; }
+    const dvVector& boundsMax() const { return bounds_max_; }
+    void setBounds(const dvVector& min, const dvVector& max);
+
+    // The draw effect of the tree (cloak and jump transitions) and the electricity shimmer.
+    // TODO(stand-in): nothing is drawn yet; the node keeps the last settings it was given.
+    void setEffect(int mode, float strength, int percent, const char* texture, bool flag_a, bool flag_b,
+                   const void* program);
+    void setEffectDuration(float seconds);
+    // Switches the shimmer on or off over the node and all its descendants.
+    void setElectricityTree(bool on);
+    int effectMode() const { return effect_mode_; }
+    float effectStrength() const { return effect_strength_; }
+    int effectPercent() const { return effect_percent_; }
+    const std::string& effectTexture() const { return effect_texture_; }
+    float effectDuration() const { return effect_duration_; }
+    bool electricity() const { return electricity_; }
 
 private:
     std::string name_;
@@ -48,4 +80,13 @@ private:
     model_tag* tags_ = nullptr;
     model_tag* last_tag_ = nullptr;
     dvMatrix local_;
+    dvMatrix accumulated_;
+    dvVector bounds_min_;
+    dvVector bounds_max_;
+    int effect_mode_ = -1;
+    float effect_strength_ = 0.0f;
+    int effect_percent_ = 0;
+    std::string effect_texture_;
+    float effect_duration_ = 0.0f;
+    bool electricity_ = false;
 };

@@ -20,6 +20,7 @@ constinit slot_storage storage;
 }  // namespace
 
 craft_slot* const craft_slots = storage.slots;
+dynamic* player_craft = nullptr;
 
 craft_slot::craft_slot()
 {

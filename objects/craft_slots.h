@@ -14,6 +14,10 @@ struct craft_slot : dynamic, craft_control {
     craft_slot();
 };
 
+// The object the player controls (a slot or a world object), or null. The frame loop sets it;
+// the object code reads it.
+extern dynamic* player_craft;
+
 // The slots; valid between craft_slots_construct and craft_slots_destroy.
 extern craft_slot* const craft_slots;
 

@@ -1,5 +1,7 @@
 #include "objects/dynamic.h"
 
+#include <algorithm>
+
 #include "ai/item_manager.h"
 #include "core/command_switches.h"
 #include "core/diagnostics.h"
@@ -109,12 +111,25 @@ int32_t dynamic::air_capacity() const
     return (debug_log != nullptr || cheats_enabled) ? 3540000 : 1800000;
 }
 
-// TODO(stand-in): trails and the model's attached effects are not built yet; nothing starts or
-// stops.
-void dynamic::effects_start()
+void dynamic::swap(dynamic& a, dynamic& b)
 {
-}
-
-void dynamic::effects_stop()
-{
+    if (&a == &b)
+        return;
+    // A copy of the record would own the model instance of one of the two for a moment and delete
+    // it when it goes. The fields are exchanged in place instead, byte for byte: the only members
+    // that are not plain data are the mounts' vectors, whose type (and so vtable) is the same in
+    // both. The range ends with the last member, so a craft slot's control tail, which may share
+    // the record's tail padding, stays where it is.
+    dynamic* const next_a = a.next;
+    dynamic* const next_b = b.next;
+    const int16_t slot_a = a.slot;
+    const int16_t slot_b = b.slot;
+    unsigned char* const bytes_a = reinterpret_cast<unsigned char*>(&a);
+    unsigned char* const bytes_b = reinterpret_cast<unsigned char*>(&b);
+    const auto used = reinterpret_cast<const unsigned char*>(&a.mounts + 1) - bytes_a;
+    std::swap_ranges(bytes_a, bytes_a + used, bytes_b);
+    a.next = next_a;
+    b.next = next_b;
+    a.slot = slot_a;
+    b.slot = slot_b;
 }

@@ -25,3 +25,18 @@ void frame3d_from_direction(frame3d& frame, const vec3d& d)
     frame3d_set_column(frame, 1, lateral.x, lateral.y, lateral.z);
     frame3d_set_column(frame, 2, up.x, up.y, up.z);
 }
+
+void frame3d_orthonormalize(frame3d& frame)
+{
+    vec3d nose;
+    vec3d lateral;
+    vec3d up;
+    vec3d_normalize(nose, frame3d_get_column(nose, frame, 0));
+    vec3d_normalize(lateral, frame3d_get_column(lateral, frame, 1));
+    vec3d_normalize(up, vec3d_cross(up, nose, lateral));
+    vec3d_normalize(lateral, vec3d_cross(lateral, up, nose));
+    frame3d_set_column(frame, 0, nose.x, nose.y, nose.z);
+    frame3d_set_column(frame, 1, lateral.x, lateral.y, lateral.z);
+    frame3d_set_column(frame, 2, up.x, up.y, up.z);
+    frame.changed = 0;
+}

@@ -43,7 +43,6 @@
 #include "world/frame_clock.h"
 #include "world/world_tick.h"
 
-dynamic* player_craft = nullptr;
 int frame_exit_code = frames_running;
 int klaxon_count = 0;
 int radar_beep_ms = 0;

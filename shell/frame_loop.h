@@ -3,10 +3,9 @@
 
 #include <filesystem>
 
-struct dynamic;
+#include "objects/craft_slots.h"  // player_craft
 
-// The object the player controls, or null.
-extern dynamic* player_craft;
+struct dynamic;
 
 // Exit codes of the frame loop; 0 while the game runs. Any part may set frame_exit_code.
 inline constexpr int frames_running = 0;

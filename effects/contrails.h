@@ -1,0 +1,41 @@
+// Trail effects that follow a trail tag of a model node: smoke behind munitions, engine glow
+// behind craft.
+#pragma once
+
+#include "core/vec3d.h"
+
+class dvModel;
+struct model_tag;
+
+// An effect the effects manager updates and draws each frame until it is finished.
+class dvFastEffect {
+public:
+    dvFastEffect() = default;
+    dvFastEffect(const dvFastEffect&) = delete;
+    dvFastEffect& operator=(const dvFastEffect&) = delete;
+    virtual ~dvFastEffect() = default;
+
+    bool finished = false;
+    dvFastEffect* next_effect = nullptr;  // the manager's list
+};
+
+// TODO(stand-in): trails are not drawn or aged yet; a trail keeps what it was made with.
+class dvFastContrail : public dvFastEffect {
+public:
+    dvModel* node = nullptr;
+    model_tag* tag = nullptr;
+    vec3d origin{};  // the floating origin the trail is drawn relative to
+};
+
+class dvFastSmokeContrail final : public dvFastContrail {
+public:
+    dvFastSmokeContrail(int smoke_kind, dvModel* at, double x, double y, double z, int zero, int flag);
+
+    int kind = 0;
+    int last_flag = 0;
+};
+
+class dvFastLaserContrail final : public dvFastContrail {
+public:
+    dvFastLaserContrail(dvModel* at, double x, double y, double z);
+};

@@ -1,0 +1,16 @@
+#include "core/command_switches.h"
+#include "objects/craft_slots.h"
+#include "objects/dynamic.h"
+
+// TODO(stand-in): the fitting of the player's weapons is not tracked yet; every gun is fitted.
+bool dynamic::has_gun() const
+{
+    return true;
+}
+
+// TODO(stand-in): the cloak's system and charges are not checked yet; only the cheat makes the
+// player's craft ready to cloak.
+bool dynamic::cloak_ready() const
+{
+    return cheats_enabled && this == player_craft;
+}

@@ -1,0 +1,63 @@
+#include <cstdint>
+
+#include "menus/command_state.h"
+#include "model/dv_model.h"
+#include "model/model_trails.h"
+#include "objects/craft_slots.h"
+#include "objects/dynamic.h"
+#include "objects/type_tables.h"
+#include "world/world_tick.h"
+
+namespace {
+
+constexpr uint8_t trails_blocking_fx = FX_UNTARGETABLE | FX_EFFECTS_STARTED | FX_NO_EFFECT;
+
+// Trails are drawn only where the camera looks: the tactical map's region while it is open, else
+// the player's; without a player craft nowhere.
+const region* trails_viewed_region()
+{
+    if (map_region != nullptr)
+        return map_region;
+    return player_craft != nullptr ? player_craft->region : nullptr;
+}
+
+bool trails_in_planetfall(const dynamic& object)
+{
+    return &object == player_craft && transit_state >= 5 && transit_state <= 8;
+}
+
+bool trails_may_start(dynamic& object)
+{
+    if (object.status != STATUS_ACTIVE || object.disabled != 0 || object.cloak != 0 || object.anomaly != nullptr)
+        return false;
+    if ((object.fx_flags & trails_blocking_fx) != 0 || trails_in_planetfall(object))
+        return false;
+    const region* const viewed = trails_viewed_region();
+    if (viewed == nullptr || object.region != viewed)
+        return false;
+    const craft_control* const control = craft_control_of(&object);
+    return control == nullptr || control->engine_on != 0;
+}
+
+}  // namespace
+
+void dynamic::effects_start()
+{
+    if (!trails_may_start(*this))
+        return;
+    const ::objdef* const type = type_record();
+    const int mode = type != nullptr && objdef_is_munition(*type) ? TRAILS_SMOKE : TRAILS_ENGINE;
+    bool attached = false;
+    model_attach_trails(model_instance, mode, attached);
+    fx_flags |= FX_EFFECTS_STARTED;
+    if (!attached)
+        fx_flags |= FX_NO_EFFECT;
+}
+
+void dynamic::effects_stop()
+{
+    if ((fx_flags & FX_EFFECTS_STARTED) == 0)
+        return;
+    model_detach_trails(model_instance);
+    fx_flags &= static_cast<uint8_t>(~FX_EFFECTS_STARTED);
+}
