@@ -60,8 +60,10 @@ std::string config_value_word(const ConfigSettingRecord& setting)
     }
     case config_type_level:
         return level_word(config_mgr.getLevel(setting.key));
-    case config_type_string:
-        return config_mgr.getString(setting.key);
+    case config_type_string: {
+        const char* const text = config_mgr.getString(setting.key);
+        return text != nullptr ? text : "";
+    }
     default:
         return "";
     }

@@ -58,6 +58,13 @@ void set_frame_exit(int code)
     *front_end_links.frame_exit_code = code;
 }
 
+// A text setting of the store, "" when it is missing.
+const char* setting_text(const char* name)
+{
+    const char* const text = config_mgr.getString(name);
+    return text != nullptr ? text : "";
+}
+
 void play_dispatch_sound(const char* name)
 {
     play_sound(name, nullptr, nullptr, 0, dispatch_volume, 0);
@@ -166,7 +173,7 @@ void start_game(int code)
     active_screen = code;
     front_end_prepare_screen();
     const bool starbase = code == start_from_starbase;
-    if (config_mgr.getString("DockLocation")[0] == '\0')
+    if (setting_text("DockLocation")[0] == '\0')
         config_mgr.setDockLocation(first_base_name(current_nav_planet, starbase).c_str());
     set_current_base_class(classify_current_base());
     update_craft_class();
@@ -366,7 +373,7 @@ void front_end_prepare_screen()
 {
     char* const reason = front_end_links.screen_reason;
     upper_case(reason);
-    const std::string dock = config_mgr.getString("DockLocation");
+    const std::string dock = setting_text("DockLocation");
     const PreparedPlace place = place_for_screen(dock.c_str(), reason);
     current_nav_planet = planet_at(place.candidate.c_str());
     if (place.game_start) {
@@ -383,7 +390,7 @@ void front_end_prepare_screen()
         config_mgr.setCurrentloc(current_nav_planet->name);
     }
     // The whole name: a cut one would not be found in the chart again.
-    const char* const location = config_mgr.getString("Currentloc");
+    const char* const location = setting_text("Currentloc");
     navitron_location = location[0] != '\0' ? location : home_place;
     reason[0] = '\0';
 }
