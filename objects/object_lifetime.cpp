@@ -7,6 +7,7 @@
 #include "core/region_table.h"
 #include "model/dv_model.h"
 #include "objects/dynamic.h"
+#include "ship/gamer.h"
 #include "world/attachments.h"
 #include "world/relations.h"
 
@@ -102,4 +103,8 @@ void dynamic::free_parts(bool keep_equipment)
     script_d = nullptr;
     free_array(cargo);
     free_array(cargo_full);
+    // A commandeered vehicle carries the record of the craft it stood in for.
+    delete saved_record;
+    saved_record = nullptr;
+    saved_record_kind = 0;
 }

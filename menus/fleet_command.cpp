@@ -1,0 +1,3 @@
+#include "menus/fleet_command.h"
+
+int32_t fleet_command_state = 0;
