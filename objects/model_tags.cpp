@@ -1,6 +1,7 @@
 #include "objects/model_tags.h"
 
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "core/diagnostics.h"
@@ -17,6 +18,16 @@ const char* type_name_of(const dynamic* object)
         object_type_files == nullptr || object_type_files[object->objdef_index].display_name == nullptr)
         return "<unkown object>";
     return object_type_files[object->objdef_index].display_name;
+}
+
+// The name that marks a weapon node of the kind; null for kinds no weapon node carries.
+const char* weapon_node_name_for(int kind)
+{
+    if (kind == TAG_TUBE)
+        return "missile";
+    if (kind == TAG_TURRET || kind == TAG_GUN)
+        return "gun";
+    return nullptr;
 }
 
 }  // namespace
@@ -65,6 +76,41 @@ void model_collect_tags(int kind, tag_vector*& cursor, const tag_vector* end, co
         const dvModel* const child = node->getChild(i);
         model_collect_tags(kind, cursor, end, child, matrix * child->localMatrix(), object);
     }
+}
+
+const model_tag* model_nth_tag(const dvModel* node, int kind, int n)
+{
+    if (node == nullptr)
+        return nullptr;
+    for (const model_tag* tag = node->getTags(); tag != nullptr; tag = tag->next) {
+        if (tag->kind == kind && n-- == 0)
+            return tag;
+    }
+    return nullptr;
+}
+
+bool model_find_tag(const dvModel* node, vec3d& start, vec3d& end, int kind, const dvMatrix& matrix)
+{
+    const model_tag* const tag = model_nth_tag(node, kind, 0);
+    if (tag == nullptr)
+        return false;
+    model_tag_point(start, tag->start, matrix);
+    model_tag_point(end, tag->end, matrix);
+    return true;
+}
+
+bool model_node_has_weapon_tag(const dvModel* node, int kind)
+{
+    if (node == nullptr)
+        return false;
+    const char* const marker = weapon_node_name_for(kind);
+    if (marker != nullptr && std::strstr(node->getName(), marker) != nullptr && model_nth_tag(node, kind, 0) != nullptr)
+        return true;
+    for (int i = 0; i < node->getChildCount(); ++i) {
+        if (model_node_has_weapon_tag(node->getChild(i), kind))
+            return true;
+    }
+    return false;
 }
 
 const dvModel* object_model_root(const dynamic& object)

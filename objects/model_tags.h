@@ -8,6 +8,7 @@
 
 struct dynamic;
 struct tag_vector;
+struct model_tag;
 class dvModel;
 class dvMatrix;
 class dvVector;
@@ -32,6 +33,17 @@ void model_count_tags(int kind, int& counter, const dvModel* node);
 // reported in the debug log with the object's type name.
 void model_collect_tags(int kind, tag_vector*& cursor, const tag_vector* end, const dvModel* node,
                         const dvMatrix& matrix, const dynamic* object);
+
+// The n-th tag (0-based) of the kind in the node's own list, or null; a null node has none.
+const model_tag* model_nth_tag(const dvModel* node, int kind, int n);
+
+// The first tag of the kind in the node's own list (its children are not searched), through the
+// matrix into the object's frame; false when the node is null or has none.
+bool model_find_tag(const dvModel* node, vec3d& start, vec3d& end, int kind, const dvMatrix& matrix);
+
+// The node or one of its descendants is a weapon of the kind: named "missile" with a tube tag for
+// TAG_TUBE, named "gun" with a tag of the kind for TAG_TURRET and TAG_GUN.
+bool model_node_has_weapon_tag(const dvModel* node, int kind);
 
 // The type's table of a tag kind, counted and collected from the object's model on first use:
 // while `count` is negative, or positive without a table. Later calls leave both as they are.

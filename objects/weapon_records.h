@@ -35,7 +35,24 @@ struct weapon_mount {
     uint8_t flag_b = 0;
     uint8_t limits_set = 0;
     int32_t tag_kind = 0;
+
+    // Takes `turning` as the node that yaws and `barrel`, whose tags of `kind` are the muzzles, as
+    // the one that pitches; the mount starts at rest with its limits 0..45 degrees.
+    void attach(dvModel* turning, dvModel* barrel, int kind);
+    // Records where the node's descendants sit relative to the turning node's pivot, depth first;
+    // only the first eight fit.
+    void collect_offsets(const dvModel* node);
+    // Puts the node's descendants, depth first from `counter`, back at their recorded offsets,
+    // turned by the yaw; those past the recorded ones stay as they are.
+    void pose_children(dvModel* node, int& counter) const;
+    // One step a quarter of the way toward the pitch and yaw (degrees), the pitch within the
+    // limits; nothing when both are 0. The step is per call, whatever the time.
+    void aim(float target_pitch, float target_yaw, float seconds);
 };
+
+// The n-th muzzle (0-based) of the mount in the object's frame; false without a barrel node or
+// with fewer muzzles. The first muzzle found lowers both pitch limits by its elevation, once.
+bool weapon_mount_muzzle(weapon_mount& mount, int n, vec3d& start, vec3d& end);
 
 // An element of `dynamic.turrets`.
 struct turret {

@@ -86,4 +86,56 @@ TEST(ModelTagsTest, ZeroLengthGunTagIsReported)
     EXPECT_EQ(table[0].start.x, 1.0);
 }
 
+TEST(ModelTagsTest, FindTagReadsOnlyTheNodesOwnList)
+{
+    const auto root = tree();
+    dvMatrix moved;
+    moved.setTranslation(dvVector(0, 0, 1));
+    vec3d start;
+    vec3d end;
+    // The first turret tag of the child, through the matrix: model (0, 0, 1) -> object (1, 0, 0).
+    ASSERT_TRUE(model_find_tag(root->getChild(0), start, end, TAG_TURRET, moved));
+    EXPECT_EQ(start.x, 1.0);
+    EXPECT_EQ(end.x, 2.0);
+    // The child has no gun tag of its own; the root's is not looked at from below, nor the
+    // grandchild's from above.
+    EXPECT_FALSE(model_find_tag(root->getChild(0), start, end, TAG_GUN, moved));
+    EXPECT_FALSE(model_find_tag(root.get(), start, end, TAG_BAY, moved));
+    EXPECT_FALSE(model_find_tag(nullptr, start, end, TAG_TURRET, moved));
+}
+
+TEST(ModelTagsTest, WeaponNodesAreKnownByNameAndTag)
+{
+    const dvVector a(0, 0, 0);
+    const dvVector b(0, 0, 1);
+    struct Case {
+        const char* name;
+        int tag_kind;
+        int asked_kind;
+        bool nested;  // the weapon node hangs two levels below the node asked
+        bool weapon;
+    };
+    const Case cases[] = {
+        {"gun_left", TAG_GUN, TAG_GUN, false, true},
+        {"big_gun", TAG_TURRET, TAG_TURRET, false, true},
+        {"gun", TAG_TURRET, TAG_GUN, false, false},      // wrong kind
+        {"cannon", TAG_GUN, TAG_GUN, false, false},      // wrong name
+        {"missile_rack", TAG_TUBE, TAG_TUBE, false, true},
+        {"gun", TAG_TUBE, TAG_TUBE, false, false},       // tubes want "missile"
+        {"missile", TAG_GUN, TAG_GUN, false, false},
+        {"gun", TAG_BAY, TAG_BAY, false, false},         // no weapon node for bays
+        {"gun_deep", TAG_GUN, TAG_GUN, true, true},
+    };
+    for (const Case& c : cases) {
+        auto node = model_node(c.name, {{c.tag_kind, a, b}});
+        if (c.nested) {
+            auto holder = model_node("holder");
+            holder->addChild(model_node("mid"))->addChild(std::move(node));
+            node = std::move(holder);
+        }
+        EXPECT_EQ(model_node_has_weapon_tag(node.get(), c.asked_kind), c.weapon) << c.name << " " << c.asked_kind;
+    }
+    EXPECT_FALSE(model_node_has_weapon_tag(nullptr, TAG_GUN));
+}
+
 }  // namespace
