@@ -328,22 +328,31 @@ bool VfsFile::read(void* destination, std::size_t count, std::int64_t offset)
         return false;
     if (PHYSFS_seek(handle_, static_cast<PHYSFS_uint64>(offset)) == 0)
         return false;
-    return PHYSFS_readBytes(handle_, destination, count) == static_cast<PHYSFS_sint64>(count);
+    if (count <= read_buffer_size)
+        return PHYSFS_readBytes(handle_, destination, count) == static_cast<PHYSFS_sint64>(count);
+    // Through the small buffer a large read would be refilled 128 bytes at a time, a system call
+    // each: it goes to the file in one piece instead.
+    PHYSFS_setBuffer(handle_, 0);
+    const bool whole = PHYSFS_readBytes(handle_, destination, count) == static_cast<PHYSFS_sint64>(count);
+    PHYSFS_setBuffer(handle_, read_buffer_size);
+    return whole;
 }
 
 std::optional<std::span<const std::uint8_t>> VfsFile::readAll()
 {
     if (contents_read_)
-        return std::span<const std::uint8_t>(contents_);
+        return std::span<const std::uint8_t>(contents_.get(), contents_size_);
     const std::int64_t size = length();
     if (size < 0)
         return std::nullopt;
-    contents_.resize(static_cast<std::size_t>(size));
-    if (!read(contents_.data(), contents_.size(), 0))
+    contents_size_ = static_cast<std::size_t>(size);
+    contents_ = std::make_unique_for_overwrite<std::uint8_t[]>(contents_size_);
+    if (!read(contents_.get(), contents_size_, 0))
     {
-        contents_.clear();
+        contents_.reset();
+        contents_size_ = 0;
         return std::nullopt;
     }
     contents_read_ = true;
-    return std::span<const std::uint8_t>(contents_);
+    return std::span<const std::uint8_t>(contents_.get(), contents_size_);
 }

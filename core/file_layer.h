@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -60,6 +61,7 @@ public:
 private:
     std::string name_;
     PHYSFS_File* handle_ = nullptr;
-    std::vector<std::uint8_t> contents_;
+    std::unique_ptr<std::uint8_t[]> contents_;  // left unfilled until the read writes it
+    std::size_t contents_size_ = 0;
     bool contents_read_ = false;
 };

@@ -243,6 +243,42 @@ TEST_F(FileLayerTest, ReadsReportShortReads)
     EXPECT_TRUE(nothing->empty());
 }
 
+// Reads larger than the file's small buffer bypass it: they must still start where asked, also
+// right after a small read has filled the buffer, and come out whole from plain and packed files.
+TEST_F(FileLayerTest, LargeAndSmallReadsMixGiveTheFileBytes)
+{
+    std::string contents;
+    for (int i = 0; i < 3000; ++i)
+        contents += static_cast<char>('a' + (i * 7 + i / 26) % 26);
+    tree_.write("plain.bin", contents);
+    tree_.write("packed.zip", make_zip({{"stored.bin", contents, false}, {"deflated.bin", contents, true}}));
+    start();
+
+    struct Read {
+        std::int64_t offset;
+        std::size_t count;
+    };
+    // In order: a small read fills the buffer, a large one starts inside it, a small one after,
+    // a large one back at the start, one to the very end.
+    const Read reads[] = {{5, 10}, {9, 1500}, {1600, 3}, {0, 700}, {2000, 1000}};
+    for (const char* name : {"plain.bin", "stored.bin", "deflated.bin"}) {
+        SCOPED_TRACE(name);
+        VfsFile file(name);
+        ASSERT_TRUE(file.isOpen());
+        for (const Read& read : reads) {
+            std::string got(read.count, '\0');
+            ASSERT_TRUE(file.read(got.data(), read.count, read.offset)) << read.offset;
+            EXPECT_EQ(got, contents.substr(static_cast<std::size_t>(read.offset), read.count)) << read.offset;
+        }
+        std::string past(600, '\0');
+        EXPECT_FALSE(file.read(past.data(), past.size(), 2500));
+        std::string after(4, '\0');
+        ASSERT_TRUE(file.read(after.data(), after.size(), 100));
+        EXPECT_EQ(after, contents.substr(100, 4));
+        EXPECT_EQ(read_whole(name), contents);
+    }
+}
+
 TEST_F(FileLayerTest, FindReturnsEachMatchingRootNameOnceUpperCased)
 {
     tree_.write("ia1.des", "");
