@@ -113,10 +113,15 @@ bool Gfx::isSphereVisible(const dvMatrix& matrix, const dvVector& centre, float 
     return !(h < std::fabs(v.xCull * c.x) - radius);
 }
 
-// Set whenever the back buffer is not 4:3, so whole-pixel 4:3 sizes keep the narrow layout.
+// Anything not 4:3, so whole-pixel 4:3 sizes keep the narrow layout.
+bool Gfx::widescreenSize(int width, int height)
+{
+    return static_cast<int64_t>(width) * 3 != static_cast<int64_t>(height) * 4;
+}
+
 void Gfx::recomputeWidescreen()
 {
-    widescreen = static_cast<int64_t>(width) * 3 != static_cast<int64_t>(height) * 4;
+    widescreen = widescreenSize(width, height);
 }
 
 void colour_to_floats(float out[4], uint32_t colour)

@@ -9,6 +9,7 @@
 #include "render/engine_log.h"
 #include "render/gfx_d3d.h"
 #include "render/host_services.h"
+#include "render/texture_prefetch.h"
 
 namespace gpu = platform::gpu;
 
@@ -172,6 +173,7 @@ void GfxD3D::startLoaderThreads(const char* folder, bool wait)
 
 void GfxD3D::stopLoaderThreads()
 {
+    drop_prefetched_pictures();
     preload_done = true;
     stream_stop = true;
     if (streamSemaphore != nullptr)

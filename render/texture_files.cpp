@@ -9,6 +9,7 @@
 #include "render/engine_log.h"
 #include "render/gfx_d3d.h"
 #include "render/texture_entry.h"
+#include "render/texture_prefetch.h"
 
 namespace gpu = platform::gpu;
 namespace image = platform::image;
@@ -218,20 +219,32 @@ TextureDeviceInfo texture_device_info(const GfxD3D& gfx)
     return info;
 }
 
+StoredPicture read_picture_file(const std::string& name)
+{
+    StoredPicture stored;
+    VfsFile file(bare_name(name));
+    const auto bytes = file.isOpen() ? file.readAll() : std::nullopt;
+    if (!bytes)
+        stored.result = gpu::err_not_found;
+    else if (!image::decode(*bytes, stored.image))
+        stored.result = gpu::err_invalid_data;
+    return stored;
+}
+
 DecodedTexture decode_texture_file(const TextureRequest& request, const TextureDeviceInfo& device)
 {
+    return finish_texture_file(request, device, read_picture_file(request.name));
+}
+
+DecodedTexture finish_texture_file(const TextureRequest& request, const TextureDeviceInfo& device, StoredPicture stored)
+{
     DecodedTexture decoded;
-    VfsFile file(bare_name(request.name));
-    const auto bytes = file.isOpen() ? file.readAll() : std::nullopt;
-    if (!bytes) {
-        decoded.result = gpu::err_not_found;
+    if (gpu::failed(stored.result)) {
+        decoded.result = stored.result;
         return decoded;
     }
     image::Image& picture = decoded.image;
-    if (!image::decode(*bytes, picture)) {
-        decoded.result = gpu::err_invalid_data;
-        return decoded;
-    }
+    picture = std::move(stored.image);
     const uint32_t flags = request.flags;
     const bool volume = (flags & TEX_VOLUME) != 0;
     const bool mip = (flags & (TEX_NO_MIPMAPS | TEX_SURFACE)) == 0;
@@ -287,7 +300,10 @@ gpu::Resource* create_texture_object(gpu::Device& device, const DecodedTexture& 
 
 gpu::Resource* load_texture_file(GfxD3D& gfx, const TextureRequest& request)
 {
-    const DecodedTexture decoded = decode_texture_file(request, texture_device_info(gfx));
+    std::optional<StoredPicture> prefetched = take_prefetched_picture(bare_name(request.name));
+    const DecodedTexture decoded = prefetched
+                                       ? finish_texture_file(request, texture_device_info(gfx), std::move(*prefetched))
+                                       : decode_texture_file(request, texture_device_info(gfx));
     if (decoded.result == gpu::err_not_found)
         return nullptr;
     gpu::Result result = decoded.result;
@@ -312,6 +328,11 @@ uint32_t bitmap_texture_format(uint32_t asked, const std::vector<uint32_t>& supp
     }
     engine_log.write("Can't find texture format!");
     return 0;
+}
+
+bool bitmap_pixels_read(uint32_t flags)
+{
+    return (flags & (TEX_SURFACE | TEX_BITMAP_SURFACE | TEX_RENDER_TARGET)) == 0;
 }
 
 gpu::Resource* LoadBMPSurface(GfxD3D& gfx, const GfxBitmap* bitmap, uint32_t& format, uint32_t flags,

@@ -46,11 +46,22 @@ struct DecodedTexture {
     platform::image::Image image;
 };
 
+// A picture file read and decoded as stored, before anything of the device is applied.
+struct StoredPicture {
+    platform::gpu::Result result = platform::gpu::ok;  // err_not_found: no such file; err_invalid_data
+    platform::image::Image image;
+};
+
 // The device facts the decoder needs, read from the renderer's device.
 TextureDeviceInfo texture_device_info(const GfxD3D& gfx);
 
 // Reads the file by bare name through the file layer and decodes it; thread-safe.
 DecodedTexture decode_texture_file(const TextureRequest& request, const TextureDeviceInfo& device);
+
+// The two halves of decode_texture_file: reading and decoding the file (no device facts needed),
+// then bringing the picture to the request's format and levels. Both thread-safe.
+StoredPicture read_picture_file(const std::string& name);
+DecodedTexture finish_texture_file(const TextureRequest& request, const TextureDeviceInfo& device, StoredPicture stored);
 
 // Makes the device object of a decoded file (main thread); null with the device's result.
 platform::gpu::Resource* create_texture_object(platform::gpu::Device& device, const DecodedTexture& decoded,
@@ -63,6 +74,10 @@ platform::gpu::Resource* load_texture_file(GfxD3D& gfx, const TextureRequest& re
 // The format a bitmap texture is made in: the first candidate of the asked format's row the
 // device supports; 0 (after "Can't find texture format!") when there is none.
 uint32_t bitmap_texture_format(uint32_t asked, const std::vector<uint32_t>& supported);
+
+// False when LoadBMPSurface makes the object without reading the bitmap's pixels (surfaces and
+// render targets start without contents).
+bool bitmap_pixels_read(uint32_t flags);
 
 // A device object for a bitmap; `format` is updated to the format settled on. A failed surface
 // creation leaves its result in `error`.

@@ -171,8 +171,13 @@ int GfxD3D::createTexture(int width_, int height_, const char* name, int format,
     checkDevice();
     if (width_ <= 0 || height_ <= 0)
         return -1;
-    const std::vector<uint8_t> blank(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
-    const GfxBitmap bitmap{width_, height_, width_ * 4, blank.data()};
+    // Surfaces and render targets are made without their pixels being read: for them a blank of
+    // the whole size would only be fresh memory to fault in (the virtual back buffer's 3 MB).
+    static constexpr uint8_t unread_pixels = 0;
+    std::vector<uint8_t> blank;
+    if (bitmap_pixels_read(flags))
+        blank.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+    const GfxBitmap bitmap{width_, height_, width_ * 4, blank.empty() ? &unread_pixels : blank.data()};
     const int handle = createTextureFromBitmap(&bitmap, format, flags);
     if (handle >= 0 && name != nullptr)
         copy_name(*textures[handle], name);

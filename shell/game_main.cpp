@@ -30,6 +30,7 @@
 #include "objects/craft_slots.h"
 #include "objects/object_lifetime.h"
 #include "render/gfx_d3d.h"
+#include "render/texture_prefetch.h"
 #include "shell/controller_input.h"
 #include "shell/frame_loop.h"
 #include "shell/front_switch.h"
@@ -120,6 +121,9 @@ void start_graphics()
     int height = 480;
     read_resolution_setting(width, height);
     WindowResize(width, height);
+    // The menu's picture is read and decoded while the device is made; the window's size now is
+    // the back buffer's, which picks the picture.
+    prefetch_picture_file(main_menu_background(Gfx::widescreenSize(screen_width, screen_height)));
     renderer = new GfxD3D();
     init_graphics_kernel(window_handle);
     log_line("palette_load()\n");

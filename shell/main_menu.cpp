@@ -106,8 +106,7 @@ int load_background()
 {
     if (renderer == nullptr)
         return -1;
-    const char* name = renderer->isWidescreen() ? background_wide : background_4x3;
-    return renderer->loadTexture(name, 0, 0, screen_width, screen_height);
+    return renderer->loadTexture(main_menu_background(renderer->isWidescreen()), 0, 0, screen_width, screen_height);
 }
 
 void release_background(int background)
@@ -172,6 +171,11 @@ int take_choice(int choice, int background)
 }
 
 }  // namespace
+
+const char* main_menu_background(bool widescreen)
+{
+    return widescreen ? background_wide : background_4x3;
+}
 
 const HotSpotLayout& current_hot_spots()
 {

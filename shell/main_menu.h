@@ -44,6 +44,9 @@ const HotSpotLayout& current_hot_spots();
 // The spot's code when the point lies inside its rectangle scaled to the screen size, else 0.
 int hot_spot_hit(const HotSpotLayout& layout, const HotSpot& spot, int x, int y);
 
+// The background picture's file for a screen shape.
+const char* main_menu_background(bool widescreen);
+
 int main_menu();
 // The input loop over the background texture; returns the menu's result.
 int main_menu_loop(int background);

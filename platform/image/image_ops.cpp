@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <system_error>
+#include <thread>
 
 #include <stb/stb_dxt.h>
 
@@ -154,8 +157,30 @@ void covered(uint32_t i, uint32_t n, uint32_t m, uint32_t& first, uint32_t& last
     last = std::max(first + 1, static_cast<uint32_t>((uint64_t{i} + 1) * m / n));
 }
 
+// A flat level of exactly half the width and height: each target pixel is the rounded average of
+// its 2x2 source pixels, as box_average gives it, without the general span arithmetic.
+Level halved(const Level& source, uint32_t width, uint32_t height)
+{
+    Level out{width, height, 1, std::vector<uint8_t>(size_t{width} * height * 4)};
+    const size_t source_row = size_t{source.width} * 4;
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* const upper = &source.bytes[size_t{y} * 2 * source_row];
+        const uint8_t* const lower = upper + source_row;
+        uint8_t* const target = &out.bytes[size_t{y} * width * 4];
+        for (uint32_t x = 0; x < width; ++x) {
+            for (uint32_t c = 0; c < 4; ++c) {
+                const uint32_t sum = upper[x * 8 + c] + upper[x * 8 + 4 + c] + lower[x * 8 + c] + lower[x * 8 + 4 + c];
+                target[x * 4 + c] = static_cast<uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return out;
+}
+
 Level scaled(const Level& source, uint32_t width, uint32_t height, uint32_t depth)
 {
+    if (depth == 1 && source.depth == 1 && source.width == width * 2 && source.height == height * 2)
+        return halved(source, width, height);
     Level out{width, height, depth, std::vector<uint8_t>(size_t{width} * height * depth * 4)};
     for (uint32_t z = 0; z < depth; ++z) {
         uint32_t z0, z1;
@@ -236,8 +261,10 @@ void build_mip_chain(Image& image, uint32_t count)
     const uint32_t chain = full_chain_length(image.width(), image.height(), image.depth());
     const uint32_t wanted = count == 0 ? chain : std::min(count, chain);
     std::vector<Level> levels;
+    levels.reserve(size_t{image.faces} * wanted);
     for (uint32_t face = 0; face < image.faces; ++face) {
-        levels.push_back(image.level(face, 0));
+        // The old levels are dropped, so each top moves over rather than being copied.
+        levels.push_back(std::move(image.level(face, 0)));
         for (uint32_t i = 1; i < wanted; ++i) {
             const Level& above = levels.back();
             levels.push_back(scaled(above, std::max<uint32_t>(above.width / 2, 1),
@@ -280,16 +307,16 @@ void explicit_alpha_block(const uint8_t rgba[64], uint8_t out[8])
         out[i] = static_cast<uint8_t>((rgba[(i * 2) * 4 + 3] >> 4) | (rgba[(i * 2 + 1) * 4 + 3] >> 4) << 4);
 }
 
-void compress_level(uint32_t format, Level& level)
+// Block rows [first, last) of every slice of a level into `out`, which holds the whole level.
+void compress_rows(uint32_t format, const Level& level, uint32_t first, uint32_t last, uint8_t* out)
 {
     const uint32_t block_bytes = format == gpu::fmt_dxt1 ? 8 : 16;
     const uint32_t blocks_x = (level.width + 3) / 4;
     const uint32_t blocks_y = (level.height + 3) / 4;
-    std::vector<uint8_t> out(size_t{blocks_x} * blocks_y * level.depth * block_bytes);
-    uint8_t* block = out.data();
     for (uint32_t z = 0; z < level.depth; ++z) {
         const uint8_t* const slice = &level.bytes[size_t{z} * level.width * level.height * 4];
-        for (uint32_t by = 0; by < blocks_y; ++by) {
+        for (uint32_t by = first; by < last; ++by) {
+            uint8_t* block = out + ((size_t{z} * blocks_y + by) * blocks_x) * block_bytes;
             for (uint32_t bx = 0; bx < blocks_x; ++bx, block += block_bytes) {
                 // Texels past the edge repeat the last row and column.
                 uint8_t rgba[64];
@@ -313,6 +340,37 @@ void compress_level(uint32_t format, Level& level)
             }
         }
     }
+}
+
+// Below this many blocks a level is compressed on the calling thread alone.
+constexpr uint32_t blocks_per_band = 4096;
+constexpr uint32_t max_bands = 4;
+
+// Blocks do not depend on each other: a large level is compressed in bands of block rows on
+// several threads (a 1024 x 768 picture is 49152 blocks).
+void compress_level(uint32_t format, Level& level)
+{
+    const uint32_t block_bytes = format == gpu::fmt_dxt1 ? 8 : 16;
+    const uint32_t blocks_x = (level.width + 3) / 4;
+    const uint32_t blocks_y = (level.height + 3) / 4;
+    std::vector<uint8_t> out(size_t{blocks_x} * blocks_y * level.depth * block_bytes);
+    const uint64_t blocks = uint64_t{blocks_x} * blocks_y * level.depth;
+    const uint32_t bands = static_cast<uint32_t>(std::min<uint64_t>(
+        {blocks / blocks_per_band + 1, max_bands, std::max(1u, std::thread::hardware_concurrency()), blocks_y}));
+    std::vector<std::thread> helpers;
+    uint32_t band = 1;
+    try {
+        for (; band < bands; ++band)
+            helpers.emplace_back(compress_rows, format, std::cref(level), blocks_y * band / bands,
+                blocks_y * (band + 1) / bands, out.data());
+    } catch (const std::system_error&) {
+        // Fewer threads than bands: the rows of the bands not started are done here.
+    }
+    compress_rows(format, level, 0, blocks_y / bands, out.data());
+    if (band < bands)
+        compress_rows(format, level, blocks_y * band / bands, blocks_y, out.data());
+    for (std::thread& helper : helpers)
+        helper.join();
     level.bytes = std::move(out);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -209,6 +210,93 @@ TEST(ImageOps, ColourKeyResizeMipsAndConversion)
     EXPECT_EQ(picture.levels[0].bytes.size(), 4u * 4 * 2);
     EXPECT_EQ(picture.levels[0].bytes[4], 0xFF);  // pixel 2 comes from the white one
     EXPECT_EQ(picture.levels[0].bytes[5], 0xFF);
+}
+
+// A picture of distinct, uneven pixels in every channel.
+image::Image noise_picture(uint32_t width, uint32_t height)
+{
+    image::Image picture;
+    picture.format = gpu::fmt_a8r8g8b8;
+    image::Level top{width, height, 1, std::vector<uint8_t>(size_t{width} * height * 4)};
+    uint32_t state = 12345;
+    for (uint8_t& byte : top.bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(state >> 16);
+    }
+    picture.levels.push_back(std::move(top));
+    return picture;
+}
+
+// The rounded mean of each channel over the source span, the definition of a filtered pixel.
+uint32_t span_mean(const image::Level& level, uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1)
+{
+    uint32_t out = 0;
+    for (uint32_t c = 0; c < 4; ++c) {
+        uint32_t sum = 0;
+        for (uint32_t y = y0; y < y1; ++y) {
+            for (uint32_t x = x0; x < x1; ++x)
+                sum += level.bytes[(size_t{y} * level.width + x) * 4 + c];
+        }
+        const uint32_t count = (x1 - x0) * (y1 - y0);
+        out |= ((sum + count / 2) / count) << (c * 8);
+    }
+    return out;
+}
+
+uint32_t level_pixel(const image::Level& level, uint32_t x, uint32_t y)
+{
+    uint32_t value;
+    std::memcpy(&value, &level.bytes[(size_t{y} * level.width + x) * 4], 4);
+    return value;
+}
+
+// 8x6 halves exactly twice in width but not in height at the last step (3 rows into 1): each
+// level's pixel is the mean of the source pixels it covers.
+TEST(ImageOps, MipLevelsAverageTheSpansTheyCover)
+{
+    image::Image picture = noise_picture(8, 6);
+    const image::Level top = picture.levels[0];
+    image::build_mip_chain(picture, 3);
+    ASSERT_EQ(picture.levelCount(), 3u);
+    EXPECT_EQ(picture.level(0, 0).bytes, top.bytes);
+    const image::Level& half = picture.level(0, 1);
+    ASSERT_EQ(half.width, 4u);
+    ASSERT_EQ(half.height, 3u);
+    for (uint32_t y = 0; y < 3; ++y) {
+        for (uint32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(level_pixel(half, x, y), span_mean(top, x * 2, x * 2 + 2, y * 2, y * 2 + 2)) << x << "," << y;
+    }
+    const image::Level& quarter = picture.level(0, 2);
+    ASSERT_EQ(quarter.width, 2u);
+    ASSERT_EQ(quarter.height, 1u);
+    for (uint32_t x = 0; x < 2; ++x)
+        EXPECT_EQ(level_pixel(quarter, x, 0), span_mean(half, x * 2, x * 2 + 2, 0, 3)) << x;
+}
+
+// A large level is compressed in bands on several threads: whole, it must equal its strips of one
+// block row compressed one by one (the last strip cut short, its edge rows repeated).
+TEST(ImageOps, LargeLevelsCompressLikeTheirStrips)
+{
+    constexpr uint32_t width = 512;
+    constexpr uint32_t height = 506;
+    const image::Image picture = noise_picture(width, height);
+    for (const uint32_t format : {gpu::fmt_dxt1, gpu::fmt_dxt3, gpu::fmt_dxt5}) {
+        SCOPED_TRACE(format);
+        image::Image whole = picture;
+        image::compress(whole, format);
+        std::vector<uint8_t> strips;
+        for (uint32_t y = 0; y < height; y += 4) {
+            const uint32_t rows = std::min(4u, height - y);
+            image::Image strip;
+            strip.format = gpu::fmt_a8r8g8b8;
+            const auto first = picture.levels[0].bytes.begin() + static_cast<ptrdiff_t>(size_t{y} * width * 4);
+            strip.levels.push_back(
+                {width, rows, 1, std::vector<uint8_t>(first, first + static_cast<ptrdiff_t>(size_t{rows} * width * 4))});
+            image::compress(strip, format);
+            strips.insert(strips.end(), strip.levels[0].bytes.begin(), strip.levels[0].bytes.end());
+        }
+        EXPECT_TRUE(whole.levels[0].bytes == strips);
+    }
 }
 
 TEST(ImageSave, PngWrittenCanBeReadBack)

@@ -8,6 +8,7 @@
 #include "core/file_layer.h"
 #include "render/stream_budget.h"
 #include "render/texture_files.h"
+#include "render/texture_prefetch.h"
 #include "render_fixture.h"
 #include "support/image_files.h"
 #include "support/temp_dir.h"
@@ -42,6 +43,7 @@ protected:
     void TearDown() override
     {
         RendererTest::TearDown();
+        drop_prefetched_pictures();
         fsmgr_shutdown();
         working.reset();
     }
@@ -95,6 +97,39 @@ TEST_F(TextureTableTest, MissingAndRefusedFiles)
     EXPECT_TRUE(log.has("Failed to load texture from file: broken.png"));
     EXPECT_TRUE(log.has("died of invalid data."));
     EXPECT_EQ(gfx->textureCount(), 0);
+}
+
+// A picture read ahead is what the load of its bare name (in any case) uses, once; a missing or
+// refused file read ahead fails its load just as an unread one does, with the same log lines.
+TEST_F(TextureTableTest, PicturesReadAheadServeOneLoadEach)
+{
+    createRenderer();
+    for (const char* name : {"hull.bmp", "Third.bmp", "nothing.bmp", "broken.png"})
+        prefetch_picture_file(name);
+    prefetch_picture_file("HULL.BMP");  // already under way
+
+    const std::optional<StoredPicture> third = take_prefetched_picture("THIRD.BMP");
+    ASSERT_TRUE(third.has_value());
+    EXPECT_EQ(third->result, gpu::ok);
+    EXPECT_EQ(third->image.width(), 8u);
+    EXPECT_FALSE(take_prefetched_picture("third.bmp").has_value());
+
+    const int hull = gfx->loadTexture("data\\textures\\HULL.BMP", gpu::fmt_a8r8g8b8, 0, 0, 0);
+    ASSERT_GE(hull, 0);
+    EXPECT_EQ(firstPixel(hull), 0xFF808080u);
+    EXPECT_FALSE(take_prefetched_picture("hull.bmp").has_value());
+
+    LogWatch log;
+    EXPECT_EQ(gfx->loadTexture("nothing.bmp", 0, 0, 0, 0), -1);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(gfx->loadTexture("broken.png", 0, 0, 0, 0), -1);
+    EXPECT_TRUE(log.has("Failed to load texture from file: broken.png"));
+    EXPECT_TRUE(log.has("died of invalid data."));
+
+    // Those nobody took are forgotten when the loader threads stop.
+    prefetch_picture_file("Other.bmp");
+    gfx->stopLoaderThreads();
+    EXPECT_FALSE(take_prefetched_picture("other.bmp").has_value());
 }
 
 TEST_F(TextureTableTest, ReleasedSlotIsReusedHighestFirst)
