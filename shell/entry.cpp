@@ -15,6 +15,7 @@
 #include "core/file_layer.h"
 #include "draw/texture_tree.h"
 #include "platform/input/key_codes.h"
+#include "platform/sys/words.h"
 #include "platform/sys/timer.h"
 #include "render/gfx.h"
 #include "shell/cutscene.h"
@@ -105,21 +106,6 @@ bool apply_switch(std::string_view token, std::string_view next)
     return false;
 }
 
-// Splits off the first space-separated token of the text.
-std::string_view next_token(std::string_view& rest)
-{
-    const size_t start = rest.find_first_not_of(' ');
-    if (start == std::string_view::npos) {
-        rest = {};
-        return {};
-    }
-    rest.remove_prefix(start);
-    const size_t end = std::min(rest.find(' '), rest.size());
-    const std::string_view token = rest.substr(0, end);
-    rest.remove_prefix(end);
-    return token;
-}
-
 void play_logo_movie()
 {
     pump_messages();
@@ -160,11 +146,11 @@ bool display_found()
 void parse_command_line(const char* command_line)
 {
     std::string_view rest = command_line != nullptr ? command_line : "";
-    std::string_view token = next_token(rest);
+    std::string_view token = platform::next_word(rest);
     while (!token.empty()) {
-        std::string_view following = next_token(rest);
+        std::string_view following = platform::next_word(rest);
         if (apply_switch(token, following))
-            following = next_token(rest);
+            following = platform::next_word(rest);
         token = following;
     }
 }

@@ -1,10 +1,10 @@
 #include "platform/window/input_script.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <utility>
 
+#include "platform/sys/words.h"
 #include "platform/window/window.h"
 
 namespace platform {
@@ -13,21 +13,6 @@ namespace {
 
 // Bytes of a text handed out as one event: the characters of one event must fit the pump's ring.
 constexpr size_t text_piece_bytes = 8;
-
-// Splits off the next word of the line; empty at its end.
-std::string_view take_word(std::string_view& rest)
-{
-    const size_t start = rest.find_first_not_of(' ');
-    if (start == std::string_view::npos) {
-        rest = {};
-        return {};
-    }
-    rest.remove_prefix(start);
-    const size_t end = std::min(rest.find(' '), rest.size());
-    const std::string_view word = rest.substr(0, end);
-    rest.remove_prefix(end);
-    return word;
-}
 
 std::optional<int> parse_number(std::string_view word)
 {
@@ -56,9 +41,9 @@ uint32_t button_bit(std::string_view word)
 
 std::optional<ScriptedInput> parse_key(std::string_view rest)
 {
-    const std::string_view direction = take_word(rest);
-    const std::optional<int> key = parse_number(take_word(rest));
-    if ((direction != "down" && direction != "up") || !key || *key < 0 || *key > 255 || !take_word(rest).empty())
+    const std::string_view direction = next_word(rest);
+    const std::optional<int> key = parse_number(next_word(rest));
+    if ((direction != "down" && direction != "up") || !key || *key < 0 || *key > 255 || !next_word(rest).empty())
         return std::nullopt;
     ScriptedInput input;
     input.kind = direction == "down" ? ScriptedInput::Kind::key_down : ScriptedInput::Kind::key_up;
@@ -69,20 +54,20 @@ std::optional<ScriptedInput> parse_key(std::string_view rest)
 std::optional<ScriptedInput> parse_mouse(std::string_view rest)
 {
     ScriptedInput input;
-    const std::string_view action = take_word(rest);
+    const std::string_view action = next_word(rest);
     if (action == "move") {
         input.kind = ScriptedInput::Kind::mouse_move;
     } else if (action == "down" || action == "up") {
         input.kind = action == "down" ? ScriptedInput::Kind::mouse_down : ScriptedInput::Kind::mouse_up;
-        input.button = button_bit(take_word(rest));
+        input.button = button_bit(next_word(rest));
         if (input.button == 0)
             return std::nullopt;
     } else {
         return std::nullopt;
     }
-    const std::optional<int> x = parse_number(take_word(rest));
-    const std::optional<int> y = parse_number(take_word(rest));
-    if (!x || !y || !take_word(rest).empty())
+    const std::optional<int> x = parse_number(next_word(rest));
+    const std::optional<int> y = parse_number(next_word(rest));
+    if (!x || !y || !next_word(rest).empty())
         return std::nullopt;
     input.x = *x;
     input.y = *y;
@@ -107,7 +92,7 @@ std::optional<ScriptedInput> parse_input_line(std::string_view line)
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
     std::string_view rest = line;
-    const std::string_view device = take_word(rest);
+    const std::string_view device = next_word(rest);
     if (device == "key")
         return parse_key(rest);
     if (device == "mouse")
