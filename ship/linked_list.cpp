@@ -4,6 +4,14 @@
 
 #include "core/diagnostics.h"
 
+namespace {
+
+// Freed nodes, chained through their next links, wait for the next list that needs one: persons
+// change rooms every walking step, and a move must not go to the heap. Main thread only.
+void* spare_nodes = nullptr;
+
+}  // namespace
+
 void linked_list_base::init(bool does_not_own)
 {
     clear();
@@ -19,6 +27,12 @@ void linked_list_base::clear()
 
 linked_list_base::node* linked_list_base::newNode(void* item)
 {
+    if (spare_nodes != nullptr) {
+        node* const n = static_cast<node*>(spare_nodes);
+        spare_nodes = n->next;
+        *n = node{item, nullptr, nullptr};
+        return n;
+    }
     node* const n = new (std::nothrow) node{item, nullptr, nullptr};
     if (n == nullptr)
         alloc_failed(".\\linked_list", __LINE__);
@@ -71,7 +85,8 @@ void linked_list_base::drop(node* n)
     unlink(n);
     if (doesNotOwn_ == 0)
         destroy_(n->item);
-    delete n;
+    n->next = static_cast<node*>(spare_nodes);
+    spare_nodes = n;
     --count_;
 }
 
