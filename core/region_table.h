@@ -86,6 +86,29 @@ struct region {
 
     // Empties the record: lists empty, counts 0, not loaded, flags 0.
     void clear();
+
+    // The run-time operations below are defined on the game floor (world/); only game code calls
+    // them. A walk keeps its state in the record, so walks of one region must not nest.
+    dynamic* first_object();
+    dynamic* next_object();
+    void insert_object(dynamic* object, dynamic* after);
+    // False when the region has no scene: the static then belongs to nobody and the caller frees it.
+    bool insert_static(dynamic* object);
+    void remove_object(dynamic* object, bool full);
+    void purge_dead(bool respawn);
+    void step_objects();
+    dynamic* create_object(int type, const vec3d& pos, const vec3d& look);
+    dynamic* create_formation(uint8_t race, uint8_t caste, int count, const vec3d& pos, const vec3d& look, int type,
+                              dynamic* target, dynamic* launcher, bool escort, bool roll_cloak);
+    vec3d random_spawn_point() const;
+    region_item* item_near(const vec3d& pos) const;
+    void sort_scene_by_depth(const frame3d& camera);
+    void link_item_objects();
+    TIO* find_tio(int32_t id, int32_t key) const;
+    void add_tio(TIO* tio);
+    void remove_tio(TIO* tio);
+    void check_cycles();
+    void free_lists();
 };
 
 extern region* regions;

@@ -1,6 +1,7 @@
 #include "menus/recent_objects.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -34,4 +35,10 @@ bool recent_objects_contains(int list, const dynamic* object)
         return false;
     const dynamic* const* const entries = recent_object_lists[list];
     return std::find(entries, entries + recent_objects_length, object) != entries + recent_objects_length;
+}
+
+void recent_objects_forget(const dynamic* object)
+{
+    for (auto& entries : recent_object_lists)
+        std::replace(std::begin(entries), std::end(entries), const_cast<dynamic*>(object), static_cast<dynamic*>(nullptr));
 }

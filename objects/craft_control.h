@@ -154,6 +154,8 @@ struct craft_control {
     uint8_t menu_flag_b = 0;
     uint8_t menu_flag_c = 0;
     uint8_t scratch[100] = {};
+    // Outside the saved image: the command craft's race of the intruders last taken aboard.
+    uint8_t intruder_race = 0;
 
     // Sets every field that has a start value to it, and clears the slot's region and
     // countermeasures. The kind flags, the slot index and the mtd states stay.

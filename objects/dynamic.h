@@ -476,6 +476,10 @@ struct dynamic : dynamic_motion {
     vec3d aim_point{};
     uint8_t mounts_built = 0;
     weapon_mount mounts[3][4];
+    // Outside the saved image: the scene member's view depth for the far-to-near sort, and bit 0
+    // set when a landing party or the transporter put the person down.
+    float view_depth = 0.0f;
+    uint8_t landed_mark = 0;
 
     dynamic() = default;
     dynamic(const dynamic&) = default;
@@ -684,4 +688,14 @@ struct dynamic : dynamic_motion {
     bool cloak_ready() const;
     // Walking speed factor of a person on foot (ai/).
     float fp_speed_factor() const;
+    // Ages a destroyed object by one frame; rolls a warship's cloak (world/region_objects).
+    void step_dying();
+    void roll_cloak();
+    // The wrecked look of a sleeping object (objects/); a new person's gear and its best weapon
+    // (ai/).
+    void apply_damage_skin();
+    // One frame of a destroyed object's wreck (objects/).
+    void destroyed_step(int ms);
+    void fp_equip();
+    void fp_best_weapon(int flag);
 };

@@ -115,6 +115,10 @@ public:
     int32_t addItems(int item, int32_t delta);
     // Power units given to consumer i of the power list (3 propulsion, 8 shields).
     int16_t powerFor(int consumer) const;
+    // Puts a probe back into its launcher's stores (ship/intruders.cpp).
+    void reloadProbe(int launcher);
+    // Puts an intruder into the room; 255 when no intruder place is free.
+    int addIntruder(int place);
 
     int status = 0;
     int career = 0;    // 0 the commander .. 9 the space force marine

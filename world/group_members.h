@@ -1,9 +1,23 @@
-// Where the members of object groups stand.
+// The member records of object groups (asteroid fields, placed scenery) that objects stand for.
 #pragma once
+
+#include <cstdint>
 
 #include "core/vec3d.h"
 
-struct object_group_member;
+struct dynamic;
+
+// object_group_member.flags
+inline constexpr uint32_t GROUP_MEMBER_GONE = 0x01;   // gone for good: never comes back
+inline constexpr uint32_t GROUP_MEMBER_HELD = 0x80;
+
+// TODO(stand-in): the member record is not built yet; only the flags the world reads exist.
+struct object_group_member {
+    uint32_t flags = 0;
+};
+
+// Whether the object stands for a member that must not come back.
+bool group_member_stays_gone(const dynamic& object);
 
 // The member's position in its region.
 vec3d group_member_position(const object_group_member& member);

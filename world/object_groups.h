@@ -3,13 +3,19 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "core/vec3d.h"
 
 struct dynamic;
-struct object_group_bounds;
 class dvModel;
 class dvMatrix;
+
+// The group's box in model space.
+struct object_group_bounds {
+    vec3d min{};
+    vec3d max{};
+};
 
 struct object_group {
     int16_t reserved = 0;
@@ -27,10 +33,15 @@ struct object_group {
     dvModel* model = nullptr;
     dvMatrix* to_local = nullptr;
     vec3d* face_normals = nullptr;
+    // The instance objects were made for this group (not a region's scene of item objects) and
+    // go with it.
+    bool owns_instances = false;
 };
 
 // object_group.flags
+inline constexpr int16_t OBJECT_GROUP_CREATED = 1;
 inline constexpr int16_t OBJECT_GROUP_LINKED = 4;
+inline constexpr int16_t OBJECT_GROUP_KEEP = 8;
 
 extern object_group* group_newest;
 extern object_group* group_oldest;
@@ -39,5 +50,30 @@ extern object_group* group_oldest;
 void group_link(object_group* group);
 
 // The cached group of a model file name (a trailing upper-case "C" is dropped, the name is
-// compared without regard to case); null when it is not cached and cannot be loaded.
+// compared without regard to case), else the newly loaded one; null when it cannot be loaded.
 object_group* find_group(const char* model_file);
+
+// A new, unlinked group record for the file: flags 1, counts 0, radius 1073676288. An allocation
+// failure is fatal (exit code 10).
+object_group* group_create(const char* file_name);
+
+// Frees the oldest group not flagged keep with what it owns; false when every group is kept.
+bool flush_groups();
+
+// Frees a member group and its own members, unless it is linked into the chain.
+void group_free_member(object_group* member);
+
+// A model instance of an instance file: the model's name and where it stands.
+struct placed_instance {
+    const char* name = nullptr;
+    frame3d frame{};
+};
+
+// The group of an instance file (the cached one when it exists); null without instances.
+object_group* load_group(const char* file_name);
+// The group made of the instances whose names are object types' model files; the others are
+// skipped. Null for no instances.
+object_group* group_from_instances(const char* file_name, std::span<const placed_instance> placed);
+
+// A random object-type index among the fighter types (not the escape pod); 0 when there is none.
+int random_fighter_model();

@@ -1,12 +1,13 @@
-// The object lists of the regions in play.
+// The object chains of the regions in play: walks, insert and remove (the operations are
+// region members, core/region_table.h).
 #pragma once
 
 struct dynamic;
 struct region;
 
-// Links the object into the region's object list after `after`, else at the end; the object's
-// region becomes this one, and its home region too unless the region is a surface or the null
-// region.
+// A region the object walk, the purge and the debug check treat as no real space region.
+bool region_is_nulspace(const region& where);
+
+// The old entry points of the object code: insert_object, and remove_object with full clearing.
 void region_insert_object(region* where, dynamic* object, dynamic* after);
-// Unlinks the object from the region's list and clears other objects' references to it.
 void region_remove_object(region* where, dynamic* object);

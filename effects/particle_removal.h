@@ -1,0 +1,7 @@
+// Taking a particle system out of the global list when its object goes.
+#pragma once
+
+class dvParticleSystem;
+
+// Removes and frees the system; nothing for null.
+void particle_system_remove(dvParticleSystem* system);

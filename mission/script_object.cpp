@@ -1,0 +1,3 @@
+#include "mission/script_object.h"
+
+dynamic* script_object = nullptr;

@@ -1,0 +1,3 @@
+#include "world/dock_target.h"
+
+dynamic* dock_target = nullptr;
