@@ -1,5 +1,7 @@
 #include "world/world_tick.h"
 
+#include "world/anomalies.h"
+
 uint32_t transit_state = 0;
 int hazard_warning_ms = 0;
 int collision_pairs_tested = 0;
@@ -20,11 +22,10 @@ void fighter_launch_countdowns()
 {
 }
 
-// TODO(stand-in): anomalies are not built yet.
 void anomaly_tick(region* where, int ms)
 {
-    (void)where;
-    (void)ms;
+    anomalies_count_transit(where, ms);
+    anomalies_remove_finished(where);
 }
 
 // TODO(stand-in): race and side relations are not consulted yet; nothing is hostile.
