@@ -179,7 +179,9 @@ TEST_F(FramePassTest, GameEndsWithoutAWorldToBuild)
 TEST_F(FramePassTest, ScreenOtherThanFlightGoesThroughTheFrontEnd)
 {
     active_screen = 18;
-    EXPECT_EQ(run_game_frames(), frames_main_menu);
+    EXPECT_FALSE(run_frame_pass());
+    EXPECT_EQ(active_screen, screen_flight) << "the ship-computer page hands back to flight";
+    EXPECT_EQ(frame_exit_code, frames_running);
     EXPECT_EQ(frame_guard, nullptr);
 }
 

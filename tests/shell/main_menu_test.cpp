@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/working_dir.h"
+#include "frontend/ui_host.h"
 #include "frontend/screens.h"
 #include "shell/entry.h"
 #include "shell/key_input.h"
@@ -76,6 +77,13 @@ TEST(HotSpotLayoutTest, NoRendererMeansTheFourByThreeTable)
     EXPECT_EQ(&current_hot_spots(), &hot_spots_4x3);
 }
 
+// The options key opens the configuration screen, which waits for the player: here the mouse
+// rests pressed on its leave tab, so the screen closes at its first pass.
+UiWindowState leave_tab_pressed()
+{
+    return {700, 709, 1, 0, 0, true};
+}
+
 class MainMenuKeyTest : public testing::Test {
 protected:
     void SetUp() override
@@ -84,14 +92,17 @@ protected:
         mouse_x = mouse_y = -1;
         new_game_is_roam = 7;
         working_dir = dir.path().string();
+        ui_host.window_state = leave_tab_pressed;
     }
     void TearDown() override
     {
+        ui_host = saved_ui_host_;
         flush_command_keys();
         working_dir.clear();
     }
 
     test_support::TempDir dir;
+    const UiHost saved_ui_host_ = ui_host;
 };
 
 TEST_F(MainMenuKeyTest, KeysChooseWhateverModifiersAreHeld)
