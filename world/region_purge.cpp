@@ -12,6 +12,7 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
+#include "world/anomalies.h"
 #include "world/frame_clock.h"
 #include "world/group_members.h"
 #include "world/object_groups.h"
@@ -157,8 +158,9 @@ void dynamic::step_dying()
 
 void region::free_lists()
 {
-    // TODO(stand-in): the surface-mark lists of the terrain and the save file are not kept yet,
-    // and the region's anomalies are not freed with it until the anomaly code lands.
+    // First, while every object is still listed: nothing may keep pointing at a freed anomaly.
+    region_free_anomalies(this);
+    // TODO(stand-in): the surface-mark lists of the terrain and the save file are not kept yet.
     while (statics != nullptr) {
         dynamic* const item = statics;
         statics = item->next;
