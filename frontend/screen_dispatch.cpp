@@ -303,7 +303,7 @@ int front_end_entry_screen(int code, int craft, const char* asset_class)
 int front_end_enter(int code)
 {
     set_hover_region(nullptr);
-    front_end_dispatch(front_end_entry_screen(code, craft_class(), gamer != nullptr ? gamer->assetClassName : ""));
+    front_end_dispatch(front_end_entry_screen(code, craft_class(), gamer != nullptr ? gamer->assetClass : ""));
     return 0;
 }
 

@@ -147,7 +147,7 @@ ScreenMenuSituation current_screen_menu_situation()
     if (gamer == nullptr)
         return {false, craft_class(), false, false};
     return {gamer->gameMode == game_mode_instant_action && gamer->instantAction != 0, craft_class(),
-        config_mgr.getString("DockLocation")[0] != '\0', strcasecmp(gamer->assetClassName, "None") == 0};
+        config_mgr.getString("DockLocation")[0] != '\0', strcasecmp(gamer->assetClass, "None") == 0};
 }
 
 int screen_menu_row(const ScreenMenuSituation& situation, bool hot_keys)

@@ -28,9 +28,9 @@ int16_t* fleet_stores(const dynamic& object)
     if (gamer == nullptr)
         return nullptr;
     if (object.is_shuttle_slot())
-        return gamer->shuttles[object.slot - cargo_first_shuttle_slot].stores;
+        return gamer->shuttles[object.slot - cargo_first_shuttle_slot].cargo;
     if (object.slot >= cargo_first_vehicle_slot && object.slot < cargo_first_vehicle_slot + craft_records_per_kind)
-        return gamer->vehicles[object.slot - cargo_first_vehicle_slot].stores;
+        return gamer->vehicles[object.slot - cargo_first_vehicle_slot].cargo;
     return nullptr;
 }
 

@@ -156,7 +156,7 @@ void reset_slot_record(GAMER_CLASS& record, int kind, const AssetClass& asset, b
     case SAVED_RECORD_SHUTTLE: {
         SC_CLASS& shuttle = record.shuttles[commandeer_record];
         shuttle.init(commandeer_record);
-        shuttle.drone = carried_none;
+        shuttle.team = carried_none;
         shuttle.vehicle = carried_none;
         break;
     }
@@ -211,7 +211,8 @@ void leave_slot_vehicle(craft_slot& slot)
     slot.deploy_state = 0;
 }
 
-void commandeer_copy_text(char (&to)[32], const char* from)
+template <size_t N>
+void commandeer_copy_text(char (&to)[N], const char* from)
 {
     std::strncpy(to, from, sizeof to - 1);
     to[sizeof to - 1] = '\0';
@@ -276,7 +277,7 @@ void dynamic::commandeer(dynamic* vehicle)
     static_cast<craft_control&>(craft_slots[commandeer_person_slot]).target = &craft;
     if (gamer->career != 0) {
         commandeer_copy_text(gamer->assetModel, asset.name());
-        commandeer_copy_text(gamer->assetClassName, asset.className());
+        commandeer_copy_text(gamer->assetClass, asset.className());
     }
     transit_dock_player();
 }

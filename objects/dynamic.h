@@ -29,6 +29,7 @@ class dvParticleSystem;
 class dvFastShield;
 class dvItemMgr;
 struct saved_craft_record;
+class TEAM_CLASS;
 
 // dynamic.flags
 inline constexpr uint32_t DYN_FLAG_PLACED = 0x80000000u;
@@ -589,7 +590,7 @@ struct dynamic : dynamic_motion {
     float ground_height();
     void set_script_ids(int16_t id, int16_t second);
     // The player record's record of a deployed ground unit of the command craft, else null.
-    uint8_t* atv_record() const;
+    TEAM_CLASS* atv_record() const;
     bool is_deployed_probe() const;
     bool is_player_asset() const;
     // Exchanges two objects' contents; each keeps its list link and craft slot number.

@@ -165,7 +165,7 @@ void dynamic::set_script_ids(int16_t id, int16_t second)
     script_id2 = second;
 }
 
-uint8_t* dynamic::atv_record() const
+TEAM_CLASS* dynamic::atv_record() const
 {
     if (references_type_code(*this) != references_ground_unit_type)
         return nullptr;

@@ -1,10 +1,10 @@
-// The player record's records of the command craft's deployed ground units.
+// The player record's records of the command craft's deployed ground units: the team records.
 #pragma once
 
-#include <cstdint>
+class TEAM_CLASS;
 
 inline constexpr int atv_unit_count = 16;
-inline constexpr int atv_record_size = 45;
 
-// The record of ground unit 0-15; null outside that range.
-uint8_t* atv_record_at(int unit);
+// The record of ground unit 0-15 in the player record; null outside that range or without a
+// record.
+TEAM_CLASS* atv_record_at(int unit);

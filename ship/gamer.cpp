@@ -13,6 +13,8 @@
 #include "core/nav_chart.h"
 #include "core/sound_texts.h"
 #include "ship/markets.h"
+#include "ship/reports.h"
+#include "ship/rooms.h"
 #include "ship/ship_systems.h"
 
 GAMER_CLASS* gamer = nullptr;
@@ -41,19 +43,26 @@ bool gamer_item_in_table(int item)
     return item >= 0 && item < item_def_count;
 }
 
-template <class Array>
-void gamer_fill_with(Array& values, int16_t value)
-{
-    for (int16_t& v : values)
-        v = value;
-}
+constexpr int32_t starting_salary = 75000;
+constexpr int16_t race_terran = 1;
+constexpr int16_t caste_military = 2;
+constexpr int fighter_mission_intercept = 1;
 
 }  // namespace
 
+// The record starts zeroed with empty texts, lists and crew table; these are the values a
+// record has before a new game or a profile sets the rest.
 GAMER_CLASS::GAMER_CLASS()
 {
     loadGameData();
+    condition = condition_green;
+    salary = starting_salary;
+    commandsCapitalShip = 1;
+    race = race_terran;
+    caste = caste_military;
 }
+
+GAMER_CLASS::~GAMER_CLASS() = default;
 
 // TODO(stand-in): profiles are not built yet; there is never a usable profile to load.
 int GAMER_CLASS::loadCurrentProfile()
@@ -94,11 +103,23 @@ void GAMER_CLASS::unloadGameData()
     item_mgr_table_free();
 }
 
-// TODO(stand-in): the new-game set-up of the record (crew, ship, craft) is not built yet.
+// TODO(stand-in): the new-game set-up of the crew, the stores, power and armament is not built
+// yet; the systems, craft and team records start whole and ready.
 void GAMER_CLASS::newGame(int scenario)
 {
-    (void)scenario;
     loadGameData();
+    startScenario = static_cast<int16_t>(scenario);
+    for (int i = 0; i < gamer_ship_systems; ++i)
+        ship_system_init(systems[i], static_cast<int16_t>(i), static_cast<int16_t>(i));
+    for (int n = 0; n < craft_records_per_kind; ++n) {
+        fighters[n].init(n);
+        fighters[n].setMission(fighter_mission_intercept);
+        bayOrder[n] = static_cast<uint8_t>(n);
+        shuttles[n].init(n);
+        vehicles[n].init(n);
+    }
+    for (TEAM_CLASS& team : teams)
+        team.init();
 }
 
 int32_t GAMER_CLASS::marketStock(int item) const
@@ -120,48 +141,18 @@ int32_t GAMER_CLASS::marketAddStock(int item, int32_t delta)
     return stock;
 }
 
-PERSON_CLASS* GAMER_CLASS::crewMember(int id) const
-{
-    return id >= 0 && id < crew_slot_count ? crew[static_cast<size_t>(id)].get() : nullptr;
-}
-
 int32_t GAMER_CLASS::itemCount(int item) const
 {
-    return gamer_item_in_table(item) ? holds[item] : 0;
+    return gamer_item_in_table(item) ? cargo[item] : 0;
 }
 
-// TODO(stand-in): the holds have no capacity yet; everything fits.
+// TODO(stand-in): the bays' free space is not kept yet; whatever the 16-bit count holds fits.
 int32_t GAMER_CLASS::addItems(int item, int32_t delta)
 {
-    if (gamer_item_in_table(item))
-        holds[item] = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(holds[item]) + delta, 0, INT32_MAX));
-    return 0;
-}
-
-// TODO(stand-in): the records carry no systems, crew or state yet; a reset empties what they hold.
-void FC_CLASS::init(int record_index)
-{
-    index = static_cast<int16_t>(record_index);
-    space_mission = 0;
-    gamer_fill_with(loadout, no_item);
-}
-
-void FC_CLASS::setMission(bool in_space)
-{
-    space_mission = in_space ? 1 : 0;
-}
-
-void SC_CLASS::init(int record_index)
-{
-    index = static_cast<int16_t>(record_index);
-    drone = carried_none;
-    vehicle = carried_none;
-    gamer_fill_with(stores, 0);
-}
-
-void OC_CLASS::init(int record_index)
-{
-    index = static_cast<int16_t>(record_index);
-    gamer_fill_with(loadout, no_item);
-    gamer_fill_with(stores, 0);
+    if (!gamer_item_in_table(item))
+        return 0;
+    const int64_t sum = static_cast<int64_t>(cargo[item]) + delta;
+    const int64_t kept = std::clamp<int64_t>(sum, 0, INT16_MAX);
+    cargo[item] = static_cast<int16_t>(kept);
+    return static_cast<int32_t>(sum > kept ? sum - kept : 0);
 }

@@ -1,85 +1,50 @@
-// The player record, reached through `gamer`.
+// The player record, reached through `gamer`: the capital ship, its crew table, craft and team
+// records, the career and the clock. Its stored image is ship/gamer_codec's.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <variant>
 
 #include "core/item_defs.h"
+#include "ship/craft_records.h"
+#include "ship/linked_list.h"
+#include "ship/person.h"
+#include "ship/team_record.h"
 
 class AssetClass;
+class LOCATION;
+struct CHKLST_ENTRY;
+struct COMLST_ENTRY;
 struct Market;
 
-// Craft records per kind: the fighters, shuttles and ground vehicles of the command craft's bays.
-inline constexpr int craft_records_per_kind = 16;
 // Crew slot ids 0-236; 0 is the player's own person.
 inline constexpr int crew_slot_count = 237;
-// A shuttle's carried drone or vehicle index when it carries none.
-inline constexpr uint8_t carried_none = 99;
-inline constexpr int craft_loadout_size = 10;
+// Crew table positions: the slot ids and, at 37-46, the ten hidden repair engineers.
+inline constexpr int crew_position_count = 247;
+inline constexpr int gamer_ship_systems = 65;
+inline constexpr int gamer_team_count = 16;
+inline constexpr int gamer_power_slots = 20;
+inline constexpr int gamer_weapon_mounts = 20;
+inline constexpr int gamer_launchers = 10;
+inline constexpr int gamer_special_devices = 10;
+inline constexpr int gamer_medal_count = 8;
+inline constexpr int gamer_deck_count = 4;
+inline constexpr int gamer_reserved_texts = 25;
+inline constexpr int gamer_reserved_text_size = 50;
 
-// A crew member of the player record.
-// TODO(stand-in): only the inventory and the room; the crew subsystem builds the rest.
-class PERSON_CLASS {
-public:
-    // The room id where the person is; -1 none.
-    int16_t getCurrentLocationId() const { return location_id; }
+// Ship condition values.
+inline constexpr int16_t condition_green = 1;
 
-    int16_t inventory[item_def_count] = {};
-    int16_t location_id = -1;
-};
-
-// TODO(stand-in): the craft records hold only what the object code reads; the capital-ship
-// subsystem builds their systems, crews and states.
-class FC_CLASS {
-public:
-    // The record at its start values for bay `index`.
-    void init(int index);
-    void setMission(bool in_space);
-
-    int16_t index = 0;
-    uint8_t space_mission = 0;
-    int16_t loadout[craft_loadout_size] = {};
-};
-
-class SC_CLASS {
-public:
-    void init(int index);
-
-    int16_t index = 0;
-    uint8_t drone = carried_none;
-    uint8_t vehicle = carried_none;
-    int16_t stores[item_def_count] = {};
-};
-
-class OC_CLASS {
-public:
-    void init(int index);
-
-    int16_t index = 0;
-    int16_t loadout[craft_loadout_size] = {};
-    int16_t stores[item_def_count] = {};
-};
-
-// `dynamic.saved_record_kind`: which craft record `dynamic.saved_record` holds; 0 none.
-inline constexpr int SAVED_RECORD_SHUTTLE = 1;
-inline constexpr int SAVED_RECORD_FIGHTER = 2;
-inline constexpr int SAVED_RECORD_VEHICLE = 3;
-
-// A copy of a craft record that a vehicle carries after it left a player slot
-// (`dynamic.saved_record`).
-struct saved_craft_record {
-    std::variant<SC_CLASS, FC_CLASS, OC_CLASS> record;
-};
-
-// TODO(stand-in): only the game data, the market, the members the top loop uses and the crew,
-// holds and craft records the object code reads; the capital-ship subsystem builds the rest of
-// the record.
+// The fields are those of the record's stored image, in image order (ship/gamer_codec holds
+// the offsets); references it owns or borrows are held natively and stored as empty slots.
 class GAMER_CLASS {
 public:
-    // A new, empty record; loads the game data tables.
+    // A new record at its start values; loads the game data tables.
     GAMER_CLASS();
+    ~GAMER_CLASS();
+    GAMER_CLASS(const GAMER_CLASS&) = delete;
+    GAMER_CLASS& operator=(const GAMER_CLASS&) = delete;
 
     // 0 when the current profile was loaded; non-zero when there is no usable profile.
     int loadCurrentProfile();
@@ -96,7 +61,7 @@ public:
     void newGame(int scenario);
 
     // The game clock in minutes.
-    uint32_t getClock() const { return clock; }
+    uint32_t getClock() const { return static_cast<uint32_t>(clock); }
 
     // Stock and price of an item at the current market; 0 without a market or for an item
     // that does not trade (outside 0-460).
@@ -107,32 +72,160 @@ public:
     // not trade).
     int32_t marketAddStock(int item, int32_t delta);
 
-    // The crew member of the id, null when there is none.
+    // The person of crew slot id 0-236, null for any other id or an empty position.
     PERSON_CLASS* crewMember(int id) const;
-    // Count of the item in the command craft's holds; 0 for an item outside the table.
+    // Count of the item in the ship's stores; 0 for an item outside the table.
     int32_t itemCount(int item) const;
-    // Adds delta (negative removes, not below 0); returns the part that did not fit.
+    // Adds delta (negative removes, not below 0, not above the 16-bit count); returns the part
+    // that did not fit.
     int32_t addItems(int item, int32_t delta);
     // Power units given to consumer i of the power list (3 propulsion, 8 shields).
     int16_t powerFor(int consumer) const;
     // Puts a probe back into its launcher's stores (ship/intruders.cpp).
     void reloadProbe(int launcher);
-    // Puts an intruder into the room; 255 when no intruder place is free.
-    int addIntruder(int place);
 
-    int status = 0;
-    int career = 0;    // 0 the commander .. 9 the space force marine
-    int gameMode = 0;  // 2: instant action
-    int instantAction = 0;
+    // Crew table (ship/crew_table.cpp, ship/status_texts.cpp, ship/marine_security.cpp). Slot id
+    // 255 stands for nobody; the signed-byte slot ids take -1 for nobody.
+    int16_t personFlags(int slot) const;
+    int16_t personAssignment(int slot) const;
+    void assignPerson(int slot, int16_t code);
+    void setOffDuty(int slot);
+    void killPerson(int8_t slot);
+    void healPerson(int8_t slot);
+    void curePersonInfection(int8_t slot);
+    uint32_t personColour(int slot) const;
+    // Active persons of each group.
+    int countOfficers() const;
+    int countPilots() const;
+    int countEngineers() const;
+    int countFlightEngineers() const;
+    int countMedics() const;
+    int countMarines() const;
+    int countGuests() const;
+    int countPrisoners() const;
+    // Neither empty nor dead, and in a room reached from the bridge.
+    bool isAboard(int slot);
+    int countEscapedCaptives();
+    int countIntrudersAboard();
+    // A place below 1001 is a room id; any other is a navdata key off the ship. The new slot id,
+    // or 255 when the group's 40 places hold living persons.
+    int addGuest(const char* guestName, int place);
+    int addPrisoner(int place);
+    int addIntruder(int place);
+    void clearGuest(int slot);
+    void vacateCaptive(int slot);
+    void putPersonInRoom(int slot, int roomId);
+    // False, and the person stays, when the room is full.
+    bool movePerson(PERSON_CLASS* person, int roomId);
+    // Texts in one buffer each, valid until the next call.
+    const char* personStatusText(int slot);
+    const char* crewName(int slot);
+    void marineSecurityStep();
+
+    // Crew reports (ship/reports.cpp, ship/officer_reports.cpp) and the captain's log
+    // (ship/captains_log.cpp).
+    void queueReport(int speaker, int id);
+    void queueReportFormatted(int speaker, int id, int formatId);
+    bool reportGiven(int a, int b, int c);
+    void markReportGiven(int a, int b, int c);
+    void clearReportGiven(int a, int b, int c);
+    void officerReports();
+    // What the officers' checks call of the duty rotations and the decks (stand-ins in
+    // ship/officer_services.cpp until those are built).
+    void medicRotation();
+    void engineerRotation();
+    bool deckIrradiated(int deck);
+    void captainsLogDate();
+    void captainsLogEntry(const char* title, const char* text);
+
+    char name[28] = {};
+    int16_t startScenario = 0;
+    int16_t violations = 0;
+    int32_t clock = 0;  // game minutes since 01/01/3000 00:00
+    int16_t minutesToMidnight = 0;
+    int16_t cargo[item_def_count] = {};
+    uint8_t reserved962[4] = {};
+    int16_t powerAllocation[gamer_power_slots] = {};
+    int16_t bayFreeSpace[4] = {};
+    int16_t weaponLoad[gamer_weapon_mounts] = {};
+    int16_t probeLoad[gamer_launchers] = {};
+    int16_t mineLoad[gamer_launchers] = {};
+    int16_t transporterItems[item_def_count] = {};
+    int16_t transporterFree = 0;
+    int32_t deviceState[gamer_special_devices] = {};
+    uint8_t lockdownArmed = 0;
+    int16_t race = 0;
+    int16_t caste = 0;
+    int16_t career = 0;  // 0 the commander .. 9 the space force marine
+    int16_t sex = 0;
+    int16_t commandsCapitalShip = 0;
+    int16_t rank = 0;
+    int16_t gameMode = 0;  // 2: instant action
+    int16_t status = 0;
+    int32_t reserved2077 = 0;
+    int16_t reserved2081 = 0;
+    int64_t finances = 0;
+    int32_t salary = 0;
+    int32_t elapsedMinutes = 0;
+    int32_t experience = 0;
+    int16_t payCounter = 0;
+    char startRegion[16] = {};
+    char selfModel[32] = {};
+    char selfTexture[32] = {};
     char assetModel[32] = {};
-    char assetClassName[32] = {};
-    uint32_t clock = 0;         // game minutes
-    Market* market = nullptr;   // the market of the base the record is at
-    std::array<std::unique_ptr<PERSON_CLASS>, crew_slot_count> crew;
-    int32_t holds[item_def_count] = {};
+    char assetClass[18] = {};
+    char launchBase[16] = {};
+    char launchZone[24] = {};
+    char launchScene[24] = {};
+    int32_t craftType = 0;  // 0 capital ship, 1 fighter, 2 shuttle, 3 other asset, 4 none
+    int16_t craftIndex = 0;
+    char scenarioFile[12] = {};
+    char reservedTexts[gamer_reserved_texts][gamer_reserved_text_size] = {};
+    char dockLocation[12] = {};
+    int16_t shipState = 0;
+    char assetName[28] = {};
+    int16_t medals[gamer_medal_count] = {};
+    uint8_t intruderAlert[gamer_deck_count] = {};
+    int16_t hiddenHold[item_def_count] = {};
+    int16_t* jettisonBuffer = nullptr;
+    uint8_t jettisoned = 0;
+    std::array<std::unique_ptr<PERSON_CLASS>, crew_position_count> crew;
     FC_CLASS fighters[craft_records_per_kind];
+    ship_system systems[gamer_ship_systems] = {};
     SC_CLASS shuttles[craft_records_per_kind];
     OC_CLASS vehicles[craft_records_per_kind];
+    TEAM_CLASS teams[gamer_team_count] = {};
+    uint8_t upgradeLevel[4] = {};
+    int16_t reactorOutput = 0;
+    int16_t auxPower = 0;
+    Market* market = nullptr;  // the market of the base the record is at
+    int32_t marketLevel = 0;
+    int16_t unlimitedFlag = 0;
+    int32_t reserved75488 = 0;
+    int32_t towArrivalMinute = 0;
+    int16_t towRequests = 0;
+    int16_t towState = 0;  // 0 none, 1 and 2 request states
+    int16_t marineReadyCount = 0;
+    char currentLocation[12] = {};
+    char navPoint[12] = {};
+    char hsdNavPoint[12] = {};
+    int16_t condition = 0;  // 1 GREEN, 2 YELLOW, 3 RED, 4 EVACUATE
+    int16_t reserved75540 = 0;
+    int16_t probeState[gamer_launchers] = {};
+    int16_t hazardCargoMinutes = 0;
+    int16_t coreBreachMinutes = 0;
+    LINKED_LIST<COMLST_ENTRY> commList;   // COMLST, the crew reports waiting to be given
+    LINKED_LIST<CHKLST_ENTRY> checkList;  // CHKLST, the reports already given
+    LINKED_LIST<LOCATION> rooms;          // the ship's rooms, found by id
+    uint8_t bayOrder[craft_records_per_kind] = {};
+    int32_t deckDecontamination[gamer_deck_count] = {};
+    int16_t pendingMinutes = 0;
+    int16_t profileReturnScreen = 0;
+    uint8_t reserved75614[4] = {};
+    int32_t instantAction = 0;
+    const AssetClass* assetClassCache = nullptr;
+    // The medical officer's last half-hour check of the crew's health; -1 until his first check.
+    int32_t medicalCheckMinute = -1;
 };
 
 inline constexpr int game_mode_instant_action = 2;

@@ -1,7 +1,22 @@
 #include "ship/player_frame.h"
 
-// TODO(stand-in): the player record holds no crew, power, tow service or report queue yet;
-// these answer as for a commander alive at his post with nothing pending.
+#include "ship/gamer.h"
+#include "ship/person.h"
+
+namespace {
+
+constexpr int career_group_pilot = 1;
+constexpr int career_group_marine = 2;
+constexpr int16_t first_marine_career = 3;
+
+const PERSON_CLASS* commander()
+{
+    return gamer != nullptr ? gamer->crewMember(0) : nullptr;
+}
+
+}  // namespace
+
+// TODO(stand-in): comm messages and the player's key bindings are not kept yet.
 
 void comm_messages_update()
 {
@@ -13,24 +28,30 @@ void store_player_keys()
 
 int commander_location()
 {
-    return -1;
+    const PERSON_CLASS* const person = commander();
+    return person != nullptr ? person->getCurrentLocationId() : -1;
 }
 
+// Without the commander's person (a record whose crew is not set up) nothing is lost here.
 int commander_health()
 {
-    return 1;
+    const PERSON_CLASS* const person = commander();
+    return person != nullptr ? person->getHealth() : 1;
 }
 
 int player_career()
 {
-    return 0;
+    if (gamer == nullptr || gamer->career <= 0)
+        return 0;
+    return gamer->career < first_marine_career ? career_group_pilot : career_group_marine;
 }
 
 const char* player_name()
 {
-    return "";
+    return gamer != nullptr ? gamer->name : "";
 }
 
+// TODO(stand-in): the power balance is not kept yet; the ship never draws more than it makes.
 int player_power_balance()
 {
     return 0;
@@ -42,16 +63,20 @@ void player_balance_power()
 
 int tow_service_state()
 {
-    return 0;
+    return gamer != nullptr ? gamer->towState : 0;
 }
 
 int tow_arrival_minute()
 {
-    return 0;
+    return gamer != nullptr ? gamer->towArrivalMinute : 0;
 }
 
 void tow_service_clear()
 {
+    if (gamer == nullptr)
+        return;
+    gamer->towState = 0;
+    gamer->towArrivalMinute = 0;
 }
 
 bool take_player_report(PlayerReport& report)

@@ -11,6 +11,7 @@
 #include "core/region_table.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "ship/crew_classes.h"
 #include "ship/gamer.h"
 #include "support/object_kit.h"
 
@@ -31,7 +32,7 @@ protected:
         for (int i = 0; i < craft_slot_count; ++i)
             craft_slots[i].crew_index = -1;
         record_ = std::make_unique<GAMER_CLASS>();
-        record_->crew[0] = std::make_unique<PERSON_CLASS>();
+        record_->crew[0] = std::make_unique<ALTER_EGO_CLASS>();
         gamer = record_.get();
     }
 
@@ -78,8 +79,8 @@ TEST_F(CargoTest, EachKindOfHolderKeepsItsOwnCount)
     const Case cases[] = {
         {"crew member's inventory", crewman, [&] { return player_person().inventory[cargo_test_item]; }},
         {"command craft's holds", craft_slots[0], [&] { return record_->itemCount(cargo_test_item); }},
-        {"shuttle's stores", craft_slots[20], [&] { return record_->shuttles[3].stores[cargo_test_item]; }},
-        {"vehicle's stores", craft_slots[40], [&] { return record_->vehicles[7].stores[cargo_test_item]; }},
+        {"shuttle's stores", craft_slots[20], [&] { return record_->shuttles[3].cargo[cargo_test_item]; }},
+        {"vehicle's stores", craft_slots[40], [&] { return record_->vehicles[7].cargo[cargo_test_item]; }},
         {"civilian's full list", civilian, [&] { return full[cargo_test_item]; }},
         {"compact list", crate, [&] { return entries[1].count; }},
     };
@@ -111,8 +112,8 @@ TEST_F(CargoTest, AFighterHoldsNothing)
 
 TEST_F(CargoTest, TheCommandCraftReadsItsHoldsAsSixteenBitCounts)
 {
-    record_->holds[cargo_test_item] = 70000;
-    EXPECT_EQ(craft_slots[0].cargo_count(cargo_test_item), 70000 - 65536);
+    record_->cargo[cargo_test_item] = static_cast<int16_t>(40000);
+    EXPECT_EQ(craft_slots[0].cargo_count(cargo_test_item), 40000);
 }
 
 TEST_F(CargoTest, CountsStopAtTheLargestSixteenBitValue)
@@ -265,7 +266,7 @@ protected:
         StoresTest::TearDown();
     }
 
-    void in_room(int room) { player_person().location_id = static_cast<int16_t>(room); }
+    void in_room(int room) { player_person().locationId = static_cast<int16_t>(room); }
 };
 
 TEST_F(PlayerAboardTest, TheRoomDecidesWhichCraftHeIsAboard)

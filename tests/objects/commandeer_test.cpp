@@ -187,13 +187,13 @@ TEST_F(CommandeerTest, ALeftVehicleCarriesItsRecordUntilItIsTakenAgain)
     record_->career = 3;
     dynamic* const first = vehicle(18, vec3d{1.0, 0.0, 0.0});
     person_->commandeer(first);
-    record_->vehicles[15].stores[40] = 7;
+    record_->vehicles[15].cargo[40] = 7;
 
     dynamic* const second = vehicle(28, vec3d{2.0, 0.0, 0.0});
     person_->commandeer(second);
-    EXPECT_EQ(record_->vehicles[15].stores[40], 0);
+    EXPECT_EQ(record_->vehicles[15].cargo[40], 0);
     EXPECT_STREQ(record_->assetModel, "T28.3D");
-    EXPECT_STREQ(record_->assetClassName, "CLASS28");
+    EXPECT_STREQ(record_->assetClass, "CLASS28");
 
     // The first vehicle stayed behind as an ordinary object with its record.
     dynamic* left = nullptr;
@@ -211,7 +211,7 @@ TEST_F(CommandeerTest, ALeftVehicleCarriesItsRecordUntilItIsTakenAgain)
 
     // Taking it again gives its record back to the player record.
     person_->commandeer(left);
-    EXPECT_EQ(record_->vehicles[15].stores[40], 7);
+    EXPECT_EQ(record_->vehicles[15].cargo[40], 7);
     EXPECT_EQ(left->saved_record, nullptr);
     EXPECT_EQ(left->saved_record_kind, 0);
     EXPECT_EQ(craft_slots[48].objdef_index, type_of(18));

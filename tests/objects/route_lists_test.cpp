@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/player_target.h"
+#include "ship/gamer.h"
 #include "support/allocation_watch.h"
 #include "support/object_kit.h"
 #include "support/random_draws.h"
@@ -191,6 +194,9 @@ TEST_F(SlotObjectsTest, DropReferencesSparesAMissilesTarget)
 TEST_F(SlotObjectsTest, ProbesAndGroundUnitsOfTheCommandCraft)
 {
     kit_.types({object_type("PROBE.3D", 12), object_type("ATV.3D", 18), object_type("ROCK.3D", 6)});
+    // A ground unit's record is a team record of the player record.
+    const auto record = std::make_unique<GAMER_CLASS>();
+    gamer = record.get();
     dynamic probe;
     probe.slot = -1;
     probe.crew_index = -1;
@@ -206,7 +212,7 @@ TEST_F(SlotObjectsTest, ProbesAndGroundUnitsOfTheCommandCraft)
     craft_slots[0].atv_units[15] = &unit;
     EXPECT_TRUE(probe.is_deployed_probe());
     EXPECT_TRUE(probe.is_player_asset());
-    EXPECT_NE(unit.atv_record(), nullptr);
+    EXPECT_EQ(unit.atv_record(), &record->teams[15]);
     EXPECT_TRUE(unit.is_player_asset());
     // Only a ground unit has a record, and only a probe is a deployed probe.
     unit.objdef_index = 2;
@@ -214,6 +220,7 @@ TEST_F(SlotObjectsTest, ProbesAndGroundUnitsOfTheCommandCraft)
     EXPECT_EQ(unit.atv_record(), nullptr);
     EXPECT_FALSE(probe.is_deployed_probe());
     EXPECT_TRUE(probe.is_player_asset());
+    gamer = nullptr;
 }
 
 }  // namespace
