@@ -2,6 +2,7 @@
 
 #include "ship/gamer.h"
 #include "ship/person.h"
+#include "ship/reports.h"
 
 namespace {
 
@@ -81,12 +82,16 @@ void tow_service_clear()
 
 bool take_player_report(PlayerReport& report)
 {
-    (void)report;
-    return false;
+    // Owns the texts handed out until the next call.
+    static COMLST_ENTRY taken;
+    if (gamer == nullptr || !take_queued_report(*gamer, taken))
+        return false;
+    report = {taken.speaker, taken.text.c_str(), taken.voice.c_str(), taken.voice2.c_str()};
+    return true;
 }
 
 void captains_log_entry(const char* title, const char* text)
 {
-    (void)title;
-    (void)text;
+    if (gamer != nullptr)
+        gamer->captainsLogEntry(title, text);
 }

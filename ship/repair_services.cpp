@@ -1,9 +1,13 @@
 #include "ship/repair_services.h"
 
-// TODO(stand-in): the crew is not built yet, so no chief engineer is ever on station.
+#include "ship/gamer.h"
+
 int chief_engineer_station_skill()
 {
-    return -1;
+    const PERSON_CLASS* chief = gamer != nullptr ? gamer->crewMember(1) : nullptr;
+    if (chief == nullptr || chief->getAssignment() != ASSIGN_ON_STATION)
+        return -1;
+    return chief->skill;
 }
 
 // TODO(stand-in): the player record has no repair service yet; the repair is not restarted.

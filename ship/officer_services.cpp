@@ -1,0 +1,19 @@
+#include "ship/gamer.h"
+
+// TODO(stand-in): the medics' duty rotation is not built yet; the medics keep their duties.
+void GAMER_CLASS::medicRotation()
+{
+}
+
+// TODO(stand-in): the engineers' duty rotation and repair choice are not built yet; the engineers
+// keep their duties.
+void GAMER_CLASS::engineerRotation()
+{
+}
+
+// TODO(stand-in): deck contamination is not built yet; no deck is ever irradiated.
+bool GAMER_CLASS::deckIrradiated(int deck)
+{
+    (void)deck;
+    return false;
+}
