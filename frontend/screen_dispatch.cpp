@@ -334,7 +334,7 @@ int front_end_dispatch(int code)
 
 void Initialize_System()
 {
-    char name[16];
+    char name[32];  // room for any two ints, which the compiler cannot bound
     for (int direction = 0; direction < 6; ++direction) {
         for (int lit = 0; lit < 2; ++lit) {
             std::snprintf(name, sizeof name, "ar%d%d.bmp", direction, lit);
