@@ -157,8 +157,9 @@ TEST_F(ClassRegistryTest, AbstractClassesListTheirConcreteSubclasses)
         SCOPED_TRACE(c.position);
         const class_entry& entry = at(c.position);
         ASSERT_EQ(entry.subclass_count, static_cast<int>(c.subclasses.size()));
-        if (c.subclasses.empty())
+        if (c.subclasses.empty()) {
             EXPECT_EQ(entry.subclasses, nullptr);
+        }
         for (size_t i = 0; i < c.subclasses.size(); ++i)
             EXPECT_EQ(entry.subclasses[i], &at(c.subclasses[i]));
     }

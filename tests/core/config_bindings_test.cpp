@@ -159,8 +159,9 @@ TEST_F(ConfigInput, ParsingStoresTheTextInTheBinding)
 {
     config.parseBinding(33, "UP");
     for (int i = 0; i < config.bindingCount(); ++i) {
-        if (config.binding(i).command == 33)
+        if (config.binding(i).command == 33) {
             EXPECT_STREQ(config.binding(i).text, "UP");
+        }
     }
     // PitchLeft and Run share SHIFT+W; the later row owns the key, PitchLeft keeps its text.
     EXPECT_EQ(binding_of(43), "<none>");

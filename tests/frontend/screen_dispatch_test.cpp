@@ -93,8 +93,9 @@ TEST_F(DispatchTest, TheExitConfirmationEndsTheGameOnlyWhenConfirmed)
         front_end_dispatch(screen_exit);
         EXPECT_EQ(exit_code, c.exit_code) << c.x;
         // Cancelled, the page that asked ran again (its stand-in leads to flight).
-        if (c.exit_code == 0)
+        if (c.exit_code == 0) {
             EXPECT_EQ(return_screen, c.back_on);
+        }
     }
 }
 

@@ -23,8 +23,9 @@ TEST(RouteListsTest, EachAddGrowsTheListByOneAllocationAndKeepsThePoints)
     for (int i = 0; i < 3; ++i) {
         const long before = test_support::allocations_so_far();
         object.waypoints_add(vec3d{double(i), 0.0, 0.0}, 100 + i, static_cast<uint8_t>(i));
-        if (counting)
+        if (counting) {
             EXPECT_EQ(test_support::allocations_so_far() - before, 1) << i;
+        }
         EXPECT_EQ(object.n_waypoints, i + 1);
     }
     for (int i = 0; i < 3; ++i) {

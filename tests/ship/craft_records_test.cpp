@@ -134,8 +134,9 @@ TEST(CraftRecordsTest, ReadinessComesFromSystemsChargeAndWork)
         fighter.charge = c.charge;
         fighter.setReadiness(c.work);
         EXPECT_EQ(fighter.state, c.state) << c.what;
-        if (c.state == CRAFT_READYING)
+        if (c.state == CRAFT_READYING) {
             EXPECT_EQ(fighter.readyWork, c.work) << c.what;
+        }
     }
 }
 
