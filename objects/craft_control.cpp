@@ -16,6 +16,21 @@ void mtd_state_reset(mtd_state& state)
     contact_count = -1;
 }
 
+void mtd_states_forget(mtd_state* states, int count, const dynamic* object)
+{
+    for (int k = 0; states != nullptr && k < count; ++k) {
+        mtd_state& state = states[k];
+        if (state.target != object)
+            continue;
+        if (k == 0) {
+            state.target = nullptr;
+            state.hud_bytes_a[0] = 0;
+        } else {
+            mtd_state_reset(state);
+        }
+    }
+}
+
 craft_control::craft_control()
 {
     craft_point_init(manual_point_a);

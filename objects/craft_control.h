@@ -32,6 +32,10 @@ struct mtd_state {
 // Empties the state and makes the HUD rebuild its contact list.
 void mtd_state_reset(mtd_state& state);
 
+// Forgets a leaving object in the first `count` designations: the one in use (the first) keeps
+// its weapon and missile and loses only the target; the others are emptied.
+void mtd_states_forget(mtd_state* states, int count, const dynamic* object);
+
 // One of the five energy consumers of a craft (0 pool refill, 1 weapons, 2 shields, 3 forward
 // and 4 reverse thrust).
 struct energy_consumer {

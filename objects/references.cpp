@@ -44,21 +44,7 @@ void references_drop_from_slot(craft_slot& slot, const dynamic* object)
     craft_control& control = slot;
     if (control.target == object)
         control.target = nullptr;
-    if (control.mtd_states == nullptr)
-        return;
-    const int states = control.is_command_craft != 0 ? mtd_states_command_craft : 1;
-    for (int k = 0; k < states; ++k) {
-        mtd_state& state = control.mtd_states[k];
-        if (state.target != object)
-            continue;
-        if (k == 0) {
-            // The designation in use keeps its weapon and missile; only the target goes.
-            state.target = nullptr;
-            state.hud_bytes_a[0] = 0;
-        } else {
-            mtd_state_reset(state);
-        }
-    }
+    mtd_states_forget(control.mtd_states, control.is_command_craft != 0 ? mtd_states_command_craft : 1, object);
 }
 
 void references_drop_from_object(dynamic& holder, dynamic* object)

@@ -92,17 +92,7 @@ int mtd_state_count(int index)
 
 void forget_in_mtd_states(craft_control& slot, int index, const dynamic* object)
 {
-    for (int k = 0; slot.mtd_states != nullptr && k < mtd_state_count(index); ++k) {
-        mtd_state& state = slot.mtd_states[k];
-        if (state.target != object)
-            continue;
-        if (k == 0) {
-            state.target = nullptr;
-            state.hud_bytes_a[0] = 0;
-        } else {
-            mtd_state_reset(state);
-        }
-    }
+    mtd_states_forget(slot.mtd_states, mtd_state_count(index), object);
 }
 
 // Only a lost probe is detached: an active one still works for the player.
