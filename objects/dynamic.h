@@ -697,6 +697,21 @@ struct dynamic : dynamic_motion {
     void apply_damage_skin();
     // One frame of a destroyed object's wreck (objects/).
     void destroyed_step(int ms);
+    // Steering (steering.cpp, turn_rates.cpp, wander_point.cpp); dt in seconds, ms in ms.
+    // Smooths a turn-rate field toward the turn wanted this frame (angle in coarse units, 1024 a
+    // right angle) and returns it in binary-angle units per frame.
+    float turn_rate_step(int angle, int side, float& rate, float max_rate, float dt, float cap, int divisor);
+    // Turns toward motion_vec_b by the move mode, or keeps a fixed orbit.
+    void steer_to_goal(float dt);
+    void steer(float dt);
+    void recover_forward(int ms);
+    void jink_step(float dt);
+    void roll_level(int ms);
+    void level_out(int ms);
+    void pick_wander_point();
+    // Holding clear of the terrain ahead, and leaving the ground (terrain_following.cpp).
+    void terrain_follow(int ms);
+    void lift_off();
     void fp_equip();
     void fp_best_weapon(int flag);
 };

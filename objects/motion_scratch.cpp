@@ -5,3 +5,4 @@ vec3d motion_vec_b;
 vec3d motion_vec_c;
 bool steer_requested = false;
 bool fire_permitted = false;
+vec3d goal_direction;
