@@ -481,6 +481,10 @@ struct dynamic : dynamic_motion {
     // set when a landing party or the transporter put the person down.
     float view_depth = 0.0f;
     uint8_t landed_mark = 0;
+    // The model box in world axes, computed on first use: state 0 not yet, 1 none, 2 cached.
+    uint8_t box_state = 0;
+    vec3d box_min{};
+    vec3d box_max{};
 
     dynamic() = default;
     dynamic(const dynamic&) = default;
@@ -524,6 +528,8 @@ struct dynamic : dynamic_motion {
     dvModel* get_model_instance();
     // Creates the model instance when there is none (world).
     void load_model();
+    // The object's model box in world axes, cached; false when the model has none.
+    bool bounding_box(vec3d& min, vec3d& max);
     // A vessel that is not sinking, sunk or listing starts listing.
     void start_listing();
     // Breathable air of a full suit in ms.
@@ -615,6 +621,14 @@ struct dynamic : dynamic_motion {
 
     // The standing order of the object's caste (caste_orders.cpp); false when it has none.
     bool caste_default_order();
+    // Relations of the object's race and caste (`side`) to a race and caste pair, read from the
+    // relation tables alone (world/relations.cpp).
+    bool hostile_to_codes(int race_code, int caste_code) const;
+    bool friendly_to_codes(int race_code, int caste_code) const;
+    // Script conditions: the object's race or caste is the code or falls in its category
+    // (world/caste_picks.cpp).
+    bool race_matches(int code) const;
+    bool caste_matches(int code) const;
 
     // Taking over a vehicle as one of the player's craft (commandeer.cpp).
     // The object's type may be taken over by the player's career.
