@@ -726,6 +726,32 @@ struct dynamic : dynamic_motion {
     // Holding clear of the terrain ahead, and leaving the ground (terrain_following.cpp).
     void terrain_follow(int ms);
     void lift_off();
+    // Persons on foot: walking, falling, swimming and the air supply (person_physics.cpp,
+    // person_water.cpp, breathing.cpp); ms in ms, dt in seconds.
+    void fp_motion_step(int ms);
+    void fp_ground_contact(float dt);
+    void fp_water_step(int ms);
+    // Uses air for ms at percent of the normal rate; suffocates once it is gone.
+    void breathe(int ms, int percent);
+    bool fp_free_of_ground() const;
+    bool is_player_person() const;
+    bool is_held_by_tow() const;
+    // Munitions that fly without steering (munition_flight.cpp, grenades.cpp).
+    void free_flight(int ms);
+    void rocket_step(float dt);
+    void grenade_step(float dt);
+    void grenade_bounce();
+    // Turns one axis of the frame (kind 1 nose, 2 lateral, 3 up), or the given vector, toward the
+    // target by at most `limit` 16-bit angle units; returns the step (axis_turning.cpp).
+    int turn_axis_toward(int kind, const vec3d& target, const vec3d& axis, float scale, int limit, bool turn_away,
+                         vec3d* turned);
+    // Turns the up axis toward world up.
+    void level_up(int n);
+    // On-foot services (ai/): asks for a stance; puts an item kind into the hands and returns the
+    // kind held; whether the weapon in hand lets the person lie down.
+    void fp_set_stance(int stance);
+    int fp_select_item(int kind, int mode);
+    bool fp_light_weapon() const;
     void fp_equip();
     void fp_best_weapon(int flag);
 };
