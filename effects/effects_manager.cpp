@@ -48,6 +48,12 @@ int EffectsManager::effectCount() const
     return count;
 }
 
+// TODO(stand-in): the star-streak effect is not built yet; nothing is drawn.
+void EffectsManager::drawStarStreaks(const dvMatrix& world)
+{
+    (void)world;
+}
+
 // TODO(stand-in): no effect definitions are read yet.
 void load_contrail_defs()
 {

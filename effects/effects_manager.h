@@ -2,6 +2,7 @@
 #pragma once
 
 class dvFastEffect;
+class dvMatrix;
 
 // TODO(stand-in): only the settings and loads start-up makes, and a list of registered effects;
 // the effects issue builds the rest.
@@ -18,6 +19,8 @@ public:
     // Unregisters and deletes an effect at once.
     void destroyEffect(dvFastEffect* effect);
     int effectCount() const;
+    // The star streaks of hyperspace travel around the viewer at the world matrix.
+    void drawStarStreaks(const dvMatrix& world);
 
     void setHyperspaceEffects(bool on) { hyperspaceEffects = on; }
     bool getHyperspaceEffects() const { return hyperspaceEffects; }

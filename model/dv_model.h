@@ -65,6 +65,9 @@ public:
     void setEffect(int mode, float strength, int percent, const char* texture, bool flag_a, bool flag_b,
                    const void* program);
     void setEffectDuration(float seconds);
+    // Progress 0..1 of the running draw effect.
+    // TODO(stand-in): nothing draws yet, so a started effect has run its course at once.
+    virtual float effectProgress() const { return 1.0f; }
     // Switches the shimmer on or off over the node and all its descendants.
     void setElectricityTree(bool on);
     int effectMode() const { return effect_mode_; }

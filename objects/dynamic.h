@@ -565,6 +565,7 @@ struct dynamic : dynamic_motion {
     bool accepts_player_orders() const;
     // Sets the current target, clears the goal offset and the route lists; returns the target.
     dynamic* set_target(dynamic* new_target);
+    dynamic* get_target() const { return target; }
     // The region item the object stands for, or null (hud).
     ::region_item* region_item() const;
     // The waypoint set the object follows, or null (world).
@@ -659,6 +660,8 @@ struct dynamic : dynamic_motion {
     void leave_support();
     void take_over_support(dynamic* other);
     void take_attached(dynamic* other);
+    // Empties the attached list; each object carried leaves its support link.
+    void release_attached();
     // Removal without explosion: the region's purge frees the object later (removal.cpp).
     void vanish();
     // Sends the object home to its launcher or a home it finds (return_to_base.cpp).
@@ -673,6 +676,11 @@ struct dynamic : dynamic_motion {
     int engine_level();
     int weapons_level();
     int tow_speed_percent() const;
+    // One frame of approach toward the goal (null: none), which may open a hyperspace jump
+    // (approach_speed.cpp); one frame of travel through the object's anomaly
+    // (hyperspace_travel.cpp).
+    void hyperspace_jump(dynamic* goal);
+    void hyperspace_travel(int ms);
     // Where the object heads next: the object itself when it has nowhere to go, null when it must
     // stop (goals.cpp). The goal position raises tall targets by a tenth of their height when
     // mid_height is set; it returns out.

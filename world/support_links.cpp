@@ -44,3 +44,15 @@ void dynamic::leave_support()
     }
     support = nullptr;
 }
+
+void dynamic::release_attached()
+{
+    while (attached != nullptr) {
+        attach_node* const node = attached;
+        attached = node->next;
+        if (node->object != nullptr)
+            node->object->support = nullptr;
+        delete node;
+    }
+    attached_tail = nullptr;
+}
