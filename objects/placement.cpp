@@ -6,7 +6,7 @@
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
 #include "objects/object_frames.h"
-#include "world/routes.h"
+#include "world/waypoint_sets.h"
 
 namespace {
 

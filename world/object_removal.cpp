@@ -29,6 +29,7 @@
 #include "world/region_tios.h"
 #include "world/relations.h"
 #include "world/released_objects.h"
+#include "world/waypoint_sets.h"
 
 namespace {
 

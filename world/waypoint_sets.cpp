@@ -45,6 +45,35 @@ dynamic* waypoint_set::object_at(int n) const
     return set.region[n];
 }
 
+void waypoint_set_reset(int set)
+{
+    if (set < 0 || set >= waypoint_set_count)
+        return;
+    ::waypoint_set& entry = waypoint_sets[set];
+    for (int n = 0; n < waypoints_per_set; ++n) {
+        entry.action[n] = WAYPOINT_EMPTY;
+        entry.kind[n] = WAYPOINT_NONE;
+        entry.region[n] = nullptr;
+        entry.height_done[n] = 0;
+    }
+    entry.selected = -1;
+    entry.active = -1;
+    entry.wait_until = 0;
+}
+
+void waypoints_release_object(const dynamic* object)
+{
+    for (::waypoint_set& set : waypoint_sets) {
+        for (int n = 0; n < waypoints_per_set && set.action[n] != WAYPOINT_EMPTY; ++n) {
+            if (set.kind[n] != WAYPOINT_OBJECT || set.object[n] != object)
+                continue;
+            set.kind[n] = WAYPOINT_FIXED;
+            set.pos[n] = object->pos;
+            set.object[n] = nullptr;
+        }
+    }
+}
+
 ::waypoint_set* dynamic::waypoint_set()
 {
     if (slot >= 0 && slot < waypoint_set_count)

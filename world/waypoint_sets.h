@@ -18,6 +18,8 @@ inline constexpr int person_waypoint_entries = 237;
 inline constexpr uint8_t WAYPOINT_NONE = 0;
 inline constexpr uint8_t WAYPOINT_FIXED = 1;
 inline constexpr uint8_t WAYPOINT_OBJECT = 2;
+// waypoint_set.action of an unused place; the used places are those before the first.
+inline constexpr uint8_t WAYPOINT_EMPTY = 200;
 
 struct waypoint_set {
     vec3d pos[waypoints_per_set] = {};
@@ -41,3 +43,8 @@ extern std::array<int8_t, person_waypoint_entries> person_waypoint_set;
 // The region of waypoint n: its object's region for an object waypoint (null without an object),
 // else the region it was set in; null outside 0-7.
 ::region* waypoint_set_region(const waypoint_set& set, int n);
+
+// Empties set `set` (0-66): every place empty, nothing selected or reached, no wait.
+void waypoint_set_reset(int set);
+// Every object waypoint on the object becomes a fixed waypoint at its current position.
+void waypoints_release_object(const dynamic* object);
