@@ -523,6 +523,8 @@ struct dynamic : dynamic_motion {
     bool is_naval() const;
     bool is_avoiding() const { return move_mode >= MOVE_AVOID_COLLISION && move_mode <= MOVE_AVOID_FOLLOW; }
     bool is_wrecked() const;
+    // Disabled, sunk, beached, or afloat or on the seabed where its type may not be (ai/).
+    bool is_stranded() const;
 
     int16_t get_script_id() const { return script_id != 0 ? script_id : script_id2; }
     dvModel* get_model_instance();
