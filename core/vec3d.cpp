@@ -72,6 +72,12 @@ vec3d& vec3d_scale(vec3d& result, const vec3d& v, float s)
     return result;
 }
 
+vec3d& vec3d_divide(vec3d& result, const vec3d& v, float s)
+{
+    result = vec3d{static_cast<float>(v.x) / s, static_cast<float>(v.y) / s, static_cast<float>(v.z) / s};
+    return result;
+}
+
 vec3d& vec3d_negate(vec3d& result, const vec3d& v)
 {
     result = vec3d{-v.x, -v.y, -v.z};

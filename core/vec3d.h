@@ -28,6 +28,8 @@ void vec3d_set(vec3d& v, double x, double y, double z);
 vec3d& vec3d_add(vec3d& result, const vec3d& a, const vec3d& b);
 vec3d& vec3d_sub(vec3d& result, const vec3d& a, const vec3d& b);
 vec3d& vec3d_scale(vec3d& result, const vec3d& v, float s);
+// Each component divided by s in single precision.
+vec3d& vec3d_divide(vec3d& result, const vec3d& v, float s);
 vec3d& vec3d_negate(vec3d& result, const vec3d& v);
 void vec3d_add_assign(vec3d& v, const vec3d& a);
 void vec3d_scale_assign(vec3d& v, float s);

@@ -160,6 +160,9 @@ struct craft_control {
     uint8_t scratch[100] = {};
     // Outside the saved image: the command craft's race of the intruders last taken aboard.
     uint8_t intruder_race = 0;
+    // Outside the saved image: the waypoint page's hop cursor, back at the first hop whenever a
+    // route is plotted or cleared.
+    uint8_t nav_flag = 0;
 
     // Sets every field that has a start value to it, and clears the slot's region and
     // countermeasures. The kind flags, the slot index and the mtd states stay.
@@ -178,3 +181,10 @@ craft_control* craft_control_of(dynamic* object);
 
 // Arms the craft's weapons.
 void craft_arm_weapons(dynamic* object);
+// Stop the command craft's reactor, stop or start the engines, release the tractor lock, disarm
+// the weapons.
+void craft_reactor_stop(dynamic* object);
+void craft_engines_stop(dynamic* object);
+void craft_engines_start(dynamic* object);
+void craft_tractor_release(dynamic* object);
+void craft_disarm_weapons(dynamic* object);

@@ -666,6 +666,23 @@ struct dynamic : dynamic_motion {
     void release_attached();
     // Removal without explosion: the region's purge frees the object later (removal.cpp).
     void vanish();
+    // Damage and destruction (damage.cpp): the culprit names the cause when there is no attacker;
+    // kill is the one way to destroy an object and explodes live ones.
+    void take_damage(int amount, dynamic* attacker, const char* culprit, bool bypass_shield, bool from_player);
+    void kill(dynamic* killer, bool allow_pods, const char* reason);
+    void explode(dynamic* killer, bool allow_pods, const char* reason);
+    // Motion of one frame of an object that is not a person (motion_step.cpp, ground_contact.cpp,
+    // floating.cpp): thrust, integration and turn bleed; the planets' keep-out shells in space;
+    // ground and water contact on a planet surface; ships and anything else in the sea.
+    void motion_step(int ms);
+    void planet_keep_out();
+    void ground_contact(int ms);
+    void naval_step(int ms);
+    // The model's contact rectangle as two corners in local axes; false without one
+    // (world/collision.cpp).
+    bool contact_box(vec3d& corner_a, vec3d& corner_b);
+    // The planet or moon item the object belongs to, or null (world/planet_item.cpp).
+    ::region_item* planet_item();
     // Sends the object home to its launcher or a home it finds (return_to_base.cpp).
     void return_to_base();
     // Standing orders of the AI (ai/standing_orders.cpp).

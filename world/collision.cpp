@@ -3,6 +3,9 @@
 #include "objects/dynamic.h"
 #include "terrain/ground_probe.h"
 
+int support_surface_hit = 0;
+contact_box_fn contact_box_script = nullptr;
+
 // TODO(stand-in): the collision code is not built yet: the path is tested against the object's
 // bounding sphere at its current position only, neither its own motion nor its model geometry.
 bool object_sweep_hit(const dynamic& object, const dynamic_motion& probe, const vec3d& object_prev)
@@ -20,13 +23,28 @@ bool object_sweep_hit(const dynamic& object, const dynamic_motion& probe, const 
     return miss.x * miss.x + miss.y * miss.y + miss.z * miss.z <= reach * reach;
 }
 
-// TODO(stand-in): no model geometry or contact normal yet: an object's surface is the top of its
-// bounding sphere, the terrain the stand-in terrain height; the segment's ends are not checked.
+// TODO(stand-in): no model geometry yet: an object's surface is the top of its bounding sphere,
+// hit by any segment that passes over the sphere, with the normal straight up; the segment's
+// ends are not checked. A hit on the object also counts as a terrain hit.
 float surface_height_at(region* where, const vec3d& from, const vec3d& to, const dynamic* object)
 {
     (void)where;
     (void)to;
-    if (object != nullptr)
-        return static_cast<float>(object->pos.z + object->radius);
-    return pte_height_at(from);
+    support_surface_hit = 0;
+    if (object == nullptr)
+        return pte_height_at(from);
+    const double dx = from.x - object->pos.x;
+    const double dy = from.y - object->pos.y;
+    const double reach = object->radius;
+    const bool hit = dx * dx + dy * dy <= reach * reach;
+    support_surface_hit = hit ? 1 : 0;
+    terrain_hit = hit ? 1 : 0;
+    if (hit)
+        ground_normal = vec3d{0.0, 0.0, 1.0};
+    return static_cast<float>(object->pos.z + object->radius);
+}
+
+bool dynamic::contact_box(vec3d& corner_a, vec3d& corner_b)
+{
+    return contact_box_script != nullptr && contact_box_script(*this, corner_a, corner_b);
 }

@@ -1,6 +1,14 @@
 #include "world/transitions.h"
 
+#include "objects/recorded_calls.h"
+
 // TODO(stand-in): docking transitions are not built yet; the request is ignored.
 void transit_dock_player()
 {
+}
+
+// TODO(stand-in): the planetfall transition is not built yet; the request is only recorded.
+void transit_planetfall(const vec3d& planet_position)
+{
+    record_call({"transit_planetfall", nullptr, nullptr, 0, nullptr, planet_position});
 }

@@ -1,5 +1,10 @@
 // The region transitions the object code starts.
 #pragma once
 
+#include "core/vec3d.h"
+
 // Docking request of the player's craft with its selected target; says why it is refused.
 void transit_dock_player();
+
+// Starts the player's planetfall toward the planet at that position.
+void transit_planetfall(const vec3d& planet_position);
