@@ -1,7 +1,13 @@
 #include "computers/tacops.h"
 
-// TODO(stand-in): the tactical map is not built yet; nothing is drawn.
+#include "core/region_table.h"
+#include "menus/command_state.h"
+
+// TODO(stand-in): the tactical map is not drawn yet; it only steps the dying objects of the
+// region it shows.
 void tacops_map(int ms)
 {
     (void)ms;
+    if (map_region != nullptr)
+        map_region->step_objects();
 }

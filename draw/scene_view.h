@@ -1,4 +1,4 @@
-// The scene drawing as the frame loop calls it.
+// What the camera shows.
 #pragma once
 
 struct dynamic;
@@ -7,6 +7,3 @@ struct region;
 // The object and region the camera shows, or null.
 extern dynamic* viewed_object;
 extern region* viewed_region;
-
-// Draws the scene from the camera in the current view mode.
-void draw_all();

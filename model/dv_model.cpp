@@ -37,6 +37,12 @@ void dvModel::setBounds(const dvVector& min, const dvVector& max)
     bounds_max_ = max;
 }
 
+void dvModel::setMesh(std::vector<dvVector> vertices, uint32_t flags)
+{
+    mesh_vertices_ = std::move(vertices);
+    mesh_flags_ = flags;
+}
+
 void dvModel::setEffect(int mode, float strength, int percent, const char* texture, bool /*flag_a*/,
                         bool /*flag_b*/, const void* /*program*/)
 {

@@ -2,6 +2,7 @@
 // (weapon, bay, pod and cockpit points) and walks the children.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "core/dv_math.h"
 
 class dvFastContrail;
+
+// Mesh flags: the mesh is left out of its node's bounds.
+inline constexpr uint32_t MESH_NO_BOUNDS = 1;
 
 // Tag kinds read by the model code.
 inline constexpr int TAG_TRAIL = 10;
@@ -60,6 +64,11 @@ public:
     const dvVector& boundsMax() const { return bounds_max_; }
     void setBounds(const dvVector& min, const dvVector& max);
 
+    // The node's mesh: its vertices in the node's space and its flags.
+    const std::vector<dvVector>& meshVertices() const { return mesh_vertices_; }
+    uint32_t meshFlags() const { return mesh_flags_; }
+    void setMesh(std::vector<dvVector> vertices, uint32_t flags);
+
     // The draw effect of the tree (cloak and jump transitions) and the electricity shimmer.
     // TODO(stand-in): nothing is drawn yet; the node keeps the last settings it was given.
     void setEffect(int mode, float strength, int percent, const char* texture, bool flag_a, bool flag_b,
@@ -86,6 +95,8 @@ private:
     dvMatrix accumulated_;
     dvVector bounds_min_;
     dvVector bounds_max_;
+    std::vector<dvVector> mesh_vertices_;
+    uint32_t mesh_flags_ = 0;
     int effect_mode_ = -1;
     float effect_strength_ = 0.0f;
     int effect_percent_ = 0;

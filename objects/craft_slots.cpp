@@ -21,6 +21,8 @@ constinit slot_storage storage;
 
 craft_slot* const craft_slots = storage.slots;
 dynamic* player_craft = nullptr;
+uint8_t player_race = 0;
+uint8_t player_caste = 0;
 
 craft_slot::craft_slot()
 {

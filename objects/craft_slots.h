@@ -17,6 +17,9 @@ struct craft_slot : dynamic, craft_control {
 // The object the player controls (a slot or a world object), or null. The frame loop sets it;
 // the object code reads it.
 extern dynamic* player_craft;
+// The race and caste of the player's side; set_player_race_caste spreads them to its objects.
+extern uint8_t player_race;
+extern uint8_t player_caste;
 
 // The slots; valid between craft_slots_construct and craft_slots_destroy.
 extern craft_slot* const craft_slots;

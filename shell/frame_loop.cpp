@@ -26,6 +26,7 @@
 #include "objects/craft_slots.h"
 #include "objects/region_update.h"
 #include "render/gfx.h"
+#include "scene/frame_drawing.h"
 #include "shell/elapse_tick.h"
 #include "shell/entry.h"
 #include "shell/flight_keys.h"
@@ -41,6 +42,7 @@
 #include "sound/frame_sound.h"
 #include "terrain/terrain_frame.h"
 #include "world/frame_clock.h"
+#include "world/relations.h"
 #include "world/world_tick.h"
 
 int frame_exit_code = frames_running;

@@ -11,10 +11,11 @@ struct dynamic;
 class dvModel;
 class dvMatrix;
 
-// The group's box in model space.
+// The group's box in model space, then the tractor beams' anchor points of its model.
 struct object_group_bounds {
     vec3d min{};
     vec3d max{};
+    vec3d anchors[8]{};
 };
 
 struct object_group {
@@ -36,12 +37,19 @@ struct object_group {
     // The instance objects were made for this group (not a region's scene of item objects) and
     // go with it.
     bool owns_instances = false;
+
+    // Computes once and caches the box of the group and its members in the space the matrix
+    // maps the model into; false when the group has none.
+    bool compute_bounds(const dvMatrix& matrix);
 };
 
 // object_group.flags
 inline constexpr int16_t OBJECT_GROUP_CREATED = 1;
 inline constexpr int16_t OBJECT_GROUP_LINKED = 4;
 inline constexpr int16_t OBJECT_GROUP_KEEP = 8;
+inline constexpr int16_t OBJECT_GROUP_BOUNDS_DONE = 0x10;
+inline constexpr int16_t OBJECT_GROUP_HAS_BOUNDS = 0x20;
+inline constexpr int16_t OBJECT_GROUP_ANCHORS_DONE = 0x40;
 
 extern object_group* group_newest;
 extern object_group* group_oldest;

@@ -1,6 +1,7 @@
 #include "world/random_directions.h"
 
 #include <array>
+#include <cstddef>
 
 #include "core/random.h"
 

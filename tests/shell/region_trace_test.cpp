@@ -1,8 +1,7 @@
 // Frame passes over kit regions loaded as the game loads them: a V of fighters is made in the
 // player's region, its leader is destroyed, ages, loses every reference to it and is purged, and
-// the rest of the formation follows. The headless pass marks the loaded regions active but does not
-// step their objects yet (update_region_objects and the scene drawing are still stand-ins), so the
-// test steps and purges the shown region between passes, where the drawing and the game will.
+// the rest of the formation follows. The pass's drawing ages the shown region's wrecks; the objects'
+// own update is not built yet, so the test purges the region between passes, where the game will.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,6 +13,7 @@
 #include "menus/command_state.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "recording_renderer.h"
 #include "render/host_services.h"
 #include "shell/frame_loop.h"
 #include "shell/front_switch.h"
@@ -29,10 +29,12 @@ enum : int { trace_none, trace_fighter, trace_freighter };
 
 constexpr int16_t trace_region_active = 0x02;
 
-class RegionTraceTest : public testing::Test {
+// The pass draws on a recording renderer, so the shown region's drawing runs.
+class RegionTraceTest : public shell_test::RecordingRendererTest {
 protected:
     void SetUp() override
     {
+        ASSERT_NO_FATAL_FAILURE(RecordingRendererTest::SetUp());
         using test_support::class_of;
         using test_support::object_type;
         kit_.classes({class_of("OBJECT", 0, {}), class_of("FIGHTER", trace_fighter, {"OBJECT"}),
@@ -67,9 +69,11 @@ protected:
         }
         host_services.present_frame = kept_present_;
         pause_count = 0;
+        map_region = nullptr;
         player_craft = nullptr;
         loaded_profile_slot = -1;
         flush_command_keys();
+        RecordingRendererTest::TearDown();
     }
 
     // The chain of Sol by name, each with its leader when it has one: "L F1>L F2>L freighter P".
@@ -94,13 +98,12 @@ protected:
         return found != names_.end() ? found->second : "?";
     }
 
-    // A frame pass, then what the shown region's drawing and the game do after it.
+    // A frame pass, then what the game does after it.
     void pass_then_step(bool purge)
     {
         ASSERT_FALSE(run_frame_pass());
         ASSERT_NE(sol_->flags & trace_region_active, 0) << "the player's region was not made active";
         ASSERT_NE(vega_->flags & trace_region_active, 0) << "a loaded space region was not made active";
-        sol_->step_objects();
         if (purge)
             sol_->purge_dead(true);
     }
@@ -164,6 +167,22 @@ TEST_F(RegionTraceTest, AFormationIsMadeItsLeaderAgesAndIsPurgedThenTheRest)
     }
     EXPECT_EQ(sol_->object_count, 2);
     EXPECT_GE(game_ms, 40) << "the passes did not run the clock";
+}
+
+TEST_F(RegionTraceTest, OnlyTheRegionShownAgesItsWrecks)
+{
+    dynamic* const here = sol_->create_object(trace_fighter, {100, 0, 0}, {101, 0, 0});
+    dynamic* const there = vega_->create_object(trace_fighter, {100, 0, 0}, {101, 0, 0});
+    here->status = STATUS_DESTROYED;
+    there->status = STATUS_DESTROYED;
+    ASSERT_FALSE(run_frame_pass());
+    EXPECT_EQ(static_cast<uint8_t>(here->status), 0x82) << "the player's region is drawn";
+    EXPECT_EQ(there->status, STATUS_DESTROYED);
+
+    map_region = vega_;  // the tactical map shows Vega instead
+    ASSERT_FALSE(run_frame_pass());
+    EXPECT_EQ(static_cast<uint8_t>(here->status), 0x82);
+    EXPECT_EQ(static_cast<uint8_t>(there->status), 0x82);
 }
 
 }  // namespace

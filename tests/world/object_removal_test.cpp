@@ -1,8 +1,11 @@
 // Clearing every reference to a removed object, groups and region loading, wing generation.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include "core/asset_manager.h"
 #include "core/random.h"
 #include "draw/scene_view.h"
 #include "menus/menu_objects.h"
@@ -11,6 +14,9 @@
 #include "objects/player_target.h"
 #include "objects/player_views.h"
 #include "region_fixture.h"
+#include "ship/crew_classes.h"
+#include "ship/gamer.h"
+#include "support/crew_record_kit.h"
 #include "world/attachments.h"
 #include "world/dock_target.h"
 #include "world/frame_clock.h"
@@ -237,6 +243,39 @@ TEST_F(WingTest, CrowdedRegionsMakeNoWingAndWingSizesFollowTheType)
     generate_wing(generator, vega_);
     EXPECT_EQ(sol_->object_count, 0) << "the player is elsewhere";
     autogen = 0;
+}
+
+TEST_F(WingTest, BoardersOnlyWhereTheClassAllowsARoom)
+{
+    asset_manager.parse("CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
+                        "    CREW { Marine, 4, 4, 1, 1, 1, 1, 0, 0, 0 }\n}\n");
+    auto* const asset = const_cast<AssetClass*>(asset_manager.get(0));
+    test_support::CrewRecordKit crew;
+    for (int i = 0; i < 40; ++i)
+        crew.place<INTRUDER_CLASS>(207 + i, static_cast<int16_t>(197 + i), ASSIGN_OFF_DUTY, -1).flags = PERSON_EMPTY;
+    std::snprintf(gamer->assetModel, sizeof gamer->assetModel, "SHIP.3D");
+    craft_slot& ship = craft_slots[0];
+    ship.intruder_race = 0;
+
+    for (int room = 1; room <= 58; ++room)
+        asset->excluded_locations.push_back(room);
+    game_srand(3);
+    wing_bonus_items(6, 2);  // would draw rooms for ever
+    EXPECT_EQ(ship.intruder_race, 0) << "no room: no boarders";
+
+    asset->excluded_locations.erase(asset->excluded_locations.begin() + 11);  // room 12 allowed
+    wing_bonus_items(6, 2);
+    EXPECT_EQ(ship.intruder_race, 6);
+    int boarders = 0;
+    for (int slot = 0; slot < crew_slot_count; ++slot) {
+        const PERSON_CLASS* const person = gamer->crewMember(slot);
+        if (person != nullptr && person->getAssignment() == ASSIGN_ESCAPED)
+            boarders += person->getCurrentLocationId() == 12 ? 1 : 100;
+    }
+    EXPECT_EQ(boarders, 2) << "both in the one room allowed";
+
+    ship.intruder_race = 0;
+    asset_manager.parse("");
 }
 
 TEST_F(WingTest, RandomFighterModelStaysAmongFighters)

@@ -7,6 +7,7 @@
 
 #include "ai/item_manager.h"
 #include "core/random.h"
+#include "draw/camera_view.h"
 #include "menus/command_state.h"
 #include "objects/craft_slots.h"
 #include "objects/object_lifetime.h"
@@ -274,6 +275,37 @@ TEST_F(RegionStepTest, DestroyedObjectsAgeUnlessPausedAndLoseTheirReferencesAt30
     EXPECT_EQ(wreck->status, STATUS_VANISHED);
     sol_->step_objects();
     EXPECT_EQ(wreck->status, STATUS_VANISHED) << "vanished objects do not age";
+}
+
+TEST_F(RegionWalkTest, SceneSortsFarthestFirstAndEqualDepthsKeepTheirOrder)
+{
+    region_load(sol_, false, false);
+    // x falls as z rises: a sort by the wrong axis turns the order round.
+    dynamic near_a, far, near_b, behind;
+    near_a.pos = {4.0, 0.0, 5.0};
+    far.pos = {3.0, 0.0, 10.0};
+    near_b.pos = {2.0, 0.0, 5.0};
+    behind.pos = {1.0, 0.0, -3.0};
+    near_a.next = &far;
+    far.next = &near_b;
+    near_b.next = &behind;
+    sol_->scene->instances = &near_a;
+    frame3d camera;
+    frame3d_identity(camera);
+    camera.origin = {0.0, 0.0, 100.0};
+    view_origin = {0.0, 0.0, 1.0};
+    sol_->sort_scene_by_depth(camera);
+    EXPECT_EQ(chain(sol_->scene->instances), (std::vector<dynamic*>{&far, &near_a, &near_b, &behind}));
+    EXPECT_FLOAT_EQ(far.view_depth, 109.0f) << "rotated offset from the viewer plus the camera origin";
+    EXPECT_FLOAT_EQ(behind.view_depth, 96.0f);
+
+    // Turned half round its nose: the farthest is now the nearest.
+    frame3d_set_column(camera, 1, 0.0, -1.0, 0.0);
+    frame3d_set_column(camera, 2, 0.0, 0.0, -1.0);
+    sol_->sort_scene_by_depth(camera);
+    EXPECT_EQ(chain(sol_->scene->instances), (std::vector<dynamic*>{&behind, &near_a, &near_b, &far}));
+    sol_->scene->instances = nullptr;
+    view_origin = {};
 }
 
 using RegionFormationTest = RegionFixture;

@@ -1,0 +1,101 @@
+#include <algorithm>
+#include <new>
+
+#include "core/diagnostics.h"
+#include "model/dv_model.h"
+#include "objects/dynamic.h"
+#include "world/object_groups.h"
+
+namespace {
+
+// The smallest box holding every point added; empty until the first.
+struct bounds_union {
+    vec3d min{};
+    vec3d max{};
+    bool empty = true;
+
+    void add(const vec3d& point)
+    {
+        if (empty) {
+            min = point;
+            max = point;
+            empty = false;
+            return;
+        }
+        min = {std::min(min.x, point.x), std::min(min.y, point.y), std::min(min.z, point.z)};
+        max = {std::max(max.x, point.x), std::max(max.y, point.y), std::max(max.z, point.z)};
+    }
+
+    void add(const object_group_bounds& box)
+    {
+        add(box.min);
+        add(box.max);
+    }
+};
+
+vec3d transformed(const dvVector& vertex, const dvMatrix& matrix)
+{
+    const dvVector moved = matrix.transform(vertex);
+    return {moved.x, moved.y, moved.z};
+}
+
+object_group_bounds* group_bounds_block(object_group& group)
+{
+    if (group.bounds == nullptr) {
+        group.bounds = new (std::nothrow) object_group_bounds{};
+        if (group.bounds == nullptr)
+            alloc_failed("Group.cpp", __LINE__);
+        group.flags &= ~OBJECT_GROUP_ANCHORS_DONE;
+    }
+    return group.bounds;
+}
+
+// Model axes (x right, y up, z forward) to world axes (x forward, y left, z up).
+vec3d model_to_world_axes(const vec3d& v)
+{
+    return {v.z, -v.x, v.y};
+}
+
+} // namespace
+
+bool object_group::compute_bounds(const dvMatrix& matrix)
+{
+    if ((flags & OBJECT_GROUP_BOUNDS_DONE) == 0 && model != nullptr && (model->meshFlags() & MESH_NO_BOUNDS) == 0) {
+        bounds_union found;
+        const int children = std::min(model->getChildCount(), static_cast<int>(member_count));
+        for (int i = 0; members != nullptr && i < children; ++i) {
+            object_group* const member = members[i];
+            if (member != nullptr && member->compute_bounds(matrix * model->getChild(i)->localMatrix()))
+                found.add(*member->bounds);
+        }
+        for (const dvVector& vertex : model->meshVertices())
+            found.add(transformed(vertex, matrix));
+        // Nothing to enclose is no box, not an inverted one.
+        if (!found.empty) {
+            object_group_bounds* const block = group_bounds_block(*this);
+            block->min = found.min;
+            block->max = found.max;
+            flags |= OBJECT_GROUP_HAS_BOUNDS;
+        }
+    }
+    flags |= OBJECT_GROUP_BOUNDS_DONE;
+    return (flags & OBJECT_GROUP_HAS_BOUNDS) != 0;
+}
+
+bool dynamic::bounding_box(vec3d& min, vec3d& max)
+{
+    if (box_state == 0) {
+        box_state = 1;
+        if (model_group == nullptr || model_group->model == nullptr
+            || !model_group->compute_bounds(model_group->model->localMatrix()))
+            return false;
+        box_min = model_to_world_axes(model_group->bounds->min);
+        box_max = model_to_world_axes(model_group->bounds->max);
+        box_state = 2;
+    }
+    if (box_state != 2)
+        return false;
+    min = box_min;
+    max = box_max;
+    return true;
+}
