@@ -101,6 +101,8 @@ struct region {
     dynamic* create_formation(uint8_t race, uint8_t caste, int count, const vec3d& pos, const vec3d& look, int type,
                               dynamic* target, dynamic* launcher, bool escort, bool roll_cloak);
     vec3d random_spawn_point() const;
+    // The sensor bonus of the player's probes in the region, cached in probe_coverage.
+    int probe_coverage_bonus();
     region_item* item_near(const vec3d& pos) const;
     void sort_scene_by_depth(const frame3d& camera);
     void link_item_objects();

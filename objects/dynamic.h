@@ -497,6 +497,13 @@ struct dynamic : dynamic_motion {
     void place(::region* where, int type_index, dynamic* parent);
     void init(::region* where, int class_index, dynamic* parent, bool keep_slot);
     void face_towards(const vec3d& from, const vec3d& toward);
+    // Creates an object launched from this one into `where` (launch.cpp): kind says what and
+    // from which point, index which gun, turret, tube, bay or pod; type is the object type of
+    // kinds 4 and 7, model_file names the type of kinds 9-18. Null when nothing was launched.
+    dynamic* launch(::region* where, int kind, int index, dynamic* launch_target, int type, const char* model_file,
+                    float scale, int16_t launch_crew);
+    // Whether ship system `system` of the player's vehicle can run at `level` (hud).
+    bool power_available(int system, int level) const;
 
     // Releases everything the object owns and clears those fields (object_lifetime.cpp).
     void free_parts(bool keep_equipment);
@@ -572,6 +579,8 @@ struct dynamic : dynamic_motion {
     ::region_item* region_item() const;
     // The waypoint set the object follows, or null (world).
     ::waypoint_set* waypoint_set();
+    // Action code at place n of the object's craft-slot set; 0 without one (world).
+    int waypoint_action_at(int n) const;
     // A person stops where it is (ai).
     void fp_stop();
 

@@ -83,6 +83,10 @@ public:
     int16_t powerFor(int consumer) const;
     // Puts a probe back into its launcher's stores (ship/intruders.cpp).
     void reloadProbe(int launcher);
+    // Probe launchers 0-9 (ship/probe_launchers.cpp): the item loaded (9999 none, also for
+    // another launcher number), and the launcher has fired.
+    int probeItem(int launcher) const;
+    void probeLaunched(int launcher);
 
     // Crew table (ship/crew_table.cpp, ship/status_texts.cpp, ship/marine_security.cpp). Slot id
     // 255 stands for nobody; the signed-byte slot ids take -1 for nobody.
