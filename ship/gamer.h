@@ -142,6 +142,26 @@ public:
     void captainsLogDate();
     void captainsLogEntry(const char* title, const char* text);
 
+    // Career (ship/career.cpp). Violations count only for a Terran of Earthcom or the military;
+    // each costs 100 experience.
+    void addViolations(int16_t n);
+    // 10 when ten violations or more put the player before a court martial, else 0.
+    int checkCourtMartial();
+    // Once a game minute: pay every 720 minutes, and the rank and salary the experience earns.
+    void payDay();
+    void updateRank();
+    // The player's age in years.
+    int age() const;
+    // The player's person gets the starting gear of the FPGear entry of that name (the variant's
+    // profile, or the first); an unknown name changes nothing.
+    void applyGearProfile(const char* gearName, int variant);
+    const char* rankName() const;
+    const char* statusText() const;
+    const char* raceName() const;
+    const char* casteName() const;
+    const char* careerName() const;
+    const char* gameModeName() const;
+
     char name[28] = {};
     int16_t startScenario = 0;
     int16_t violations = 0;
@@ -232,7 +252,10 @@ public:
     int32_t medicalCheckMinute = -1;
 };
 
+inline constexpr int game_mode_campaign = 1;
 inline constexpr int game_mode_instant_action = 2;
+// GAMER_CLASS::status
+inline constexpr int16_t player_status_court_martial = 1;
 
 extern GAMER_CLASS* gamer;
 
