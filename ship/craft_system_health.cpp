@@ -14,11 +14,3 @@ int craft_gun_system_health(int slot)
     (void)slot;
     return 100;
 }
-
-// TODO(stand-in): the player record keeps no power allocation yet; every consumer has the full
-// ten units.
-int16_t GAMER_CLASS::powerFor(int consumer) const
-{
-    (void)consumer;
-    return 10;
-}

@@ -24,11 +24,14 @@ PERSON_CLASS* crew_member(int id)
     return gamer != nullptr ? gamer->crewMember(id) : nullptr;
 }
 
+const AssetClass* record_asset_class(const GAMER_CLASS& record)
+{
+    return asset_class_named(std::string_view(record.assetModel, strnlen(record.assetModel, sizeof record.assetModel)));
+}
+
 const AssetClass* player_asset_class()
 {
-    if (gamer == nullptr)
-        return nullptr;
-    return asset_class_named(std::string_view(gamer->assetModel, strnlen(gamer->assetModel, sizeof gamer->assetModel)));
+    return gamer != nullptr ? record_asset_class(*gamer) : nullptr;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 
 class AssetClass;
 class LOCATION;
+struct PowerEntry;
 struct CHKLST_ENTRY;
 struct COMLST_ENTRY;
 struct Market;
@@ -35,6 +36,7 @@ inline constexpr int gamer_reserved_text_size = 50;
 
 // Ship condition values.
 inline constexpr int16_t condition_green = 1;
+inline constexpr int16_t condition_evacuate = 4;
 
 // The fields are those of the record's stored image, in image order (ship/gamer_codec holds
 // the offsets); references it owns or borrows are held natively and stored as empty slots.
@@ -79,8 +81,27 @@ public:
     // Adds delta (negative removes, not below 0, not above the 16-bit count); returns the part
     // that did not fit.
     int32_t addItems(int item, int32_t delta);
-    // Power units given to consumer i of the power list (3 propulsion, 8 shields).
+    // Power (ship/power.cpp). Consumers are numbered as POWER_CONSUMER_NAMES (3 propulsion,
+    // 8 shields, 14 launch control); positions are those of the asset class's POWER list.
+    int16_t powerIndex(int consumer) const;
     int16_t powerFor(int consumer) const;
+    int16_t powerAt(int position) const;
+    const PowerEntry& powerEntryAt(int position) const;
+    const PowerEntry& powerEntryOf(int consumer) const;
+    int16_t reactorPower() const;
+    int16_t solarPower() const;
+    int16_t totalPower() const;
+    int16_t allocatedPower() const;
+    int16_t powerBalance() const;
+    int16_t sumMinimumPower() const;
+    int16_t sumMaximumPower() const;
+    // Changes one allocation: raised at least to the consumer's minimum and at most to its
+    // maximum, lowered below the minimum it switches off; then the power is balanced and a
+    // crossing of the minimum reported.
+    void setPower(int position, int delta);
+    // Makes the balance non-negative, cutting consumers from the end of the list, and gives the
+    // chief engineer's power report; in an evacuation launch control is powered first.
+    void balancePower();
     // Puts a probe back into its launcher's stores (ship/intruders.cpp).
     void reloadProbe(int launcher);
     // Probe launchers 0-9 (ship/probe_launchers.cpp): the item loaded (9999 none, also for
@@ -261,6 +282,9 @@ extern GAMER_CLASS* gamer;
 
 // The crew member of the id in the player record; null without a record or such a member.
 PERSON_CLASS* crew_member(int id);
+
+// The asset class the record commands (its asset model), or null.
+const AssetClass* record_asset_class(const GAMER_CLASS& record);
 
 // The asset class whose name equals the player record's asset model (without regard to case);
 // null without a player record or such a class.

@@ -33,13 +33,7 @@ struct officer_report_context {
 
     bool given(int id) const { return record.reportGiven(id, 0, 0); }
 
-    void reportOnce(int id) const
-    {
-        if (given(id))
-            return;
-        record.queueReport(speaker, id);
-        record.markReportGiven(id, 0, 0);
-    }
+    void reportOnce(int id) const { report_once(record, speaker, id); }
 
     void rearm(int id) const
     {

@@ -52,14 +52,15 @@ const char* player_name()
     return gamer != nullptr ? gamer->name : "";
 }
 
-// TODO(stand-in): the power balance is not kept yet; the ship never draws more than it makes.
 int player_power_balance()
 {
-    return 0;
+    return gamer != nullptr ? gamer->powerBalance() : 0;
 }
 
 void player_balance_power()
 {
+    if (gamer != nullptr)
+        gamer->balancePower();
 }
 
 int tow_service_state()

@@ -104,6 +104,21 @@ void GAMER_CLASS::clearReportGiven(int a, int b, int c)
         checkList.remove(entry);
 }
 
+void report_once(GAMER_CLASS& record, int speaker, int id)
+{
+    if (record.reportGiven(id, 0, 0))
+        return;
+    record.queueReport(speaker, id);
+    record.markReportGiven(id, 0, 0);
+}
+
+void report_once_on_station(GAMER_CLASS& record, int speaker, int id)
+{
+    const PERSON_CLASS* const person = record.crewMember(speaker);
+    if (person != nullptr && person->isActive() && person->getAssignment() == ASSIGN_ON_STATION)
+        report_once(record, speaker, id);
+}
+
 bool take_queued_report(GAMER_CLASS& record, COMLST_ENTRY& report)
 {
     record.commList.rewind();

@@ -39,6 +39,12 @@ COMLST_ENTRY make_report(uint8_t speaker, int16_t id);
 // text of entry id; its voices are the two entries' voices.
 COMLST_ENTRY make_formatted_report(uint8_t speaker, int16_t id, int16_t format_id);
 
+// Queues the report by the speaker unless it is marked given, and marks it: a report given once
+// while its cause lasts.
+void report_once(GAMER_CLASS& record, int speaker, int id);
+// The same, only while the crew member at the speaker's position is active and on station.
+void report_once_on_station(GAMER_CLASS& record, int speaker, int id);
+
 // The format with its first "%s" replaced by the argument; every other '%' stays as it is, so a
 // text from a data file cannot read arguments that are not there.
 std::string substitute_report_text(std::string_view format, std::string_view argument);
