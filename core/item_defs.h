@@ -17,7 +17,7 @@ struct ItemDef {
     uint8_t cargo_bay;
     char item_type[3];
     char system_component[11];
-    int16_t component_display;
+    int16_t component_display;  // the load units one unit takes in a bay or a craft's stores
     uint8_t index_number;
     int16_t default_inventory;
     int16_t maximum_inventory;
@@ -37,6 +37,18 @@ int load_items_ini();
 
 // Frees the table (the game data's unload).
 void item_defs_free();
+
+// The load units one unit of the item takes in a bay, the transporter or a craft's stores.
+inline int16_t item_pack_size(const ItemDef& item)
+{
+    return item.component_display;
+}
+
+// The bay kind: 0 and 1 cargo bays, 2 and 3 weapon bays, 4 crew quarters, 5 special.
+inline uint8_t item_bay_kind(const ItemDef& item)
+{
+    return item.cargo_bay;
+}
 
 // The item of a code word (case-insensitive): "-1" gives -1, an unknown text 0.
 int item_id_by_code(std::string_view code);

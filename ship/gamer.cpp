@@ -24,14 +24,9 @@ PERSON_CLASS* crew_member(int id)
     return gamer != nullptr ? gamer->crewMember(id) : nullptr;
 }
 
-const AssetClass* record_asset_class(const GAMER_CLASS& record)
-{
-    return asset_class_named(std::string_view(record.assetModel, strnlen(record.assetModel, sizeof record.assetModel)));
-}
-
 const AssetClass* player_asset_class()
 {
-    return gamer != nullptr ? record_asset_class(*gamer) : nullptr;
+    return gamer != nullptr ? gamer->getAssetClass() : nullptr;
 }
 
 namespace {
@@ -39,11 +34,6 @@ namespace {
 bool market_trades(const Market* market, int item)
 {
     return market != nullptr && item >= 0 && item < market_item_count;
-}
-
-bool gamer_item_in_table(int item)
-{
-    return item >= 0 && item < item_def_count;
 }
 
 constexpr int32_t starting_salary = 75000;
@@ -142,20 +132,4 @@ int32_t GAMER_CLASS::marketAddStock(int item, int32_t delta)
     int32_t& stock = market->stock[item];
     stock = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(stock) + delta, 0, market_stock_limit));
     return stock;
-}
-
-int32_t GAMER_CLASS::itemCount(int item) const
-{
-    return gamer_item_in_table(item) ? cargo[item] : 0;
-}
-
-// TODO(stand-in): the bays' free space is not kept yet; whatever the 16-bit count holds fits.
-int32_t GAMER_CLASS::addItems(int item, int32_t delta)
-{
-    if (!gamer_item_in_table(item))
-        return 0;
-    const int64_t sum = static_cast<int64_t>(cargo[item]) + delta;
-    const int64_t kept = std::clamp<int64_t>(sum, 0, INT16_MAX);
-    cargo[item] = static_cast<int16_t>(kept);
-    return static_cast<int32_t>(sum > kept ? sum - kept : 0);
 }

@@ -76,11 +76,39 @@ public:
 
     // The person of crew slot id 0-236, null for any other id or an empty position.
     PERSON_CLASS* crewMember(int id) const;
-    // Count of the item in the ship's stores; 0 for an item outside the table.
+    // Stores (ship/stores.cpp). Items go to four bays by their bay kind; crew items (445-461)
+    // stand for persons, special items (kind 5) for fuels and devices.
+    // The asset class the record commands (its asset model), or null.
+    const AssetClass* getAssetClass() const;
+    // Recomputes every bay's free space and the transporter's free capacity from what is held.
+    void recomputeBays();
+    int16_t bayForKind(int kind) const;
+    // Free space of the bay of that kind; 0 for a kind outside 0-3.
+    int16_t bayFree(int kind) const;
+    // How much of a change does not fit: a removal's shortfall (negative), or the units, places
+    // or fuel beyond the room left.
+    int32_t itemOverflow(int item, int32_t n) const;
+    // Count held; the crew items count persons. 0 for an item outside the table.
     int32_t itemCount(int item) const;
-    // Adds delta (negative removes, not below 0, not above the 16-bit count); returns the part
-    // that did not fit.
-    int32_t addItems(int item, int32_t delta);
+    // Applies a change (n negative removes; crew items hire into vacant places) and returns the
+    // part that did not fit; a count never goes below 0 or past 16 bits.
+    int32_t addItems(int item, int32_t n);
+    // The price of everything the player owns: stores, craft cargo, teams and the transporter's
+    // stage; saturates at the 32-bit maximum.
+    int32_t totalAssetValue() const;
+    // The hidden hold: 500 weight units searched by the trade screen.
+    int32_t hiddenHoldWeight() const;
+    int32_t hiddenHoldAdd(int item, int32_t n);
+    void hiddenHoldToStores();
+    void jettisonHiddenHold();
+    // State 0, 1 or 2 of a special device (items 435-444); anything else stored reads as 0.
+    int32_t deviceStatus(int item);
+    void setDeviceState(int item, int32_t value);
+    // A name given again clears the point.
+    void toggleNavPoint(const char* text);
+    void clearNavPoint();
+    void toggleHsdNavPoint(const char* text);
+    void setCurrentLocation(const char* text);
     // Power (ship/power.cpp). Consumers are numbered as POWER_CONSUMER_NAMES (3 propulsion,
     // 8 shields, 14 launch control); positions are those of the asset class's POWER list.
     int16_t powerIndex(int consumer) const;
@@ -282,9 +310,6 @@ extern GAMER_CLASS* gamer;
 
 // The crew member of the id in the player record; null without a record or such a member.
 PERSON_CLASS* crew_member(int id);
-
-// The asset class the record commands (its asset model), or null.
-const AssetClass* record_asset_class(const GAMER_CLASS& record);
 
 // The asset class whose name equals the player record's asset model (without regard to case);
 // null without a player record or such a class.

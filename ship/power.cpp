@@ -55,7 +55,7 @@ int power_maximum(const PowerEntry& entry)
 
 int power_positions(const GAMER_CLASS& record)
 {
-    const AssetClass* const asset = record_asset_class(record);
+    const AssetClass* const asset = record.getAssetClass();
     return asset != nullptr ? static_cast<int>(asset->power_list.size()) : 0;
 }
 
@@ -125,7 +125,7 @@ int16_t lowest_health(const GAMER_CLASS& record, std::initializer_list<int> syst
 
 int16_t GAMER_CLASS::powerIndex(int consumer) const
 {
-    const AssetClass* const asset = record_asset_class(*this);
+    const AssetClass* const asset = getAssetClass();
     return static_cast<int16_t>(asset != nullptr ? asset->powerIndex(consumer) : power_index_absent);
 }
 
@@ -141,7 +141,7 @@ int16_t GAMER_CLASS::powerAt(int position) const
 
 const PowerEntry& GAMER_CLASS::powerEntryAt(int position) const
 {
-    const AssetClass* const asset = record_asset_class(*this);
+    const AssetClass* const asset = getAssetClass();
     if (asset == nullptr || position < 0 || position >= static_cast<int>(asset->power_list.size()))
         return power_default_entry;
     return asset->power_list[static_cast<size_t>(position)];

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/asset_manager.h"
+#include "core/item_defs.h"
 #include "core/object_types.h"
 #include "core/random.h"
 #include "core/region_table.h"
@@ -34,14 +36,24 @@ protected:
         record_ = std::make_unique<GAMER_CLASS>();
         record_->crew[0] = std::make_unique<ALTER_EGO_CLASS>();
         gamer = record_.get();
+        // The test item is a cargo item of one load unit, with room for it in the first bay.
+        items_.assign(item_def_count, ItemDef{});
+        items_[cargo_test_item].component_display = 1;
+        item_defs = items_.data();
+        record_->bayFreeSpace[0] = 1000;
     }
 
-    void TearDown() override { gamer = nullptr; }
+    void TearDown() override
+    {
+        gamer = nullptr;
+        item_defs = nullptr;
+    }
 
     PERSON_CLASS& player_person() { return *record_->crew[0]; }
 
     test_support::ObjectKit kit_;
     std::unique_ptr<GAMER_CLASS> record_;
+    std::vector<ItemDef> items_;
 };
 
 // An object of the kit's person type, live, belonging to no slot and no crew member.

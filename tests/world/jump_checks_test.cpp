@@ -39,7 +39,7 @@ protected:
     {
         record_ = std::make_unique<GAMER_CLASS>();
         gamer = record_.get();
-        gamer->addItems(JUMP_FUEL_ITEM, fuel);
+        gamer->cargo[JUMP_FUEL_ITEM] = static_cast<int16_t>(fuel);
         craft->slot = 0;
     }
 

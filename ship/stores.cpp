@@ -1,0 +1,456 @@
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+#include "core/asset_manager.h"
+#include "core/item_defs.h"
+#include "ship/crew_classes.h"
+#include "ship/crew_table.h"
+#include "ship/gamer.h"
+#include "ship/reports.h"
+#include "ship/ship_systems.h"
+
+namespace {
+
+constexpr int bay_count = 4;
+constexpr int bay_kind_crew = 4;
+constexpr int bay_kind_special = 5;
+constexpr int first_crew_item = 445;
+constexpr int last_officer_item = 453;
+constexpr int pilots_item = 454;
+constexpr int intruders_item = 461;
+constexpr int last_owned_stores_item = 434;
+constexpr int first_device_item = 435;
+constexpr int last_device_item = 444;
+constexpr int hidden_hold_capacity = 500;
+constexpr int transporter_capacity = 1500;
+constexpr int navigation_officer = 4;
+constexpr int hsd_nav_point_report = 180;
+
+// The fuels whose capacity is an asset FUEL value, by that value's kind.
+struct fuel_capacity_item {
+    int item;
+    int fuel_kind;
+};
+constexpr std::array<fuel_capacity_item, 3> fuel_items{{{71, 1}, {58, 2}, {67, 3}}};
+
+bool stores_item_in_table(int item)
+{
+    return item >= 0 && item < item_def_count;
+}
+
+const ItemDef* stores_item(int item)
+{
+    return item_defs != nullptr && stores_item_in_table(item) ? &item_defs[item] : nullptr;
+}
+
+int stores_pack_size(int item)
+{
+    const ItemDef* const def = stores_item(item);
+    return def != nullptr ? item_pack_size(*def) : 0;
+}
+
+int stores_bay_kind(int item)
+{
+    const ItemDef* const def = stores_item(item);
+    return def != nullptr ? item_bay_kind(*def) : bay_kind_special;
+}
+
+bool is_bay_kind(int kind)
+{
+    return kind >= 0 && kind < bay_count;
+}
+
+bool is_crew_item(int item)
+{
+    return item >= first_crew_item && item <= intruders_item;
+}
+
+// Units of weight each that do not fit into free; an item without weight always fits.
+int32_t units_beyond(int64_t weight, int64_t free, int unit)
+{
+    if (weight <= free || unit <= 0)
+        return 0;
+    return static_cast<int32_t>((weight - free + unit - 1) / unit);
+}
+
+// The asset's crew-group size and the active persons of the group an item hires into; a crew
+// item without a group has no places.
+int32_t crew_places_free(const GAMER_CLASS& record, int item)
+{
+    struct group_count {
+        int item;
+        int group;
+        int (GAMER_CLASS::*active)() const;
+    };
+    static constexpr std::array<group_count, 6> groups{{
+        {455, 2, &GAMER_CLASS::countEngineers},
+        {456, 3, &GAMER_CLASS::countFlightEngineers},
+        {457, 4, &GAMER_CLASS::countMedics},
+        {458, 5, &GAMER_CLASS::countMarines},
+        {459, 6, &GAMER_CLASS::countGuests},
+        {460, 7, &GAMER_CLASS::countPrisoners},
+    }};
+    const AssetClass* const asset = record.getAssetClass();
+    for (const group_count& g : groups) {
+        if (g.item == item)
+            return (asset != nullptr ? asset->crewGroup[g.group].count : 0) - (record.*g.active)();
+    }
+    return 0;
+}
+
+int32_t special_capacity(const GAMER_CLASS& record, int item)
+{
+    for (const fuel_capacity_item& fuel : fuel_items) {
+        if (fuel.item != item)
+            continue;
+        const AssetClass* const asset = record.getAssetClass();
+        return asset != nullptr ? asset->fuel_first[fuel.fuel_kind] : 0;
+    }
+    return 1;
+}
+
+// How a vacant place of a crew group is filled.
+void hire_officer(PERSON_CLASS& person, int16_t id)
+{
+    if (auto* const officer = dynamic_cast<OFFICER_CLASS*>(&person))
+        officer->recruit(id);
+}
+
+void hire_system_engineer(PERSON_CLASS& person, int16_t id)
+{
+    if (auto* const engineer = dynamic_cast<SYSTEM_ENGINEER_CLASS*>(&person))
+        engineer->recruit(id);
+}
+
+void hire_flight_engineer(PERSON_CLASS& person, int16_t id)
+{
+    if (auto* const engineer = dynamic_cast<FLIGHT_ENGINEER_CLASS*>(&person))
+        engineer->recruit(id);
+}
+
+void hire_medic(PERSON_CLASS& person, int16_t id)
+{
+    if (auto* const medic = dynamic_cast<MEDIC_CLASS*>(&person))
+        medic->recruit(id);
+}
+
+void hire_marine(PERSON_CLASS& person, int16_t id)
+{
+    if (auto* const marine = dynamic_cast<MARINE_CLASS*>(&person))
+        marine->reset(id);
+}
+
+void hire_guest(PERSON_CLASS& person, int16_t id)
+{
+    if (auto* const guest = dynamic_cast<GUEST_CLASS*>(&person))
+        guest->setName(id, "");
+}
+
+void hire_captive(PERSON_CLASS& person, int16_t id)
+{
+    person.init(id, false);
+}
+
+struct crew_hiring {
+    int item;
+    crew_group group;
+    void (*hire)(PERSON_CLASS&, int16_t);
+};
+
+constexpr std::array<crew_hiring, 8> crew_hirings{{
+    {pilots_item, crew_pilots, hire_officer},
+    {455, crew_system_engineers, hire_system_engineer},
+    {456, crew_flight_engineers, hire_flight_engineer},
+    {457, crew_medics, hire_medic},
+    {458, crew_marines, hire_marine},
+    {459, crew_guests, hire_guest},
+    {460, crew_prisoners, hire_captive},
+    {intruders_item, crew_intruders, hire_captive},
+}};
+
+// The item's crew group with its way of hiring; an officer item is a group of one.
+crew_hiring crew_hiring_of(int item)
+{
+    if (item <= last_officer_item) {
+        const int position = item - first_crew_item;
+        return {item, {position, position, 1}, hire_officer};
+    }
+    for (const crew_hiring& hiring : crew_hirings) {
+        if (hiring.item == item)
+            return hiring;
+    }
+    return {item, {0, 0, 0}, nullptr};
+}
+
+// Fills up to n vacant places of the item's group, in position order.
+void hire_crew(GAMER_CLASS& record, int item, int32_t n)
+{
+    const crew_hiring hiring = crew_hiring_of(item);
+    for (int i = 0; i < hiring.group.size && n > 0; ++i) {
+        PERSON_CLASS* const person = record.crew[static_cast<size_t>(hiring.group.first_position + i)].get();
+        if (person == nullptr || person->isActive())
+            continue;
+        hiring.hire(*person, static_cast<int16_t>(hiring.group.first_slot + i));
+        --n;
+    }
+}
+
+int64_t price_of(int item, int64_t count)
+{
+    const ItemDef* const def = stores_item(item);
+    return def != nullptr && count > 0 ? def->price * count : 0;
+}
+
+int64_t value_of_counts(const int16_t (&counts)[item_def_count], int last_item)
+{
+    int64_t sum = 0;
+    for (int item = 0; item <= last_item; ++item)
+        sum += price_of(item, counts[item]);
+    return sum;
+}
+
+// Copies the name into the text field, cut to fit.
+template <size_t N>
+void set_text(char (&field)[N], std::string_view name)
+{
+    const size_t length = std::min(name.size(), N - 1);
+    std::copy_n(name.begin(), length, field);
+    field[length] = '\0';
+}
+
+// A text field set to the name, or emptied when it already holds it.
+template <size_t N>
+void toggle_text(char (&field)[N], const char* text)
+{
+    const std::string_view name = text != nullptr ? text : "";
+    set_text(field, name == std::string_view(field, strnlen(field, N)) ? std::string_view() : name);
+}
+
+} // namespace
+
+const AssetClass* GAMER_CLASS::getAssetClass() const
+{
+    // Looked up each time: the asset table can be reloaded, which would leave a cached class
+    // dangling.
+    const std::string_view model(assetModel, strnlen(assetModel, sizeof assetModel));
+    return model.empty() ? nullptr : asset_class_named(model);
+}
+
+void GAMER_CLASS::recomputeBays()
+{
+    std::fill(std::begin(bayFreeSpace), std::end(bayFreeSpace), int16_t{0});
+    const AssetClass* const asset = getAssetClass();
+    if (asset == nullptr)
+        return;
+    const int cargo_bays = std::clamp(asset->cargo_bay_count, 0, 2);
+    const int weapon_bays = std::clamp(asset->weapon_bay_count, 0, 2);
+    int32_t free[bay_count] = {};
+    for (int i = 0; i < cargo_bays; ++i)
+        free[i] = asset->cargo_capacity / cargo_bays;
+    for (int i = 0; i < weapon_bays; ++i)
+        free[2 + i] = asset->weapon_capacity / weapon_bays;
+    int32_t stage = transporter_capacity;
+    for (int item = 0; item < item_def_count; ++item) {
+        const int kind = stores_bay_kind(item);
+        if (is_bay_kind(kind))
+            free[bayForKind(kind)] -= cargo[item] * stores_pack_size(item);
+        stage -= transporterItems[item] * stores_pack_size(item);
+    }
+    for (int bay = 0; bay < bay_count; ++bay)
+        bayFreeSpace[bay] = static_cast<int16_t>(free[bay]);
+    transporterFree = static_cast<int16_t>(stage);
+}
+
+int16_t GAMER_CLASS::bayForKind(int kind) const
+{
+    const AssetClass* const asset = getAssetClass();
+    if ((kind == 0 || kind == 1) && (asset == nullptr || asset->cargo_bay_count < 2))
+        return 0;
+    if ((kind == 2 || kind == 3) && (asset == nullptr || asset->weapon_bay_count <= 1))
+        return 2;
+    return static_cast<int16_t>(kind);
+}
+
+int16_t GAMER_CLASS::bayFree(int kind) const
+{
+    return is_bay_kind(kind) ? bayFreeSpace[bayForKind(kind)] : 0;
+}
+
+int32_t GAMER_CLASS::itemOverflow(int item, int32_t n) const
+{
+    if (!stores_item_in_table(item))
+        return 0;
+    if (n <= 0) {
+        const int32_t left = itemCount(item) + n;
+        return left < 0 ? left : 0;
+    }
+    const int kind = stores_bay_kind(item);
+    if (is_bay_kind(kind)) {
+        const int unit = stores_pack_size(item);
+        return units_beyond(static_cast<int64_t>(n) * unit, bayFree(kind), unit);
+    }
+    if (kind == bay_kind_crew) {
+        const int32_t free = crew_places_free(*this, item);
+        return n > free ? n - free : 0;
+    }
+    const int64_t total = static_cast<int64_t>(cargo[item]) + n;
+    const int32_t capacity = special_capacity(*this, item);
+    return total > capacity ? static_cast<int32_t>(total - capacity) : 0;
+}
+
+int32_t GAMER_CLASS::itemCount(int item) const
+{
+    if (item >= first_crew_item && item <= last_officer_item)
+        return 1;
+    switch (item) {
+    case pilots_item:
+        return crew_pilots.size;
+    case 455:
+        return countEngineers();
+    case 456:
+        return countFlightEngineers();
+    case 457:
+        return countMedics();
+    case 458:
+        return countMarines();
+    case 459:
+        return countGuests();
+    case 460:
+        return countPrisoners();
+    default:
+        return stores_item_in_table(item) ? cargo[item] : 0;
+    }
+}
+
+int32_t GAMER_CLASS::addItems(int item, int32_t n)
+{
+    if (!stores_item_in_table(item))
+        return 0;
+    int32_t overflow = itemOverflow(item, n);
+    if (is_crew_item(item)) {
+        hire_crew(*this, item, n);
+        return overflow;
+    }
+    // The count is 16 bits: what would pass its top is overflow too.
+    const int64_t wanted = static_cast<int64_t>(cargo[item]) + n - overflow;
+    const int64_t kept = std::clamp<int64_t>(wanted, 0, std::numeric_limits<int16_t>::max());
+    overflow += static_cast<int32_t>(wanted - kept);
+    const int32_t change = static_cast<int32_t>(kept - cargo[item]);
+    cargo[item] = static_cast<int16_t>(kept);
+    const int kind = stores_bay_kind(item);
+    if (is_bay_kind(kind)) {
+        int16_t& free = bayFreeSpace[bayForKind(kind)];
+        free = static_cast<int16_t>(free - change * stores_pack_size(item));
+    }
+    return overflow;
+}
+
+int32_t GAMER_CLASS::totalAssetValue() const
+{
+    int64_t sum = value_of_counts(cargo, last_owned_stores_item) + value_of_counts(transporterItems, item_def_count - 1);
+    for (const SC_CLASS& shuttle : shuttles) {
+        if (shuttle.state != CRAFT_DESTROYED)
+            sum += value_of_counts(shuttle.cargo, item_def_count - 1);
+    }
+    for (const OC_CLASS& vehicle : vehicles) {
+        if (vehicle.state != CRAFT_DESTROYED)
+            sum += value_of_counts(vehicle.cargo, item_def_count - 1);
+    }
+    for (const TEAM_CLASS& team : teams) {
+        if (team.state == system_status_destroyed)
+            continue;
+        for (int slot = 0; slot < team_slot_count; ++slot) {
+            if (team.unit_kinds[slot] != team_slot_empty)
+                sum += price_of(team.unit_kinds[slot], team.unit_counts[slot]);
+        }
+    }
+    return static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+}
+
+int32_t GAMER_CLASS::hiddenHoldWeight() const
+{
+    int32_t weight = 0;
+    for (int item = 0; item < item_def_count; ++item) {
+        if (hiddenHold[item] > 0)
+            weight += hiddenHold[item] * stores_pack_size(item);
+    }
+    return weight;
+}
+
+int32_t GAMER_CLASS::hiddenHoldAdd(int item, int32_t n)
+{
+    if (!stores_item_in_table(item) || n == 0)
+        return 0;
+    if (n < 0) {
+        n = std::max(n, -static_cast<int32_t>(hiddenHold[item]));
+    } else {
+        const int unit = stores_pack_size(item);
+        const int32_t room = hidden_hold_capacity - hiddenHoldWeight();
+        if (unit > 0 && static_cast<int64_t>(n) * unit > room)
+            n = std::max(room, 0) / unit;
+    }
+    const int64_t count = std::clamp<int64_t>(static_cast<int64_t>(hiddenHold[item]) + n, 0,
+                                              std::numeric_limits<int16_t>::max());
+    n = static_cast<int32_t>(count - hiddenHold[item]);
+    hiddenHold[item] = static_cast<int16_t>(count);
+    return n;
+}
+
+void GAMER_CLASS::hiddenHoldToStores()
+{
+    for (int item = 0; item < item_def_count; ++item) {
+        if (hiddenHold[item] > 0)
+            hiddenHold[item] = static_cast<int16_t>(addItems(item, hiddenHold[item]));
+    }
+}
+
+void GAMER_CLASS::jettisonHiddenHold()
+{
+    if (jettisonBuffer != nullptr && jettisoned == 0) {
+        std::copy(std::begin(hiddenHold), std::end(hiddenHold), jettisonBuffer);
+        jettisoned = 1;
+    }
+    for (int item = 0; item < item_def_count; ++item)
+        hiddenHoldAdd(item, -hiddenHold[item]);
+}
+
+int32_t GAMER_CLASS::deviceStatus(int item)
+{
+    if (item < first_device_item || item > last_device_item)
+        return 0;
+    int32_t& state = deviceState[item - first_device_item];
+    if (state < 0 || state > 2)
+        state = 0;
+    return state;
+}
+
+void GAMER_CLASS::setDeviceState(int item, int32_t value)
+{
+    if (item >= first_device_item && item <= last_device_item)
+        deviceState[item - first_device_item] = value;
+}
+
+void GAMER_CLASS::toggleNavPoint(const char* text)
+{
+    toggle_text(navPoint, text);
+}
+
+void GAMER_CLASS::clearNavPoint()
+{
+    navPoint[0] = '\0';
+}
+
+void GAMER_CLASS::toggleHsdNavPoint(const char* text)
+{
+    toggle_text(hsdNavPoint, text);
+    report_once_on_station(*this, navigation_officer, hsd_nav_point_report);
+}
+
+void GAMER_CLASS::setCurrentLocation(const char* text)
+{
+    set_text(currentLocation, text != nullptr ? text : "");
+}
