@@ -698,6 +698,10 @@ struct dynamic : dynamic_motion {
     void flee(dynamic* threat);
     void visit_random_planet();
     void tow_derelict_to_station();
+    // Resupply (ai/resupply.cpp): missiles reloaded, lost fighters replaced, damage repaired.
+    void rearm_missiles();
+    void replace_lost_fighters();
+    void repair_all();
 
     // Engine and smoke trails on the model's trail tags (trails.cpp); the engine, weapon and tow
     // shares of power in percent (system_levels.cpp).
