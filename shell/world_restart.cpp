@@ -1,5 +1,6 @@
 #include "shell/world_restart.h"
 
+#include "world/event_queue.h"
 #include "world/object_groups.h"
 #include "world/region_load.h"
 
@@ -12,6 +13,8 @@ void restart()
 // yet; the regions with their objects go, then every cached group not kept.
 void free_world()
 {
+    events_free(&minute_events);
+    events_free(&ms_events);
     free_regions();
     // One group per call, the oldest first, until only kept ones are left.
     while (flush_groups()) {

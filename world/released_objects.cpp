@@ -1,13 +1,18 @@
 #include "world/released_objects.h"
 
-// TODO(stand-in): events carry no payloads yet; nothing is queued that could name the object.
+#include "world/event_queue.h"
+
 void events_remove_object(const dynamic* object)
 {
-    (void)object;
-}
-
-// TODO(stand-in): waypoint sets are not maintained yet; they are released with the sets' code.
-void waypoints_release_object(const dynamic* object)
-{
-    (void)object;
+    event** link = &minute_events;
+    while (*link != nullptr) {
+        event* const node = *link;
+        const bool carries_object = node->kind == EVENT_RESUPPLY || node->kind == EVENT_RST_DETECT;
+        if (!carries_object || node->payload.object != object) {
+            link = &node->next;
+            continue;
+        }
+        *link = node->next;
+        event_release(node);
+    }
 }

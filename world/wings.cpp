@@ -13,6 +13,7 @@
 #include "objects/dynamic.h"
 #include "ship/gamer.h"
 #include "world/caste_picks.h"
+#include "world/event_queue.h"
 #include "world/frame_clock.h"
 #include "world/random_directions.h"
 #include "world/region_load.h"
@@ -74,11 +75,11 @@ bool chance_fires(uint16_t chance)
     return game_rand() < static_cast<int>(chance) * 32768 / 65535;
 }
 
-// TODO(stand-in): AG events are not kept in the minute queue yet; the next try is not queued.
 void queue_wing_event(const wing_generator& generator, int32_t minute)
 {
-    (void)generator;
-    (void)minute;
+    // Never due before the next minute: a generator of interval 0 would otherwise come due again
+    // in the walk that fired it.
+    event_add_generator(&generator, std::max(minute, game_minute + 1), &minute_events);
 }
 
 void generate_wing(const wing_generator& generator, region* where)

@@ -1,6 +1,7 @@
 #include "region_fixture.h"
 
 #include "objects/object_lifetime.h"
+#include "world/event_queue.h"
 #include "world/object_groups.h"
 
 namespace region_test {
@@ -32,6 +33,9 @@ void RegionFixture::SetUp()
 
 void RegionFixture::TearDown()
 {
+    // Wing generation queues AG events naming the tests' generators.
+    events_free(&minute_events);
+    events_free(&ms_events);
     free_regions();
     while (flush_groups()) {
     }
