@@ -33,6 +33,7 @@ inline constexpr int gamer_medal_count = 8;
 inline constexpr int gamer_deck_count = 4;
 inline constexpr int gamer_reserved_texts = 25;
 inline constexpr int gamer_reserved_text_size = 50;
+inline constexpr int transporter_stage_capacity = 1500;
 
 // Ship condition values.
 inline constexpr int16_t condition_green = 1;
@@ -109,6 +110,21 @@ public:
     void clearNavPoint();
     void toggleHsdNavPoint(const char* text);
     void setCurrentLocation(const char* text);
+
+    // Transporter (ship/transporter.cpp): persons wait in the transporter room, goods on a
+    // stage of 1500 load units.
+    int16_t transporterFreeSpace() const { return transporterFree; }
+    int16_t transporterCount(int item) const;
+    int32_t transporterOverflow(int item, int32_t n) const;
+    // Stages what fits of the change; returns the rest.
+    int32_t stageTransporterItems(int item, int32_t n);
+    // Slot id of the k-th person (from 0) waiting for the transporter now or before; 255 when
+    // there are fewer.
+    int transporterOccupant(int k) const;
+    // Sends the waiting persons and the stage to the place (a navdata key), or brings back the
+    // persons waiting there; the message to show, in one buffer valid until the next call.
+    const char* transportDown(int place);
+    const char* transportUp(int place);
     // Power (ship/power.cpp). Consumers are numbered as POWER_CONSUMER_NAMES (3 propulsion,
     // 8 shields, 14 launch control); positions are those of the asset class's POWER list.
     int16_t powerIndex(int consumer) const;

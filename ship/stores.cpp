@@ -10,6 +10,7 @@
 #include "ship/crew_classes.h"
 #include "ship/crew_table.h"
 #include "ship/gamer.h"
+#include "ship/item_loads.h"
 #include "ship/reports.h"
 #include "ship/ship_systems.h"
 
@@ -26,7 +27,6 @@ constexpr int last_owned_stores_item = 434;
 constexpr int first_device_item = 435;
 constexpr int last_device_item = 444;
 constexpr int hidden_hold_capacity = 500;
-constexpr int transporter_capacity = 1500;
 constexpr int navigation_officer = 4;
 constexpr int hsd_nav_point_report = 180;
 
@@ -47,12 +47,6 @@ const ItemDef* stores_item(int item)
     return item_defs != nullptr && stores_item_in_table(item) ? &item_defs[item] : nullptr;
 }
 
-int stores_pack_size(int item)
-{
-    const ItemDef* const def = stores_item(item);
-    return def != nullptr ? item_pack_size(*def) : 0;
-}
-
 int stores_bay_kind(int item)
 {
     const ItemDef* const def = stores_item(item);
@@ -67,14 +61,6 @@ bool is_bay_kind(int kind)
 bool is_crew_item(int item)
 {
     return item >= first_crew_item && item <= intruders_item;
-}
-
-// Units of weight each that do not fit into free; an item without weight always fits.
-int32_t units_beyond(int64_t weight, int64_t free, int unit)
-{
-    if (weight <= free || unit <= 0)
-        return 0;
-    return static_cast<int32_t>((weight - free + unit - 1) / unit);
 }
 
 // The asset's crew-group size and the active persons of the group an item hires into; a crew
@@ -232,6 +218,33 @@ void toggle_text(char (&field)[N], const char* text)
 
 } // namespace
 
+int item_unit_load(int item)
+{
+    const ItemDef* const def = stores_item(item);
+    return def != nullptr ? item_pack_size(*def) : 0;
+}
+
+int32_t units_beyond(int64_t load, int64_t free, int unit)
+{
+    if (load <= free || unit <= 0)
+        return 0;
+    return static_cast<int32_t>((load - free + unit - 1) / unit);
+}
+
+int32_t removal_shortfall(int32_t held, int32_t n)
+{
+    return held + n < 0 ? held + n : 0;
+}
+
+int32_t change_count(int16_t& count, int32_t n, int32_t overflow, int32_t& change)
+{
+    const int64_t wanted = static_cast<int64_t>(count) + n - overflow;
+    const int64_t kept = std::clamp<int64_t>(wanted, 0, std::numeric_limits<int16_t>::max());
+    change = static_cast<int32_t>(kept - count);
+    count = static_cast<int16_t>(kept);
+    return overflow + static_cast<int32_t>(wanted - kept);
+}
+
 const AssetClass* GAMER_CLASS::getAssetClass() const
 {
     // Looked up each time: the asset table can be reloaded, which would leave a cached class
@@ -253,12 +266,12 @@ void GAMER_CLASS::recomputeBays()
         free[i] = asset->cargo_capacity / cargo_bays;
     for (int i = 0; i < weapon_bays; ++i)
         free[2 + i] = asset->weapon_capacity / weapon_bays;
-    int32_t stage = transporter_capacity;
+    int32_t stage = transporter_stage_capacity;
     for (int item = 0; item < item_def_count; ++item) {
         const int kind = stores_bay_kind(item);
         if (is_bay_kind(kind))
-            free[bayForKind(kind)] -= cargo[item] * stores_pack_size(item);
-        stage -= transporterItems[item] * stores_pack_size(item);
+            free[bayForKind(kind)] -= cargo[item] * item_unit_load(item);
+        stage -= transporterItems[item] * item_unit_load(item);
     }
     for (int bay = 0; bay < bay_count; ++bay)
         bayFreeSpace[bay] = static_cast<int16_t>(free[bay]);
@@ -284,13 +297,11 @@ int32_t GAMER_CLASS::itemOverflow(int item, int32_t n) const
 {
     if (!stores_item_in_table(item))
         return 0;
-    if (n <= 0) {
-        const int32_t left = itemCount(item) + n;
-        return left < 0 ? left : 0;
-    }
+    if (n <= 0)
+        return removal_shortfall(itemCount(item), n);
     const int kind = stores_bay_kind(item);
     if (is_bay_kind(kind)) {
-        const int unit = stores_pack_size(item);
+        const int unit = item_unit_load(item);
         return units_beyond(static_cast<int64_t>(n) * unit, bayFree(kind), unit);
     }
     if (kind == bay_kind_crew) {
@@ -330,23 +341,19 @@ int32_t GAMER_CLASS::addItems(int item, int32_t n)
 {
     if (!stores_item_in_table(item))
         return 0;
-    int32_t overflow = itemOverflow(item, n);
+    const int32_t overflow = itemOverflow(item, n);
     if (is_crew_item(item)) {
         hire_crew(*this, item, n);
         return overflow;
     }
-    // The count is 16 bits: what would pass its top is overflow too.
-    const int64_t wanted = static_cast<int64_t>(cargo[item]) + n - overflow;
-    const int64_t kept = std::clamp<int64_t>(wanted, 0, std::numeric_limits<int16_t>::max());
-    overflow += static_cast<int32_t>(wanted - kept);
-    const int32_t change = static_cast<int32_t>(kept - cargo[item]);
-    cargo[item] = static_cast<int16_t>(kept);
+    int32_t change = 0;
+    const int32_t rest = change_count(cargo[item], n, overflow, change);
     const int kind = stores_bay_kind(item);
     if (is_bay_kind(kind)) {
         int16_t& free = bayFreeSpace[bayForKind(kind)];
-        free = static_cast<int16_t>(free - change * stores_pack_size(item));
+        free = static_cast<int16_t>(free - change * item_unit_load(item));
     }
-    return overflow;
+    return rest;
 }
 
 int32_t GAMER_CLASS::totalAssetValue() const
@@ -376,7 +383,7 @@ int32_t GAMER_CLASS::hiddenHoldWeight() const
     int32_t weight = 0;
     for (int item = 0; item < item_def_count; ++item) {
         if (hiddenHold[item] > 0)
-            weight += hiddenHold[item] * stores_pack_size(item);
+            weight += hiddenHold[item] * item_unit_load(item);
     }
     return weight;
 }
@@ -385,19 +392,14 @@ int32_t GAMER_CLASS::hiddenHoldAdd(int item, int32_t n)
 {
     if (!stores_item_in_table(item) || n == 0)
         return 0;
-    if (n < 0) {
-        n = std::max(n, -static_cast<int32_t>(hiddenHold[item]));
-    } else {
-        const int unit = stores_pack_size(item);
-        const int32_t room = hidden_hold_capacity - hiddenHoldWeight();
-        if (unit > 0 && static_cast<int64_t>(n) * unit > room)
-            n = std::max(room, 0) / unit;
-    }
-    const int64_t count = std::clamp<int64_t>(static_cast<int64_t>(hiddenHold[item]) + n, 0,
-                                              std::numeric_limits<int16_t>::max());
-    n = static_cast<int32_t>(count - hiddenHold[item]);
-    hiddenHold[item] = static_cast<int16_t>(count);
-    return n;
+    const int unit = item_unit_load(item);
+    const int32_t room = hidden_hold_capacity - hiddenHoldWeight();
+    if (n > 0 && unit > 0 && static_cast<int64_t>(n) * unit > room)
+        n = std::max(room, 0) / unit;
+    // A removal takes at most what is held.
+    int32_t change = 0;
+    change_count(hiddenHold[item], n, 0, change);
+    return change;
 }
 
 void GAMER_CLASS::hiddenHoldToStores()
