@@ -2,13 +2,16 @@
 // which set an object follows.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "core/asset_manager.h"
 #include "core/region_table.h"
 #include "objects/dynamic.h"
+#include "ship/gamer.h"
 #include "support/scripted_terrain.h"
 #include "world/waypoint_actions.h"
 #include "world/waypoint_sets.h"
@@ -222,6 +225,33 @@ TEST_F(WaypointSetTest, ActionListsEndWithZeroAndSkipSetsWithoutCraft)
         EXPECT_TRUE(waypoint_action_has_target(code)) << code;
     for (const int code : {201, 202, 205, 210, 231, 245, 0})
         EXPECT_FALSE(waypoint_action_has_target(code)) << code;
+}
+
+TEST_F(WaypointSetTest, ShuttlesCollectOneCraftPerClassTheCapitalShipCarries)
+{
+    asset_manager.parse("CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
+                        "    CRAFTS { shuttle, alliance, LANDER.3D, 0, 5 }\n"
+                        "    CRAFTS { fighter, alliance, DART.3D, 0, 2 }\n}\n");
+    // Loading a file resolves the craft lists; a parsed text leaves that to the caller.
+    const_cast<AssetClass*>(asset_manager.get(0))->resolveCrafts(asset_manager);
+    auto record = std::make_unique<GAMER_CLASS>();
+    std::snprintf(record->assetModel, sizeof record->assetModel, "SHIP.3D");
+    gamer = record.get();
+
+    waypoint_action_lists_init();
+
+    const std::vector<uint8_t> expected{201, 209, 233, 215, 222, 223, 224, 225, 188, 214, 218, 219,
+                                        212, 235, 216, 213, 217, 211, 202, 237, 245, 0};
+    const uint8_t* const list = waypoint_action_list(waypoint_test_shuttle_set);
+    EXPECT_EQ(std::vector<uint8_t>(list, list + expected.size()), expected);
+    waypoint_set& entry = filled(waypoint_test_shuttle_set, {188});
+    entry.selected = 0;
+    waypoint_cycle_action(waypoint_test_shuttle_set, true);
+    EXPECT_EQ(entry.action[0], 214);
+
+    gamer = nullptr;
+    asset_manager.parse("");
+    waypoint_action_lists_init();
 }
 
 TEST_F(WaypointSetTest, TargetsGoToTheSelectedPlaceOnly)
