@@ -99,35 +99,12 @@ int32_t special_capacity(const GAMER_CLASS& record, int item)
     return 1;
 }
 
-// How a vacant place of a crew group is filled.
-void hire_officer(PERSON_CLASS& person, int16_t id)
+// How a vacant place of a crew group is filled: the recruit operation of the place's class.
+template <class Crew, void (Crew::*recruit)(int16_t)>
+void hire_as(PERSON_CLASS& person, int16_t id)
 {
-    if (auto* const officer = dynamic_cast<OFFICER_CLASS*>(&person))
-        officer->recruit(id);
-}
-
-void hire_system_engineer(PERSON_CLASS& person, int16_t id)
-{
-    if (auto* const engineer = dynamic_cast<SYSTEM_ENGINEER_CLASS*>(&person))
-        engineer->recruit(id);
-}
-
-void hire_flight_engineer(PERSON_CLASS& person, int16_t id)
-{
-    if (auto* const engineer = dynamic_cast<FLIGHT_ENGINEER_CLASS*>(&person))
-        engineer->recruit(id);
-}
-
-void hire_medic(PERSON_CLASS& person, int16_t id)
-{
-    if (auto* const medic = dynamic_cast<MEDIC_CLASS*>(&person))
-        medic->recruit(id);
-}
-
-void hire_marine(PERSON_CLASS& person, int16_t id)
-{
-    if (auto* const marine = dynamic_cast<MARINE_CLASS*>(&person))
-        marine->reset(id);
+    if (auto* const crew = dynamic_cast<Crew*>(&person))
+        (crew->*recruit)(id);
 }
 
 void hire_guest(PERSON_CLASS& person, int16_t id)
@@ -148,11 +125,11 @@ struct crew_hiring {
 };
 
 constexpr std::array<crew_hiring, 8> crew_hirings{{
-    {pilots_item, crew_pilots, hire_officer},
-    {455, crew_system_engineers, hire_system_engineer},
-    {456, crew_flight_engineers, hire_flight_engineer},
-    {457, crew_medics, hire_medic},
-    {458, crew_marines, hire_marine},
+    {pilots_item, crew_pilots, hire_as<OFFICER_CLASS, &OFFICER_CLASS::recruit>},
+    {455, crew_system_engineers, hire_as<SYSTEM_ENGINEER_CLASS, &SYSTEM_ENGINEER_CLASS::recruit>},
+    {456, crew_flight_engineers, hire_as<FLIGHT_ENGINEER_CLASS, &FLIGHT_ENGINEER_CLASS::recruit>},
+    {457, crew_medics, hire_as<MEDIC_CLASS, &MEDIC_CLASS::recruit>},
+    {458, crew_marines, hire_as<MARINE_CLASS, &MARINE_CLASS::reset>},
     {459, crew_guests, hire_guest},
     {460, crew_prisoners, hire_captive},
     {intruders_item, crew_intruders, hire_captive},
@@ -163,7 +140,7 @@ crew_hiring crew_hiring_of(int item)
 {
     if (item <= last_officer_item) {
         const int position = item - first_crew_item;
-        return {item, {position, position, 1}, hire_officer};
+        return {item, {position, position, 1}, hire_as<OFFICER_CLASS, &OFFICER_CLASS::recruit>};
     }
     for (const crew_hiring& hiring : crew_hirings) {
         if (hiring.item == item)

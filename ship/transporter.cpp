@@ -52,11 +52,16 @@ const char* transporter_refusal(const GAMER_CLASS& record)
     return nullptr;
 }
 
-// A worn transporter room loses about one person in ten.
-bool transport_survived(const GAMER_CLASS& record)
+// A worn transporter room loses about one person in ten: false, and the person dead and
+// counted, when it loses this one.
+bool transport_survived(const GAMER_CLASS& record, PERSON_CLASS& person, int& lost)
 {
-    return ship_system_health(record.systems[transporter_room_system]) > transporter_safe_above ||
-           static_cast<int>(random_float(10.0f)) != 0;
+    if (ship_system_health(record.systems[transporter_room_system]) > transporter_safe_above ||
+        static_cast<int>(random_float(10.0f)) != 0)
+        return true;
+    person.die();
+    ++lost;
+    return false;
 }
 
 const char* transport_text(const char* key)
@@ -133,11 +138,8 @@ const char* GAMER_CLASS::transportDown(int place)
         if (person == nullptr || person->getAssignment() != ASSIGN_TRANSPORTER ||
             person->getCurrentLocationId() != room_transporter)
             continue;
-        if (!transport_survived(*this)) {
-            person->die();
-            ++lost;
+        if (!transport_survived(*this, *person, lost))
             continue;
-        }
         putPersonInRoom(slot, room_planet);
         person->setAssignment(ASSIGN_AWAY);
         person->setMissionTarget(static_cast<int16_t>(place));
@@ -159,11 +161,8 @@ const char* GAMER_CLASS::transportUp(int place)
         PERSON_CLASS* const person = crewMember(slot);
         if (person == nullptr || person->getAssignment() != ASSIGN_EXTRACT || person->missionTarget != place)
             continue;
-        if (!transport_survived(*this)) {
-            person->die();
-            ++lost;
+        if (!transport_survived(*this, *person, lost))
             continue;
-        }
         putPersonInRoom(slot, room_transporter);
         const bool keeps_station = slot <= last_officer_slot || slot > last_guest_slot;
         person->setAssignment(keeps_station ? ASSIGN_ON_STATION : ASSIGN_OFF_DUTY);
