@@ -27,12 +27,3 @@ void anomaly_tick(region* where, int ms)
     anomalies_count_transit(where, ms);
     anomalies_remove_finished(where);
 }
-
-// TODO(stand-in): race and side relations are not consulted yet; nothing is hostile.
-bool is_hostile(const dynamic* observer, const dynamic* object, int flag)
-{
-    (void)observer;
-    (void)object;
-    (void)flag;
-    return false;
-}

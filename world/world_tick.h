@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-struct dynamic;
 struct region;
 
 // The running region transition, 0 when none runs.
@@ -22,5 +21,3 @@ void check_region_hazards();
 void fighter_launch_countdowns();
 // Advances the hyperspace anomalies of the region by ms.
 void anomaly_tick(region* where, int ms);
-// Whether the object is hostile to the observer.
-bool is_hostile(const dynamic* observer, const dynamic* object, int flag);

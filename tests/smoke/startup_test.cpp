@@ -84,6 +84,10 @@ TEST_F(StartupTest, StartsUpInOrderAndQuitsCleanlyOnAQuitEvent)
         ASSERT_NE(at, lines.end()) << "missing or out of order: " << line << "\n" << dir.read("game_debug.log");
     }
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "FatalError.log")) << dir.read("FatalError.log");
+    // With the debug log on, the race relations of this game are logged beside it.
+    const std::string races = dir.read("race_alliance.log");
+    EXPECT_EQ(races.substr(0, races.find('\n')),
+        std::string(15, ' ') + ":MUL TER EMP VES CRE KAN MAN ZEL VAL FAL GAM SYR DRO GAL ") << races;
 }
 
 TEST_F(StartupTest, AMissingRequiredFileIsAFatalError)

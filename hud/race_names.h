@@ -1,0 +1,8 @@
+// The races' names as the game shows and logs them.
+#pragma once
+
+// The three-letter form of a race code 0 to 14; "" for any other code.
+const char* race_abbrev(int race);
+
+// The display name of a race code 0 to 14; "" for any other code.
+const char* race_name(int race);
