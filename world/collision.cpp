@@ -25,22 +25,23 @@ bool object_sweep_hit(const dynamic& object, const dynamic_motion& probe, const 
 
 // TODO(stand-in): no model geometry yet: an object's surface is the top of its bounding sphere,
 // hit by any segment that passes over the sphere, with the normal straight up; the segment's
-// ends are not checked. A hit on the object also counts as a terrain hit.
+// ends are not checked. The terrain is asked at the segment's middle; terrain_hit always tells
+// whether that point is over the terrain's map.
 float surface_height_at(region* where, const vec3d& from, const vec3d& to, const dynamic* object)
 {
     (void)where;
-    (void)to;
     support_surface_hit = 0;
+    const vec3d middle{(from.x + to.x) * 0.5, (from.y + to.y) * 0.5, (from.z + to.z) * 0.5};
+    const float terrain = pte_height_at(middle);
     if (object == nullptr)
-        return pte_height_at(from);
-    const double dx = from.x - object->pos.x;
-    const double dy = from.y - object->pos.y;
+        return terrain;
+    const double dx = middle.x - object->pos.x;
+    const double dy = middle.y - object->pos.y;
     const double reach = object->radius;
-    const bool hit = dx * dx + dy * dy <= reach * reach;
-    support_surface_hit = hit ? 1 : 0;
-    terrain_hit = hit ? 1 : 0;
-    if (hit)
+    if (dx * dx + dy * dy <= reach * reach) {
+        support_surface_hit = 1;
         ground_normal = vec3d{0.0, 0.0, 1.0};
+    }
     return static_cast<float>(object->pos.z + object->radius);
 }
 
