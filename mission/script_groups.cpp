@@ -1,0 +1,8 @@
+#include "mission/script_groups.h"
+
+// TODO(stand-in): mission scripts and their groups are not loaded yet; there is no flag word.
+void script_group_flags_clear(int32_t mask, int16_t script_id)
+{
+    (void)mask;
+    (void)script_id;
+}
