@@ -7,6 +7,7 @@
 #include "objects/dynamic.h"
 #include "objects/type_tables.h"
 #include "world/route_search.h"
+#include "world/routes.h"
 #include "world/waypoint_sets.h"
 
 namespace {
@@ -152,8 +153,13 @@ void dynamic::move_to_region_item(dynamic* item_object)
 
 void dynamic::leave_to_region(int index)
 {
-    if (index < 0 || index >= region_count || !route_find_plain(region, &regions[index]))
+    if (index < 0 || index >= region_count)
         return;
+    // Only whether a route exists matters here; the goal logic finds it again on the way.
+    route* const found = route_find_plain(region, &regions[index]);
+    if (found == nullptr)
+        return;
+    route_release(found);
     set_target(nullptr);
     escort_target = nullptr;
     leader = nullptr;

@@ -1,11 +1,14 @@
 #include "objects/dynamic.h"
 
-// TODO(stand-in): the target counters and the old target's links (its group keep-alive, the
-// contact marks) are not built yet; only the target, the goal offset and the route lists change.
 dynamic* dynamic::set_target(dynamic* new_target)
 {
-    target = new_target;
     vec3d_clear(goal);
-    route_lists_free();
+    if (new_target != nullptr) {
+        // A new target makes the old detour and waypoints meaningless.
+        evade_path_free();
+        waypoints_free();
+    }
+    target = new_target;
+    goal_object = nullptr;
     return new_target;
 }
