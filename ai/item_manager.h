@@ -2,10 +2,20 @@
 #pragma once
 
 // Stance codes of a person on foot.
+inline constexpr int STANCE_STAND = 0;
+inline constexpr int STANCE_CROUCH = 1;
 inline constexpr int STANCE_PRONE = 2;
+inline constexpr int STANCE_JUMP = 3;
+inline constexpr int STANCE_FLOAT = 4;
+inline constexpr int STANCE_SWIM = 5;
+inline constexpr int STANCE_PRONEDIVE = 8;
+
+// Gait codes (the motion of the body).
+inline constexpr int GAIT_STOP = 0;
+inline constexpr int GAIT_DIE = 7;
 
 // TODO(stand-in): the on-foot equipment, animation and weapons are not built yet; only the
-// stance exists.
+// stance and the gait exist.
 class dvItemMgr
 {
 public:
@@ -13,7 +23,10 @@ public:
 
     int stance() const { return stance_; }
     void setStance(int stance) { stance_ = stance; }
+    int motion() const { return gait_; }
+    void setGait(int gait) { gait_ = gait; }
 
 private:
     int stance_ = 0;
+    int gait_ = 0;
 };

@@ -10,3 +10,11 @@ void dynamic::fp_best_weapon(int flag)
 {
     (void)flag;
 }
+
+// TODO(stand-in): person equipment is not built yet; the hands stay empty.
+int dynamic::fp_select_item(int kind, int mode)
+{
+    (void)kind;
+    (void)mode;
+    return -1;
+}
