@@ -572,7 +572,8 @@ struct dynamic : dynamic_motion {
     void follow_waypoints();
     // Whether the player may command the object.
     bool accepts_player_orders() const;
-    // Sets the current target, clears the goal offset and the route lists; returns the target.
+    // Sets the current target and clears the goal offset and the goal object; a new target also
+    // ends the waypoint list and the avoid-follow path. Returns the target (world/).
     dynamic* set_target(dynamic* new_target);
     dynamic* get_target() const { return target; }
     // The region item the object stands for, or null (hud).
