@@ -374,4 +374,70 @@ TEST_F(PersonPhysicsTest, SteepGroundMakesAPersonLieDownUnlessThePlayerLooksThro
     }
 }
 
+TEST_F(PersonPhysicsTest, AcrossTheMapEdgeAPersonKeepsItsHeightAboveTheGround)
+{
+    struct Case {
+        const char* what;
+        double x;
+        uint8_t map_flags;
+        float map_offset;
+        double z;
+        double z_after;
+        uint8_t map_flags_after;
+    };
+    const double edge = terrain_.layout().map_edge_x;
+    const Case cases[] = {
+        {"off the plateau's map", edge + 1.0, 1, 500.0f, 600.0, 100.0, 0},
+        {"back onto it", edge - 1.0, 0, 0.0f, 100.0, 600.0, 1},
+    };
+    for (const Case& c : cases) {
+        dynamic person;
+        make_person(person);
+        person.map_flags = c.map_flags;
+        person.map_offset = c.map_offset;
+        put(person, c.x, c.z);
+        person.fp_ground_contact(person_test_dt);
+
+        EXPECT_NEAR(motion_vec_a.z, c.z_after, 1e-6) << c.what;
+        EXPECT_EQ(person.map_flags, c.map_flags_after) << c.what;
+        EXPECT_EQ(person.map_offset, c.map_flags_after != 0 ? 500.0f : 0.0f) << c.what;
+    }
+}
+
+TEST_F(PersonPhysicsTest, InSpaceAPersonStandsOnlyOnASupportItsFeetReach)
+{
+    struct Case {
+        const char* what;
+        bool supported;
+        double x;
+        uint8_t on_ground_after;
+        double z_after;
+        int gait_after;
+    };
+    const Case cases[] = {
+        {"no support: floats, stops walking", false, 10.0, 0, 50.5, GAIT_STOP},
+        {"on the deck", true, 10.0, 1, 50.0, 1},
+        {"past the deck's edge", true, 80.0, 0, 50.5, 1},
+    };
+    region space{};
+    for (const Case& c : cases) {
+        dynamic deck;
+        deck.radius = 50.0f;
+        dynamic person;
+        make_person(person);
+        person.region = &space;
+        person.on_ground = 1;
+        person.support = c.supported ? &deck : nullptr;
+        items_.setGait(1);
+        put(person, c.x, 50.5);
+        person.fp_motion_step(frame_ms);
+
+        EXPECT_EQ(person.on_ground, c.on_ground_after) << c.what;
+        EXPECT_EQ(person.support != nullptr, c.on_ground_after != 0) << c.what;
+        EXPECT_NEAR(motion_vec_a.z, c.z_after, 1e-6) << c.what;
+        EXPECT_EQ(items_.motion(), c.gait_after) << c.what;
+        EXPECT_NE(person.coll_flags & 0x10, 0) << c.what << ": moved this frame";
+    }
+}
+
 }  // namespace
