@@ -48,11 +48,6 @@ struct contact_probe {
     vec3d normal{};
 };
 
-craft_control* contact_control_of(dynamic& object)
-{
-    return craft_control_of(&object);
-}
-
 // Height of what carries the object along its up axis through p, one radius either way.
 float contact_height_along(dynamic& object, const vec3d& p, const vec3d& up)
 {
@@ -121,7 +116,7 @@ void contact_lift_and_ceiling(dynamic& object, int ms, float h, float gh)
         if (object.ai_state != AI_STATE_LEAVE_PLANET && a > band)
             object.vel.z += ms * contact_sink_rate * settle_factor * (a - band) / (0.1 * ceiling);
     }
-    craft_control* const control = contact_control_of(object);
+    craft_control* const control = craft_control_of(&object);
     if (control != nullptr && control->lift_timer != 0)
         lift = std::max(lift, muldiv(threshold, static_cast<int32_t>(2 * control->lift_timer), 2000));
     if (lift > threshold)
@@ -178,7 +173,7 @@ void contact_touch_down(dynamic& object, bool below, bool ditching)
         contact_crash(object, below);
     else
         object.vel.z = -object.vel.z * object.objdef->bounce;
-    craft_control* const control = contact_control_of(object);
+    craft_control* const control = craft_control_of(&object);
     if (control != nullptr) {
         control->control_flags = static_cast<uint8_t>(control->control_flags & ~contact_touchdown_flag);
         const bool landed = contact_is_flyer(object) &&
@@ -202,7 +197,7 @@ void contact_touch_down(dynamic& object, bool below, bool ditching)
 
 void contact_airborne(dynamic& object, int ms, float h, float gh)
 {
-    craft_control* const control = contact_control_of(object);
+    craft_control* const control = craft_control_of(&object);
     const bool parked = control != nullptr && control->landing_state == contact_landing_landed &&
         object.move_mode != MOVE_FLOATING;
     if (contact_is_ground_vehicle(object) || parked) {
@@ -233,7 +228,7 @@ void contact_grounded(dynamic& object)
     if (forward > object.objdef->vmin && object.ai_state != AI_STATE_LAND) {
         object.leave_support();
         object.on_ground = 0;
-        craft_control* const control = contact_control_of(object);
+        craft_control* const control = craft_control_of(&object);
         if (control != nullptr)
             control->landing_state = contact_landing_none;
     } else if (std::fabs(forward) < contact_stopped) {
@@ -330,7 +325,7 @@ void dynamic::ground_contact(int ms)
     if (had_support && support_surface_hit == 0) {
         leave_support();
         on_ground = 0;
-        craft_control* const control = contact_control_of(*this);
+        craft_control* const control = craft_control_of(this);
         if (control != nullptr && control->landing_state == contact_landing_landed)
             control->landing_state = contact_landing_none;
     }

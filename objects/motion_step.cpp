@@ -56,9 +56,9 @@ bool motion_on_surface(const dynamic& object)
     return object.region != nullptr && object.region->surface_kind != 0;
 }
 
-bool motion_is_player_landing(const dynamic& object)
+bool motion_is_player_landing(dynamic& object)
 {
-    const craft_control* const control = craft_control_of(const_cast<dynamic*>(&object));
+    const craft_control* const control = craft_control_of(&object);
     return &object == player_craft && control != nullptr && control->landing_state != 0;
 }
 

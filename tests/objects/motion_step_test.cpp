@@ -4,6 +4,7 @@
 
 #include "motion_fixture.h"
 #include "terrain/ground_probe.h"
+#include "world/anomalies.h"
 
 namespace {
 
@@ -251,6 +252,55 @@ TEST_F(MotionStepTest, InSpaceAnObjectRestsOnItsSupportUntilItRisesOrMovesOff)
         EXPECT_EQ(craft.on_ground != 0, c.stays);
         EXPECT_NEAR(motion_vec_a.z, c.z_after, 1e-9);
         EXPECT_EQ(craft.support == &carrier, c.stays);
+    }
+}
+
+TEST_F(MotionStepTest, AnArrivedPlayerCraftStartsThePlanetfallItAskedFor)
+{
+    struct Case {
+        const char* what;
+        bool asked;
+        bool towed;
+        bool planet;
+        bool planetfall;
+    };
+    const Case cases[] = {
+        {"asked, free, with a planet", true, false, true, true},
+        {"not asked", false, false, true, false},
+        {"held in a tractor beam", true, true, true, false},
+        {"without a planet", true, false, false, false},
+    };
+    region_item planet{};
+    planet.pos = vec3d{1.0, 2.0, 3.0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_recorded_calls();
+        craft_slot& fighter = craft_slots[1];
+        static_cast<dynamic&>(fighter) = dynamic{};
+        make(fighter, CRAFT, &space_);
+        fighter.slot = 1;
+        put(fighter, 10.0, 20.0);
+        anomaly arrived;
+        arrived.state = ANOMALY_REMOVE;
+        fighter.anomaly = &arrived;
+        fighter.transit_flags = c.asked ? 0x41 : 0x01;
+        static_cast<craft_control&>(fighter).planet_item = c.planet ? &planet : nullptr;
+        dynamic tower;
+        if (c.towed) {
+            tower.towing = &fighter;
+            fighter.towed_by = &tower;
+        }
+        fighter.motion_step(frame);
+        const recorded_call* const planetfall = find_recorded("transit_planetfall");
+        EXPECT_EQ(planetfall != nullptr, c.planetfall);
+        if (planetfall != nullptr) {
+            EXPECT_EQ(planetfall->at.z, 3.0);
+        }
+        EXPECT_EQ(fighter.transit_flags, 0x01);
+        EXPECT_EQ(motion_vec_a.x, 10.0);
+        EXPECT_EQ(motion_vec_a.z, 20.0);
+        fighter.anomaly = nullptr;
+        fighter.towed_by = nullptr;
     }
 }
 
