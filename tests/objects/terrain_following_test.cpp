@@ -131,19 +131,24 @@ TEST_F(TerrainFollowingTest, TerrainAheadPullsTheNoseUpWhenTheCraftMovesAlongIt)
 
 TEST_F(TerrainFollowingTest, AnAICraftHoldsTheHeightOfItsBand)
 {
-    // VMAX 300, speed 300, band 1000..11000 m: (9900 - 1000 + 1000) x 1.1 = 10890 m.
+    // VMAX 300, speed 300, band 1000..11000 m: (9900 - 1000 + 1000) x 1.1 = 10890 m. A type without
+    // a top speed keeps to the bottom of its band, 1100 m, rather than dividing by 0.
     struct Case {
+        int32_t vmax;
         double height;
         int nose;  // +1 up, -1 down, 0 unchanged
     };
-    const Case cases[] = {{10870.0, 1}, {10910.0, -1}, {10890.0, 0}};
+    const Case cases[] = {{300, 10870.0, 1}, {300, 10910.0, -1}, {300, 10890.0, 0},
+                          {0, 1080.0, 1},    {0, 1120.0, -1}};
     for (const Case& c : cases) {
+        object_types[FLIGHT_BANDED].vmax = c.vmax;
         dynamic* const craft = flying(FLIGHT_BANDED, 1000.0, c.height, 200.0);
         craft->speed_set = 300.0f;
         craft->terrain_follow(50);
         const double z = following_axis(*craft, 0).z;
-        EXPECT_EQ((z > 1e-6) - (z < -1e-6), c.nose) << c.height;
+        EXPECT_EQ((z > 1e-6) - (z < -1e-6), c.nose) << c.vmax << " " << c.height;
     }
+    object_types[FLIGHT_BANDED].vmax = 300;
 }
 
 TEST_F(TerrainFollowingTest, NoHeightIsHeldBelowLiftSpeedOrWithoutABand)
