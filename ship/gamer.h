@@ -146,6 +146,70 @@ public:
     // Makes the balance non-negative, cutting consumers from the end of the list, and gives the
     // chief engineer's power report; in an evacuation launch control is powered first.
     void balancePower();
+    // Fighters (ship/fighter_crews.cpp, fighter_bays.cpp, fighter_readiness.cpp,
+    // flight_engineers.cpp, fighter_losses.cpp). Pilot indexes 0-7 are crew positions 9-16,
+    // 253 the player, 255 nobody; a person's two previous assignments count as his own.
+    int16_t fcPilot(int n) const;
+    int16_t fcPilotIndex(int n) const { return fcPilot(n); }
+    int16_t fcCopilot(int n) const;
+    int16_t fcCopilotIndex(int n) const { return fcCopilot(n); }
+    PERSON_CLASS* pilotPerson(int pilot) const;
+    // The pilot index when that person stands in the fighter's cockpit, else 255.
+    int16_t fcPilotAboard(int n) const;
+    int16_t fcCopilotAboard(int n) const;
+    bool hostileInFighterRoom(int n);
+    // Flight engineer 0-19 who is the k-th readying the fighter; 255 none.
+    int16_t fcReadyingEngineer(int n, int k) const;
+    // The game minute the fighter will be ready; 0 when it is neither readying nor repaired.
+    int32_t fcReadyTime(int n) const;
+    // Null when the fighter took off or was taken into a bay, else the refusal (one buffer).
+    const char* launchFighter(int n);
+    const char* recoverFighter(int n);
+    // Into the best free bay without the checks of a recovery; false when it is already in a bay
+    // or no bay takes it.
+    bool parkFighter(int n);
+    void startReadying(int n);
+    void fighterStep(int n, int work);
+    void flightEngineerStep();
+    void fighterLoadoutRefill(int n);
+    void fighterLost(int n);
+    void fighterEvacuated(int n);
+    void evacPodsRecovered(int n);
+    void evacPodsLost(int n);
+    // Slot id of the k-th person aboard the shuttle or vehicle; 255 when there are fewer.
+    int shuttleOccupant(int a, int k);
+    int vehicleOccupant(int a, int k);
+    // Load left in weight units; negative when overloaded.
+    int32_t shuttleFreeLoad(int a) const;
+    int32_t vehicleFreeLoad(int a) const;
+    // Shuttles, ground vehicles and teams (ship/shuttles.cpp, vehicles.cpp, teams.cpp,
+    // craft_texts.cpp). Null when it worked, else the refusal (one buffer).
+    const char* launchShuttle(int a);
+    const char* recoverShuttle(int a);
+    void parkShuttle(int a);
+    void parkVehicle(int v);
+    void recoverVehicle(int v);
+    void shuttleLost(int a);
+    void vehicleLost(int v);
+    void deployVehicle(int a, int place);
+    // 0 when loaded, 1 when refused.
+    int loadVehicle(int v, int shuttle);
+    void deployTeam(int a, int place);
+    int loadTeam(int t, int shuttle);
+    void damageTeam(int t, int amount);
+    // 1 when the person moved between the shuttle's cabin and its vehicle.
+    int boardVehicle(int slot, int shuttle);
+    int boardShuttle(int slot, int shuttle);
+    void shuttleStep(int a);
+    void vehicleStep(int v);
+    void vehicleLoadoutFill(int v);
+    int32_t shuttleRepairTime(int a) const;
+    int32_t vehicleRepairTime(int v) const;
+    // Texts in one buffer each, valid until the next call.
+    const char* vehicleStatusText(int v);
+    const char* teamStatusText(int t);
+    const char* shuttleOrderName(int a) const;
+    const char* vehicleOrderName(int v) const;
     // Puts a probe back into its launcher's stores (ship/intruders.cpp).
     void reloadProbe(int launcher);
     // Probe launchers 0-9 (ship/probe_launchers.cpp): the item loaded (9999 none, also for
