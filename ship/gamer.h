@@ -110,6 +110,9 @@ public:
     void clearNavPoint();
     void toggleHsdNavPoint(const char* text);
     void setCurrentLocation(const char* text);
+    // Trades at the market of the base (an index into nav_bases) with its prices refreshed; no
+    // market for a base without one (ship/market_choice.cpp).
+    void setMarket(int base);
 
     // Transporter (ship/transporter.cpp): persons wait in the transporter room, goods on a
     // stage of 1500 load units.
@@ -210,10 +213,15 @@ public:
     const char* teamStatusText(int t);
     const char* shuttleOrderName(int a) const;
     const char* vehicleOrderName(int v) const;
-    // Puts a probe back into its launcher's stores (ship/intruders.cpp).
+    // Launchers (ship/launcher_reloads.cpp, ship/probe_launchers.cpp): the combat officer refills
+    // a weapon mount or mine launcher, the research engineer a probe launcher (state 6 loaded),
+    // with one from the stores; unable, or with none held, the launcher is left empty (9999,
+    // probe state 9). An empty mount or mine launcher stays empty.
+    void reloadWeapon(int mount);
+    void reloadMines(int launcher);
     void reloadProbe(int launcher);
-    // Probe launchers 0-9 (ship/probe_launchers.cpp): the item loaded (9999 none, also for
-    // another launcher number), and the launcher has fired.
+    // Probe launchers 0-9: the item loaded (9999 none, also for another launcher number), and the
+    // launcher has fired.
     int probeItem(int launcher) const;
     void probeLaunched(int launcher);
 
