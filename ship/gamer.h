@@ -37,6 +37,8 @@ inline constexpr int transporter_stage_capacity = 1500;
 
 // Ship condition values.
 inline constexpr int16_t condition_green = 1;
+inline constexpr int16_t condition_yellow = 2;
+inline constexpr int16_t condition_red = 3;
 inline constexpr int16_t condition_evacuate = 4;
 
 // The fields are those of the record's stored image, in image order (ship/gamer_codec holds
@@ -271,13 +273,48 @@ public:
     void markReportGiven(int a, int b, int c);
     void clearReportGiven(int a, int b, int c);
     void officerReports();
-    // What the officers' checks call of the duty rotations and the decks (stand-ins in
+    // What the officers' checks call of the duty rotations (stand-ins in
     // ship/officer_services.cpp until those are built).
     void medicRotation();
     void engineerRotation();
-    bool deckIrradiated(int deck);
     void captainsLogDate();
     void captainsLogEntry(const char* title, const char* text);
+
+    // Systems and damage (ship/system_records.cpp, ship/ship_damage.cpp, ship/craft_damage.cpp).
+    // The record of a global system id (0-64 ship, then 16 per fighter, 12 per shuttle, 14 per
+    // vehicle up to 736); null outside.
+    ship_system* systemRecord(int id);
+    // A hit on a ship system 0-64: reports, the record's damage, the hit's effects on rooms,
+    // stores and craft, and the new condition. Amounts are limited to 100.
+    void damageSystem(int id, int amount);
+    void damageFighterSystem(int fighter, int system, int amount);
+    void damageShuttleSystem(int shuttle, int system, int amount);
+    void damageVehicleSystem(int vehicle, int system, int amount);
+    // Decks 0-3 (ship/decks.cpp): rooms 1-12, 13-21, 22-49 and 50-58.
+    void irradiateDeck(int deck);
+    void decontaminateDeck(int deck);
+    bool deckIrradiated(int deck);
+    bool anyDeckIrradiated();
+    // Condition from the vital systems, the decks and who is loose aboard (ship/ship_condition.cpp).
+    int16_t updateCondition();
+    // Everyone aboard and every craft aboard is lost; returns the ship state 3.
+    int16_t shipDestroyed();
+
+    // Repairs (ship/repairs.cpp): plans a repair with materials from the stores or the market.
+    void startRepair(int id, bool fromMarket);
+    // Game minute at which the repair ends; 0 while nobody works on it.
+    uint32_t repairEndTime(int id);
+    // Engineers on jobs (ship/repair_jobs.cpp). A job is a global system id or a deck code
+    // 738-741; system engineers are positions 17-36, the hidden repair crew 37-46.
+    int countEngineersOnJob(int job) const;
+    void setEngineersOnJob(int job, int n);
+    void addEngineersToJob(int job, int delta);
+    int countRepairCrew(int job) const;
+    void setRepairCrewOnJob(int job, int n);
+    void addRepairCrewToJob(int job, int delta);
+    // Active and on station or off duty.
+    int countIdleEngineers() const;
+    int countIdleRepairCrew() const;
 
     // Career (ship/career.cpp). Violations count only for a Terran of Earthcom or the military;
     // each costs 100 experience.

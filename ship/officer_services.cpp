@@ -10,10 +10,3 @@ void GAMER_CLASS::medicRotation()
 void GAMER_CLASS::engineerRotation()
 {
 }
-
-// TODO(stand-in): deck contamination is not built yet; no deck is ever irradiated.
-bool GAMER_CLASS::deckIrradiated(int deck)
-{
-    (void)deck;
-    return false;
-}

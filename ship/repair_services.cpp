@@ -9,9 +9,3 @@ int chief_engineer_station_skill()
         return -1;
     return chief->skill;
 }
-
-// TODO(stand-in): the player record has no repair service yet; the repair is not restarted.
-void gamer_restart_repair(int system_id)
-{
-    (void)system_id;
-}

@@ -11,6 +11,7 @@
 #include "core/definition_reader.h"
 #include "core/random.h"
 #include "core/text_table.h"
+#include "ship/gamer.h"
 #include "ship/repair_services.h"
 
 SystemDef* system_defs = nullptr;
@@ -335,7 +336,8 @@ int ship_system_repair_tick(ship_system& system)
         return 1;
     }
     system.repeat_repair = 0;
-    gamer_restart_repair(system.system_id);
+    if (gamer != nullptr)
+        gamer->startRepair(system.system_id, false);
     return 0;
 }
 
