@@ -35,6 +35,16 @@ int32_t craft_repair_end(const GAMER_CLASS&, const ship_system&)
 
 }  // namespace
 
+bool craft_index_valid(int n)
+{
+    return n >= 0 && n < craft_records_per_kind;
+}
+
+int craft_carried_vehicle(const SC_CLASS& shuttle)
+{
+    return shuttle.vehicle < craft_records_per_kind ? shuttle.vehicle : -1;
+}
+
 bool craft_system_critical(const ship_system& system)
 {
     return ship_system_health(system) < craft_critical_below;

@@ -25,6 +25,8 @@ inline constexpr int8_t craft_critical_below = 15;
 // The player's person in the pilot queries.
 inline constexpr int craft_pilot_player = 253;
 
+// A fighter, shuttle, vehicle or team number within the records.
+bool craft_index_valid(int n);
 bool craft_system_critical(const ship_system& system);
 bool craft_ship_system_critical(const GAMER_CLASS& record, int system);
 bool craft_launch_control_powered(const GAMER_CLASS& record);
@@ -63,3 +65,7 @@ void craft_fighter_leave_bay(GAMER_CLASS& record, int n);
 void craft_release_readying(GAMER_CLASS& record, int n);
 // The charger of the fighter's charging group.
 int craft_fighter_charger(int n);
+// Flight engineers readying the fighter, at most two.
+int craft_readying_count(const GAMER_CLASS& record, int n);
+// The vehicle the shuttle carries; -1 for none or an index outside the records.
+int craft_carried_vehicle(const SC_CLASS& shuttle);

@@ -80,7 +80,7 @@ int GAMER_CLASS::vehicleOccupant(int a, int k)
 
 int32_t GAMER_CLASS::shuttleFreeLoad(int a) const
 {
-    if (a < 0 || a >= craft_records_per_kind)
+    if (!craft_index_valid(a))
         return 0;
     const AssetClass* const craft = occupant_craft_class(*this, a, &AssetClass::shuttle_classes);
     const SC_CLASS& shuttle = shuttles[a];
@@ -94,7 +94,7 @@ int32_t GAMER_CLASS::shuttleFreeLoad(int a) const
 
 int32_t GAMER_CLASS::vehicleFreeLoad(int a) const
 {
-    if (a < 0 || a >= craft_records_per_kind)
+    if (!craft_index_valid(a))
         return 0;
     const AssetClass* const craft = occupant_craft_class(*this, a, &AssetClass::vehicle_classes);
     return occupant_clamped((craft != nullptr ? craft->cargo_capacity : 0) - occupant_cargo_load(vehicles[a].cargo));

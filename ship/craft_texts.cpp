@@ -47,7 +47,7 @@ const char* craft_ready_text(int carrier)
 
 const char* GAMER_CLASS::vehicleStatusText(int v)
 {
-    if (v < 0 || v >= craft_records_per_kind)
+    if (!craft_index_valid(v))
         return "UNKNOWN";
     const OC_CLASS& vehicle = vehicles[v];
     switch (vehicle.state) {
@@ -88,10 +88,10 @@ const char* GAMER_CLASS::teamStatusText(int t)
 
 const char* GAMER_CLASS::shuttleOrderName(int a) const
 {
-    return a >= 0 && a < craft_records_per_kind ? craft_order_name(craft_shuttle_orders, shuttles[a].order) : "UNKNOWN";
+    return craft_index_valid(a) ? craft_order_name(craft_shuttle_orders, shuttles[a].order) : "UNKNOWN";
 }
 
 const char* GAMER_CLASS::vehicleOrderName(int v) const
 {
-    return v >= 0 && v < craft_records_per_kind ? craft_order_name(craft_vehicle_orders, vehicles[v].order) : "UNKNOWN";
+    return craft_index_valid(v) ? craft_order_name(craft_vehicle_orders, vehicles[v].order) : "UNKNOWN";
 }

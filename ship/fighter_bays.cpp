@@ -74,11 +74,6 @@ int bay_take(GAMER_CLASS& record, int n)
     return bay;
 }
 
-bool bay_fighter_valid(int n)
-{
-    return n >= 0 && n < craft_records_per_kind;
-}
-
 // The launch refusal of a ready fighter, or null when it may take off.
 const char* bay_launch_refusal(GAMER_CLASS& record, int n)
 {
@@ -204,7 +199,7 @@ int craft_fighter_charger(int n)
 
 const char* GAMER_CLASS::recoverFighter(int n)
 {
-    if (!bay_fighter_valid(n))
+    if (!craft_index_valid(n))
         return craft_text("PAPI_NOFCBAY");
     if (craft_ship_system_critical(*this, craft_flight_deck))
         return craft_text("PAPI_FLIGHTDECKDAMAGED");
@@ -222,12 +217,12 @@ const char* GAMER_CLASS::recoverFighter(int n)
 
 bool GAMER_CLASS::parkFighter(int n)
 {
-    return bay_fighter_valid(n) && craft_fighter_bay(*this, n) < 0 && bay_take(*this, n) >= 0;
+    return craft_index_valid(n) && craft_fighter_bay(*this, n) < 0 && bay_take(*this, n) >= 0;
 }
 
 const char* GAMER_CLASS::launchFighter(int n)
 {
-    if (!bay_fighter_valid(n))
+    if (!craft_index_valid(n))
         return craft_refusal("FC", n + 1, "PAPI_FCUNAVAILABLE");
     if (fighters[n].state != CRAFT_READY)
         return bay_state_refusal(n, fighters[n].state);

@@ -25,15 +25,15 @@ int16_t fighter_pilot_aboard(const GAMER_CLASS& record, int n, int16_t pilot)
     return person != nullptr && person->getCurrentLocationId() == room_first_fighter + n ? pilot : fighter_crew_nobody;
 }
 
-int fighter_readying_count(const GAMER_CLASS& record, int n)
+}  // namespace
+
+int craft_readying_count(const GAMER_CLASS& record, int n)
 {
     int count = 0;
     while (count < fighter_crew_readying_max && record.fcReadyingEngineer(n, count) != fighter_crew_nobody)
         ++count;
     return count;
 }
-
-}  // namespace
 
 int16_t GAMER_CLASS::fcPilot(int n) const
 {
@@ -94,11 +94,11 @@ int16_t GAMER_CLASS::fcReadyingEngineer(int n, int k) const
 
 int32_t GAMER_CLASS::fcReadyTime(int n) const
 {
-    if (n < 0 || n >= craft_records_per_kind)
+    if (!craft_index_valid(n))
         return 0;
     const FC_CLASS& fighter = fighters[n];
     if (fighter.state == CRAFT_READYING) {
-        const int engineers = fighter_readying_count(*this, n);
+        const int engineers = craft_readying_count(*this, n);
         return engineers == 0 ? 0 : craft_tick_adjusted(fighter.readyWork / engineers + clock);
     }
     if (fighter.state == CRAFT_ENGINEERING)

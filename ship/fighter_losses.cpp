@@ -9,11 +9,6 @@ constexpr int losses_fighter_report = 207;
 constexpr int losses_evacuated_report = 204;
 constexpr int losses_pods_report = 205;
 
-bool losses_fighter_valid(int n)
-{
-    return n >= 0 && n < craft_records_per_kind;
-}
-
 void losses_eject(GAMER_CLASS& record, int16_t pilot, int n)
 {
     if (pilot == 255)
@@ -40,7 +35,7 @@ void losses_for_pod_crew(GAMER_CLASS& record, int n, Action action)
 
 void GAMER_CLASS::fighterLost(int n)
 {
-    if (!losses_fighter_valid(n))
+    if (!craft_index_valid(n))
         return;
     FC_CLASS& fighter = fighters[n];
     if (gameMode == game_mode_instant_action) {
@@ -56,7 +51,7 @@ void GAMER_CLASS::fighterLost(int n)
 
 void GAMER_CLASS::fighterEvacuated(int n)
 {
-    if (!losses_fighter_valid(n))
+    if (!craft_index_valid(n))
         return;
     fighters[n].state = CRAFT_EVACUATED;
     // Both looked up before either seat changes hands.
@@ -69,7 +64,7 @@ void GAMER_CLASS::fighterEvacuated(int n)
 
 void GAMER_CLASS::evacPodsRecovered(int n)
 {
-    if (!losses_fighter_valid(n))
+    if (!craft_index_valid(n))
         return;
     losses_for_pod_crew(*this, n, [this](PERSON_CLASS& person, bool player) {
         movePerson(&person, room_flight_deck);
@@ -81,7 +76,7 @@ void GAMER_CLASS::evacPodsRecovered(int n)
 
 void GAMER_CLASS::evacPodsLost(int n)
 {
-    if (!losses_fighter_valid(n))
+    if (!craft_index_valid(n))
         return;
     losses_for_pod_crew(*this, n, [](PERSON_CLASS& person, bool) { person.die(); });
     fighters[n].state = CRAFT_DESTROYED;

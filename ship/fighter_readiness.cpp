@@ -17,7 +17,6 @@ constexpr int readying_charge_item = 71;
 constexpr int readying_step = 10;
 constexpr int readying_full_charge = 100;
 constexpr int16_t readying_low_charge = 10;
-constexpr int readying_max_engineers = 2;
 constexpr uint8_t readying_arming_manual = 12;
 constexpr int readying_missions = 10;
 constexpr int readying_spare_first = 257;
@@ -25,14 +24,6 @@ constexpr int readying_spare_last = 414;
 // Fighter systems: NUCLEAR REACTOR, ENGINE, MAIN LIFE SUPPORT.
 constexpr int readying_reactor = 6;
 constexpr int readying_flight_systems[] = {readying_reactor, 7, 9};
-
-int readying_engineers(const GAMER_CLASS& record, int n)
-{
-    int count = 0;
-    while (count < readying_max_engineers && record.fcReadyingEngineer(n, count) != 255)
-        ++count;
-    return count;
-}
 
 // Charges from the stores toward the reactor's health; the charge gained (0 once it is there).
 int readying_charge(GAMER_CLASS& record, int n)
@@ -81,7 +72,7 @@ void readying_finish(GAMER_CLASS& record, int n)
 void readying_work(GAMER_CLASS& record, int n, int work)
 {
     FC_CLASS& fighter = record.fighters[n];
-    const int engineers = readying_engineers(record, n);
+    const int engineers = craft_readying_count(record, n);
     const int charged = readying_charge(record, n);
     for (int i = 0; i < engineers && fighter.readyWork > 0; ++i)
         fighter.readyWork = static_cast<int16_t>(fighter.readyWork - work);
@@ -124,7 +115,7 @@ void readying_arm(GAMER_CLASS& record, int16_t& hardpoint, int wanted)
 
 void GAMER_CLASS::startReadying(int n)
 {
-    if (n < 0 || n >= craft_records_per_kind)
+    if (!craft_index_valid(n))
         return;
     FC_CLASS& fighter = fighters[n];
     const bool officer = craft_officer_on_station(*this, readying_combat_officer);
@@ -140,7 +131,7 @@ void GAMER_CLASS::startReadying(int n)
 
 void GAMER_CLASS::fighterStep(int n, int work)
 {
-    if (n < 0 || n >= craft_records_per_kind)
+    if (!craft_index_valid(n))
         return;
     FC_CLASS& fighter = fighters[n];
     switch (fighter.state) {
@@ -166,7 +157,7 @@ void GAMER_CLASS::fighterStep(int n, int work)
 
 void GAMER_CLASS::fighterLoadoutRefill(int n)
 {
-    if (n < 0 || n >= craft_records_per_kind)
+    if (!craft_index_valid(n))
         return;
     FC_CLASS& fighter = fighters[n];
     if (fighter.armingMode == readying_arming_manual || fighter.state == CRAFT_DEPLOYED)

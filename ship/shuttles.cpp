@@ -16,20 +16,9 @@ constexpr int shuttle_loss_report = 214;
 constexpr int shuttle_combat_officer = 5;
 constexpr int shuttle_ready_report = 290;
 
-bool shuttle_valid(int a)
-{
-    return a >= 0 && a < craft_records_per_kind;
-}
-
 int shuttle_cabin(int a)
 {
     return room_first_shuttle + a;
-}
-
-// The vehicle a shuttle carries; -1 for none or an index outside the records.
-int shuttle_vehicle(const SC_CLASS& shuttle)
-{
-    return shuttle.vehicle < craft_records_per_kind ? shuttle.vehicle : -1;
 }
 
 // The shuttle and the vehicle it carries leave the launch bay's rooms and systems.
@@ -37,7 +26,7 @@ void shuttle_undock(GAMER_CLASS& record, int a)
 {
     SC_CLASS& shuttle = record.shuttles[a];
     craft_unlist_systems(record, room_shuttle_launch_bay, shuttle.systems, shuttle_system_count);
-    if (const int v = shuttle_vehicle(shuttle); v >= 0) {
+    if (const int v = craft_carried_vehicle(shuttle); v >= 0) {
         craft_unlist_systems(record, room_shuttle_launch_bay, record.vehicles[v].systems, vehicle_system_count);
         craft_disconnect_rooms(record, room_shuttle_launch_bay, room_first_vehicle + v);
     }
@@ -99,7 +88,7 @@ bool shuttle_player_aboard(const GAMER_CLASS& record, int a)
     if (player == nullptr)
         return false;
     const int room = player->getCurrentLocationId();
-    const int v = shuttle_vehicle(record.shuttles[a]);
+    const int v = craft_carried_vehicle(record.shuttles[a]);
     return room == shuttle_cabin(a) || (v >= 0 && room == room_first_vehicle + v);
 }
 
@@ -107,7 +96,7 @@ bool shuttle_player_aboard(const GAMER_CLASS& record, int a)
 
 const char* GAMER_CLASS::launchShuttle(int a)
 {
-    if (!shuttle_valid(a))
+    if (!craft_index_valid(a))
         return craft_refusal("SHUTTLE", a + 1, "PAPI_SCUNAVAILABLE");
     if (shuttles[a].state != CRAFT_READY)
         return shuttle_state_refusal(a, shuttles[a].state);
@@ -129,11 +118,11 @@ const char* GAMER_CLASS::recoverShuttle(int a)
         return craft_text("PAPI_LCNEEDPOWER");
     if (craft_ship_system_critical(*this, craft_shuttle_launch_bay))
         return craft_text("PAPI_SCLBAYDESTROYED");
-    if (!shuttle_valid(a))
+    if (!craft_index_valid(a))
         return craft_refusal("SHUTTLE", a + 1, "PAPI_SCUNAVAILABLE");
     SC_CLASS& shuttle = shuttles[a];
     craft_list_systems(*this, room_shuttle_launch_bay, shuttle.systems, shuttle_system_count);
-    if (const int v = shuttle_vehicle(shuttle); v >= 0) {
+    if (const int v = craft_carried_vehicle(shuttle); v >= 0) {
         if (vehicles[v].state == CRAFT_DESTROYED)
             shuttle.vehicle = carried_none;
         else
@@ -150,7 +139,7 @@ const char* GAMER_CLASS::recoverShuttle(int a)
 
 void GAMER_CLASS::parkShuttle(int a)
 {
-    if (!shuttle_valid(a) || craft_ship_system_critical(*this, craft_shuttle_launch_bay))
+    if (!craft_index_valid(a) || craft_ship_system_critical(*this, craft_shuttle_launch_bay))
         return;
     craft_list_systems(*this, room_shuttle_launch_bay, shuttles[a].systems, shuttle_system_count);
     craft_connect_rooms(*this, room_shuttle_launch_bay, shuttle_cabin(a));
@@ -158,7 +147,7 @@ void GAMER_CLASS::parkShuttle(int a)
 
 void GAMER_CLASS::shuttleLost(int a)
 {
-    if (!shuttle_valid(a))
+    if (!craft_index_valid(a))
         return;
     SC_CLASS& shuttle = shuttles[a];
     craft_kill_room(*this, shuttle_cabin(a));
@@ -167,7 +156,7 @@ void GAMER_CLASS::shuttleLost(int a)
     shuttle.team = carried_none;
     if (shuttle.state == CRAFT_READY)
         shuttle_undock(*this, a);
-    if (const int v = shuttle_vehicle(shuttle); v >= 0)
+    if (const int v = craft_carried_vehicle(shuttle); v >= 0)
         vehicleLost(v);
     if (shuttle.state != CRAFT_STOLEN)
         craft_report_on_station(*this, craft_tactical_officer, shuttle_loss_report);
@@ -176,7 +165,7 @@ void GAMER_CLASS::shuttleLost(int a)
 
 void GAMER_CLASS::shuttleStep(int a)
 {
-    if (!shuttle_valid(a) || shuttles[a].state != CRAFT_ENGINEERING)
+    if (!craft_index_valid(a) || shuttles[a].state != CRAFT_ENGINEERING)
         return;
     SC_CLASS& shuttle = shuttles[a];
     craft_suspend_unmanned_repairs(*this, shuttle.systems, shuttle_system_count);
@@ -188,7 +177,7 @@ void GAMER_CLASS::shuttleStep(int a)
 
 int32_t GAMER_CLASS::shuttleRepairTime(int a) const
 {
-    if (!shuttle_valid(a) || shuttles[a].state != CRAFT_ENGINEERING)
+    if (!craft_index_valid(a) || shuttles[a].state != CRAFT_ENGINEERING)
         return 0;
     return craft_tick_adjusted(craft_latest_repair_end(*this, shuttles[a].systems, shuttle_system_count));
 }

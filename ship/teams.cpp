@@ -21,16 +21,11 @@ bool team_valid(int t)
     return t >= 0 && t < gamer_team_count;
 }
 
-bool team_shuttle_valid(int a)
-{
-    return a >= 0 && a < craft_records_per_kind;
-}
-
 }  // namespace
 
 void GAMER_CLASS::deployTeam(int a, int place)
 {
-    if (!team_shuttle_valid(a) || !team_valid(shuttles[a].team))
+    if (!craft_index_valid(a) || !team_valid(shuttles[a].team))
         return;
     TEAM_CLASS& team = teams[shuttles[a].team];
     report_once_on_station(*this, team_chief_engineer, team_deploy_report);
@@ -41,7 +36,7 @@ void GAMER_CLASS::deployTeam(int a, int place)
 
 int GAMER_CLASS::loadTeam(int t, int shuttle)
 {
-    if (!team_valid(t) || !team_shuttle_valid(shuttle) || teams[t].state != CRAFT_DEPLOYED ||
+    if (!team_valid(t) || !craft_index_valid(shuttle) || teams[t].state != CRAFT_DEPLOYED ||
         shuttles[shuttle].team != carried_none || shuttleFreeLoad(shuttle) < item_unit_load(team_carried_item))
         return 1;
     teams[t].collecting = 0;

@@ -14,23 +14,10 @@ constexpr int vehicle_combat_officer = 5;
 constexpr int vehicle_ready_report = 294;
 constexpr int16_t vehicle_hardpoint_item = 283;
 
-bool vehicle_valid(int v)
-{
-    return v >= 0 && v < craft_records_per_kind;
-}
-
-bool vehicle_shuttle_valid(int a)
-{
-    return a >= 0 && a < craft_records_per_kind;
-}
-
-// The vehicle shuttle a carries; -1 for none, an index outside the records or a bad shuttle.
+// The vehicle shuttle a carries; -1 for none or a bad shuttle.
 int vehicle_carried_by(const GAMER_CLASS& record, int a)
 {
-    if (!vehicle_shuttle_valid(a))
-        return -1;
-    const uint8_t v = record.shuttles[a].vehicle;
-    return v < craft_records_per_kind ? v : -1;
+    return craft_index_valid(a) ? craft_carried_vehicle(record.shuttles[a]) : -1;
 }
 
 bool vehicle_stands_in(const PERSON_CLASS* person, int room)
@@ -71,7 +58,7 @@ bool vehicle_carrier_away(const GAMER_CLASS& record, int v)
 
 void GAMER_CLASS::recoverVehicle(int v)
 {
-    if (!vehicle_valid(v))
+    if (!craft_index_valid(v))
         return;
     OC_CLASS& vehicle = vehicles[v];
     craft_list_systems(*this, room_shuttle_launch_bay, vehicle.systems, vehicle_system_count);
@@ -82,7 +69,7 @@ void GAMER_CLASS::recoverVehicle(int v)
 
 void GAMER_CLASS::parkVehicle(int v)
 {
-    if (!vehicle_valid(v) || craft_ship_system_critical(*this, craft_shuttle_launch_bay))
+    if (!craft_index_valid(v) || craft_ship_system_critical(*this, craft_shuttle_launch_bay))
         return;
     craft_list_systems(*this, room_shuttle_launch_bay, vehicles[v].systems, vehicle_system_count);
     craft_connect_rooms(*this, room_shuttle_launch_bay, room_first_vehicle + v);
@@ -90,7 +77,7 @@ void GAMER_CLASS::parkVehicle(int v)
 
 void GAMER_CLASS::vehicleLost(int v)
 {
-    if (!vehicle_valid(v))
+    if (!craft_index_valid(v))
         return;
     craft_kill_room(*this, room_first_vehicle + v);
     vehicles[v].state = CRAFT_DESTROYED;
@@ -115,7 +102,7 @@ void GAMER_CLASS::deployVehicle(int a, int place)
 
 int GAMER_CLASS::loadVehicle(int v, int shuttle)
 {
-    if (!vehicle_valid(v) || !vehicle_shuttle_valid(shuttle) || vehicles[v].state != CRAFT_DEPLOYED ||
+    if (!craft_index_valid(v) || !craft_index_valid(shuttle) || vehicles[v].state != CRAFT_DEPLOYED ||
         shuttles[shuttle].vehicle != carried_none || shuttleFreeLoad(shuttle) < item_unit_load(vehicle_carried_item))
         return 1;
     shuttles[shuttle].vehicle = static_cast<uint8_t>(v);
@@ -146,7 +133,7 @@ int GAMER_CLASS::boardShuttle(int slot, int shuttle)
 
 void GAMER_CLASS::vehicleStep(int v)
 {
-    if (!vehicle_valid(v))
+    if (!craft_index_valid(v))
         return;
     OC_CLASS& vehicle = vehicles[v];
     if (vehicle.state == CRAFT_ENGINEERING) {
@@ -162,7 +149,7 @@ void GAMER_CLASS::vehicleStep(int v)
 
 void GAMER_CLASS::vehicleLoadoutFill(int v)
 {
-    if (!vehicle_valid(v) || vehicles[v].state == CRAFT_DEPLOYED || vehicle_carrier_away(*this, v))
+    if (!craft_index_valid(v) || vehicles[v].state == CRAFT_DEPLOYED || vehicle_carrier_away(*this, v))
         return;
     for (int16_t& hardpoint : vehicles[v].loadout) {
         if (itemCount(vehicle_hardpoint_item) <= 0)
@@ -176,7 +163,7 @@ void GAMER_CLASS::vehicleLoadoutFill(int v)
 
 int32_t GAMER_CLASS::vehicleRepairTime(int v) const
 {
-    if (!vehicle_valid(v) || vehicles[v].state != CRAFT_ENGINEERING)
+    if (!craft_index_valid(v) || vehicles[v].state != CRAFT_ENGINEERING)
         return 0;
     return craft_tick_adjusted(craft_latest_repair_end(*this, vehicles[v].systems, vehicle_system_count));
 }

@@ -10,6 +10,7 @@
 #include "core/item_defs.h"
 #include "core/loadouts.h"
 #include "core/random.h"
+#include "ship/craft_crew.h"
 #include "ship/crew_classes.h"
 #include "ship/gamer.h"
 #include "support/crew_record_kit.h"
@@ -138,6 +139,9 @@ TEST_F(CraftCrewingTest, FighterTakenBackIsReadyAfterEightMinutesOfTwoEngineers)
     EXPECT_EQ(record.fcReadyingEngineer(3, 2), 255);
     record.clock = 1000;
     EXPECT_EQ(record.fcReadyTime(3), 1007);
+    gamer_tick_phase = 2;
+    EXPECT_EQ(record.fcReadyTime(3), 1006) << "the clock already counts the coming minute";
+    gamer_tick_phase = 0;
 
     // No charge item aboard: the fighter keeps its charge and still becomes ready.
     for (int minute = 1; minute < 8; ++minute) {
