@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/asset_manager.h"
 #include "core/random_float.h"
 #include "core/text_table.h"
 #include "ship/crew_table.h"
