@@ -274,6 +274,7 @@ void damage_critical_effects(GAMER_CLASS& record, int id)
         if (id >= sys_first_fc_bay && id <= sys_last_fc_bay) {
             if (const int fighter = damage_bay_fighter(record, id); fighter >= 0) {
                 record.fighterLost(fighter);
+                // An instant-action loss leaves the fighter's bay as it was.
                 record.bayOrder[id - sys_first_fc_bay] = bay_empty;
             }
         }

@@ -60,6 +60,28 @@ protected:
     GAMER_CLASS& record = *kit.record;
 };
 
+TEST_F(ShipDamageTest, GlobalIdsFindTheirRecords)
+{
+    struct Case {
+        int id;
+        const ship_system* record;
+    };
+    const Case cases[] = {
+        {0, &record.systems[0]},
+        {64, &record.systems[64]},
+        {65, &record.fighters[0].systems[0]},
+        {320, &record.fighters[15].systems[15]},
+        {321, &record.shuttles[0].systems[0]},
+        {512, &record.shuttles[15].systems[11]},
+        {513, &record.vehicles[0].systems[0]},
+        {736, &record.vehicles[15].systems[13]},
+        {737, nullptr},
+        {-1, nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(record.systemRecord(c.id), c.record) << "id " << c.id;
+}
+
 TEST_F(ShipDamageTest, HitsAreLimitedAndADestroyedSystemTakesNoMore)
 {
     hit(sd_operations, 100, 120);
