@@ -455,7 +455,7 @@ void pass_queued_reports()
     while (take_player_report(report)) {
         if (debug_log != nullptr)
             std::fprintf(debug_log, "msg:%d:%s:%s:%s:\n", report.speaker, report.text, report.voice, report.voice2);
-        comm_message(report.speaker, report.text, report.voice, 1000, 15, 0);
+        comm_message(report.speaker, report.text, report.voice, 1000, 15, 0, report.voice2);
     }
 }
 
@@ -515,7 +515,7 @@ bool run_frame_pass()
     if (frame_exit_code == frames_main_menu || frame_exit_code == frames_quit_without_saving)
         return end_frames();
     if (player_craft != nullptr)
-        comm_messages_update();
+        comm_messages_update(0, 0, 0, 0);
     bool from_comm_link = run_front_end();
     if (frame_exit_code != frames_running)
         return end_frames();

@@ -1,6 +1,8 @@
 #include "ship/commlink.h"
 
-// TODO(stand-in): the comm link is not built yet.
+#include "ship/comm_messages.h"
+
 void commlink_init()
 {
+    comm_messages_init();
 }

@@ -1,4 +1,5 @@
-// The comm link: crew reports spoken and written.
+// The comm link's start-up.
 #pragma once
 
+// Clears the comm channels and the comm log lines.
 void commlink_init();

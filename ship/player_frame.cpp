@@ -17,12 +17,7 @@ const PERSON_CLASS* commander()
 
 }  // namespace
 
-// TODO(stand-in): comm messages and the player's key bindings are not kept yet.
-
-void comm_messages_update()
-{
-}
-
+// TODO(stand-in): the player's key bindings are not kept yet.
 void store_player_keys()
 {
 }

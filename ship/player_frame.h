@@ -9,8 +9,6 @@ struct PlayerReport {
     const char* voice2;
 };
 
-// Advances the queued comm messages.
-void comm_messages_update();
 // Copies the player's key bindings of the configuration into the record.
 void store_player_keys();
 // The location id of the commander (crew member 0), -1 when the commander has none.
