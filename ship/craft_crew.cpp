@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "core/text_table.h"
-#include "ship/crew_table.h"
 #include "ship/rooms.h"
 
 // TODO(stand-in): the player-record tick is not built yet; its phase stays 0.
@@ -13,25 +12,6 @@ int16_t gamer_tick_phase = 0;
 namespace {
 
 char craft_refusal_text[96];
-
-// TODO(stand-in): the repair jobs are not built yet; the system engineers on a job are counted
-// here by their assignment.
-int craft_engineers_on_job(const GAMER_CLASS& record, int job)
-{
-    int count = 0;
-    for (int i = 0; i < crew_system_engineers.size; ++i) {
-        const PERSON_CLASS* const engineer = record.crewMember(crew_system_engineers.first_slot + i);
-        if (engineer != nullptr && engineer->isActive() && engineer->getAssignment() == job)
-            ++count;
-    }
-    return count;
-}
-
-// TODO(stand-in): the repair jobs are not built yet; no repair has an end time.
-int32_t craft_repair_end(const GAMER_CLASS&, const ship_system&)
-{
-    return 0;
-}
 
 }  // namespace
 
@@ -135,16 +115,16 @@ void craft_suspend_unmanned_repairs(const GAMER_CLASS& record, ship_system* syst
 {
     for (int i = 0; i < count; ++i) {
         ship_system& system = systems[i];
-        if (system.status == system_status_under_repair && craft_engineers_on_job(record, system.system_id) == 0)
+        if (system.status == system_status_under_repair && record.countEngineersOnJob(system.system_id) == 0)
             system.status = system_status_suspended;
     }
 }
 
-int32_t craft_latest_repair_end(const GAMER_CLASS& record, const ship_system* systems, int count)
+int32_t craft_latest_repair_end(GAMER_CLASS& record, const ship_system* systems, int count)
 {
     int32_t latest = 0;
     for (int i = 0; i < count; ++i)
-        latest = std::max(latest, craft_repair_end(record, systems[i]));
+        latest = std::max(latest, static_cast<int32_t>(record.repairEndTime(systems[i].system_id)));
     return latest;
 }
 

@@ -46,7 +46,7 @@ bool craft_any_under_repair(const ship_system* systems, int count);
 // Every system under repair without a system engineer on its job is suspended.
 void craft_suspend_unmanned_repairs(const GAMER_CLASS& record, ship_system* systems, int count);
 // The latest repair end of the systems; 0 when none.
-int32_t craft_latest_repair_end(const GAMER_CLASS& record, const ship_system* systems, int count);
+int32_t craft_latest_repair_end(GAMER_CLASS& record, const ship_system* systems, int count);
 // A non-zero game minute told to the screens: one less during the tick's phases 1 and 2.
 int32_t craft_tick_adjusted(int32_t minute);
 // Everybody standing in the room dies; its neighbours are spared.

@@ -92,7 +92,7 @@ int16_t GAMER_CLASS::fcReadyingEngineer(int n, int k) const
     return fighter_crew_nobody;
 }
 
-int32_t GAMER_CLASS::fcReadyTime(int n) const
+int32_t GAMER_CLASS::fcReadyTime(int n)
 {
     if (!craft_index_valid(n))
         return 0;

@@ -166,7 +166,7 @@ public:
     // Flight engineer 0-19 who is the k-th readying the fighter; 255 none.
     int16_t fcReadyingEngineer(int n, int k) const;
     // The game minute the fighter will be ready; 0 when it is neither readying nor repaired.
-    int32_t fcReadyTime(int n) const;
+    int32_t fcReadyTime(int n);
     // Null when the fighter took off or was taken into a bay, else the refusal (one buffer).
     const char* launchFighter(int n);
     const char* recoverFighter(int n);
@@ -208,8 +208,8 @@ public:
     void shuttleStep(int a);
     void vehicleStep(int v);
     void vehicleLoadoutFill(int v);
-    int32_t shuttleRepairTime(int a) const;
-    int32_t vehicleRepairTime(int v) const;
+    int32_t shuttleRepairTime(int a);
+    int32_t vehicleRepairTime(int v);
     // Texts in one buffer each, valid until the next call.
     const char* vehicleStatusText(int v);
     const char* teamStatusText(int t);
@@ -273,8 +273,9 @@ public:
     void markReportGiven(int a, int b, int c);
     void clearReportGiven(int a, int b, int c);
     void officerReports();
-    // What the officers' checks call of the duty rotations (stand-ins in
-    // ship/officer_services.cpp until those are built).
+    // Duty rotations (ship/duty_rotation.cpp), run by the officers' checks: tired medics and
+    // system engineers are relieved and rested ones called to duty; the chief engineer then puts
+    // the engineers standing by on the most pressing repair.
     void medicRotation();
     void engineerRotation();
     void captainsLogDate();

@@ -175,7 +175,7 @@ void GAMER_CLASS::shuttleStep(int a)
     report_once_on_station(*this, shuttle_combat_officer, shuttle_ready_report);
 }
 
-int32_t GAMER_CLASS::shuttleRepairTime(int a) const
+int32_t GAMER_CLASS::shuttleRepairTime(int a)
 {
     if (!craft_index_valid(a) || shuttles[a].state != CRAFT_ENGINEERING)
         return 0;

@@ -161,7 +161,7 @@ void GAMER_CLASS::vehicleLoadoutFill(int v)
     }
 }
 
-int32_t GAMER_CLASS::vehicleRepairTime(int v) const
+int32_t GAMER_CLASS::vehicleRepairTime(int v)
 {
     if (!craft_index_valid(v) || vehicles[v].state != CRAFT_ENGINEERING)
         return 0;

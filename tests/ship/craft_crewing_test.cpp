@@ -155,6 +155,24 @@ TEST_F(CraftCrewingTest, FighterTakenBackIsReadyAfterEightMinutesOfTwoEngineers)
     EXPECT_EQ(record.fcReadyTime(3), 0);
 }
 
+TEST_F(CraftCrewingTest, FighterUnderRepairIsReadyWhenItsRepairsEnd)
+{
+    FC_CLASS& fighter = record.fighters[6];
+    fighter.state = CRAFT_ENGINEERING;
+    fighter.systems[9].status = system_status_under_repair;
+    fighter.systems[9].work_left = 12;
+    kit.place<SYSTEM_ENGINEER_CLASS>(17, 17, fighter.systems[9].system_id, 33);
+    record.clock = 200;
+    EXPECT_EQ(record.fcReadyTime(6), 212);
+    record.fighterStep(6, 1);
+    EXPECT_EQ(fighter.state, CRAFT_ENGINEERING) << "the repair is manned";
+    record.assignPerson(17, ASSIGN_OFF_DUTY);
+    EXPECT_EQ(record.fcReadyTime(6), 0) << "nobody works on it";
+    record.fighterStep(6, 1);
+    EXPECT_EQ(fighter.systems[9].status, system_status_suspended);
+    EXPECT_NE(fighter.state, CRAFT_ENGINEERING) << "readying starts again";
+}
+
 TEST_F(CraftCrewingTest, ChargingStepsTowardTheReactorHealth)
 {
     struct charging_case {

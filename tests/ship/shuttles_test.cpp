@@ -327,6 +327,23 @@ TEST_F(ShuttlesTest, RepairStepEndsWhenNobodyRepairs)
     EXPECT_EQ(kit.takeReports(), "294");
 }
 
+TEST_F(ShuttlesTest, RepairTimeIsTheLatestEndOfTheCraftsRepairs)
+{
+    SC_CLASS& shuttle = record.shuttles[1];
+    shuttle.systems[2].status = system_status_under_repair;
+    shuttle.systems[2].work_left = 30;
+    shuttle.systems[7].status = system_status_under_repair;
+    shuttle.systems[7].work_left = 8;
+    kit.place<SYSTEM_ENGINEER_CLASS>(17, 17, shuttle.systems[2].system_id, 53);
+    kit.place<SYSTEM_ENGINEER_CLASS>(18, 18, shuttle.systems[2].system_id, 53);
+    kit.place<SYSTEM_ENGINEER_CLASS>(19, 19, shuttle.systems[7].system_id, 53);
+    record.clock = 500;
+    EXPECT_EQ(record.shuttleRepairTime(1), 0) << "only while in engineering";
+    shuttle.state = CRAFT_ENGINEERING;
+    EXPECT_EQ(record.shuttleRepairTime(1), 515);
+    EXPECT_EQ(record.vehicleRepairTime(1), 0);
+}
+
 TEST_F(ShuttlesTest, VehicleHardpointsFillFromTheStores)
 {
     OC_CLASS& vehicle = record.vehicles[0];
