@@ -4,7 +4,6 @@
 #include "core/asset_manager.h"
 #include "core/item_defs.h"
 #include "ship/gamer.h"
-#include "ship/reports.h"
 #include "ship/ship_damage.h"
 
 namespace {

@@ -338,6 +338,7 @@ TEST_F(ShipDamageTest, TheShipsLossTakesEveryoneAndEverythingAboard)
     record.teams[1].init();
     record.shuttles[5].state = CRAFT_DEPLOYED;
     record.shuttles[5].team = 1;
+    record.shuttles[5].vehicle = 3;
     std::snprintf(record.dockLocation, sizeof record.dockLocation, "BASE");
 
     EXPECT_EQ(record.shipDestroyed(), 3);
@@ -349,6 +350,9 @@ TEST_F(ShipDamageTest, TheShipsLossTakesEveryoneAndEverythingAboard)
     EXPECT_EQ(record.transporterItems[10], 0);
     EXPECT_EQ(record.teams[0].state, CRAFT_DESTROYED);
     EXPECT_EQ(record.teams[1].state, CRAFT_READY) << "a team a shuttle carries";
+    EXPECT_EQ(record.vehicles[0].state, CRAFT_DESTROYED);
+    EXPECT_EQ(record.vehicles[3].state, CRAFT_READY) << "a vehicle a shuttle carries";
+    EXPECT_EQ(record.fighters[0].state, CRAFT_DESTROYED);
     EXPECT_STREQ(record.dockLocation, "");
     EXPECT_EQ(record.shipState, 3);
 }
