@@ -117,6 +117,23 @@ TEST_F(ShuttlesTest, LaunchNeedsSomebodyInTheCabin)
     EXPECT_EQ(kit.takeReports(), "211");
 }
 
+TEST_F(ShuttlesTest, OccupantsBySeatCodeOrAsHostilesInTheCabin)
+{
+    kit.place<INTRUDER_CLASS>(207, 197, ASSIGN_OFF_DUTY, 75);
+    marine(1, static_cast<int16_t>(ASSIGN_HIJACKED), 9);
+    MARINE1_CLASS& returning = marine(3, ASSIGN_OFF_DUTY, 9);
+    returning.previousAssignment = static_cast<int16_t>(ASSIGN_SC);
+    marine(4, static_cast<int16_t>(ASSIGN_SC + 1), 75);  // another shuttle's seat
+    EXPECT_EQ(record.shuttleOccupant(0, 0), 78);
+    EXPECT_EQ(record.shuttleOccupant(0, 1), 80);
+    EXPECT_EQ(record.shuttleOccupant(0, 2), 197);
+    EXPECT_EQ(record.shuttleOccupant(0, 3), 255);
+
+    kit.place<INTRUDER_CLASS>(208, 198, ASSIGN_OFF_DUTY, 92);
+    EXPECT_EQ(record.vehicleOccupant(1, 0), 198);
+    EXPECT_EQ(record.vehicleOccupant(0, 0), 255);
+}
+
 TEST_F(ShuttlesTest, LaunchRefusals)
 {
     marine(0, static_cast<int16_t>(ASSIGN_SC + 1), 76);
