@@ -48,41 +48,6 @@ struct contact_probe {
     vec3d normal{};
 };
 
-// Height of what carries the object along its up axis through p, one radius either way.
-float contact_height_along(dynamic& object, const vec3d& p, const vec3d& up)
-{
-    vec3d reach;
-    vec3d_scale(reach, up, object.radius);
-    vec3d from;
-    vec3d to;
-    vec3d_sub(from, p, reach);
-    vec3d_add(to, p, reach);
-    return surface_height_at(object.region, from, to, object.support);
-}
-
-void contact_log_move(const dynamic& object, const char* format, double moved)
-{
-    if (debug_log != nullptr && debug_level >= 3)
-        std::fprintf(debug_log, format, object_display_name(&object), moved);
-}
-
-// Off the height map heights are 0, so the altitude keeps the map's height while the object is
-// off it and gives it back when it returns.
-void contact_map_edge(dynamic& object, float h, bool terrain)
-{
-    if (!terrain && (object.map_flags & 1) != 0) {
-        object.map_flags = static_cast<uint8_t>(object.map_flags & ~1);
-        motion_vec_a.z -= object.map_offset;
-        contact_log_move(object, "%s left map, moved %f\n", -object.map_offset);
-        object.map_offset = 0.0f;
-    } else if (terrain && (object.map_flags & 1) == 0) {
-        object.map_flags = static_cast<uint8_t>(object.map_flags | 1);
-        object.map_offset = h < 0.0f ? 0.0f : h;
-        motion_vec_a.z += object.map_offset;
-        contact_log_move(object, "%s returned to map, moved %f\n", h);
-    }
-}
-
 bool contact_is_ground_vehicle(const dynamic& object)
 {
     return (object.objdef->flags & (contact_flies | contact_hovers)) == 0;
@@ -254,7 +219,7 @@ bool contact_slope_normal(dynamic& object, const vec3d& up, vec3d& normal)
     for (int i = 0; i < 4; ++i) {
         frame3d_rotate(corner[i], object.orient, local[i]);
         vec3d_add_assign(corner[i], motion_vec_a);
-        const double hi = contact_height_along(object, corner[i], up);
+        const double hi = motion_surface_along(object, corner[i], up);
         const double off = hi - motion_vec_a.z;
         if (off * off > r * r)
             return false;
@@ -287,7 +252,7 @@ void contact_lean_and_place(dynamic& object, int ms, const vec3d& n, const vec3d
     vec3d_scale(foot, n, gh);
     vec3d p;
     vec3d_sub(p, motion_vec_a, foot);
-    const float h2 = contact_height_along(object, p, up);
+    const float h2 = motion_surface_along(object, p, up);
     motion_vec_a = vec3d{p.x + foot.x, p.y + foot.y, static_cast<double>(h2) + foot.z};
 }
 
@@ -318,7 +283,7 @@ void dynamic::ground_contact(int ms)
     frame3d_get_column(up, orient, 2);
     const bool had_support = support != nullptr;
     contact_probe probe;
-    probe.h = contact_height_along(*this, motion_vec_a, up);
+    probe.h = motion_surface_along(*this, motion_vec_a, up);
     probe.terrain = terrain_hit != 0;
     probe.normal = ground_normal;
     const bool water_below = probe.h < 0.0f;
@@ -329,7 +294,7 @@ void dynamic::ground_contact(int ms)
         if (control != nullptr && control->landing_state == contact_landing_landed)
             control->landing_state = contact_landing_none;
     }
-    contact_map_edge(*this, probe.h, probe.terrain);
+    motion_map_edge(*this, probe.h, probe.terrain);
     if (motion_vec_a.z - probe.h + gh < contact_jink_floor) {
         jink_count = 0;
         jink_timer = 0;

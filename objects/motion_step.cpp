@@ -1,9 +1,12 @@
 #include "objects/motion_step.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "core/diagnostics.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
+#include "hud/object_names.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -255,6 +258,39 @@ double motion_forward_speed(const dynamic& object)
     vec3d local;
     frame3d_unrotate(local, object.orient, object.vel);
     return local.x;
+}
+
+float motion_surface_along(const dynamic& object, const vec3d& at, const vec3d& up)
+{
+    vec3d reach;
+    vec3d_scale(reach, up, object.radius);
+    vec3d from;
+    vec3d to;
+    vec3d_sub(from, at, reach);
+    vec3d_add(to, at, reach);
+    return surface_height_at(object.region, from, to, object.support);
+}
+
+void motion_map_edge(dynamic& object, float h, bool on_map)
+{
+    const bool was_on_map = (object.map_flags & 1) != 0;
+    if (on_map == was_on_map)
+        return;
+    const char* const format = on_map ? "%s returned to map, moved %f\n" : "%s left map, moved %f\n";
+    double logged = 0.0;
+    if (on_map) {
+        object.map_flags = static_cast<uint8_t>(object.map_flags | 1);
+        object.map_offset = h < 0.0f ? 0.0f : h;
+        motion_vec_a.z += object.map_offset;
+        logged = h;
+    } else {
+        object.map_flags = static_cast<uint8_t>(object.map_flags & ~1);
+        motion_vec_a.z -= object.map_offset;
+        logged = -object.map_offset;
+        object.map_offset = 0.0f;
+    }
+    if (debug_log != nullptr && debug_level >= 3)
+        std::fprintf(debug_log, format, object_display_name(&object), logged);
 }
 
 void dynamic::motion_step(int ms)

@@ -12,6 +12,7 @@
 #include "objects/craft_control.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
+#include "objects/motion_step.h"
 #include "sound/frame_sound.h"
 #include "terrain/ground_probe.h"
 #include "world/collision.h"
@@ -40,41 +41,6 @@ vec3d person_up(const dynamic& person)
 {
     vec3d up;
     return frame3d_get_column(up, person.orient, 2);
-}
-
-// Height of the surface under the point along the person's up axis, on its support if it has one.
-float person_surface_at(const dynamic& person, const vec3d& at)
-{
-    vec3d reach = person_up(person);
-    vec3d_scale_assign(reach, person.radius);
-    vec3d from;
-    vec3d to;
-    vec3d_sub(from, at, reach);
-    vec3d_add(to, at, reach);
-    return surface_height_at(person.region, from, to, person.support);
-}
-
-void person_log_map_move(const dynamic& person, const char* format, float moved)
-{
-    if (debug_log != nullptr && debug_level > 2)
-        std::fprintf(debug_log, format, object_display_name(&person), static_cast<double>(moved));
-}
-
-// Heights off the terrain's map are 0: the person moves with the map's height as it leaves or
-// comes back onto it, so that it keeps its height above the ground.
-void person_map_edge(dynamic& person, float h)
-{
-    if (terrain_hit == 0 && (person.map_flags & 1) != 0) {
-        person.map_flags = static_cast<uint8_t>(person.map_flags & ~1);
-        motion_vec_a.z -= person.map_offset;
-        person_log_map_move(person, "%s left map, moved %f\n", person.map_offset);
-        person.map_offset = 0.0f;
-    } else if (terrain_hit != 0 && (person.map_flags & 1) == 0) {
-        person.map_flags = static_cast<uint8_t>(person.map_flags | 1);
-        person.map_offset = std::max(h, 0.0f);
-        motion_vec_a.z += person.map_offset;
-        person_log_map_move(person, "%s returned to map, moved %f\n", person.map_offset);
-    }
 }
 
 // High up the air gets thin: the person is pushed down near its type's ceiling and uses air from
@@ -177,7 +143,7 @@ void person_place_on_surface(dynamic& person, const vec3d& normal, float gh)
     vec3d_scale(lift, normal, gh);
     vec3d feet;
     vec3d_sub(feet, motion_vec_a, lift);
-    const float h2 = person.support != nullptr ? person_surface_at(person, feet) : pte_height_at(feet);
+    const float h2 = person.support != nullptr ? motion_surface_along(person, feet, person_up(person)) : pte_height_at(feet);
     vec3d_add(motion_vec_a, vec3d{feet.x, feet.y, h2}, lift);
 }
 
@@ -209,7 +175,7 @@ void person_in_space(dynamic& person, int ms)
     }
     if (person.on_ground == 0)
         return;
-    const float h = person_surface_at(person, motion_vec_a);
+    const float h = motion_surface_along(person, motion_vec_a, person_up(person));
     if (support_surface_hit == 0) {
         person.leave_support();
         person.on_ground = 0;
@@ -292,14 +258,14 @@ void dynamic::fp_motion_step(int ms)
 void dynamic::fp_ground_contact(float dt)
 {
     const float gh = ground_height();
-    const float h = person_surface_at(*this, motion_vec_a);
+    const float h = motion_surface_along(*this, motion_vec_a, person_up(*this));
     const bool water_below = h < 0.0f;
     if (support != nullptr && support_surface_hit == 0) {
         leave_support();
         if (motion_vec_a.z > h + gh || water_below)
             on_ground = 0;
     }
-    person_map_edge(*this, h);
+    motion_map_edge(*this, h, terrain_hit != 0);
 
     const int stance = fp_stance(*this);
     if (on_ground == 0)
