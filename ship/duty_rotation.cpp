@@ -1,13 +1,11 @@
 // The medical officer's and the chief engineer's duty rotations: tired persons are relieved and
 // sent to rest, enough fit ones search or stand by, and the chief engineer picks the next repair.
-#include <algorithm>
 #include <array>
-#include <vector>
 
-#include "core/asset_manager.h"
 #include "core/random.h"
 #include "ship/crew_table.h"
 #include "ship/gamer.h"
+#include "ship/repair_choice.h"
 #include "ship/reports.h"
 
 namespace {
@@ -19,7 +17,6 @@ constexpr int duty_searchers_wanted = 5;
 constexpr int duty_standing_wanted = 10;
 constexpr int duty_no_searcher_report = 343;
 constexpr int duty_short_handed_report = 438;
-constexpr int duty_chief_skill_needed = 35;
 
 enum duty_class : int {
     duty_tired_busy,  // a tired searcher or worker
@@ -180,154 +177,6 @@ int duty_searching(const duty_roster& roster)
     return roster.size(duty_busy) + roster.size(duty_tired_busy);
 }
 
-// ---- The chief engineer's choice of repair ----
-
-constexpr int duty_first_fighter_system = gamer_ship_systems;
-constexpr int duty_first_shuttle_system = duty_first_fighter_system + craft_records_per_kind * fighter_system_count;
-constexpr int duty_first_vehicle_system = duty_first_shuttle_system + craft_records_per_kind * shuttle_system_count;
-// The vehicle's last system is left out of the search.
-constexpr int duty_vehicle_searched_systems = vehicle_system_count - 1;
-constexpr int duty_no_system = -1;
-constexpr int16_t duty_repair_components = 1;
-constexpr int16_t duty_repair_upgrade = 3;
-// The systems an upgrade list installs into, by list.
-constexpr std::array<int, asset_upgrade_ladders> duty_upgrade_systems{51, 52, 63, 64};
-
-struct duty_repair {
-    int system = duty_no_system;
-    bool upgrade = false;
-};
-
-bool duty_damaged(GAMER_CLASS& record, int id)
-{
-    const ship_system* const system = record.systemRecord(id);
-    return system != nullptr && ship_system_health(*system) < 90;
-}
-
-int duty_first_damaged(GAMER_CLASS& record, int first, int count)
-{
-    for (int id = first; id < first + count; ++id) {
-        if (duty_damaged(record, id))
-            return id;
-    }
-    return duty_no_system;
-}
-
-// The item installed from an upgrade list; no item for a level outside the list.
-int duty_installed_upgrade(const AssetClass* asset, const GAMER_CLASS& record, int list)
-{
-    const int level = record.upgradeLevel[list];
-    if (asset == nullptr || level >= static_cast<int>(asset->upgrades[list].size()))
-        return no_item;
-    return asset->upgrades[list][static_cast<size_t>(level)];
-}
-
-int duty_ship_system_choice(GAMER_CLASS& record, const AssetClass* asset)
-{
-    struct priority {
-        int system;
-        int list;           // -1: no upgrade exempts it
-        int exempting_item;
-    };
-    static constexpr std::array<priority, 6> priorities{{
-        {54, -1, 0}, {51, 0, 440}, {14, -1, 0}, {5, -1, 0}, {52, -1, 0}, {64, 3, 436},
-    }};
-    for (const priority& p : priorities) {
-        const bool exempt = p.list >= 0 && duty_installed_upgrade(asset, record, p.list) == p.exempting_item;
-        if (!exempt && duty_damaged(record, p.system))
-            return p.system;
-    }
-    return duty_first_damaged(record, 0, gamer_ship_systems - 1);
-}
-
-int duty_shuttle_choice(GAMER_CLASS& record, const AssetClass* asset)
-{
-    const int count = asset != nullptr ? std::min(asset->shuttleClassCount(), craft_records_per_kind) : 0;
-    for (int n = 0; n < count; ++n) {
-        const SC_CLASS& shuttle = record.shuttles[n];
-        if (shuttle.state != CRAFT_READYING)
-            continue;
-        int chosen = duty_first_damaged(record, duty_first_shuttle_system + shuttle_system_count * n, shuttle_system_count);
-        const int v = shuttle.vehicle;
-        if (v < craft_records_per_kind && record.vehicles[v].state != CRAFT_DEPLOYED) {
-            const int vehicle_choice = duty_first_damaged(
-                record, duty_first_vehicle_system + vehicle_system_count * v, duty_vehicle_searched_systems);
-            if (vehicle_choice != duty_no_system)
-                chosen = vehicle_choice;
-        }
-        if (chosen != duty_no_system)
-            return chosen;
-    }
-    return duty_no_system;
-}
-
-int duty_fighter_choice(GAMER_CLASS& record, const AssetClass* asset)
-{
-    const int count = asset != nullptr ? std::min(asset->fighterClassCount(), craft_records_per_kind) : 0;
-    for (int n = 0; n < count; ++n) {
-        if (record.fighters[n].state != CRAFT_READYING)
-            continue;
-        const int chosen =
-            duty_first_damaged(record, duty_first_fighter_system + fighter_system_count * n, fighter_system_count);
-        if (chosen != duty_no_system)
-            return chosen;
-    }
-    return duty_no_system;
-}
-
-// The first list with a later level whose item is in the stores.
-int duty_upgrade_choice(const GAMER_CLASS& record, const AssetClass* asset)
-{
-    if (asset == nullptr)
-        return duty_no_system;
-    for (int list = 0; list < asset_upgrade_ladders; ++list) {
-        const std::vector<int>& levels = asset->upgrades[list];
-        for (size_t level = record.upgradeLevel[list]; level < levels.size(); ++level) {
-            if (record.itemCount(levels[level]) > 0)
-                return duty_upgrade_systems[static_cast<size_t>(list)];
-        }
-    }
-    return duty_no_system;
-}
-
-duty_repair duty_choose_repair(GAMER_CLASS& record)
-{
-    const AssetClass* const asset = record.getAssetClass();
-    for (const int chosen : {duty_ship_system_choice(record, asset), duty_shuttle_choice(record, asset),
-                             duty_fighter_choice(record, asset)}) {
-        if (chosen != duty_no_system)
-            return {chosen, false};
-    }
-    return {duty_upgrade_choice(record, asset), true};
-}
-
-bool duty_docked(const GAMER_CLASS& record)
-{
-    return record.dockLocation[0] != '\0';
-}
-
-// Starts the repair unless it runs or waits for hands, and puts every fit engineer standing by
-// on it: the base's hidden repair crew when docked, else the ship's engineers.
-void duty_start_repair(GAMER_CLASS& record, const duty_repair& repair, int hands)
-{
-    ship_system& system = *record.systemRecord(repair.system);
-    const bool docked = duty_docked(record);
-    if (system.status != system_status_under_repair && system.status != system_status_suspended) {
-        system.repair_mode = repair.upgrade ? duty_repair_upgrade : duty_repair_components;
-        record.startRepair(repair.system, docked);
-    }
-    if (docked)
-        record.setRepairCrewOnJob(repair.system, hands);
-    else
-        record.setEngineersOnJob(repair.system, hands);
-}
-
-bool duty_chief_can_choose(const GAMER_CLASS& record)
-{
-    const PERSON_CLASS* const chief = record.crewMember(duty_chief_engineer);
-    return chief != nullptr && chief->skill >= duty_chief_skill_needed;
-}
-
 int duty_engineers_standing(const duty_roster& roster)
 {
     return roster.size(duty_fit_standing) + roster.size(duty_busy) + roster.size(duty_tired_busy);
@@ -374,13 +223,8 @@ void GAMER_CLASS::engineerRotation()
     engineers.orderAll(duty_tired_standing, ASSIGN_OFF_DUTY);
     if (duty_engineers_standing(engineers) < duty_standing_wanted)
         duty_call_rested_engineers(engineers);
-    const int hands = engineers.size(duty_fit_standing);
-    if (!duty_chief_can_choose(*this) || hands == 0)
+    if (!man_next_repair(*this, engineers.size(duty_fit_standing)))
         return;
-    const duty_repair repair = duty_choose_repair(*this);
-    if (repair.system == duty_no_system)
-        return;
-    duty_start_repair(*this, repair, hands);
     if (duty_engineers_standing(engineers) < duty_standing_wanted)
         report_once_on_station(*this, duty_chief_engineer, duty_short_handed_report);
 }
