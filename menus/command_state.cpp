@@ -1,7 +1,16 @@
 #include "menus/command_state.h"
 
+#include "objects/craft_slots.h"
+
 uint32_t pause_count = 0;
 region* map_region = nullptr;
+
+region* shown_region()
+{
+    if (map_region != nullptr)
+        return map_region;
+    return player_craft != nullptr ? player_craft->region : nullptr;
+}
 
 // TODO(stand-in): craft readiness is not built yet.
 void update_craft_readiness()

@@ -10,5 +10,9 @@ extern uint32_t pause_count;
 // The region shown on the tactical map, or null.
 extern region* map_region;
 
+// The region the camera shows: the tactical map's while it is open, else the player craft's; null
+// without either.
+region* shown_region();
+
 void update_craft_readiness();
 void check_fleet_command();

@@ -59,18 +59,10 @@ bool hyper_cloak_fading(const dynamic& object)
     return object.cloak == hyper_cloak_fading_out || object.cloak == hyper_cloak_fading_in;
 }
 
-// Where the camera looks: the tactical map's region while it is open, else the player's.
-const region* hyper_viewed_region()
-{
-    if (map_region != nullptr)
-        return map_region;
-    return player_craft != nullptr ? player_craft->region : nullptr;
-}
-
 // Jump effects are shown only on uncloaked objects where the camera looks.
 bool hyper_effects_seen(const dynamic& object)
 {
-    const region* const viewed = hyper_viewed_region();
+    const region* const viewed = shown_region();
     return object.cloak != hyper_cloak_cloaked && viewed != nullptr && object.region == viewed;
 }
 

@@ -12,15 +12,6 @@ namespace {
 
 constexpr uint8_t trails_blocking_fx = FX_UNTARGETABLE | FX_EFFECTS_STARTED | FX_NO_EFFECT;
 
-// Trails are drawn only where the camera looks: the tactical map's region while it is open, else
-// the player's; without a player craft nowhere.
-const region* trails_viewed_region()
-{
-    if (map_region != nullptr)
-        return map_region;
-    return player_craft != nullptr ? player_craft->region : nullptr;
-}
-
 bool trails_in_planetfall(const dynamic& object)
 {
     return &object == player_craft && transit_state >= 5 && transit_state <= 8;
@@ -32,7 +23,8 @@ bool trails_may_start(dynamic& object)
         return false;
     if ((object.fx_flags & trails_blocking_fx) != 0 || trails_in_planetfall(object))
         return false;
-    const region* const viewed = trails_viewed_region();
+    // Trails are drawn only where the camera looks.
+    const region* const viewed = shown_region();
     if (viewed == nullptr || object.region != viewed)
         return false;
     const craft_control* const control = craft_control_of(&object);

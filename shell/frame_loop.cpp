@@ -386,7 +386,7 @@ void update_active_regions()
         manual_control(player_craft, frame_ms);
     collision_pairs_tested = 0;
     collision_hits = 0;
-    region* const shown = map_region != nullptr ? map_region : (player_craft != nullptr ? player_craft->region : nullptr);
+    region* const shown = shown_region();
     for (int i = 0; i < region_count; ++i) {
         region& r = regions[i];
         if (r.loaded == 0 || (r.flags & region_active) == 0)
