@@ -43,7 +43,7 @@ protected:
     GAMER_CLASS& record_ = *kit_.record;
 };
 
-using pairs = std::vector<std::pair<int, int>>;
+using visitor_pairs = std::vector<std::pair<int, int>>;
 
 TEST_F(VisitorsTest, VisitorsTakePlacesOfTheirGroupNewestFirst)
 {
@@ -51,9 +51,9 @@ TEST_F(VisitorsTest, VisitorsTakePlacesOfTheirGroupNewestFirst)
     EXPECT_EQ(visitor_add(visitor_prisoners, 7, visitors_test_room, nullptr), 1);
     EXPECT_EQ(visitor_add(visitor_prisoners, 8, visitors_test_room, nullptr), 1);
     EXPECT_EQ(visitor_add(visitor_intruders, 9, visitors_test_room, nullptr), 1);
-    EXPECT_EQ(list(visitor_guests), (pairs{{5, 117}}));
-    EXPECT_EQ(list(visitor_prisoners), (pairs{{8, 158}, {7, 157}}));
-    EXPECT_EQ(list(visitor_intruders), (pairs{{9, 197}}));
+    EXPECT_EQ(list(visitor_guests), (visitor_pairs{{5, 117}}));
+    EXPECT_EQ(list(visitor_prisoners), (visitor_pairs{{8, 158}, {7, 157}}));
+    EXPECT_EQ(list(visitor_intruders), (visitor_pairs{{9, 197}}));
     EXPECT_STREQ(record_.crewName(117), "Ambassador");
     EXPECT_EQ(kit_.room(visitors_test_room).occupantCount(), 4);
 
@@ -66,7 +66,7 @@ TEST_F(VisitorsTest, AGuestNameAlreadyAboardIsRefusedAndChangesNothing)
     ASSERT_EQ(visitor_add(visitor_guests, 5, visitors_test_room, "Ambassador"), 1);
     EXPECT_EQ(visitor_add(visitor_guests, 6, visitors_test_room, "AMBASSADOR"), 0);
     EXPECT_EQ(visitor_add(visitor_guests, 5, visitors_test_room, "ambassador"), 0) << "not even under his own key";
-    EXPECT_EQ(list(visitor_guests), (pairs{{5, 117}}));
+    EXPECT_EQ(list(visitor_guests), (visitor_pairs{{5, 117}}));
     EXPECT_EQ(record_.countGuests(), 1);
     EXPECT_EQ(visitor_add(visitor_guests, 6, visitors_test_room, ""), 1) << "an empty name is not compared";
 }
@@ -76,7 +76,7 @@ TEST_F(VisitorsTest, AKeyGivenAgainReplacesItsVisitor)
     ASSERT_EQ(visitor_add(visitor_prisoners, 7, visitors_test_room, nullptr), 1);
     ASSERT_EQ(visitor_add(visitor_prisoners, 3, visitors_test_room, nullptr), 1);
     ASSERT_EQ(visitor_add(visitor_prisoners, 7, 15, nullptr), 1);
-    EXPECT_EQ(list(visitor_prisoners), (pairs{{7, 157}, {3, 158}})) << "the vacated place is taken again";
+    EXPECT_EQ(list(visitor_prisoners), (visitor_pairs{{7, 157}, {3, 158}})) << "the vacated place is taken again";
     EXPECT_EQ(kit_.room(visitors_test_room).occupantCount(), 1);
     EXPECT_EQ(kit_.room(15).occupantCount(), 1);
 }
@@ -89,7 +89,7 @@ TEST_F(VisitorsTest, RemovalByKeyOrSlotFreesThePlace)
     EXPECT_EQ(visitor_remove(visitor_intruders, 42, -1), 0);
     EXPECT_EQ(visitor_remove(visitor_prisoners, 9, -1), 0) << "another type's key";
     EXPECT_EQ(visitor_remove(visitor_intruders, -1, 197), 1);
-    EXPECT_EQ(list(visitor_intruders), (pairs{{10, 198}}));
+    EXPECT_EQ(list(visitor_intruders), (visitor_pairs{{10, 198}}));
     EXPECT_EQ(visitor_remove(visitor_guests, 5, -1), 1);
     EXPECT_TRUE(list(visitor_guests).empty());
     EXPECT_STREQ(record_.crewName(117), "- - -");
@@ -120,9 +120,9 @@ TEST_F(VisitorsTest, SaveAndLoadKeepTheOrderOfEachList)
     };
     EXPECT_EQ(image, expected);
 
-    const pairs guests = list(visitor_guests);
-    const pairs prisoners = list(visitor_prisoners);
-    const pairs intruders = list(visitor_intruders);
+    const visitor_pairs guests = list(visitor_guests);
+    const visitor_pairs prisoners = list(visitor_prisoners);
+    const visitor_pairs intruders = list(visitor_intruders);
     visitor_free_all();
     table_cursor in(image);
     ASSERT_TRUE(visitor_load(in));
@@ -139,8 +139,8 @@ TEST_F(VisitorsTest, ACountOfZeroKeepsTheList)
     table_cursor in(image);
     ASSERT_TRUE(visitor_load(in));
     EXPECT_TRUE(list(visitor_guests).empty());
-    EXPECT_EQ(list(visitor_prisoners), (pairs{{2, 160}}));
-    EXPECT_EQ(list(visitor_intruders), (pairs{{4, 197}}));
+    EXPECT_EQ(list(visitor_prisoners), (visitor_pairs{{2, 160}}));
+    EXPECT_EQ(list(visitor_intruders), (visitor_pairs{{4, 197}}));
 }
 
 TEST_F(VisitorsTest, ABadSectionIsRefusedAndChangesNoList)
@@ -163,7 +163,7 @@ TEST_F(VisitorsTest, ABadSectionIsRefusedAndChangesNoList)
         SCOPED_TRACE(c.name);
         table_cursor in(c.image);
         EXPECT_FALSE(visitor_load(in));
-        EXPECT_EQ(list(visitor_prisoners), (pairs{{7, 157}}));
+        EXPECT_EQ(list(visitor_prisoners), (visitor_pairs{{7, 157}}));
         EXPECT_TRUE(list(visitor_guests).empty());
     }
 }
