@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "flight_frames.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "frontend/screens.h"
@@ -40,11 +41,7 @@ protected:
         kit_.craft_slots();
         craft_slots[0].deploy_state = 1;
         craft_slots[1].deploy_state = 1;
-        player_craft = &craft_slots[1];
-        loaded_profile_slot = 0;
-        active_screen = return_screen = screen_flight;
-        flush_command_keys();
-        begin_game_frames();
+        shell_test::begin_flight_frames(&craft_slots[1]);
         last_tick_ms -= 40;
     }
 
@@ -56,9 +53,7 @@ protected:
         for (dynamic* object : objects_)
             dynamic_release(object);
         host_services.present_frame = kept_present_;
-        player_craft = nullptr;
-        loaded_profile_slot = -1;
-        flush_command_keys();
+        shell_test::end_flight_frames();
     }
 
     dynamic* traveller(anomaly* inside)

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "flight_frames.h"
 #include "frontend/screens.h"
 #include "menus/command_state.h"
 #include "objects/craft_slots.h"
@@ -28,11 +29,7 @@ protected:
         craft_slots[0].deploy_state = 1;
         craft_slots[1].deploy_state = 1;
         craft_slots[1].slot = 1;
-        player_craft = &craft_slots[1];
-        loaded_profile_slot = 0;
-        active_screen = return_screen = screen_flight;
-        flush_command_keys();
-        begin_game_frames();
+        shell_test::begin_flight_frames(&craft_slots[1]);
         game_ms = 0;
         game_minute = 0;
         minute_ms_left = ms_per_game_minute;
@@ -45,9 +42,7 @@ protected:
         events_free(&minute_events);
         events_free(&ms_events);
         host_services.present_frame = kept_present;
-        player_craft = nullptr;
-        loaded_profile_slot = -1;
-        flush_command_keys();
+        shell_test::end_flight_frames();
         craft_slots_destroy();
     }
 

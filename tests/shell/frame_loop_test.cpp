@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "flight_frames.h"
 #include "draw/g2d_frame.h"
 #include "frontend/screens.h"
 #include "menus/command_state.h"
@@ -94,11 +95,7 @@ protected:
         craft_slots[0].deploy_state = 1;
         craft_slots[1].deploy_state = 1;
         craft_slots[1].slot = 1;
-        player_craft = &craft_slots[1];
-        loaded_profile_slot = 0;
-        active_screen = return_screen = screen_flight;
-        flush_command_keys();
-        begin_game_frames();
+        shell_test::begin_flight_frames(&craft_slots[1]);
         game_ms = 0;
         game_minute = 0;
         minute_ms_left = ms_per_game_minute;
@@ -110,9 +107,7 @@ protected:
     {
         host_services.present_frame = kept_present;
         pause_count = 0;
-        player_craft = nullptr;
-        loaded_profile_slot = -1;
-        flush_command_keys();
+        shell_test::end_flight_frames();
         craft_slots_destroy();
     }
 

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "flight_frames.h"
 #include "core/region_table.h"
 #include "frontend/screens.h"
 #include "menus/command_state.h"
@@ -50,11 +51,7 @@ protected:
         command.race = hostile_trace_terran;
         command.side = hostile_trace_military;
         sol_->insert_object(&command, nullptr);
-        player_craft = &command;
-        loaded_profile_slot = 0;
-        active_screen = return_screen = screen_flight;
-        flush_command_keys();
-        begin_game_frames();
+        shell_test::begin_flight_frames(&command);
         last_tick_ms -= 40;
         klaxon_count = 0;
         elapse_timer[1] = 2500;  // the scan is due on the first pass
@@ -67,10 +64,8 @@ protected:
         }
         host_services.present_frame = kept_present_;
         pause_count = 0;
-        player_craft = nullptr;
-        loaded_profile_slot = -1;
         klaxon_count = 0;
-        flush_command_keys();
+        shell_test::end_flight_frames();
     }
 
     dynamic* ship(int race) const

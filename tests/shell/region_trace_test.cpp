@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "flight_frames.h"
 #include "core/region_table.h"
 #include "frontend/screens.h"
 #include "menus/command_state.h"
@@ -55,10 +56,7 @@ protected:
         player_craft->flags = DYN_FLAG_PLACED | DYN_FLAG_LIVE;
         player_craft->status = STATUS_ACTIVE;
         sol_->insert_object(player_craft, nullptr);
-        loaded_profile_slot = 0;
-        active_screen = return_screen = screen_flight;
-        flush_command_keys();
-        begin_game_frames();
+        shell_test::begin_flight_frames(player_craft);
         last_tick_ms -= 40;
     }
 
@@ -70,9 +68,7 @@ protected:
         host_services.present_frame = kept_present_;
         pause_count = 0;
         map_region = nullptr;
-        player_craft = nullptr;
-        loaded_profile_slot = -1;
-        flush_command_keys();
+        shell_test::end_flight_frames();
         RecordingRendererTest::TearDown();
     }
 

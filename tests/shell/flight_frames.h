@@ -1,0 +1,29 @@
+// The shell in flight for the frame-pass tests: the player in a craft, a profile loaded, the
+// flight screen active and the frame passes begun; and back out again.
+#pragma once
+
+#include "frontend/screens.h"
+#include "objects/craft_slots.h"
+#include "shell/frame_loop.h"
+#include "shell/front_switch.h"
+#include "shell/key_input.h"
+
+namespace shell_test {
+
+inline void begin_flight_frames(dynamic* craft)
+{
+    player_craft = craft;
+    loaded_profile_slot = 0;
+    active_screen = return_screen = screen_flight;
+    flush_command_keys();
+    begin_game_frames();
+}
+
+inline void end_flight_frames()
+{
+    player_craft = nullptr;
+    loaded_profile_slot = -1;
+    flush_command_keys();
+}
+
+}  // namespace shell_test
