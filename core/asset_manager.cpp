@@ -8,6 +8,7 @@
 
 #include "core/asset_names.h"
 #include "core/data_error_log.h"
+#include "core/item_defs.h"
 
 AssetManager asset_manager;
 
@@ -244,6 +245,13 @@ int AssetClass::upgradeCount(int k) const
     if (k < 0 || k >= asset_upgrade_ladders)
         return 0;
     return static_cast<int>(upgrades[k].size());
+}
+
+int AssetClass::upgradeItem(int k, int level) const
+{
+    if (level < 0 || level >= upgradeCount(k))
+        return no_item;
+    return upgrades[k][static_cast<size_t>(level)];
 }
 
 bool AssetClass::hasSystem(int system_index) const

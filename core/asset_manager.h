@@ -62,6 +62,8 @@ public:
     int loadoutItem(int i) const;
     // Items of upgrade ladder k (0-3); 0 for another k.
     int upgradeCount(int k) const;
+    // The item of ladder k at a level; no_item for a ladder or level outside the lists.
+    int upgradeItem(int k, int level) const;
     // False when the system index is among the excluded systems.
     bool hasSystem(int system_index) const;
     // The entry named like consumer i of POWER_CONSUMER_NAMES, else power_default_entry.

@@ -62,19 +62,6 @@ LOCATION* craft_room(GAMER_CLASS& record, int id)
     return id >= 0 && id < record.rooms.count() ? record.rooms.at(static_cast<int16_t>(id)) : nullptr;
 }
 
-void craft_connect_rooms(GAMER_CLASS& record, int a, int b)
-{
-    LOCATION* const first = craft_room(record, a);
-    LOCATION* const second = craft_room(record, b);
-    if (first == nullptr || second == nullptr)
-        return;
-    // Taken out first, so a craft parked twice is not joined by two exits.
-    first->removeExit(second);
-    second->removeExit(first);
-    first->addExit(second);
-    second->addExit(first);
-}
-
 void craft_disconnect_rooms(GAMER_CLASS& record, int a, int b)
 {
     LOCATION* const first = craft_room(record, a);
@@ -83,6 +70,18 @@ void craft_disconnect_rooms(GAMER_CLASS& record, int a, int b)
         return;
     first->removeExit(second);
     second->removeExit(first);
+}
+
+void craft_connect_rooms(GAMER_CLASS& record, int a, int b)
+{
+    // Taken apart first, so a craft parked twice is not joined by two exits.
+    craft_disconnect_rooms(record, a, b);
+    LOCATION* const first = craft_room(record, a);
+    LOCATION* const second = craft_room(record, b);
+    if (first == nullptr || second == nullptr)
+        return;
+    first->addExit(second);
+    second->addExit(first);
 }
 
 void craft_list_systems(GAMER_CLASS& record, int room, ship_system* systems, int count)

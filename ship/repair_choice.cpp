@@ -48,10 +48,7 @@ int choice_first_damaged(GAMER_CLASS& record, int first, int count)
 // The item installed from an upgrade list; no item for a level outside the list.
 int choice_installed_upgrade(const AssetClass* asset, const GAMER_CLASS& record, int list)
 {
-    const int level = record.upgradeLevel[list];
-    if (asset == nullptr || level >= static_cast<int>(asset->upgrades[list].size()))
-        return no_item;
-    return asset->upgrades[list][static_cast<size_t>(level)];
+    return asset != nullptr ? asset->upgradeItem(list, record.upgradeLevel[list]) : no_item;
 }
 
 int choice_in_ship(GAMER_CLASS& record, const AssetClass* asset)

@@ -52,10 +52,7 @@ private:
 int repairs_upgrade_item(const GAMER_CLASS& record, int list, int level)
 {
     const AssetClass* const asset = record.getAssetClass();
-    if (asset == nullptr || list < 0 || list >= asset_upgrade_ladders || level < 0 ||
-        level >= static_cast<int>(asset->upgrades[list].size()))
-        return no_item;
-    return asset->upgrades[list][static_cast<size_t>(level)];
+    return asset != nullptr ? asset->upgradeItem(list, level) : no_item;
 }
 
 bool repairs_is_upgrade_code(int code)
