@@ -55,3 +55,15 @@ std::string format_game_datetime(std::uint32_t minutes)
     std::snprintf(text, sizeof text, "%02u/%02u/%04d %02d:%02d", f.month, f.day, f.year, f.hour, f.minute);
     return text;
 }
+
+std::int32_t game_minutes_from_date(int day, int month, int year, int hour, int minute)
+{
+    using namespace std::chrono;
+    constexpr int years_back = 1024;
+    const sys_days start{year_month_day{std::chrono::year{1976}, January, std::chrono::day{1}}};
+    const year_month_day calendar{std::chrono::year{year - years_back}, std::chrono::month{static_cast<unsigned>(month)},
+                                  std::chrono::day{static_cast<unsigned>(day)}};
+    const sys_days date{calendar};
+    const auto moment = date - start + std::chrono::hours{hour} + std::chrono::minutes{minute};
+    return static_cast<std::int32_t>(duration_cast<std::chrono::minutes>(moment).count());
+}

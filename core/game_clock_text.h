@@ -1,4 +1,5 @@
-// Texts of the game clock, a count of game minutes since 1 January 3000 00:00 (UTC).
+// The game clock, a count of game minutes since 1 January 3000 00:00: its texts and the count of a
+// calendar date.
 #pragma once
 
 #include <cstdint>
@@ -12,3 +13,7 @@ std::string format_game_time(std::uint32_t minutes);
 
 // "MM/DD/YYYY HH:MM".
 std::string format_game_datetime(std::uint32_t minutes);
+
+// The game minutes of a moment. Counted between dates 1024 years earlier, from 1 January 1976, in
+// plain calendar arithmetic with no time zone: 4 April 3035 21:00 is 18,544,140 on every machine.
+std::int32_t game_minutes_from_date(int day, int month, int year, int hour, int minute);

@@ -7,6 +7,7 @@
 
 #include "core/asset_manager.h"
 #include "core/fp_gear.h"
+#include "core/game_clock_text.h"
 #include "core/item_defs.h"
 #include "core/launch_bases.h"
 #include "core/loadouts.h"
@@ -97,9 +98,11 @@ void GAMER_CLASS::unloadGameData()
 }
 
 // TODO(stand-in): the new-game set-up of the crew, the stores, power and armament is not built
-// yet; the systems, craft and team records start whole and ready.
+// yet; the clock starts on the game's first day and the systems, craft and team records start
+// whole and ready.
 void GAMER_CLASS::newGame(int scenario)
 {
+    clock = game_minutes_from_date(4, 4, 3035, 21, 0);
     loadGameData();
     startScenario = static_cast<int16_t>(scenario);
     for (int i = 0; i < gamer_ship_systems; ++i)

@@ -29,4 +29,23 @@ TEST(GameClockText, Cases)
     }
 }
 
+TEST(GameClockText, MinutesOfADate)
+{
+    const struct {
+        int day, month, year, hour, minute;
+        std::int32_t minutes;
+    } cases[] = {
+        {1, 1, 3000, 0, 0, 0},
+        {1, 1, 3000, 0, 1, 1},
+        {4, 4, 3035, 21, 0, 18544140},     // the start of a new game
+        {29, 2, 3000, 12, 0, 59 * 1440 + 720},   // 1976 is a leap year
+        {1, 3, 3001, 0, 0, (366 + 59) * 1440},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(game_minutes_from_date(c.day, c.month, c.year, c.hour, c.minute), c.minutes)
+            << c.year << "-" << c.month << "-" << c.day;
+    }
+    EXPECT_EQ(format_game_datetime(18544140), "04/04/3035 21:00") << "the clock's text reads it back";
+}
+
 }  // namespace
