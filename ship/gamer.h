@@ -64,6 +64,9 @@ public:
     void unloadGameData();
 
     void newGame(int scenario);
+    // Makes all 247 persons from the asset class's crew lists, vacant posts as the empty classes;
+    // the positions must be empty.
+    void createCrew();
 
     // The game clock in minutes.
     uint32_t getClock() const { return static_cast<uint32_t>(clock); }

@@ -3,6 +3,7 @@
 // characters (no terminator), or a single 0 byte when absent.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,7 +11,7 @@ struct COMLST_ENTRY;
 struct table_cursor;
 
 // The longest text a length byte carries; longer texts are stored cut to it.
-inline constexpr size_t report_text_limit = 127;
+inline constexpr std::size_t report_text_limit = 127;
 
 void report_entry_save(std::vector<uint8_t>& out, const COMLST_ENTRY& entry);
 // False when the entry is cut short or a length byte is negative.
