@@ -676,7 +676,7 @@ struct dynamic : dynamic_motion {
     void release_attached();
     // Removal without explosion: the region's purge frees the object later (removal.cpp).
     void vanish();
-    // Damage and destruction (damage.cpp): the culprit names the cause when there is no attacker;
+    // Damage (damage.cpp) and destruction (kill.cpp): the culprit names the cause when there is no attacker;
     // kill is the one way to destroy an object and explodes live ones.
     void take_damage(int amount, dynamic* attacker, const char* culprit, bool bypass_shield, bool from_player);
     void kill(dynamic* killer, bool allow_pods, const char* reason);
