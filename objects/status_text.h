@@ -7,3 +7,7 @@
 inline constexpr size_t status_text_capacity = 440;
 
 extern char status_text[status_text_capacity];
+
+// Writes the status text from a printf format; names and texts of any length are cut at the
+// capacity, never written past it.
+void status_text_format(const char* format, ...) __attribute__((format(printf, 1, 2)));
