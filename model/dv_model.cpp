@@ -63,3 +63,46 @@ void dvModel::setElectricityTree(bool on)
     for (const std::unique_ptr<dvModel>& child : children_)
         child->setElectricityTree(on);
 }
+
+void dvModel::setScatter(float factor)
+{
+    debris_speed_ = factor;
+    for (const std::unique_ptr<dvModel>& child : children_)
+        child->setScatter(factor);
+}
+
+void dvModel::setDebrisGravity(float gravity)
+{
+    debris_gravity_ = gravity;
+    for (const std::unique_ptr<dvModel>& child : children_)
+        child->setDebrisGravity(gravity);
+}
+
+void dvModel::breakApart()
+{
+    // No animation tags are read yet, so the break-apart ends at clock 0.
+    debris_end_ = 0;
+    debris_count_base_ = debris_end_ + 1;
+    debris_clock_ = 1;
+    for (const std::unique_ptr<dvModel>& child : children_)
+        child->breakApart();
+}
+
+void dvModel::advanceBreakApart(int dt)
+{
+    if (debris_clock_ == 0)
+        return;
+    debris_clock_ += dt;
+    for (const std::unique_ptr<dvModel>& child : children_)
+        child->advanceBreakApart(dt);
+}
+
+void dvModel::resetState()
+{
+    debris_clock_ = 0;
+    debris_count_base_ = 0;
+    debris_end_ = 0;
+    debris_gravity_ = 0.0f;
+    for (const std::unique_ptr<dvModel>& child : children_)
+        child->resetState();
+}

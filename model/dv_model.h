@@ -79,6 +79,27 @@ public:
     virtual float effectProgress() const { return 1.0f; }
     // Switches the shimmer on or off over the node and all its descendants.
     void setElectricityTree(bool on);
+    // The world matrix the node was last drawn with (the root's places the whole model).
+    const dvMatrix& getWorldMatrix() const { return world_; }
+    void setWorldMatrix(const dvMatrix& matrix) { world_ = matrix; }
+
+    // Break-apart of a wreck: the clock is 0 while the tree is whole and counts from 1 once it
+    // breaks; `advanceBreakApart` does not stop it at the end time, the caller compares.
+    // TODO(stand-in): the pieces' own motion (delays, offsets, spin, bounces, fading, smoke
+    // trails) is not built yet; only the clocks run, the same on every node.
+    void setScatter(float factor);
+    void setDebrisGravity(float gravity);
+    void breakApart();
+    void advanceBreakApart(int dt);
+    // Returns every node to whole.
+    void resetState();
+    int breakClock() const { return debris_clock_; }
+    void setBreakClock(int clock) { debris_clock_ = clock; }
+    int breakStart() const { return debris_count_base_; }
+    int breakEnd() const { return debris_end_; }
+    float scatter() const { return debris_speed_; }
+    float debrisGravity() const { return debris_gravity_; }
+
     int effectMode() const { return effect_mode_; }
     float effectStrength() const { return effect_strength_; }
     int effectPercent() const { return effect_percent_; }
@@ -103,4 +124,10 @@ private:
     std::string effect_texture_;
     float effect_duration_ = 0.0f;
     bool electricity_ = false;
+    dvMatrix world_;
+    int debris_clock_ = 0;
+    int debris_count_base_ = 0;
+    int debris_end_ = 0;
+    float debris_speed_ = 1.0f;
+    float debris_gravity_ = 0.0f;
 };
