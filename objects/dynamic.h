@@ -502,6 +502,24 @@ struct dynamic : dynamic_motion {
     // kinds 4 and 7, model_file names the type of kinds 9-18. Null when nothing was launched.
     dynamic* launch(::region* where, int kind, int index, dynamic* launch_target, int type, const char* model_file,
                     float scale, int16_t launch_crew);
+    // Fire control (fire_control.cpp, fire_control_turrets.cpp): the guns and the missile volley
+    // against the current target, the turrets and the tubes each with targets of their own.
+    void fire_control();
+    void fire_missiles(dynamic* at, int range, bool check_altitude, float height_diff);
+    void turret_control();
+    void tube_control();
+    bool turret_can_engage(const dynamic* at, int turret_index) const;
+    // Mode 0 fires the tube when its lock is complete, mode 1 only assigns the target.
+    void tube_engage(int tube_index, dynamic* at, int mode);
+    // The target fits the object's area order (used by the AI's target search).
+    bool target_suits_order(const dynamic* at) const;
+    // Ages the muzzle flashes by the frame time and frees those that have run out.
+    void age_muzzle_flashes();
+    // A live fighter that is fired at starts a series of evasive jinks (jinking.cpp).
+    static void start_jink(dynamic* fired_at);
+    // Distance between the two hulls (positions less both radii); 0x3fffffff without the other
+    // object (world/).
+    int distance_between_hulls(const dynamic* other) const;
     // Whether ship system `system` of the player's vehicle can run at `level` (hud).
     bool power_available(int system, int level) const;
 
@@ -795,4 +813,9 @@ struct dynamic : dynamic_motion {
     bool fp_light_weapon() const;
     void fp_equip();
     void fp_best_weapon(int flag);
+    // What the AI checks before it fires (ai/): the target can be seen; a cloaked object that holds
+    // fire while cloaked shows itself; the model of the weapon in hand, or null.
+    bool has_line_of_sight(const dynamic* other) const;
+    void uncloak_to_fire();
+    dvModel* fp_weapon_model() const;
 };
