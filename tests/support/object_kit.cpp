@@ -158,6 +158,8 @@ void ObjectKit::classes(const std::vector<class_source>& sources)
             write_pairs(w, sources, 3, *source.missiles);
         if (source.fighters)
             write_pairs(w, sources, 4, *source.fighters);
+        if (source.escape_units)
+            write_refs(w, sources, 8, *source.escape_units);
         w.end_class();
     }
     ClassLoadFailure failure{};

@@ -33,6 +33,7 @@ struct class_source {
     std::optional<std::vector<std::string>> turrets;         // variable 2: the round of each turret
     std::optional<std::vector<class_pair_source>> missiles;    // variable 3
     std::optional<std::vector<class_pair_source>> fighters;    // variable 4
+    std::optional<std::vector<std::string>> escape_units;      // variable 8: the class of each pod
 };
 
 // A class without variables.
