@@ -42,6 +42,7 @@
 #include "shell/world_restart.h"
 #include "ship/commlink.h"
 #include "ship/gamer.h"
+#include "ship/player_reset.h"
 #include "sound/game_sound.h"
 #include "terrain/pte_interface.h"
 #include "world/alliance.h"
@@ -171,13 +172,14 @@ bool load_profile()
     return true;
 }
 
+// Instant action is a new player on the demo carrier.
 void start_instant_action()
 {
     delete_player();
     gamer = new GAMER_CLASS();
     std::strncpy(gamer->assetModel, "icmk2.3d", sizeof gamer->assetModel - 1);
-    gamer->newGame(33);
     gamer->gameMode = game_mode_instant_action;
+    gamer_reset_new_player();
     active_screen = return_screen = screen_flight;
 }
 

@@ -7,12 +7,12 @@
 
 #include "core/asset_manager.h"
 #include "core/fp_gear.h"
-#include "core/game_clock_text.h"
 #include "core/item_defs.h"
 #include "core/launch_bases.h"
 #include "core/loadouts.h"
 #include "core/nav_chart.h"
 #include "core/sound_texts.h"
+#include "ship/game_start.h"
 #include "ship/markets.h"
 #include "ship/reports.h"
 #include "ship/rooms.h"
@@ -40,7 +40,6 @@ bool market_trades(const Market* market, int item)
 constexpr int32_t starting_salary = 75000;
 constexpr int16_t race_terran = 1;
 constexpr int16_t caste_military = 2;
-constexpr int fighter_mission_intercept = 1;
 
 }  // namespace
 
@@ -48,6 +47,7 @@ constexpr int fighter_mission_intercept = 1;
 // record has before a new game or a profile sets the rest.
 GAMER_CLASS::GAMER_CLASS()
 {
+    new_game_flag = 0;
     loadGameData();
     condition = condition_green;
     salary = starting_salary;
@@ -56,7 +56,15 @@ GAMER_CLASS::GAMER_CLASS()
     caste = caste_military;
 }
 
-GAMER_CLASS::~GAMER_CLASS() = default;
+// The rooms go before the persons they list.
+GAMER_CLASS::~GAMER_CLASS()
+{
+    commList.clear();
+    checkList.clear();
+    rooms.clear();
+    for (auto& person : crew)
+        person.reset();
+}
 
 // TODO(stand-in): profiles are not built yet; there is never a usable profile to load.
 int GAMER_CLASS::loadCurrentProfile()
@@ -95,27 +103,6 @@ void GAMER_CLASS::unloadGameData()
     launch_bases_free();
     loadouts_free();
     item_mgr_table_free();
-}
-
-// TODO(stand-in): the new-game set-up of the crew, the stores, power and armament is not built
-// yet; the clock starts on the game's first day and the systems, craft and team records start
-// whole and ready.
-void GAMER_CLASS::newGame(int scenario)
-{
-    clock = game_minutes_from_date(4, 4, 3035, 21, 0);
-    loadGameData();
-    startScenario = static_cast<int16_t>(scenario);
-    for (int i = 0; i < gamer_ship_systems; ++i)
-        ship_system_init(systems[i], static_cast<int16_t>(i), static_cast<int16_t>(i));
-    for (int n = 0; n < craft_records_per_kind; ++n) {
-        fighters[n].init(n);
-        fighters[n].setMission(fighter_mission_intercept);
-        bayOrder[n] = static_cast<uint8_t>(n);
-        shuttles[n].init(n);
-        vehicles[n].init(n);
-    }
-    for (TEAM_CLASS& team : teams)
-        team.init();
 }
 
 int32_t GAMER_CLASS::marketStock(int item) const

@@ -63,10 +63,20 @@ public:
     // Frees the game data tables; the gear profiles and the markets stay.
     void unloadGameData();
 
+    // Sets up a new game on the asset class (ship/new_game.cpp): a new crew at their posts, the
+    // clock on the first day, full stores and power, armed mounts and launchers, ready craft and
+    // the ship interior. The scenario is kept as the start scenario.
     void newGame(int scenario);
     // Makes all 247 persons from the asset class's crew lists, vacant posts as the empty classes;
     // the positions must be empty.
     void createCrew();
+    // The ship interior (ship/ship_interior.cpp): the 109 rooms appended in id order and joined
+    // by their passages and the asset's craft entries.
+    void buildRooms();
+    // Joins two rooms both ways unless the asset class excludes either; true when joined.
+    bool connectRooms(int a, int b);
+    // Lists the ship systems and the systems of the asset's craft in the rooms that house them.
+    void placeSystems();
 
     // The game clock in minutes.
     uint32_t getClock() const { return static_cast<uint32_t>(clock); }
