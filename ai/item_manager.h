@@ -25,8 +25,16 @@ public:
     void setStance(int stance) { stance_ = stance; }
     int motion() const { return gait_; }
     void setGait(int gait) { gait_ = gait; }
+    // Starts the death animation (its choice of "Die1" to "Die4").
+    // TODO(stand-in): no animation runs; the death only records that it started.
+    void die() { dying_ = true; }
+    bool isDying() const { return dying_; }
+    // The dying animation has finished: the person lies in its last pose.
+    // TODO(stand-in): with no animation a death is over as soon as it starts.
+    bool isDead() const { return dying_; }
 
 private:
     int stance_ = 0;
     int gait_ = 0;
+    bool dying_ = false;
 };

@@ -1,6 +1,7 @@
 #include "effects/effects_manager.h"
 
 #include "effects/contrails.h"
+#include "objects/recorded_calls.h"
 
 EffectsManager effects_manager;
 
@@ -61,4 +62,10 @@ void load_contrail_defs()
 
 void load_specialfx_defs()
 {
+}
+
+// TODO(stand-in): full-screen passes are not built yet; the pulse is only recorded.
+void EffectsManager::startDamagePulse(float strength)
+{
+    record_call({"damage_pulse", nullptr, nullptr, static_cast<int>(strength), nullptr, {}});
 }

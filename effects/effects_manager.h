@@ -22,6 +22,9 @@ public:
     // The star streaks of hyperspace travel around the viewer at the world matrix.
     void drawStarStreaks(const dvMatrix& world);
 
+    // The full-screen pulse of a hit on the player's craft.
+    void startDamagePulse(float strength);
+
     void setHyperspaceEffects(bool on) { hyperspaceEffects = on; }
     bool getHyperspaceEffects() const { return hyperspaceEffects; }
 

@@ -9,3 +9,9 @@ void contact_set_position(int slot, const vec3d& position)
     (void)slot;
     (void)position;
 }
+
+// TODO(stand-in): the entries are not built yet; there is no colour to refresh.
+void contact_refresh_colour(const dynamic* object)
+{
+    (void)object;
+}

@@ -12,3 +12,10 @@ const char* object_display_name(const dynamic* object)
         return "";
     return object_type_files[object->objdef_index].display_name;
 }
+
+// TODO(stand-in): the model-name table is not built yet; no object has display flags.
+uint32_t object_display_flags(const dynamic* object)
+{
+    (void)object;
+    return 0;
+}

@@ -552,6 +552,7 @@ struct dynamic : dynamic_motion {
     bool is_stranded() const;
 
     int16_t get_script_id() const { return script_id != 0 ? script_id : script_id2; }
+    bool has_script_id() const { return get_script_id() != 0; }
     dvModel* get_model_instance();
     // Creates the model instance when there is none (world).
     void load_model();
@@ -602,6 +603,12 @@ struct dynamic : dynamic_motion {
     int waypoint_action_at(int n) const;
     // A person stops where it is (ai).
     void fp_stop();
+    // Gives up the attack: back to the launcher, or flight without one (ai).
+    void break_off();
+    // A person plays a gesture or the next step of an action (ai).
+    void fp_gesture(int gesture, int flag);
+    // Mean health percent of the craft's systems (hud).
+    int systems_health() const;
 
     // The object's own route list, the avoid-follow path and the area-order legs
     // (route_lists.cpp); each add grows its list by one element.
@@ -696,9 +703,30 @@ struct dynamic : dynamic_motion {
     void vanish();
     // Damage (damage.cpp) and destruction (kill.cpp): the culprit names the cause when there is no attacker;
     // kill is the one way to destroy an object and explodes live ones.
+    void hit(int amount, dynamic* attacker, const char* culprit, bool bypass_shield, bool from_player);
     void take_damage(int amount, dynamic* attacker, const char* culprit, bool bypass_shield, bool from_player);
+    // The player's vehicles and crew persons (damage_slots.cpp): true when the hit destroys them.
+    bool damage_person_slot(int amount, bool bypass_shield);
+    bool damage_fighter_slot(int amount, bool bypass_shield);
+    bool damage_shuttle_slot(int amount, bool bypass_shield);
+    bool damage_vehicle_slot(int amount, bool bypass_shield);
+    bool damage_command_craft(int amount, bool bypass_shield);
+    void damage_alarms(int old_hull_level, int old_integrity, int old_shield, int new_hull_level);
+    // Takes part of the remaining amount from one level drawn at random; false when every level
+    // is already 0.
+    bool damage_subsystem_step(int& remaining);
+    // Disabling and the abandon countdown (damage_reactions.cpp).
+    void set_disabled(bool on);
+    void start_abandon_countdown();
+    void renew_abandon_countdown();
     void kill(dynamic* killer, bool allow_pods, const char* reason);
     void explode(dynamic* killer, bool allow_pods, const char* reason);
+    // A random compact cargo list of that many entries of count each (explosion_pods.cpp).
+    void fill_random_cargo(int entries, int count);
+    // The full cargo table of a civilian, made from the compact list (ai/).
+    void cargo_expand();
+    // A destroyed leader's formation gets a new leader (ai/).
+    void pass_leadership();
     // Motion of one frame of an object that is not a person (motion_step.cpp, ground_contact.cpp,
     // floating.cpp): thrust, integration and turn bleed; the planets' keep-out shells in space;
     // ground and water contact on a planet surface; ships and anything else in the sea.
@@ -768,8 +796,31 @@ struct dynamic : dynamic_motion {
     // The wrecked look of a sleeping object (objects/); a new person's gear and its best weapon
     // (ai/).
     void apply_damage_skin();
-    // One frame of a destroyed object's wreck (objects/).
+    // One frame of a destroyed object's wreck (wreck_step.cpp): break-apart, explosion,
+    // fragments, a person's death; the status becomes the wreck's counter.
     void destroyed_step(int ms);
+    // Effects on the object's model (fragments.cpp, object_effects.cpp).
+    void blast_fragments();
+    void smoke_grenade_effect();
+    void impact_effect(const vec3d& point, const vec3d& direction);
+    void beam_down_effect();
+    void beam_up_effect();
+    void body_burn_effect();
+    // Taking objects out of play and back for the scripts (hiding.cpp): the first deactivate
+    // hides, the second removes.
+    void deactivate();
+    void activate();
+    void place_on_map(::region_item* planet, const char* zone, double map_x, double map_y, double altitude_ft,
+                      int heading);
+    // Integrity from the subsystem levels, and a hurt person's reaction (integrity.cpp).
+    void update_integrity();
+    void hit_reaction(uint8_t force);
+    // A shuttle delivers and collects its drone or ground vehicle (shuttle_payloads.cpp); an
+    // index of -1 collects the first one found.
+    void deliver_vehicle();
+    void deliver_drone();
+    void collect_drone(int n);
+    void collect_vehicle(int n);
     // Steering (steering.cpp, turn_rates.cpp, wander_point.cpp); dt in seconds, ms in ms.
     // Smooths a turn-rate field toward the turn wanted this frame (angle in coarse units, 1024 a
     // right angle) and returns it in binary-angle units per frame.

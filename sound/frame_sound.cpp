@@ -1,5 +1,6 @@
 #include "sound/frame_sound.h"
 
+#include "objects/recorded_calls.h"
 #include "sound/game_sound.h"
 
 // TODO(stand-in): the sound manager is not built yet; effects are silent.
@@ -13,11 +14,11 @@ void play_sound(const char* name, const char* follow_up, const dynamic* source, 
     (void)loudness;
 }
 
-// TODO(stand-in): no sound queue yet.
+// TODO(stand-in): no sound queue yet; the request is only recorded, the voice as the reason
+// (callers pass names that last).
 void queue_sound(const char* name, int expiry_ms)
 {
-    (void)name;
-    (void)expiry_ms;
+    record_call({"queue_sound", nullptr, nullptr, expiry_ms, name, {}});
 }
 
 // TODO(stand-in): effects are silent; there is nothing to stop.
