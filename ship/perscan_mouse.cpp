@@ -2,12 +2,12 @@
 // section above it, a press on a section scrolls it, and the exit box closes the screen.
 #include <algorithm>
 #include <cstddef>
+#include <iterator>
 
 #include "hud/speaker_names.h"
 #include "render/host_services.h"
 #include "ship/gamer.h"
 #include "ship/perscan_screen.h"
-#include "ship/rooms.h"
 
 namespace {
 

@@ -44,6 +44,9 @@ protected:
         DrawTest::SetUp();
         std::snprintf(kit_.record->assetModel, sizeof kit_.record->assetModel, "SHIP.3D");
         asset_crew("    CREW { Officer, 8, 8 }\n    CREW { Pilot, 2, 2 }\n    CREW { Marine, 4, 4 }\n");
+        // The ship's own interior in place of the kit's numbered rooms.
+        kit_.record->rooms.clear();
+        kit_.record->buildRooms();
         const auto table = dir_.write("perscan.lng", "PAPI_SEARCHING DECK 1 FORE CORRIDOR\n"
                                                      "PAPI_DETENTION detention hold\n");
         ASSERT_EQ(text_table_load_file(table.c_str()), 0);
