@@ -11,6 +11,7 @@ vec3d view_origin;
 // TODO(stand-in): the screen flash that sets these is not built yet.
 int screen_flash_ms = 0;
 uint32_t screen_flash_colour = 0;
+int crash_camera_state = 0;
 
 void select_view(int n)
 {

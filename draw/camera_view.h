@@ -25,3 +25,7 @@ extern vec3d view_origin;
 // red in bits 24-31, green 16-23, blue 8-15.
 extern int screen_flash_ms;
 extern uint32_t screen_flash_colour;
+
+// The camera that follows a falling munition: 0 idle, -1, or stages 1-3 (falling, near the
+// ground, struck). Smoke clouds and blast fragments are left out while it runs.
+extern int crash_camera_state;

@@ -1,8 +1,10 @@
 #include "model/dv_model.h"
 
+#include <algorithm>
 #include <new>
 
 #include "core/diagnostics.h"
+#include "effects/effects_manager.h"
 
 dvModel::~dvModel()
 {
@@ -105,4 +107,19 @@ void dvModel::resetState()
     debris_gravity_ = 0.0f;
     for (const std::unique_ptr<dvModel>& child : children_)
         child->resetState();
+    if (attached_effect_ != nullptr) {
+        effects_manager.destroyEffect(attached_effect_);
+        attached_effect_ = nullptr;
+    }
+}
+
+void dvModel::addEffect(dvFastEffect* effect)
+{
+    if (!hasEffect(effect))
+        effects_.push_back(effect);
+}
+
+bool dvModel::hasEffect(const dvFastEffect* effect) const
+{
+    return std::find(effects_.begin(), effects_.end(), effect) != effects_.end();
 }

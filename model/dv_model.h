@@ -10,6 +10,7 @@
 #include "core/dv_math.h"
 
 class dvFastContrail;
+class dvFastEffect;
 
 // Mesh flags: the mesh is left out of its node's bounds.
 inline constexpr uint32_t MESH_NO_BOUNDS = 1;
@@ -91,7 +92,7 @@ public:
     void setDebrisGravity(float gravity);
     void breakApart();
     void advanceBreakApart(int dt);
-    // Returns every node to whole.
+    // Returns every node to whole and takes the attached effect out of the effects manager.
     void resetState();
     int breakClock() const { return debris_clock_; }
     void setBreakClock(int clock) { debris_clock_ = clock; }
@@ -99,6 +100,15 @@ public:
     int breakEnd() const { return debris_end_; }
     float scatter() const { return debris_speed_; }
     float debrisGravity() const { return debris_gravity_; }
+
+    // Effects drawn on the node, each once; the effects manager owns them.
+    void addEffect(dvFastEffect* effect);
+    bool hasEffect(const dvFastEffect* effect) const;
+    const std::vector<dvFastEffect*>& effects() const { return effects_; }
+    // The instance's one slot for an attached effect (a wreck's explosion); the effects manager
+    // owns it.
+    dvFastEffect* attachedEffect() const { return attached_effect_; }
+    void setAttachedEffect(dvFastEffect* effect) { attached_effect_ = effect; }
 
     int effectMode() const { return effect_mode_; }
     float effectStrength() const { return effect_strength_; }
@@ -130,4 +140,6 @@ private:
     int debris_end_ = 0;
     float debris_speed_ = 1.0f;
     float debris_gravity_ = 0.0f;
+    std::vector<dvFastEffect*> effects_;
+    dvFastEffect* attached_effect_ = nullptr;
 };

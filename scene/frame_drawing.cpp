@@ -3,6 +3,9 @@
 #include "core/region_table.h"
 #include "menus/command_state.h"
 
+// TODO(stand-in): the frame loop does not set the pass switches each frame yet; they stay on.
+uint8_t redraw_pass_flags[redraw_pass_count] = {1, 1, 1, 1, 1};
+
 // TODO(stand-in): the camera, sky, objects, effects, terrain and HUD are not drawn yet; the frame
 // only steps the dying objects of the region it shows.
 void draw_all()
