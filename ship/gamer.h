@@ -338,6 +338,21 @@ public:
     // Once a game minute: pay every 720 minutes, and the rank and salary the experience earns.
     void payDay();
     void updateRank();
+    // The minute tick (ship/record_tick.cpp, minute_checks.cpp, medical_step.cpp, escapees.cpp):
+    // each call runs one of five phases (gamer_tick_phase), five calls make one game minute. 5
+    // when the reactor core failed while the reactor still yields power.
+    int16_t tick();
+    // Ticks until the phase is back at 0, so that no minute is left half done; 5 when one of
+    // those ticks returned 5.
+    int16_t finishMinute();
+    // Instant action without the capital ship: the ship's phases of the tick do nothing.
+    bool isShiplessInstantAction() const;
+    void checkDeckDecontamination();
+    // The minute's ship checks; 5 for the reactor core failure, else 0.
+    int minuteChecks();
+    void medicalStep();
+    int countTreatablePatients();
+    void escapeeStep();
     // The player's age in years.
     int age() const;
     // The player's person gets the starting gear of the FPGear entry of that name (the variant's
