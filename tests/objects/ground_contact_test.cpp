@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -103,15 +104,8 @@ TEST_F(GroundContactTest, TouchdownDamageComesFromFiftyDownAndAHundredInAll)
 
         EXPECT_EQ(craft.on_ground, 1);
         EXPECT_EQ(craft.vel.z, 0.0);
-        const recorded_call* const hurt = find_recorded("take_damage", &craft);
-        if (c.damage == 0) {
-            EXPECT_EQ(hurt, nullptr);
-        } else {
-            ASSERT_NE(hurt, nullptr);
-            EXPECT_EQ(hurt->amount, c.damage);
-            EXPECT_STREQ(hurt->reason, "Ground collision");
-            EXPECT_EQ(hurt->other, nullptr);
-        }
+        // Without hull or shield the whole blow reaches the one level the craft has.
+        EXPECT_EQ(craft.level_a, std::max(100 - c.damage, 0));
         if (c.bounce == 0.0f) {
             EXPECT_EQ(craft.vel.x, 0.0);  // a crash stops the craft
             EXPECT_EQ(craft.speed, 0.0f);

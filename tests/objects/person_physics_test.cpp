@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -116,6 +117,8 @@ TEST_F(PersonPhysicsTest, ALandingHurtsOnlyByTheSpeedsOfTenMetresASecondAndMore)
         clear_recorded_calls();
         dynamic person;
         make_person(person);
+        person.slot = -1;
+        person.health = 100;
         put(person, person_test_land_x, -0.01);
         // This frame's gravity comes on top before the touchdown is judged.
         person.vel = vec3d{c.forward, 0.0, -c.down - static_cast<double>(person_test_dt * person_test_gravity)};
@@ -125,15 +128,8 @@ TEST_F(PersonPhysicsTest, ALandingHurtsOnlyByTheSpeedsOfTenMetresASecondAndMore)
         EXPECT_EQ(person.ground_timer, 4000) << c.what;
         EXPECT_EQ(person.vel.z, 0.0) << c.what;
         EXPECT_FLOAT_EQ(person.speed, static_cast<float>(c.forward) * 0.8f) << c.what;
-        const recorded_call* const hurt = find_recorded("take_damage", &person);
-        if (c.damage == 0) {
-            EXPECT_EQ(hurt, nullptr) << c.what;
-        } else {
-            ASSERT_NE(hurt, nullptr) << c.what;
-            EXPECT_EQ(hurt->amount, c.damage) << c.what;
-            EXPECT_STREQ(hurt->reason, "Ground collision") << c.what;
-            EXPECT_EQ(hurt->other, nullptr) << c.what;
-        }
+        // Without a hull the whole blow reaches the person's health.
+        EXPECT_EQ(person.health, std::max(100 - c.damage, 0)) << c.what;
     }
 }
 

@@ -99,7 +99,7 @@ TEST_F(PlateauTrace, ACraftClimbsOverThePlateauAndDescendsBeyondIt)
             lowest_over_land = std::min(lowest_over_land, clearance);
     }
     EXPECT_GE(craft_->pos.x, plateau_trace_edge_x + 4000.0) << "it kept going";
-    EXPECT_EQ(recorded_count("take_damage"), 0);
+    EXPECT_EQ(craft_->level_a, 100) << "no ground collision";
     EXPECT_EQ(recorded_count("kill"), 0);
     // The look-ahead saw the face coming: the craft topped it with room to spare, and held clear of
     // the plateau while its goal beyond the map edge drew it down.
@@ -116,7 +116,7 @@ TEST_F(PlateauTrace, WithoutTheLookAheadTheSameCraftFliesIntoTheFace)
     while (craft_->pos.x < plateau_trace_cliff_x + 100.0 && craft_->on_ground == 0 && game_ms - start_ms < 60000)
         frame(false);
     EXPECT_EQ(craft_->on_ground, 1);
-    EXPECT_EQ(recorded_count("take_damage", craft_), 1);
+    EXPECT_LT(craft_->level_a, 100) << "the crash damaged it";
 }
 
 }  // namespace
