@@ -41,6 +41,12 @@ public:
     int ticks = 0;
 };
 
+// A marine who is equipped for deployment after his next minute.
+class TickReadyingMarine : public MARINE1_CLASS {
+public:
+    void tick() override { flags |= PERSON_READY; }
+};
+
 // The first seed whose first two draws pass the tests.
 template <class First, class Second>
 unsigned tick_test_seed(First first, Second second)
@@ -66,6 +72,7 @@ protected:
         asset_manager.parse("CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
                             "    CARGOBAY { 1, 1000 }\n    WEAPONBAY { 1, 1000 }\n"
                             "    POWER\n    {\n        cloning module, 20, 10;\n    }\n"
+                            "    POWER\n    {\n        launch control, 10, 6;\n    }\n"
                             "    IEXCLUDE { 277 }\n"
                             "    CRAFTS { shuttle, alliance, LANDER.3D, 0, 2 }\n}\n"
                             "CLASS\n{\n    ASSET { shuttle, alliance, LANDER, LANDER.3D, 0 }\n"
@@ -588,6 +595,75 @@ TEST_F(RecordTickTest, AnEscapeeHeadsOnlyForCraftThatExist)
         record.escapeeStep();
         EXPECT_EQ(escapee.destinationId, c.destination);
     }
+}
+
+TEST_F(RecordTickTest, TheCombatOfficerReportsEveryMarineMadeReady)
+{
+    kit.place<TickReadyingMarine>(87, 77, ASSIGN_PREP_FOR_COMBAT, 54);
+    gamer_tick_phase = 1;
+    record.tick();
+    EXPECT_EQ(kit.takeReports(), "") << "nobody on station to report it";
+
+    onStation(5);
+    kit.place<TickReadyingMarine>(88, 78, ASSIGN_PREP_FOR_COMBAT, 54);
+    gamer_tick_phase = 1;
+    record.tick();
+    EXPECT_EQ(kit.takeReports(), "308");
+    gamer_tick_phase = 1;
+    record.tick();
+    EXPECT_EQ(kit.takeReports(), "") << "no more marines ready than before";
+}
+
+TEST_F(RecordTickTest, RepairDronesMendOnlyWhileSwitchedOn)
+{
+    struct Case {
+        int16_t drones;
+        int32_t state;
+        bool mended;
+    };
+    const Case cases[] = {{1, 2, true}, {1, 1, false}, {0, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.drones << " " << c.state);
+        record.cargo[443] = c.drones;
+        record.deviceState[443 - 435] = c.state;
+        record.systems[12].health = 40;
+        record.systems[12].status = system_status_damaged;
+        // One chance in ten a call: two hundred calls leave it to chance no more.
+        for (int call = 0; call < 200; ++call) {
+            gamer_tick_phase = 4;
+            record.tick();
+        }
+        EXPECT_EQ(record.systems[12].health == 100 && record.systems[12].status == system_status_operational,
+                  c.mended);
+        EXPECT_EQ(record.systems[13].health, 100) << "a whole system stays as it is";
+    }
+}
+
+TEST_F(RecordTickTest, AnEscapeeLoadsAShuttleAndFliesOffWithIt)
+{
+    constexpr int load_per_item = 3;
+    for (int item = 0; item <= 444; ++item) {
+        items_[static_cast<size_t>(item)].component_display = load_per_item;
+        record.cargo[item] = 5;
+    }
+    record.powerAllocation[1] = 10;  // launch control
+    record.parkShuttle(0);
+    onStation(5);
+    onStation(tick_test_tactical);
+    kit.place<INTRUDER_CLASS>(207, 197, ASSIGN_ESCAPED, 75);
+    kit.takeReports();
+    record.escapeeStep();
+    EXPECT_EQ(record.shuttles[0].state, CRAFT_STOLEN);
+    const std::string reports = kit.takeReports();
+    EXPECT_NE(reports.find("307 269"), std::string::npos) << reports;
+    int loaded = 0;
+    int held = 0;
+    for (int item = 0; item <= 444; ++item) {
+        loaded += record.shuttles[0].cargo[item];
+        held += record.cargo[item];
+    }
+    EXPECT_EQ(loaded, 100 / load_per_item) << "as much as the shuttle's 100 units take";
+    EXPECT_EQ(held + loaded, 445 * 5) << "taken from the stores";
 }
 
 }  // namespace
