@@ -2,12 +2,13 @@
 // first, and otherwise make for a craft now and then.
 #include <cstdint>
 
-#include "core/item_defs.h"
 #include "core/random_float.h"
 #include "ship/craft_crew.h"
+#include "ship/craft_records.h"
 #include "ship/crew_table.h"
 #include "ship/gamer.h"
 #include "ship/item_loads.h"
+#include "ship/person.h"
 #include "ship/record_tick.h"
 #include "ship/ship_damage.h"
 

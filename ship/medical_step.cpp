@@ -4,8 +4,8 @@
 #include "core/random.h"
 #include "ship/craft_crew.h"
 #include "ship/gamer.h"
+#include "ship/person.h"
 #include "ship/record_tick.h"
-#include "ship/reports.h"
 #include "ship/ship_systems.h"
 
 namespace {

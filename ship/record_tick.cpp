@@ -7,11 +7,14 @@
 #include "core/asset_manager.h"
 #include "core/random_float.h"
 #include "ship/craft_crew.h"
+#include "ship/craft_records.h"
 #include "ship/crew_table.h"
 #include "ship/gamer.h"
 #include "ship/markets.h"
+#include "ship/person.h"
 #include "ship/ship_damage.h"
 #include "ship/ship_systems.h"
+#include "ship/team_record.h"
 
 namespace {
 
@@ -146,16 +149,20 @@ int16_t GAMER_CLASS::tick()
                 craft_report_on_station(*this, tick_combat_officer, tick_report_marines_ready);
         }
         break;
-    case 2:
-        for (int n = 0; n < craft_fighter_count(*this); ++n)
+    case 2: {
+        const int fighter_entries = craft_fighter_count(*this);
+        const int shuttle_entries = tick_shuttle_entries(*this);
+        const int vehicle_entries = tick_vehicle_entries(*this);
+        for (int n = 0; n < fighter_entries; ++n)
             fighterStep(n, 1);
-        for (int a = 0; a < tick_shuttle_entries(*this); ++a)
+        for (int a = 0; a < shuttle_entries; ++a)
             shuttleStep(a);
-        for (int v = 0; v < tick_vehicle_entries(*this); ++v)
+        for (int v = 0; v < vehicle_entries; ++v)
             vehicleStep(v);
         for (TEAM_CLASS& team : teams)
             team.tick();
         break;
+    }
     case 3:
         if (!shipless) {
             medicalStep();
