@@ -55,20 +55,27 @@ void reset_copy(char (&to)[N], const char (&from)[N])
     std::memcpy(to, from, N);
 }
 
+// The fields the new record gets back after its new game; both ways between record and kept.
+template <class To, class From>
+void reset_restored_fields(To& to, const From& from)
+{
+    reset_copy(to.scenarioFile, from.scenarioFile);
+    reset_copy(to.dockLocation, from.dockLocation);
+    reset_copy(to.startRegion, from.startRegion);
+    reset_copy(to.selfModel, from.selfModel);
+    reset_copy(to.selfTexture, from.selfTexture);
+    to.career = from.career;
+    to.rank = from.rank;
+    to.sex = from.sex;
+}
+
 reset_kept reset_keep(const GAMER_CLASS& record)
 {
     reset_kept kept;
+    reset_restored_fields(kept, record);
     kept.newGame = new_game_flag;
-    reset_copy(kept.scenarioFile, record.scenarioFile);
     reset_copy(kept.assetModel, record.assetModel);
     reset_copy(kept.assetClass, record.assetClass);
-    reset_copy(kept.dockLocation, record.dockLocation);
-    reset_copy(kept.startRegion, record.startRegion);
-    reset_copy(kept.selfModel, record.selfModel);
-    reset_copy(kept.selfTexture, record.selfTexture);
-    kept.career = record.career;
-    kept.rank = record.rank;
-    kept.sex = record.sex;
     reset_copy(kept.assetName, record.assetName);
     reset_copy(kept.name, record.name);
     kept.gameMode = record.gameMode;
@@ -80,14 +87,7 @@ reset_kept reset_keep(const GAMER_CLASS& record)
 
 void reset_restore(GAMER_CLASS& record, const reset_kept& kept)
 {
-    reset_copy(record.scenarioFile, kept.scenarioFile);
-    reset_copy(record.dockLocation, kept.dockLocation);
-    reset_copy(record.startRegion, kept.startRegion);
-    reset_copy(record.selfModel, kept.selfModel);
-    reset_copy(record.selfTexture, kept.selfTexture);
-    record.career = kept.career;
-    record.rank = kept.rank;
-    record.sex = kept.sex;
+    reset_restored_fields(record, kept);
     active_screen = kept.activeScreen;
     new_game_flag = kept.newGame;
 }

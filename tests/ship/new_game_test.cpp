@@ -171,6 +171,7 @@ TEST_F(NewGameTest, CraftStartReadyWithTheAssetsLoadouts)
         EXPECT_EQ(record_->shuttles[n].vehicle, n < 1 ? n : 99) << "only the asset's vehicle entries are carried";
     }
     EXPECT_EQ(record_->fighters[0].loadout[9], 10);
+    EXPECT_EQ(record_->fighters[1].loadout[0], 9999) << "no loadouts row for the mission arms nothing";
     // The commander's vehicle of a class without weapon systems carries none.
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(record_->vehicles[0].loadout[i], 9999) << i;
