@@ -71,7 +71,8 @@ void BM_new_game(benchmark::State& state)
 }
 BENCHMARK(BM_new_game)->Unit(benchmark::kMillisecond);
 
-// One game minute of the steps: the craft, the system engineers' repair work and the rotations.
+// One game minute of the steps: the craft, the system engineers' repair work and the rotations;
+// the hidden repair crew works only at a base.
 void new_game_bench_minute(GAMER_CLASS& record)
 {
     for (int n = 0; n < craft_records_per_kind; ++n) {
@@ -80,7 +81,7 @@ void new_game_bench_minute(GAMER_CLASS& record)
         record.vehicleStep(n);
     }
     record.flightEngineerStep();
-    for (int i = 0; i < crew_system_engineers.size + crew_hidden_engineer_count; ++i) {
+    for (int i = 0; i < crew_system_engineers.size; ++i) {
         PERSON_CLASS& engineer = *record.crew[static_cast<size_t>(crew_system_engineers.first_position + i)];
         engineer.tick();
         engineer.walkStep();
