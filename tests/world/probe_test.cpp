@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/object_types.h"
 #include "objects/craft_slots.h"
 #include "objects/recorded_calls.h"
 #include "objects/status_text.h"
@@ -132,6 +133,11 @@ TEST_F(ProbeTest, LaunchSendsTheLoadedProbeOnPatrol)
     gamer->clock = 4321;
     gamer->probeLoad[3] = 197;
     gamer->probeState[3] = 6;
+    // Probes leave from the ship's pod point.
+    objdef& ship_type = object_types[type_carrier];
+    ship_type.pod_tags = new tag_vector[1]{{{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}}};
+    ship_type.pod_count = 1;
+    ship().objdef = &ship_type;
     dynamic* const probe = probe_launch(3);
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->objdef_index, type_probe);
