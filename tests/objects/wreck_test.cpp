@@ -10,6 +10,7 @@
 #include "effects/effects_manager.h"
 #include "effects/model_effects.h"
 #include "objects/object_effects.h"
+#include "world/frame_clock.h"
 #include "wreck_fixture.h"
 
 namespace wreck_kit {
@@ -121,15 +122,42 @@ TEST_F(WreckEndTest, ASmokeGrenadeMakesAnUprightCloudAndNoFragments)
     EXPECT_TRUE(fragments().empty());
 }
 
-TEST_F(WreckEndTest, APersonDiesOnceAndHasNoBreakApart)
+TEST_F(WreckEndTest, APersonDiesThenLiesBurningWithoutBreakingApart)
 {
     dynamic* const person = wreck(WRECK_PERSON);
     person->items = new dvItemMgr;
     person->destroyed_step(33);
     EXPECT_TRUE(person->items->isDying());
     EXPECT_EQ(person->status, STATUS_DESTROYED) << "the status waits for the animation";
+    ASSERT_TRUE(person->items->isDead());
+    person->destroyed_step(33);
+    EXPECT_EQ(person->status, 0);
+    EXPECT_EQ(person->model_instance->effectMode(), 6) << "burning";
+    EXPECT_EQ(person->model_instance->effectDuration(), 30.0f);
     EXPECT_EQ(person->model_instance->attachedEffect(), nullptr);
     EXPECT_TRUE(fragments().empty());
+}
+
+// The region's step ages the wreck each frame beside the wreck step; the purge then frees the
+// wreck and leaves its fragments flying.
+TEST_F(WreckEndTest, TheRegionAgesAWreckUntilThePurgeFreesIt)
+{
+    dynamic* const w = wreck(WRECK_FIGHTER);
+    wrecks_.clear();
+    w->flags |= DYN_FLAG_LIVE | DYN_FLAG_PLACED;
+    sol_->insert_object(w, nullptr);
+    const int saved_frame_ms = frame_ms;
+    frame_ms = 20;
+    int elapsed_ms = 0;
+    while (w->status != STATUS_VANISHED && elapsed_ms < 20000) {
+        sol_->step_objects();
+        elapsed_ms += frame_ms;
+    }
+    frame_ms = saved_frame_ms;
+    EXPECT_NEAR(elapsed_ms, 12600, 100);
+    sol_->purge_dead(false);
+    EXPECT_EQ(sol_->objects, nullptr);
+    EXPECT_EQ(fragments().size(), 30u);
 }
 
 class DamageSkinTest : public WreckFixture {
