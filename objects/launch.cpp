@@ -63,13 +63,6 @@ dynamic* launch_common_end(dynamic& parent, dynamic* launched)
     return launched;
 }
 
-vec3d& launch_velocity(vec3d& out, const dynamic& parent, const dynamic& launched, float speed)
-{
-    vec3d push;
-    vec3d_scale(push, launch_nose(launched), speed);
-    return vec3d_add(out, parent.vel, push);
-}
-
 bool launch_followed_subtype(uint8_t subtype)
 {
     for (const uint8_t followed : followed_subtypes) {
@@ -84,10 +77,7 @@ dynamic* launch_missile(dynamic& parent, ::region* where, int index, dynamic* ta
     const tag_vector* const tag = launch_tag(parent.objdef->tube_tags, parent.objdef->tube_count, index);
     if (tag == nullptr || !launch_type_valid(type))
         return nullptr;
-    dynamic* const missile = launch_full_object(where, type, parent);
-    dynamic::place_relative(parent, *missile, tag->start, tag->end);
-    launch_velocity(missile->vel, parent, *missile, static_cast<float>(missile->objdef->vmin));
-    missile->set_target(target);
+    dynamic* const missile = launch_toward(parent, where, type, tag->start, tag->end, target);
     if (&parent == player_craft) {
         if (target != nullptr && launch_followed_subtype(missile->objdef->subtype))
             player_target = missile;
@@ -204,10 +194,7 @@ dynamic* launch_from_pod(dynamic& parent, ::region* where, int index, dynamic* t
     const tag_vector* const tag = launch_tag(parent.objdef->pod_tags, parent.objdef->pod_count, index);
     if (tag == nullptr || !launch_type_valid(type))
         return nullptr;
-    dynamic* const object = launch_full_object(where, type, parent);
-    dynamic::place_relative(parent, *object, tag->start, tag->end);
-    launch_velocity(object->vel, parent, *object, static_cast<float>(object->objdef->vmin));
-    object->set_target(target);
+    dynamic* const object = launch_toward(parent, where, type, tag->start, tag->end, target);
     where->insert_object(object, target);
     if (debug_log != nullptr)
         std::fprintf(debug_log, "%s launched from %s\n", object_display_name(object), object_display_name(&parent));
@@ -317,6 +304,17 @@ dynamic* launch_full_object(::region* where, int type, dynamic& parent)
 {
     dynamic* const object = dynamic_allocate();
     object->init(where, type, &parent, false);
+    return object;
+}
+
+dynamic* launch_toward(dynamic& parent, ::region* where, int type, const vec3d& p, const vec3d& d, dynamic* target)
+{
+    dynamic* const object = launch_full_object(where, type, parent);
+    dynamic::place_relative(parent, *object, p, d);
+    vec3d push;
+    vec3d_scale(push, launch_nose(*object), static_cast<float>(object->objdef->vmin));
+    vec3d_add(object->vel, parent.vel, push);
+    object->set_target(target);
     return object;
 }
 

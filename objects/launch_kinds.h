@@ -26,6 +26,9 @@ vec3d launch_nose(const dynamic& object);
 // A light object of the type set up for the parent; a full one of the type launched by it.
 dynamic* launch_light_object(::region* where, int type, dynamic& parent);
 dynamic* launch_full_object(::region* where, int type, dynamic& parent);
+// A full object placed at p facing d in the parent's frame, leaving with the parent's velocity plus
+// its VMIN along its nose, at the target.
+dynamic* launch_toward(dynamic& parent, ::region* where, int type, const vec3d& p, const vec3d& d, dynamic* target);
 // Puts a light object into the region's statics; without a scene the object is freed and false
 // returned.
 bool launch_into_statics(::region* where, dynamic* object);

@@ -268,12 +268,7 @@ dynamic* rounds_foot_bullet(dynamic& parent, ::region* where, int type, const ve
 dynamic* rounds_foot_thrown(dynamic& parent, ::region* where, int type, dynamic* target, const vec3d& p,
                             const vec3d& d)
 {
-    dynamic* const thrown = launch_full_object(where, type, parent);
-    dynamic::place_relative(parent, *thrown, p, d);
-    vec3d push;
-    vec3d_scale(push, launch_nose(*thrown), static_cast<float>(thrown->objdef->vmin));
-    vec3d_add(thrown->vel, parent.vel, push);
-    thrown->set_target(target);
+    dynamic* const thrown = launch_toward(parent, where, type, p, d, target);
     launch_warn_target(target);
     where->insert_object(thrown, target);
     launch_report(*thrown, parent, target);

@@ -331,7 +331,10 @@ TEST_F(LaunchTest, NothingIsLaunchedWithoutAPointATypeOrAKind)
         {"unknown model beside", LT_CARRIER, 9, 0, 0, "NOSUCH.3D"},
         {"no model beside", LT_CARRIER, 11, 0, 0, nullptr},
         {"cargo past the pods", LT_CARRIER, 13, 2, 0, nullptr},
-        {"on foot without a weapon", LT_FIGHTER, 15, 0, 0, "ROUND.3D"},
+        {"shot on foot without a weapon", LT_FIGHTER, 15, 0, 0, "ROUND.3D"},
+        {"second shot on foot without a weapon", LT_FIGHTER, 16, 0, 0, "ROUND.3D"},
+        {"grenade on foot without a weapon", LT_FIGHTER, 17, 0, 0, "MISSILE.3D"},
+        {"lob of an unknown model", LT_FIGHTER, 18, 0, 0, "NOSUCH.3D"},
     };
     for (const refusal_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -342,6 +345,67 @@ TEST_F(LaunchTest, NothingIsLaunchedWithoutAPointATypeOrAKind)
         EXPECT_EQ(objects().size(), objects_before);
         EXPECT_EQ(statics().size(), statics_before);
     }
+}
+
+TEST_F(LaunchTest, AThrowWithoutAWeaponLobsForwardAndUp)
+{
+    dynamic* const thrower = make(LT_FIGHTER);
+    dynamic* const target = make(LT_FIGHTER, {50.0, 0.0, 0.0});
+    const int32_t charge = thrower->gun_charge;
+    dynamic* const grenade = thrower->launch(sol_, 18, 0, target, 0, "missile.3d", 1.0f, -1);
+    ASSERT_NE(grenade, nullptr);
+    EXPECT_EQ(grenade->objdef_index, LT_MISSILE);
+    const vec3d nose = launch_nose_of(*grenade);
+    EXPECT_NEAR(nose.x, std::sqrt(0.5), 1e-4);
+    EXPECT_NEAR(nose.z, std::sqrt(0.5), 1e-4);
+    EXPECT_EQ(grenade->target, target);
+    EXPECT_EQ(target->next, grenade);
+    EXPECT_EQ(thrower->gun_charge, charge + launch_fighter_charge);
+}
+
+TEST_F(LaunchTest, ThePlayersFirstGunSoundsByCraft)
+{
+    kit_.craft_slots();
+    struct sound_case {
+        int slot;
+        int index;
+        const char* sound;
+    };
+    const sound_case cases[] = {
+        {0, 0, "CC_GUN1.WAV"}, {1, 0, "FC_GUN1.WAV"}, {33, 0, "OC_GUN2.WAV"}, {1, 1, nullptr},
+    };
+    for (const sound_case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slot " << c.slot << " gun " << c.index);
+        craft_slot& craft = craft_slots[c.slot];
+        craft.init(sol_, LT_FIGHTER, nullptr, true);
+        player_craft = &craft;
+        clear_recorded_calls();
+        ASSERT_NE(craft.launch(sol_, kind_gun, c.index, nullptr, 0, nullptr, 1.0f, -1), nullptr);
+        const recorded_call* const call = find_recorded("play_object_sound", &craft);
+        if (c.sound == nullptr)
+            EXPECT_EQ(call, nullptr);
+        else
+            EXPECT_STREQ(call != nullptr ? call->reason : "", c.sound);
+        craft.free_parts(false);
+    }
+}
+
+TEST_F(LaunchTest, ADeployedCraftsCrewHearsOfAMissileComing)
+{
+    kit_.craft_slots();
+    craft_slot& shuttle = craft_slots[20];
+    shuttle.init(sol_, LT_FIGHTER, nullptr, true);
+    sol_->insert_object(&shuttle, nullptr);
+    dynamic* const fighter = make(LT_FIGHTER);
+    for (const uint8_t state : {uint8_t{1}, uint8_t{0}}) {
+        SCOPED_TRACE(int{state});
+        shuttle.deploy_state = state;
+        clear_recorded_calls();
+        ASSERT_NE(fighter->launch(sol_, kind_tube, 0, &shuttle, LT_MISSILE, nullptr, 1.0f, -1), nullptr);
+        EXPECT_EQ(recorded_count("crew_chatter"), state == 1 ? 1 : 0);
+    }
+    sol_->remove_object(&shuttle, false);
+    shuttle.free_parts(false);
 }
 
 TEST_F(LaunchTest, ProbeLeavesThePodPointAlongTheNose)
