@@ -1,0 +1,76 @@
+#include "support/sound_files.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "support/temp_dir.h"
+
+namespace test_support {
+
+namespace {
+
+void put_u32(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(value >> (8 * i)));
+}
+
+void put_u16(std::vector<uint8_t>& out, uint32_t value)
+{
+    out.push_back(uint8_t(value));
+    out.push_back(uint8_t(value >> 8));
+}
+
+void put_tag(std::vector<uint8_t>& out, const char* tag)
+{
+    out.insert(out.end(), tag, tag + 4);
+}
+
+}  // namespace
+
+std::vector<float> sound_tone(int channels, int frequency, float seconds, float pitch)
+{
+    const int frames = int(float(frequency) * seconds);
+    std::vector<float> samples;
+    samples.reserve(size_t(frames) * size_t(channels));
+    for (int i = 0; i < frames; ++i) {
+        const float value = 0.5f * std::sin(2.0f * std::numbers::pi_v<float> * pitch * float(i) / float(frequency));
+        samples.insert(samples.end(), size_t(channels), value);
+    }
+    return samples;
+}
+
+std::vector<uint8_t> sound_file_bytes(platform::SoundFileKind kind, int channels, int frequency,
+    const std::vector<float>& samples)
+{
+    const TempDir dir;
+    const std::string path = (dir.path() / "sound").string();
+    if (!platform::write_sound_file(path.c_str(), kind, channels, frequency, samples))
+        return {};
+    const std::string bytes = dir.read("sound");
+    return {bytes.begin(), bytes.end()};
+}
+
+std::vector<uint8_t> wav_pcm16_bytes(int channels, int frequency, const std::vector<float>& samples)
+{
+    const uint32_t data_size = uint32_t(samples.size() * 2);
+    std::vector<uint8_t> out;
+    put_tag(out, "RIFF");
+    put_u32(out, 36 + data_size);
+    put_tag(out, "WAVE");
+    put_tag(out, "fmt ");
+    put_u32(out, 16);
+    put_u16(out, 1);  // integer PCM
+    put_u16(out, uint32_t(channels));
+    put_u32(out, uint32_t(frequency));
+    put_u32(out, uint32_t(frequency * channels * 2));
+    put_u16(out, uint32_t(channels * 2));
+    put_u16(out, 16);
+    put_tag(out, "data");
+    put_u32(out, data_size);
+    for (const float sample : samples)
+        put_u16(out, uint32_t(uint16_t(int16_t(sample * 32767.0f))));
+    return out;
+}
+
+}  // namespace test_support
