@@ -189,6 +189,34 @@ TEST_F(FireControlTest, MissilesGoAtMovingTargetsOrWhenTheShooterIsHurt)
     }
 }
 
+TEST_F(FireControlTest, MissilesBeyondTheReserveGoAtAnyTargetTheRestOnlyAtUnlistedOnes)
+{
+    struct reserve_case {
+        const char* name;
+        int16_t reserve;    // the fighter carries 4 missiles
+        int16_t target_type;
+        int16_t integrity;
+        bool locking;
+    };
+    // Fighters list fighters as targets of their own kind; civil craft are not listed.
+    const reserve_case cases[] = {
+        {"above the reserve", 3, OBJTYPE_FIGHTER, 100, true},
+        {"at the reserve", 4, OBJTYPE_FIGHTER, 100, false},
+        {"at the reserve, hurt", 4, OBJTYPE_FIGHTER, 79, true},
+        {"at the reserve, unlisted target", 4, OBJTYPE_CIVIL, 100, true},
+    };
+    for (const reserve_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engage(3000.0);
+        shooter_->missile_capacity = c.reserve;
+        shooter_->integrity = c.integrity;
+        target_->objdef = &object_types[LT_POD];
+        object_types[LT_POD].type = c.target_type;
+        shooter_->fire_control();
+        EXPECT_EQ(shooter_->tubes[0].acquire_ms != 0, c.locking);
+    }
+}
+
 TEST_F(FireControlTest, TheVolleyFiresOnceTheClockExceedsTheLockTime)
 {
     struct clock_case {
