@@ -14,6 +14,7 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
+#include "objects/type_tables.h"
 #include "sound/object_sounds.h"
 #include "world/alliance.h"
 #include "world/relations.h"
@@ -58,7 +59,7 @@ int fire_missiles_carried(const dynamic& object)
 // A live target the object cannot or should not keep: it drops it, though this run still fires.
 bool fire_target_lost(const dynamic& object, const dynamic& at)
 {
-    if (object.is_missile_like())
+    if (objdef_is_munition(*object.objdef))
         return false;
     return (!object.has_line_of_sight(&at) && !object.in_player_fleet()) || at.cloak != 0 || at.fp_is_prone() ||
            (at.fx_flags & FX_UNTARGETABLE) != 0 || at.is_stranded();

@@ -7,6 +7,7 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/fire_control.h"
+#include "objects/type_tables.h"
 #include "sound/object_sounds.h"
 #include "world/frame_clock.h"
 #include "world/relations.h"
@@ -141,8 +142,8 @@ dynamic* turrets_pick(const dynamic& object, int n)
 
 bool tubes_contact_fits(const dynamic& object, const dynamic* contact)
 {
-    return contact != nullptr && (contact->flags & DYN_FLAG_LIVE) != 0 && !contact->is_missile_like() &&
-           !contact->is_person() && contact->objdef != nullptr &&
+    return contact != nullptr && (contact->flags & DYN_FLAG_LIVE) != 0 && contact->objdef != nullptr &&
+           !objdef_is_munition(*contact->objdef) && !contact->is_person() &&
            !turrets_type_in(contact->objdef->type, tubes_ignored_types) && contact->cloak == 0 &&
            (contact->fx_flags & FX_UNTARGETABLE) == 0 && (contact->ai_flags & turrets_ai_may_fire) == 0 &&
            is_hostile(&object, contact, false);

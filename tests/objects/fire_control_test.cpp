@@ -111,6 +111,36 @@ TEST_F(FireControlTest, ATargetThatIsNoEnemyIsNeverFiredAt)
     EXPECT_EQ(rounds(), before);
 }
 
+TEST_F(FireControlTest, ATargetThatCannotBeKeptIsDroppedAfterThisVolley)
+{
+    const std::vector<std::pair<const char*, std::function<void(dynamic&)>>> cases = {
+        {"cloaked", [](dynamic& t) { t.cloak = 1; }},
+        {"excluded from targeting", [](dynamic& t) { t.fx_flags |= FX_UNTARGETABLE; }},
+        {"stranded", [](dynamic& t) { t.disabled = 1; }},
+    };
+    for (const auto& [name, spoil] : cases) {
+        SCOPED_TRACE(name);
+        engage(1500.0);
+        shooter_->order_target = target_;
+        spoil(*target_);
+        const size_t before = rounds();
+        shooter_->fire_control();
+        EXPECT_EQ(shooter_->target, nullptr);
+        EXPECT_EQ(shooter_->order_target, nullptr);
+        EXPECT_EQ(rounds() - before, 2u) << "this run still fires";
+    }
+}
+
+TEST_F(FireControlTest, AMunitionKeepsItsTarget)
+{
+    engage(1500.0);
+    shooter_->objdef = &object_types[LT_MISSILE];
+    target_->cloak = 1;
+    shooter_->fire_control();
+    EXPECT_EQ(shooter_->target, target_);
+    shooter_->objdef = &object_types[LT_FIGHTER];
+}
+
 TEST_F(FireControlTest, ATargetBehindResetsTheTubesAndDrawsOnlyGunfire)
 {
     engage(1500.0);
