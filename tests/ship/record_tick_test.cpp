@@ -666,4 +666,24 @@ TEST_F(RecordTickTest, AnEscapeeLoadsAShuttleAndFliesOffWithIt)
     EXPECT_EQ(held + loaded, 445 * 5) << "taken from the stores";
 }
 
+TEST_F(RecordTickTest, AnEvacuationMovesEveryoneAStepEachCall)
+{
+    // Without the ship's walking steps only the evacuation moves him.
+    record.gameMode = game_mode_instant_action;
+    record.commandsCapitalShip = 0;
+    record.instantAction = 1;
+    auto& evacuee = kit.place<TickCountingOfficer>(tick_test_medical, tick_test_medical, ASSIGN_OFF_DUTY, room_bridge);
+    evacuee.setDestination(room_galley);
+    record.condition = condition_red;
+    gamer_tick_phase = 2;
+    record.tick();
+    EXPECT_EQ(evacuee.getCurrentLocationId(), room_bridge);
+    record.condition = condition_evacuate;
+    for (const int16_t room : {2, 4, 7}) {
+        gamer_tick_phase = 2;
+        record.tick();
+        EXPECT_EQ(evacuee.getCurrentLocationId(), room);
+    }
+}
+
 }  // namespace
