@@ -202,7 +202,7 @@ int16_t new_game_duty(int i)
 
 void new_game_officers(GAMER_CLASS& record)
 {
-    for (int p = 0; p <= crew_officers.size; ++p) {
+    for (int p = 0; p < static_cast<int>(std::size(new_game_officer_posts)); ++p) {
         auto* const officer = dynamic_cast<OFFICER_CLASS*>(record.crew[static_cast<size_t>(p)].get());
         if (officer == nullptr)
             continue;
