@@ -11,3 +11,10 @@ void tacops_map(int ms)
     if (map_region != nullptr)
         map_region->step_objects();
 }
+
+// TODO(stand-in): the map's own state and the view it restores are not built yet; leaving only
+// closes it.
+void tacops_exit()
+{
+    map_region = nullptr;
+}

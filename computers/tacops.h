@@ -3,3 +3,5 @@
 
 // Runs one frame of the map in place of the scene.
 void tacops_map(int ms);
+// Leaves the map; control goes back to the player's craft.
+void tacops_exit();

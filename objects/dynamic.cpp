@@ -99,7 +99,9 @@ dvModel* dynamic::get_model_instance()
 
 void dynamic::start_listing()
 {
-    if (move_mode == MOVE_SINKING || move_mode == MOVE_SUNK || move_mode == MOVE_LISTING)
+    // A hull on the seabed has gone down for good: the rest of a sinking's time must not lift it
+    // back into listing, or it is never destroyed there.
+    if (move_mode == MOVE_SINKING || move_mode == MOVE_SUNK || move_mode == MOVE_LISTING || move_mode == MOVE_ON_SEABED)
         return;
     move_mode = MOVE_LISTING;
     listing_timer = 8000;

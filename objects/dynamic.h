@@ -558,7 +558,7 @@ struct dynamic : dynamic_motion {
     void load_model();
     // The object's model box in world axes, cached; false when the model has none.
     bool bounding_box(vec3d& min, vec3d& max);
-    // A vessel that is not sinking, sunk or listing starts listing.
+    // A vessel that is not sinking, sunk, listing or on the seabed starts listing.
     void start_listing();
     // Breathable air of a full suit in ms.
     int32_t air_capacity() const;

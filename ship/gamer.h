@@ -92,6 +92,8 @@ public:
 
     // The person of crew slot id 0-236, null for any other id or an empty position.
     PERSON_CLASS* crewMember(int id) const;
+    // The crew member of slot id 0-236 dies; the player's own death (id 0) ends the career.
+    void crewMemberDied(int id);
     // Stores (ship/stores.cpp). Items go to four bays by their bay kind; crew items (445-461)
     // stand for persons, special items (kind 5) for fuels and devices.
     // The asset class the record commands (its asset model), or null.
@@ -191,6 +193,10 @@ public:
     void flightEngineerStep();
     void fighterLoadoutRefill(int n);
     void fighterLost(int n);
+    // The fighter's crew is lost with it; the fighter's record enters bail-out, its crew in the pod
+    // (ship/crew_losses.cpp).
+    void fighterCrewLost(int n);
+    void fighterBailOut(int n);
     void fighterEvacuated(int n);
     void evacPodsRecovered(int n);
     void evacPodsLost(int n);
@@ -459,6 +465,7 @@ inline constexpr int game_mode_campaign = 1;
 inline constexpr int game_mode_instant_action = 2;
 // GAMER_CLASS::status
 inline constexpr int16_t player_status_court_martial = 1;
+inline constexpr int16_t player_status_killed = 2;
 
 extern GAMER_CLASS* gamer;
 

@@ -12,3 +12,19 @@ void transit_planetfall(const vec3d& planet_position)
 {
     record_call({"transit_planetfall", nullptr, nullptr, 0, nullptr, planet_position});
 }
+
+// TODO(stand-in): the transitions after a loss are not built yet; each start is only recorded.
+void transit_craft_destroyed()
+{
+    record_call({"transit_craft_destroyed", nullptr, nullptr, 0, nullptr, {}});
+}
+
+void transit_player_destroyed()
+{
+    record_call({"transit_player_destroyed", nullptr, nullptr, 0, nullptr, {}});
+}
+
+void transit_to_command_craft()
+{
+    record_call({"transit_to_command_craft", nullptr, nullptr, 0, nullptr, {}});
+}

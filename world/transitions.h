@@ -8,3 +8,10 @@ void transit_dock_player();
 
 // Starts the player's planetfall toward the planet at that position.
 void transit_planetfall(const vec3d& planet_position);
+
+// After the loss of the player's craft: external view and halved speed for a while; the first
+// leaves the craft's transit byte as it is.
+void transit_craft_destroyed();
+void transit_player_destroyed();
+// Hands control back to the command craft.
+void transit_to_command_craft();

@@ -24,6 +24,7 @@
 #include "ship/team_record.h"
 #include "support/crew_record_kit.h"
 #include "support/object_kit.h"
+#include "world/group_members.h"
 #include "world/alliance.h"
 #include "world/relations.h"
 
@@ -115,9 +116,10 @@ protected:
         return attacker;
     }
 
+    // An object without a model keeps its status when it explodes; the script hears of it.
     static bool destroyed(const dynamic& object)
     {
-        return recorded_count("kill", &object) > 0 || object.status == STATUS_DESTROYED;
+        return recorded_count("script_fire_destroyed", &object) > 0 || object.status == STATUS_DESTROYED;
     }
 
     static int level_sum(const dynamic& object)
@@ -214,12 +216,12 @@ TEST_F(DamageTest, DestructionCreditsTheLauncherOfARoundAndSetsTheHullToZero)
     dynamic& round = make(DAMAGE_MISSILE);
     round.flags = DYN_FLAG_LIGHT;
     round.launcher = &shooter;
+    test_support::CapturedDebugLog log(1);
     target.take_damage(500, &round, nullptr, true, false);
-    const recorded_call* const kill = find_recorded("kill", &target);
+    const recorded_call* const kill = find_recorded("script_fire_destroyed", &target);
     ASSERT_NE(kill, nullptr);
     EXPECT_EQ(kill->other, &shooter);
-    EXPECT_STREQ(kill->reason, "Excessive Damage");
-    EXPECT_EQ(kill->amount, 1) << "pods allowed";
+    EXPECT_NE(log.text().find(" (Excessive Damage)\n"), std::string::npos) << log.text();
     EXPECT_EQ(target.hull, 0);
 }
 
@@ -229,7 +231,7 @@ TEST_F(DamageTest, HitsOnOrByObjectsOutOfPlayCountForNothing)
     dynamic& spent = make(DAMAGE_FIGHTER);
     spent.status = STATUS_DESTROYED;
     target.take_damage(500, &spent, nullptr, true, false);
-    const recorded_call* const kill = find_recorded("kill", &target);
+    const recorded_call* const kill = find_recorded("script_fire_destroyed", &target);
     ASSERT_NE(kill, nullptr);
     EXPECT_EQ(kill->other, nullptr);
 
@@ -499,12 +501,16 @@ TEST_F(DamageTest, ScenerySpendsHitPointsUnlessIndestructible)
     dynamic& rock = make(DAMAGE_ASTEROID);
     rock.flags = 0;
     rock.hit_points = 255;
+    // Scenery does not explode: its destruction shows in the member record it stands for.
+    object_group_member member;
+    rock.group_member = &member;
     rock.hit(200, nullptr, "collision", false, false);
     EXPECT_EQ(rock.hit_points, 55);
-    EXPECT_FALSE(destroyed(rock));
+    EXPECT_EQ(member.flags, 0u);
     rock.hit(56, nullptr, "collision", false, false);
     EXPECT_EQ(rock.hit_points, 0);
-    EXPECT_TRUE(destroyed(rock));
+    EXPECT_EQ(member.flags, 0x04u);
+    rock.group_member = nullptr;
 }
 
 TEST(DamagePickTest, TheDamagedSystemIsOneTheClassHasAndNoneWhenItHasNone)
@@ -628,9 +634,9 @@ TEST_F(DamageSlotTest, APlayersCraftEndsWithItsHullArmourReactorOrRecord)
             record_.record->shuttles[0].state = CRAFT_DESTROYED;
         craft.take_damage(c.amount, nullptr, "explosion", true, false);
         EXPECT_EQ(destroyed(craft), c.destroyed);
-        if (const recorded_call* const kill = find_recorded("kill", &craft))
-            EXPECT_EQ(kill->amount, 0) << "no pods from the player's craft";
-        EXPECT_EQ(craft_control_of(&craft)->deploy_state, c.record_destroyed ? 0 : 1);
+        // A destroyed fighter or shuttle is no longer out; the command craft stays.
+        const bool lost = c.record_destroyed || (c.destroyed && c.slot != 0);
+        EXPECT_EQ(craft_control_of(&craft)->deploy_state, lost ? 0 : 1);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "motion_fixture.h"
 #include "support/object_kit.h"
@@ -41,6 +42,7 @@ TEST_F(FloatingTest, TimersTakeAHullFromFloatingToListingToSinkingAndOff)
         {"a timer ending exactly on 0 ends too", MOVE_LISTING, frame, 0, frame, MOVE_SINKING, 10000, false},
         {"listing goes on", MOVE_LISTING, 5000, 0, frame, MOVE_LISTING, 5000 - frame, false},
         {"the seabed time runs out", MOVE_ON_SEABED, 0, 20, frame, MOVE_ON_SEABED, 0, true},
+        {"the sinking time runs out on the seabed", MOVE_ON_SEABED, 20, 5000, frame, MOVE_ON_SEABED, 0, false},
         {"a frame of 300 ms counts", MOVE_LISTING, 5000, 0, 300, MOVE_LISTING, 4700, false},
     };
     for (const Case& c : cases) {
@@ -51,15 +53,14 @@ TEST_F(FloatingTest, TimersTakeAHullFromFloatingToListingToSinkingAndOff)
         object.move_mode = c.mode;
         object.listing_timer = c.listing;
         object.sink_timer = c.sink;
+        test_support::CapturedDebugLog log(1);
         object.naval_step(c.ms);
         EXPECT_EQ(object.move_mode, c.mode_after);
         EXPECT_EQ(object.listing_timer, c.listing_after);
         EXPECT_EQ(object.derelict, 1);
-        const recorded_call* const killed = find_recorded("kill", &object);
-        EXPECT_EQ(killed != nullptr, c.killed);
-        if (killed != nullptr) {
-            EXPECT_STREQ(killed->reason, "Sinking");
-            EXPECT_EQ(killed->other, nullptr);
+        const bool killed = log.text().find(" destroyed by Sinking\n") != std::string::npos;
+        EXPECT_EQ(killed, c.killed);
+        if (killed) {
             EXPECT_EQ(object.sink_timer, 0);
         }
     }

@@ -258,10 +258,9 @@ TEST_F(GroundContactTest, TouchdownEndsALandingAndDestroysADisabledCraft)
     dynamic wreck;
     fly(wreck, land_x, -0.1, 10.0);
     wreck.disabled = 1;
+    test_support::CapturedDebugLog log(1);
     wreck.ground_contact(frame);
-    const recorded_call* const killed = find_recorded("kill", &wreck);
-    ASSERT_NE(killed, nullptr);
-    EXPECT_STREQ(killed->reason, "Self-Destruct");
+    EXPECT_NE(log.text().find(" destroyed by Self-Destruct\n"), std::string::npos) << log.text();
 }
 
 TEST_F(GroundContactTest, OnTheGroundFastCraftTakeOffAndSlowOnesStop)

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/fixed_math.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
+#include "hud/object_names.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
 #include "objects/recorded_calls.h"
@@ -237,20 +239,18 @@ TEST_F(MunitionFlightTest, AProximityGrenadeWaitsForItsFuseThenGoesOffNearPerson
         region ground{};
         ground.surface_kind = 7;
         dynamic& thrower = make(munition_person_type, ground, {0.0, 50.0, 0.0}, true);
-        dynamic& grenade = make(munition_prox_type, ground, {100.0, 0.0, 0.0});
+        dynamic& grenade = make(munition_prox_type, ground, {100.0, 0.0, 0.0}, true);
         grenade.launcher = &thrower;
         grenade.fp_byte_f = 3;
         grenade.fp_float = c.fuse_left + munition_dt;
         make(c.near_type, ground, {100.0 + c.distance, 0.0, 0.0}, true);
+        test_support::CapturedDebugLog log(1);
         grenade.grenade_step(munition_dt);
 
-        const recorded_call* const blast = find_recorded("kill", &grenade);
-        EXPECT_EQ(blast != nullptr, c.goes_off) << c.what;
-        if (blast != nullptr) {
-            EXPECT_EQ(blast->other, &thrower) << c.what;
-            EXPECT_STREQ(blast->reason, "Proximity Trigger") << c.what;
-            EXPECT_EQ(blast->amount, 0) << c.what << ": no pods";
-        }
+        // The thrower is credited with the blast.
+        const std::string blast = std::string(object_display_name(&grenade)) + " destroyed by " +
+            object_display_name(&thrower) + " (Proximity Trigger)\n";
+        EXPECT_EQ(log.text().find(blast) != std::string::npos, c.goes_off) << c.what << "\n" << log.text();
     }
 }
 
@@ -263,17 +263,15 @@ TEST_F(MunitionFlightTest, ARocketThatDipsIntoTheTerrainIsDestroyedOnlyOnAPlanet
     };
     for (const Case& c : {Case{"planet surface", &surface_, true}, Case{"space", &space_, false}}) {
         clear_recorded_calls();
-        dynamic& rocket = make(munition_rocket_type, *c.where, {100.0, 0.0, 0.5});
+        dynamic& rocket = make(munition_rocket_type, *c.where, {100.0, 0.0, 0.5}, true);
         rocket.vel = vec3d{100.0, 0.0, -20.0};
         rocket.speed = 100.0f;
+        test_support::CapturedDebugLog log(1);
         rocket.rocket_step(munition_dt);
 
-        const recorded_call* const impact = find_recorded("kill", &rocket);
-        ASSERT_EQ(impact != nullptr, c.destroyed) << c.what;
-        if (impact != nullptr) {
-            EXPECT_EQ(impact->other, nullptr);
-            EXPECT_STREQ(impact->reason, "Ground Impact");
-        } else {
+        const std::string impact = std::string(object_display_name(&rocket)) + " destroyed by Ground Impact\n";
+        ASSERT_EQ(log.text().find(impact) != std::string::npos, c.destroyed) << c.what << "\n" << log.text();
+        if (!c.destroyed) {
             // Thrust of (VMAX - speed) x dt x ACC / 100 along the nose.
             EXPECT_FLOAT_EQ(rocket.speed, 200.0f * munition_dt * 0.5f) << c.what;
             EXPECT_NEAR(rocket.vel.x, 100.0 + 200.0 * munition_dt * 0.5, 1e-4) << c.what;

@@ -169,7 +169,7 @@ TEST_F(PersonPhysicsTest, AirGoesByTheFrameTimeAndNeverBelowZero)
     EXPECT_EQ(person.air_ms, 17);
     person.breathe(500, 100);
     EXPECT_EQ(person.air_ms, 0);
-    EXPECT_EQ(recorded_count("explode", &person), 0);
+    EXPECT_EQ(recorded_count("script_fire_destroyed", &person), 0);
 }
 
 TEST_F(PersonPhysicsTest, WithoutAirACrewMemberLosesAPointEvery300MsAndDiesAfterAbout30Seconds)
@@ -181,7 +181,8 @@ TEST_F(PersonPhysicsTest, WithoutAirACrewMemberLosesAPointEvery300MsAndDiesAfter
     person.air_ms = 0;
 
     int elapsed = 0;
-    while (recorded_count("explode", &person) == 0 && elapsed < 40000) {
+    test_support::CapturedDebugLog log(1);
+    while (recorded_count("script_fire_destroyed", &person) == 0 && elapsed < 40000) {
         person.breathe(frame_ms, 100);
         elapsed += frame_ms;
         if (elapsed == 3003) {
@@ -191,10 +192,7 @@ TEST_F(PersonPhysicsTest, WithoutAirACrewMemberLosesAPointEvery300MsAndDiesAfter
     // The choke timer starts empty, so two points go in the first frames, then one every 300 ms.
     EXPECT_NEAR(elapsed, 29400, frame_ms);
     EXPECT_EQ(member.getHealth(), 0);
-    const recorded_call* const death = find_recorded("explode", &person);
-    ASSERT_NE(death, nullptr);
-    EXPECT_STREQ(death->reason, "Insufficient Air");
-    EXPECT_EQ(death->other, nullptr);
+    EXPECT_NE(log.text().find(" destroyed by Insufficient Air\n"), std::string::npos) << log.text();
 }
 
 TEST_F(PersonPhysicsTest, APersonWithoutACrewRecordSuffocatesAtOnceUnlessTestersCheat)
@@ -214,7 +212,7 @@ TEST_F(PersonPhysicsTest, APersonWithoutACrewRecordSuffocatesAtOnceUnlessTesters
         make_person(person);
         person.air_ms = 0;
         person.breathe(frame_ms, 100);
-        EXPECT_EQ(recorded_count("explode", &person), c.dies ? 1 : 0) << c.what;
+        EXPECT_EQ(recorded_count("script_fire_destroyed", &person), c.dies ? 1 : 0) << c.what;
     }
 }
 

@@ -100,7 +100,7 @@ TEST_F(PlateauTrace, ACraftClimbsOverThePlateauAndDescendsBeyondIt)
     }
     EXPECT_GE(craft_->pos.x, plateau_trace_edge_x + 4000.0) << "it kept going";
     EXPECT_EQ(craft_->level_a, 100) << "no ground collision";
-    EXPECT_EQ(recorded_count("kill"), 0);
+    EXPECT_EQ(recorded_count("script_fire_destroyed"), 0) << "never destroyed";
     // The look-ahead saw the face coming: the craft topped it with room to spare, and held clear of
     // the plateau while its goal beyond the map edge drew it down.
     EXPECT_GT(lowest_over_plateau, 25.0);

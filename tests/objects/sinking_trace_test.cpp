@@ -109,8 +109,9 @@ TEST_F(SinkingTrace, ACarrierListsSinksBowFirstRestsOnTheSeabedAndIsDestroyed)
     EXPECT_GT(up_z(), std::cos(2.1 * 3.14159265358979 / 180.0));
     EXPECT_LT(std::fabs(carrier_->pos.z - 0.5 * sinking_trace_keel), carrier_->radius);
 
-    // Hit below the waterline, it lists for 8 s, rolling over toward 33.75 degrees.
-    carrier_->start_listing();
+    // Destroyed afloat, it does not explode: it lists for 8 s, rolling over toward 33.75 degrees.
+    carrier_->kill(nullptr, true, "Excessive Damage");
+    EXPECT_EQ(carrier_->status, STATUS_ACTIVE);
     const int listed_at = ms_;
     EXPECT_EQ(run_until_mode_changes(20000), MOVE_SINKING);
     EXPECT_NEAR(ms_ - listed_at, 8000, sinking_trace_frame_ms);
@@ -142,18 +143,16 @@ TEST_F(SinkingTrace, ACarrierListsSinksBowFirstRestsOnTheSeabedAndIsDestroyed)
     EXPECT_GT(up_z(), 0.999);
     EXPECT_EQ(recorded_call_count, 0);
 
-    // After its time on the bottom it is destroyed, once.
+    // After its time on the bottom it is destroyed there, once, and this time it explodes.
     const int bottom_at = ms_ - 101 * sinking_trace_frame_ms;
-    while (recorded_count("kill", carrier_) == 0 && ms_ - bottom_at < sinking_trace_seabed_ms + 1000)
+    test_support::CapturedDebugLog log(1);
+    while (recorded_count("script_fire_destroyed", carrier_) == 0 && ms_ - bottom_at < sinking_trace_seabed_ms + 1000)
         frame();
     EXPECT_NEAR(ms_ - bottom_at, sinking_trace_seabed_ms, sinking_trace_frame_ms);
-    const recorded_call* const killed = find_recorded("kill", carrier_);
-    ASSERT_NE(killed, nullptr);
-    EXPECT_STREQ(killed->reason, "Sinking");
-    EXPECT_EQ(killed->other, nullptr);
+    EXPECT_EQ(log.text(), "CARRIER.3D destroyed by Sinking\nCARRIER.3D exploded\n");
     for (int i = 0; i < 10; ++i)
         frame();
-    EXPECT_EQ(recorded_count("kill", carrier_), 1);
+    EXPECT_EQ(recorded_count("script_fire_destroyed", carrier_), 1);
 }
 
 }  // namespace

@@ -215,17 +215,16 @@ TEST_F(ProbeTest, RestartKeepsLaunchedProbesAndRebuildsTheOtherSlots)
 
     probes_reset();
 
-    EXPECT_EQ(log.text(), "probe 0 status is 10\nprobe 0 itm is 196\n");
+    // Detached probes are destroyed for good, each once.
+    const std::string detached = "PROBE.3D destroyed by Probe Detachment\nPROBE.3D exploded\n";
+    EXPECT_EQ(log.text(), "probe 0 status is 10\nprobe 0 itm is 196\n" + detached + detached + detached);
     const probe_slot* const slots = ship().probe_slots;
     EXPECT_EQ(slots[0].object, probes[0]);
     EXPECT_EQ(slots[0].state, 3);
-    EXPECT_EQ(recorded_count("kill", probes[0]), 0);
+    EXPECT_EQ(recorded_count("script_fire_destroyed", probes[0]), 0);
     EXPECT_EQ(slots[1].object, probes[1]) << "the slot stays with its launcher";
-    EXPECT_EQ(recorded_count("kill", probes[1]), 1);
-    for (const int n : {2, 4}) {
-        EXPECT_EQ(recorded_count("kill", probes[n]), 1) << "destroyed once, launcher " << n;
-        EXPECT_STREQ(find_recorded("kill", probes[n])->reason, "Probe Detachment");
-    }
+    for (const int n : {1, 2, 4})
+        EXPECT_EQ(recorded_count("script_fire_destroyed", probes[n]), 1) << "destroyed once, launcher " << n;
     struct rebuilt {
         int launcher;
         int32_t item;

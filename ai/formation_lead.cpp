@@ -1,0 +1,8 @@
+#include "objects/dynamic.h"
+#include "objects/recorded_calls.h"
+
+// TODO(stand-in): formations are not built yet; the hand-over of the lead is only recorded.
+void dynamic::pass_leadership()
+{
+    record_call({"pass_leadership", this, nullptr, 0, nullptr, {}});
+}
