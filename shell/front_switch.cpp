@@ -5,6 +5,7 @@
 #include "frontend/screens.h"
 #include "platform/gpu/device.h"
 #include "render/gfx.h"
+#include "ship/gamer.h"
 #include "shell/entry.h"
 #include "shell/frame_loop.h"
 #include "shell/key_input.h"
@@ -60,11 +61,12 @@ void wait_for_buttons_up()
 
 }  // namespace
 
-// TODO(stand-in): profiles are not built yet; there is nothing to save.
+// TODO(stand-in): the configuration and the other save modes are not written here yet; the
+// running profile is.
 bool profile_save(int mode)
 {
     (void)mode;
-    return true;
+    return gamer != nullptr && gamer->saveCurrentProfile() == 1;
 }
 
 // TODO(stand-in): the settings changed in the front end are not applied again yet, nor are the

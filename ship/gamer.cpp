@@ -66,12 +66,6 @@ GAMER_CLASS::~GAMER_CLASS()
         person.reset();
 }
 
-// TODO(stand-in): profiles are not built yet; there is never a usable profile to load.
-int GAMER_CLASS::loadCurrentProfile()
-{
-    return 1;
-}
-
 int GAMER_CLASS::loadGameData()
 {
     using Loader = int (*)();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 
 #include "core/item_defs.h"
@@ -51,8 +52,32 @@ public:
     GAMER_CLASS(const GAMER_CLASS&) = delete;
     GAMER_CLASS& operator=(const GAMER_CLASS&) = delete;
 
-    // 0 when the current profile was loaded; non-zero when there is no usable profile.
+    // An empty record that a profile is read into before it replaces the running one; the game
+    // data is not loaded again (ship/profile_reader.cpp).
+    struct staging {};
+    explicit GAMER_CLASS(staging);
+
+    // Profiles 0-9 (ship/profile_writer.cpp, profile_reader.cpp, profile_lists.cpp). The profile
+    // of the "PlayerProfile" setting, read at start-up: 0 when loaded; otherwise 1, and the
+    // setting "ExitOption" sends the top loop to the profile choice.
     int loadCurrentProfile();
+    // 0 when loaded; 1, with the record untouched, when the file is missing, altered, of another
+    // layout, cut short or holds ids that lead nowhere.
+    int loadProfile(int profile);
+    // 0 when written or for profile 99, which is never written; 1 when the file could not be
+    // replaced (the old one is kept).
+    int saveProfile(int profile);
+    // 1 when the profile of the "PlayerProfile" setting was written, else 0.
+    int saveCurrentProfile();
+    // The record, its lists and persons and the markets, after the tick has finished the minute;
+    // the tick's result (5: the reactor core failed).
+    int16_t saveState(std::ostream& out);
+    // The 75,626 bytes of the record's stored image.
+    void writeBlock(std::ostream& out) const;
+    void saveLists(std::ostream& out);
+    // 0 when read; 1 when the stream ended early or a part leads nowhere.
+    int loadState(std::istream& in);
+    int loadLists(std::istream& in);
 
     // Reads the line files (systems, items, navigation chart and texts, sound texts, launch
     // bases, loadouts) in this order and stops at the first that fails, returning its result

@@ -2,6 +2,7 @@
 
 #include "ship/gamer.h"
 #include "ship/person.h"
+#include "ship/profile_keys.h"
 #include "ship/reports.h"
 
 namespace {
@@ -17,9 +18,9 @@ const PERSON_CLASS* commander()
 
 }  // namespace
 
-// TODO(stand-in): the player's key bindings are not kept yet.
 void store_player_keys()
 {
+    gamer_store_profile_keys();
 }
 
 int commander_location()

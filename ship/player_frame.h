@@ -9,7 +9,7 @@ struct PlayerReport {
     const char* voice2;
 };
 
-// Copies the player's key bindings of the configuration into the record.
+// The frame loop's name for gamer_store_profile_keys.
 void store_player_keys();
 // The location id of the commander (crew member 0), -1 when the commander has none.
 int commander_location();

@@ -1,5 +1,7 @@
-// The player record's keys kept in the configuration store between runs.
+// The player record's identity mirrored into the configuration's "player" section, where the
+// front end and the multiplayer set-up read it.
 #pragma once
 
-// Writes the profile keys of the player record into the configuration store.
+// Writes every key of the current record and saves the configuration once; nothing without a
+// record.
 void gamer_store_profile_keys();

@@ -1,0 +1,37 @@
+// The profile file: the player record with its lists, rooms and persons, the markets, the
+// captain's log and a copy of the world save, behind a digest line. One writer and one reader
+// serve the profiles, the front end's slot files and the quick save.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class GAMER_CLASS;
+
+// The profile number that stands for none: it is never written.
+inline constexpr int profile_none = 99;
+inline constexpr int profile_last = 9;
+inline constexpr size_t profile_name_field_size = 32;
+inline constexpr std::string_view profile_autosave_name = "AUTOSAVE";
+
+struct profile_file_spec {
+    std::string relative_path;  // below the working directory
+    std::string_view name;      // the name field; longer names are cut to 31 characters
+    bool world_save_first = false;
+};
+
+// The tag every profile and save file starts with.
+uint32_t save_file_tag();
+
+// "save\player<n>.sgd" of a profile number.
+std::string profile_relative_path(int profile);
+
+// Writes the record's file through a temporary file in the same folder; 0 when it replaced the
+// old file, 1 when a write failed (the old file is then kept).
+int profile_write(GAMER_CLASS& record, const profile_file_spec& spec);
+
+// Reads and checks the file; the record, the markets, the captain's log and the world save are
+// replaced only when the whole file holds together. 0 when loaded, 1 otherwise.
+int profile_read(GAMER_CLASS& record, std::string_view relative_path);

@@ -1,0 +1,192 @@
+// Reading the profile file. The whole file is first read into a record of its own, so that a
+// damaged or cut file leaves the running record, the markets and the files beside it as they
+// were; only a file that holds together is then read over the running record.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "core/config_mgr.h"
+#include "core/data_error_log.h"
+#include "core/keyed_digest.h"
+#include "core/table_codec.h"
+#include "core/working_dir.h"
+#include "frontend/screens.h"
+#include "ship/captains_log.h"
+#include "ship/craft_crew.h"
+#include "ship/gamer.h"
+#include "ship/gamer_codec.h"
+#include "ship/markets.h"
+#include "ship/profile_checks.h"
+#include "ship/profile_file.h"
+#include "ship/profile_format.h"
+
+namespace {
+
+// The setting that sends the top loop to the profile choice when no profile could be loaded.
+constexpr int exit_option_no_profile = 16384;
+
+// What follows the record's parts: the captain's log pieces and the world save's bytes.
+struct profile_tail {
+    std::vector<std::string_view> log_pieces;  // without the end mark
+    std::string_view world_save;
+};
+
+std::string profile_read_file(const std::filesystem::path& path, bool& opened)
+{
+    std::ifstream file(path, std::ios::binary);
+    opened = file.is_open();
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// False when the log has no end mark before the end of the file.
+bool profile_split_tail(std::string_view rest, profile_tail& tail)
+{
+    for (;;) {
+        const size_t end = rest.find('\0');
+        if (end == std::string_view::npos)
+            return false;
+        const std::string_view piece = rest.substr(0, end);
+        rest.remove_prefix(end + 1);
+        if (piece == profile_log_end)
+            break;
+        tail.log_pieces.push_back(piece);
+    }
+    tail.world_save = rest;
+    return true;
+}
+
+void profile_replace_or_remove(const std::string& path, bool keep, const std::string& content)
+{
+    std::error_code ignored;
+    if (!keep) {
+        std::filesystem::remove(path, ignored);
+        return;
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file.write(content.data(), static_cast<std::streamsize>(content.size())))
+        log_fatal_error("Profile loaded, but " + path + " could not be written");
+}
+
+void profile_restore_tail(const profile_tail& tail)
+{
+    std::string log;
+    for (const std::string_view piece : tail.log_pieces) {
+        log += piece;
+        log += '\0';
+    }
+    profile_replace_or_remove(captains_log_path(), !tail.log_pieces.empty(), log);
+    // A world save of fewer than two bytes cannot be a save.
+    profile_replace_or_remove(working_path(profile_world_save_path), tail.world_save.size() >= 2,
+                              std::string(tail.world_save));
+}
+
+// Reads the record's parts into a record of its own, leaving the markets and the return screen
+// as they were; on success the tail is split off.
+bool profile_stage(std::string_view content, profile_tail& tail)
+{
+    const std::vector<Market> kept_markets = markets;
+    const int kept_return_screen = return_screen;
+    const auto staged = std::make_unique<GAMER_CLASS>(GAMER_CLASS::staging{});
+    std::istringstream in(std::string(content), std::ios::binary);
+    bool sound = staged->loadState(in) == 0;
+    markets = kept_markets;
+    return_screen = kept_return_screen;
+    if (sound && !profile_split_tail(content.substr(static_cast<size_t>(in.tellg())), tail)) {
+        profile_reject("the captain's log is cut short");
+        return false;
+    }
+    return sound;
+}
+
+}  // namespace
+
+GAMER_CLASS::GAMER_CLASS(staging)
+{
+}
+
+int profile_read(GAMER_CLASS& record, std::string_view relative_path)
+{
+    bool opened = false;
+    const std::string bytes = profile_read_file(working_path(relative_path), opened);
+    if (!opened)
+        return 1;
+    const int offset = digest_verify_buffer(
+        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    if (offset < 0) {
+        log_fatal_error("Savegame authenticity verification failed");
+        return 1;
+    }
+    std::string_view content(bytes);
+    content.remove_prefix(static_cast<size_t>(offset));
+    constexpr size_t header_size = 4 + profile_name_field_size;
+    if (content.size() < header_size) {
+        profile_reject("the file ends in its header");
+        return 1;
+    }
+    table_cursor header(std::span(reinterpret_cast<const uint8_t*>(content.data()), 4));
+    if (read_u32(header) != save_file_tag())
+        return 1;
+    content.remove_prefix(header_size);
+    profile_tail tail;
+    if (!profile_stage(content, tail))
+        return 1;
+    // The same bytes were read once already, so this reading holds together too.
+    std::istringstream in(std::string(content), std::ios::binary);
+    record.loadState(in);
+    profile_restore_tail(tail);
+    gamer_tick_phase = 0;
+    return 0;
+}
+
+int GAMER_CLASS::loadProfile(int profile)
+{
+    return profile_read(*this, profile_relative_path(profile));
+}
+
+int GAMER_CLASS::loadCurrentProfile()
+{
+    if (config_mgr.getPlayerProfile() > profile_last) {
+        config_mgr.setPlayerProfile(0);
+        config_mgr.save();
+    }
+    if (loadProfile(config_mgr.getPlayerProfile()) == 0)
+        return 0;
+    config_mgr.setExitOption(exit_option_no_profile);
+    config_mgr.save();
+    return 1;
+}
+
+int GAMER_CLASS::loadState(std::istream& in)
+{
+    std::array<char, gamer_image_size> image{};
+    if (!in.read(image.data(), image.size())) {
+        profile_reject("the file ends in the player record");
+        return 1;
+    }
+    commList.clear();
+    checkList.clear();
+    rooms.clear();
+    for (auto& person : crew)
+        person.reset();
+    int16_t* const programJettisonBuffer = jettisonBuffer;
+    gamer_decode(*this, std::span<const uint8_t, gamer_image_size>(
+        reinterpret_cast<const uint8_t*>(image.data()), gamer_image_size));
+    jettisonBuffer = programJettisonBuffer;
+    assetClassCache = nullptr;
+    market = nullptr;
+    return_screen = profileReturnScreen;
+    if (!profile_record_holds_together(*this))
+        return 1;
+    createCrew();
+    if (loadLists(in) != 0)
+        return 1;
+    return markets_restore(in) ? 0 : 1;
+}

@@ -1,0 +1,217 @@
+// Writing the profile file: the record and its variable parts, the captain's log in pieces and
+// the world save, replaced through a temporary file so that a failed write keeps the old one.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/config_mgr.h"
+#include "core/keyed_digest.h"
+#include "core/table_codec.h"
+#include "core/working_dir.h"
+#include "frontend/screens.h"
+#include "mission/loadsave.h"
+#include "ship/captains_log.h"
+#include "ship/gamer.h"
+#include "ship/gamer_codec.h"
+#include "ship/markets.h"
+#include "ship/person_codec.h"
+#include "ship/profile_file.h"
+#include "ship/profile_format.h"
+#include "ship/report_codec.h"
+#include "ship/reports.h"
+#include "ship/rooms.h"
+
+namespace {
+
+void profile_put_int16(std::ostream& out, int16_t value)
+{
+    std::vector<uint8_t> bytes;
+    write_i16(bytes, value);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A report that cannot be given again is not kept.
+bool profile_keeps_report(const COMLST_ENTRY& entry)
+{
+    return entry.messageId != report_id_none && entry.speaker != report_speaker_none && !entry.text.empty();
+}
+
+void profile_save_reports(std::ostream& out, LINKED_LIST<COMLST_ENTRY>& list)
+{
+    std::vector<uint8_t> image;
+    for (list.rewind(); !list.atEnd(); list.next()) {
+        const COMLST_ENTRY& entry = *list.current();
+        if (!profile_keeps_report(entry))
+            continue;
+        image.clear();
+        report_entry_save(image, entry);
+        out.put(profile_entry_mark);
+        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    }
+    out.put(profile_list_end);
+}
+
+void profile_save_given(std::ostream& out, LINKED_LIST<CHKLST_ENTRY>& list)
+{
+    for (list.rewind(); !list.atEnd(); list.next()) {
+        const CHKLST_ENTRY& entry = *list.current();
+        out.put(profile_entry_mark);
+        for (const int16_t value : {entry.a, entry.b, entry.c})
+            profile_put_int16(out, value);
+    }
+    out.put(profile_list_end);
+}
+
+void profile_save_rooms(std::ostream& out, LINKED_LIST<LOCATION>& rooms)
+{
+    for (rooms.rewind(); !rooms.atEnd(); rooms.next()) {
+        profile_put_int16(out, rooms.current()->getId());
+        rooms.current()->save(out);
+    }
+    for (rooms.rewind(); !rooms.atEnd(); rooms.next())
+        rooms.current()->saveExits(out);
+    profile_put_int16(out, profile_rooms_end);
+}
+
+// A piece ends at a NUL, which is skipped, or after profile_log_piece_limit characters.
+void profile_copy_log(std::ostream& out)
+{
+    std::ifstream log(captains_log_path(), std::ios::binary);
+    std::string piece;
+    while (log && log.peek() != std::char_traits<char>::eof()) {
+        piece.clear();
+        for (int c = log.get(); c != std::char_traits<char>::eof() && c != '\0'; c = log.get()) {
+            piece.push_back(static_cast<char>(c));
+            if (piece.size() == profile_log_piece_limit)
+                break;
+        }
+        out.write(piece.c_str(), static_cast<std::streamsize>(piece.size() + 1));
+    }
+    out.write(profile_log_end.data(), static_cast<std::streamsize>(profile_log_end.size()));
+    out.put('\0');
+}
+
+void profile_copy_world_save(std::ostream& out)
+{
+    std::ifstream world(working_path(profile_world_save_path), std::ios::binary);
+    if (world)
+        out << world.rdbuf();
+}
+
+std::string profile_name_field(std::string_view name)
+{
+    std::string field(profile_name_field_size, '\0');
+    std::copy_n(name.begin(), std::min(name.size(), profile_name_field_size - 1), field.begin());
+    return field;
+}
+
+// Written beside the file, signed, then renamed over it: the old file stays whole until then.
+bool profile_replace_file(const std::filesystem::path& path, const std::string& content)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+    const std::filesystem::path temp = path.string() + ".tmp";
+    bool written = false;
+    {
+        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+        written = file.write(content.data(), static_cast<std::streamsize>(content.size())).good();
+        file.close();
+        written = written && !file.fail();
+    }
+    if (!written || !digest_sign_file(temp) || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::filesystem::remove(temp, ignored);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+uint32_t save_file_tag()
+{
+    // TODO(stand-in): the tag sums only the records the profile holds; the world save's record
+    // kinds join it with the save games.
+    constexpr size_t sizes[] = {gamer_image_size,
+        stored_record<PERSON_CLASS>::size, stored_record<OFFICER_CLASS>::size, stored_record<PILOT_CLASS>::size,
+        stored_record<MARINE_CLASS>::size, stored_record<GUEST_CLASS>::size, fighter_record_size,
+        shuttle_record_size, vehicle_record_size, team_record_size};
+    size_t sum = 0;
+    for (const size_t size : sizes)
+        sum += size;
+    return static_cast<uint32_t>(sum);
+}
+
+std::string profile_relative_path(int profile)
+{
+    return "save\\player" + std::to_string(profile) + ".sgd";
+}
+
+int profile_write(GAMER_CLASS& record, const profile_file_spec& spec)
+{
+    if (spec.world_save_first)
+        write_player_sav();
+    std::ostringstream out(std::ios::binary);
+    std::vector<uint8_t> tag;
+    write_u32(tag, save_file_tag());
+    out.write(reinterpret_cast<const char*>(tag.data()), static_cast<std::streamsize>(tag.size()));
+    out << profile_name_field(spec.name);
+    record.saveState(out);
+    if (!spec.world_save_first)
+        write_player_sav();
+    profile_copy_log(out);
+    profile_copy_world_save(out);
+    return profile_replace_file(working_path(spec.relative_path), out.str()) ? 0 : 1;
+}
+
+int GAMER_CLASS::saveProfile(int profile)
+{
+    if (profile == profile_none)
+        return 0;
+    return profile_write(*this, {profile_relative_path(profile), profile_autosave_name, false});
+}
+
+int GAMER_CLASS::saveCurrentProfile()
+{
+    return saveProfile(config_mgr.getPlayerProfile()) == 0 ? 1 : 0;
+}
+
+int16_t GAMER_CLASS::saveState(std::ostream& out)
+{
+    const int16_t result = finishMinute();
+    profileReturnScreen = static_cast<int16_t>(return_screen);
+    writeBlock(out);
+    saveLists(out);
+    markets_save(out);
+    return result;
+}
+
+void GAMER_CLASS::writeBlock(std::ostream& out) const
+{
+    std::vector<uint8_t> image(gamer_image_size);
+    gamer_encode(*this, std::span<uint8_t, gamer_image_size>(image.data(), gamer_image_size));
+    out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+}
+
+void GAMER_CLASS::saveLists(std::ostream& out)
+{
+    profile_save_reports(out, commList);
+    profile_save_given(out, checkList);
+    profile_save_rooms(out, rooms);
+    for (int slot = 0; slot < crew_slot_count; ++slot) {
+        if (const PERSON_CLASS* const person = crewMember(slot))
+            person->save(out);
+    }
+    for (int position = profile_first_hidden_engineer; position <= profile_last_hidden_engineer; ++position) {
+        if (const auto& person = crew[static_cast<size_t>(position)])
+            person->save(out);
+    }
+}
