@@ -1,6 +1,7 @@
 // The end of an object's life: blasts, wrecks, sinking vessels, the debug lines, bays and removal.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "hud/contact_list.h"
 #include "model/dv_model.h"
 #include "objects/craft_slots.h"
+#include "objects/model_tags.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
 #include "objects/recorded_calls.h"
@@ -413,6 +415,101 @@ TEST_F(VanishTest, CraftOnTheirWayOutAreLostAndTeamUnitsDestroyed)
     unit->vanish();
     EXPECT_EQ(craft_slots[0].atv_units[4], nullptr);
     EXPECT_EQ(atv_record_at(4)->state, 3);
+}
+
+// A fighter of the player's with one pod point whose pilot can eject in an escape pod.
+class EjectionTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        using test_support::class_of;
+        using test_support::object_type;
+        test_support::class_source fighter = class_of("FIGHTER", 1, {"OBJECT"});
+        fighter.escape_units = std::vector<std::string>{"POD"};
+        kit_.classes({class_of("OBJECT", 0, {}), fighter, class_of("POD", 2, {"OBJECT"})});
+        kit_.types({object_type("NONE.3D", 0), object_type("FIGHTER.3D", OBJTYPE_FIGHTER),
+                    object_type("EJECTPOD.3D", OBJTYPE_FIGHTER)});
+        kit_.regions({"Sol"});
+        kit_.craft_slots();
+        sol_ = kit_.region_named("Sol");
+        kit_.group("FIGHTER.3D", 5.0f, test_support::model_node("fighter", test_support::tags_of_kind(TAG_POD, 1)));
+        pod_group_ = kit_.group("EJECTPOD.3D", 1.0f, test_support::model_node("pod"));
+        record_ = std::make_unique<GAMER_CLASS>();
+        gamer = record_.get();
+        clear_recorded_calls();
+
+        craft_slot& slot = craft_slots[1];
+        slot.init(sol_, 1, nullptr, true);
+        slot.model_instance = test_support::model_node("fighter instance").release();
+        slot.deploy_state = 1;
+        slot.next = sol_->objects;
+        sol_->objects = &slot;
+    }
+
+    void TearDown() override
+    {
+        for (dynamic* object = sol_->objects; object != nullptr;) {
+            dynamic* const next = object->next;
+            object->free_parts(false);
+            if (object->slot < 0)
+                dynamic_release(object);
+            object = next;
+        }
+        sol_->objects = nullptr;
+        gamer = nullptr;
+    }
+
+    dynamic* wreck() const
+    {
+        for (dynamic* object = sol_->objects; object != nullptr; object = object->next) {
+            if (object->slot < 0 && object->status == STATUS_DESTROYED)
+                return object;
+        }
+        return nullptr;
+    }
+
+    test_support::ObjectKit kit_;
+    ::region* sol_ = nullptr;
+    object_group* pod_group_ = nullptr;
+    std::unique_ptr<GAMER_CLASS> record_;
+};
+
+TEST_F(EjectionTest, TheSlotFliesHomeInThePodAndTheWreckIsAFreeObject)
+{
+    craft_slot& slot = craft_slots[1];
+    ASSERT_EQ(slot.n_pods, 1);
+    record_->commandsCapitalShip = 0;
+    clear_recorded_calls();
+    slot.kill(nullptr, true, "Excessive Damage");
+
+    EXPECT_EQ(slot.model_group, pod_group_) << "the slot holds the escape pod";
+    EXPECT_EQ(slot.status, STATUS_ACTIVE);
+    EXPECT_EQ(slot.slot, 1);
+    EXPECT_EQ(slot.deploy_state, 2);
+    EXPECT_EQ(slot.autopilot, 3);
+    EXPECT_EQ(slot.launcher, &craft_slots[0]);
+    EXPECT_EQ(record_->fighters[0].state, CRAFT_EVACUATED);
+    EXPECT_EQ(recorded_count("fighterCrewLost"), 1) << "no capital ship to take the crew home";
+    dynamic* const left = wreck();
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->objdef_index, 1) << "the fighter's wreck";
+
+    // The purge takes the wreck once it has burnt out; the slot keeps its pod.
+    left->status = STATUS_VANISHED;
+    sol_->purge_dead(false);
+    EXPECT_EQ(wreck(), nullptr);
+    for (dynamic* object = sol_->objects; object != nullptr; object = object->next)
+        EXPECT_NE(object, left);
+}
+
+TEST_F(EjectionTest, WithoutPodsTheFighterIsLostWithItsPilot)
+{
+    craft_slot& slot = craft_slots[1];
+    record_->fighters[0].state = 1;
+    slot.kill(nullptr, false, "Excessive Damage");
+    EXPECT_EQ(slot.deploy_state, 0);
+    EXPECT_EQ(record_->fighters[0].state, CRAFT_DESTROYED) << "the commander's fighter record is lost";
+    EXPECT_EQ(slot.status, STATUS_DESTROYED) << "the slot itself is the wreck";
 }
 
 }  // namespace
