@@ -129,6 +129,50 @@ TEST_F(PayloadsTest, DeliveringADroneSaysWhyNot)
     }
 }
 
+// The kit gains a drone type, so the drone can come out beside the shuttle.
+class DroneLaunchTest : public PayloadsTest {
+protected:
+    void SetUp() override
+    {
+        PayloadsTest::SetUp();
+        using test_support::class_of;
+        using test_support::object_type;
+        kit_.classes({class_of("OBJECT", 0, {}), class_of("SHUTTLE", 1, {"OBJECT"}), class_of("ATV", 2, {"OBJECT"}),
+                      class_of("DRONE", 3, {"OBJECT"})});
+        kit_.types({object_type("NONE.3D", 0), object_type("SHUTTLE.3D", OBJTYPE_SHUTTLE), object_type("ATV.3D", 18),
+                    object_type("MDRONE.3D", 18)});
+        shuttle_->objdef_index = 1;
+        shuttle_->objdef = &object_types[1];
+    }
+
+    void TearDown() override
+    {
+        while (vega_->objects != nullptr) {
+            dynamic* const object = vega_->objects;
+            vega_->objects = object->next;
+            object->free_parts(false);
+            dynamic_release(object);
+        }
+        PayloadsTest::TearDown();
+    }
+};
+
+TEST_F(DroneLaunchTest, ALaunchedDroneIsDeployedOnTheGroundAndHolds)
+{
+    record_->shuttles[0].team = 2;
+    record_->teams[2].state = CRAFT_READY;
+    shuttle_->deliver_drone();
+    EXPECT_EQ(said(), "TRANSIT_DRONE_DEPLOY1 3 TRANSIT_DRONE_DEPLOY2 SC-1");
+    dynamic* const drone = craft_slots[0].atv_units[2];
+    ASSERT_NE(drone, nullptr);
+    EXPECT_EQ(drone->region, vega_);
+    EXPECT_EQ(drone->ai_state, AI_STATE_WALK_AHEAD);
+    EXPECT_EQ(drone->order, ORDER_HOLD);
+    EXPECT_EQ(drone->on_ground, 1);
+    EXPECT_EQ(record_->teams[2].state, CRAFT_DEPLOYED);
+    EXPECT_EQ(record_->shuttles[0].team, carried_none);
+}
+
 TEST_F(PayloadsTest, CollectingTheFirstDroneFindsNoneInTheShuttlesRegion)
 {
     deployed_drone(1, sol_);
