@@ -35,13 +35,13 @@ constexpr double rounds_barrel_look = 65536.0;
 constexpr int rounds_flash_kind_offset = 3;
 constexpr float rounds_flash_scale = 0.1f;
 constexpr int rounds_full_efficiency = 100;
-constexpr int16_t rounds_fighter_type_a = 22;
-constexpr int16_t rounds_cruiser_type = 23;
 constexpr int16_t rounds_atv_type = 18;
+constexpr int rounds_kind_barrel = 2;
+// Turret damage scales by (PTA + 2) / 12 and, along the barrel, by the efficiency percent too.
+constexpr int rounds_pta_divisor = 12;
 constexpr int rounds_foot_grenade = 18;
 constexpr int rounds_foot_aimed = 15;
 constexpr int rounds_foot_light_last = 16;
-constexpr int rounds_weapon_tag_kind = 8;
 constexpr int rounds_foot_flash_first = 4;
 constexpr int rounds_foot_flash_kinds = 6;
 
@@ -118,9 +118,9 @@ const char* rounds_player_gun_sound(const dynamic& parent)
 {
     const int16_t type = parent.objdef->type;
     if (parent.is_command_craft())
-        return type == rounds_cruiser_type ? "CC_GUN2.WAV" : "CC_GUN1.WAV";
+        return type == OBJTYPE_CRUISER ? "CC_GUN2.WAV" : "CC_GUN1.WAV";
     if (parent.is_fighter_slot())
-        return type == rounds_fighter_type_a ? "FC_GUN1.WAV" : "FC_GUN2.WAV";
+        return type == OBJTYPE_FIGHTER ? "FC_GUN1.WAV" : "FC_GUN2.WAV";
     const craft_control* const control = craft_control_of(const_cast<dynamic*>(&parent));
     if (control == nullptr || control->is_atv == 0)
         return nullptr;
@@ -180,7 +180,8 @@ dynamic* rounds_barrel_shot(dynamic& parent, ::region* where, int index, const v
     record.recharge = charge;
     if (parent.is_command_craft()) {
         const int pta = rounds_pta_level(parent);
-        round->energy = static_cast<int16_t>(round->energy * (pta + 2) * efficiency / 1200);
+        const int divisor = rounds_pta_divisor * rounds_full_efficiency;
+        round->energy = static_cast<int16_t>(round->energy * (pta + 2) * efficiency / divisor);
         record.recharge = rounds_pta_recharge(charge, pta);
     }
     return round;
@@ -208,7 +209,7 @@ dynamic* rounds_aimed_shot(dynamic& parent, ::region* where, turret& record, con
     const int32_t charge = parent.objdef->gun_charge;
     if (parent.is_command_craft()) {
         const int pta = rounds_pta_level(parent);
-        round->energy = static_cast<int16_t>(round->energy * (pta + 2) / 12);
+        round->energy = static_cast<int16_t>(round->energy * (pta + 2) / rounds_pta_divisor);
         record.recharge = rounds_pta_recharge(charge, pta);
         play_object_sound(&parent, "FC_GUN1.WAV");
     } else {
@@ -233,7 +234,7 @@ bool rounds_foot_aim(dynamic& parent, int kind, vec3d& p, vec3d& d)
         return lob;
     vec3d start;
     vec3d end;
-    if (!model_find_tag(weapon, start, end, rounds_weapon_tag_kind, weapon->accumulatedMatrix()))
+    if (!model_find_tag(weapon, start, end, TAG_GUN, weapon->accumulatedMatrix()))
         return lob;
     p = start;
     d = end;
@@ -328,7 +329,7 @@ dynamic* launch_turret_round(dynamic& parent, ::region* where, int kind, int ind
     if (!launch_type_valid(record.ammo))
         return nullptr;
     const vec3d p = launch_world_point(parent, tag->start);
-    dynamic* const round = kind == 2 ? rounds_barrel_shot(parent, where, index, p)
+    dynamic* const round = kind == rounds_kind_barrel ? rounds_barrel_shot(parent, where, index, p)
                                      : rounds_aimed_shot(parent, where, record, p, target);
     if (round == nullptr)
         return nullptr;
