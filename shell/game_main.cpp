@@ -44,6 +44,7 @@
 #include "ship/gamer.h"
 #include "ship/player_reset.h"
 #include "sound/game_sound.h"
+#include "sound/music_list.h"
 #include "terrain/pte_interface.h"
 #include "world/alliance.h"
 

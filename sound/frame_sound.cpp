@@ -26,9 +26,10 @@ void sound_stop_all()
 {
 }
 
-// TODO(stand-in): no listener or sound manager yet; only the device is updated.
+// TODO(stand-in): no listener or sound manager yet; only the music and the device are updated.
 void sound_update()
 {
+    update_music();
     sound_device_update();
 }
 
@@ -36,9 +37,4 @@ void sound_update()
 void update_player_loop_sounds(const dynamic* player)
 {
     (void)player;
-}
-
-// TODO(stand-in): no music play list yet.
-void update_music()
-{
 }

@@ -13,5 +13,6 @@ void sound_stop_all();
 void sound_update();
 // The looping sounds of the player's craft.
 void update_player_loop_sounds(const dynamic* player);
-// Advances the menu music.
-void update_music();
+// Starts the next music track when none is loaded or the loaded one has ended (sound/music_list.cpp).
+// 1 when music is on but there is no track to play, else 0.
+int update_music();

@@ -1,11 +1,19 @@
 // The sound system as start-up, the message pump and the top loop use it.
 #pragma once
 
+#include <memory>
+
+#include "platform/audio/sound_device.h"
+
+// The sound output, opened by the first sound_init and kept to the end of the program; null when
+// there is none, and the game then runs silent.
+extern std::unique_ptr<platform::sndDevice> sound_device;
+// Music on: the setting Music, while there is a sound device.
+extern int music_enabled;
+
 void sound_init();
 void sound_shutdown();
 // One update of the sound device, when one exists.
 void sound_device_update();
 // Deletes the sound device (the end of shutdown).
 void sound_device_delete();
-void music_start();
-void music_stop();

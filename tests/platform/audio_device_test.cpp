@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,45 +15,18 @@ using platform::sndBuffer;
 using platform::sndDevice;
 using platform::sndVector;
 
-constexpr int audio_rate = 44100;
-
-struct Loudness {
-    double left = 0.0;
-    double right = 0.0;
-    double both() const { return std::sqrt((left * left + right * right) / 2.0); }
-};
-
-// A loopback output with a few rendering helpers; streams are refilled every 1/30 s as the
-// frame loop would.
+// A loopback output with the listener facing ahead as the game sets it.
 class LoopbackAudio : public ::testing::Test {
 protected:
     void SetUp() override
     {
         std::string failure;
-        device = sndDevice::open_loopback(audio_rate, failure);
+        device = sndDevice::open_loopback(test_support::loopback_rate, failure);
         ASSERT_NE(device, nullptr) << failure;
         device->setListenerOrientation({0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
     }
 
-    // Root-mean-square level of each side over the time.
-    Loudness render(float seconds)
-    {
-        constexpr int piece = audio_rate / 30;
-        const int total = int(seconds * float(audio_rate));
-        std::vector<float> out(size_t(piece) * 2);
-        double left = 0.0;
-        double right = 0.0;
-        for (int done = 0; done < total; done += piece) {
-            device->update();
-            device->render(out.data(), piece);
-            for (int i = 0; i < piece; ++i) {
-                left += double(out[size_t(2 * i)]) * out[size_t(2 * i)];
-                right += double(out[size_t(2 * i + 1)]) * out[size_t(2 * i + 1)];
-            }
-        }
-        const double frames = double((total + piece - 1) / piece * piece);
-        return {std::sqrt(left / frames), std::sqrt(right / frames)};
-    }
+    test_support::SoundLevel render(float seconds) { return test_support::render_sound(*device, seconds); }
 
     std::unique_ptr<sndBuffer> tone(int channels, float seconds, bool is3d)
     {
@@ -89,7 +61,7 @@ TEST_F(LoopbackAudio, PlacesSoundsLeftAndRight)
         ASSERT_EQ(buffer->play(true), platform::snd_ok);
         buffer->setPosition(c.position);
         buffer->setPan(c.pan);
-        const Loudness level = render(0.3f);
+        const test_support::SoundLevel level = render(0.3f);
         const double ratio = level.right / level.left;
         if (c.louder > 0)
             EXPECT_GT(ratio, 1.5) << c.what;
@@ -165,7 +137,7 @@ TEST_F(LoopbackAudio, StaleHandleChangesNothing)
     first->setPan(1.0f);
     first->stop();
     EXPECT_TRUE(second->isPlaying());
-    const Loudness level = render(0.3f);
+    const test_support::SoundLevel level = render(0.3f);
     EXPECT_GT(level.both(), 0.1);
     EXPECT_NEAR(level.right / level.left, 1.0, 0.05);
 }

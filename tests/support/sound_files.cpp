@@ -1,5 +1,6 @@
 #include "support/sound_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -71,6 +72,30 @@ std::vector<uint8_t> wav_pcm16_bytes(int channels, int frequency, const std::vec
     for (const float sample : samples)
         put_u16(out, uint32_t(uint16_t(int16_t(sample * 32767.0f))));
     return out;
+}
+
+double SoundLevel::both() const
+{
+    return std::sqrt((left * left + right * right) / 2.0);
+}
+
+SoundLevel render_sound(platform::sndDevice& device, float seconds)
+{
+    constexpr int piece = loopback_rate / 30;
+    const int pieces = std::max(1, int(seconds * float(loopback_rate)) / piece);
+    std::vector<float> out(size_t(piece) * 2);
+    double left = 0.0;
+    double right = 0.0;
+    for (int p = 0; p < pieces; ++p) {
+        device.update();
+        device.render(out.data(), piece);
+        for (size_t i = 0; i < out.size(); i += 2) {
+            left += double(out[i]) * out[i];
+            right += double(out[i + 1]) * out[i + 1];
+        }
+    }
+    const double frames = double(pieces) * piece;
+    return {std::sqrt(left / frames), std::sqrt(right / frames)};
 }
 
 }  // namespace test_support

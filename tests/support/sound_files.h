@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/audio/sound_device.h"
 #include "platform/audio/sound_file_writer.h"
 
 namespace test_support {
@@ -18,5 +19,17 @@ std::vector<uint8_t> sound_file_bytes(platform::SoundFileKind kind, int channels
 // A plain 16-bit WAV built field by field (44-byte header: RIFF size at 4, channels at 22, data
 // size at 40), for fixtures that break one field.
 std::vector<uint8_t> wav_pcm16_bytes(int channels, int frequency, const std::vector<float>& samples);
+
+// Root-mean-square level of each side of a stretch of output.
+struct SoundLevel {
+    double left = 0.0;
+    double right = 0.0;
+    double both() const;
+};
+
+// Mixes the seconds on a loopback device (at loopback_rate), updating it every 1/30 s as the
+// frame loop would.
+inline constexpr int loopback_rate = 44100;
+SoundLevel render_sound(platform::sndDevice& device, float seconds);
 
 }  // namespace test_support

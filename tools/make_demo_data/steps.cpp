@@ -3,6 +3,7 @@
 #include "tools/make_demo_data/class_table_writer.h"
 #include "tools/make_demo_data/definition_signer.h"
 #include "tools/make_demo_data/menu_art_writer.h"
+#include "tools/make_demo_data/music_writer.h"
 #include "tools/make_demo_data/object_type_writer.h"
 #include "tools/make_demo_data/page_art_writer.h"
 #include "tools/make_demo_data/region_writer.h"
@@ -17,6 +18,7 @@ const DemoDataStep steps[] = {
     {"definition files", sign_definition_files},
     {"menu pictures and cursor", write_menu_art},
     {"front-end page art", write_page_art},
+    {"menu music", write_music},
 };
 
 }  // namespace
