@@ -810,8 +810,6 @@ struct dynamic : dynamic_motion {
     // hides, the second removes.
     void deactivate();
     void activate();
-    void place_on_map(::region_item* planet, const char* zone, double map_x, double map_y, double altitude_ft,
-                      int heading);
     // Integrity from the subsystem levels, and a hurt person's reaction (integrity.cpp).
     void update_integrity();
     void hit_reaction(uint8_t force);
