@@ -1,13 +1,12 @@
 // Writing the profile file: the record and its variable parts, the captain's log in pieces and
 // the world save, replaced through a temporary file so that a failed write keeps the old one.
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -34,9 +33,9 @@ namespace {
 
 void profile_put_int16(std::ostream& out, int16_t value)
 {
-    std::vector<uint8_t> bytes;
-    write_i16(bytes, value);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const auto bits = static_cast<uint16_t>(value);
+    const char bytes[2] = {static_cast<char>(bits & 0xFF), static_cast<char>(bits >> 8)};
+    out.write(bytes, sizeof bytes);
 }
 
 // A report that cannot be given again is not kept.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/asset_manager.h"
+#include "core/config_mgr.h"
 #include "core/item_defs.h"
 #include "core/keyed_digest.h"
 #include "core/working_dir.h"
@@ -346,6 +347,23 @@ TEST_F(ProfileFileTest, AFailedWriteKeepsTheOldFile)
     EXPECT_EQ(saved_->saveProfile(0), 1);
     ASSERT_EQ(running_->loadProfile(0), 0);
     EXPECT_EQ(running_->clock, 18544140);
+}
+
+TEST_F(ProfileFileTest, TheCurrentProfileIsTheSettingsOne)
+{
+    ASSERT_TRUE(config_mgr.setupDefaults());
+    ASSERT_EQ(saved_->saveProfile(0), 0);
+    config_mgr.setPlayerProfile(12);
+    EXPECT_EQ(running_->loadCurrentProfile(), 0) << "a profile number above 9 becomes 0";
+    EXPECT_EQ(config_mgr.getPlayerProfile(), 0);
+
+    config_mgr.setPlayerProfile(4);
+    config_mgr.setExitOption(0);
+    EXPECT_EQ(running_->loadCurrentProfile(), 1);
+    EXPECT_EQ(config_mgr.getExitOption(), 16384) << "no usable profile sends the game to the profile choice";
+
+    EXPECT_EQ(saved_->saveCurrentProfile(), 1);
+    EXPECT_EQ(running_->loadCurrentProfile(), 0);
 }
 
 }  // namespace
