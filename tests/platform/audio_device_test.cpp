@@ -108,8 +108,7 @@ TEST_F(LoopbackAudio, VolumeFollowsTheSettingAndStaysWithinFull)
              Case{10, -1.0f, 0.0}}) {
         device->setVolumeSettings(c.setting, 10);
         buffer->setVolume(c.volume);
-        render(0.1f);  // the mixer glides to a new gain
-        EXPECT_NEAR(render(0.2f).both() / full, c.share, 0.03) << c.setting << " " << c.volume;
+        EXPECT_NEAR(test_support::settled_level(*device) / full, c.share, 0.03) << c.setting << " " << c.volume;
     }
 }
 

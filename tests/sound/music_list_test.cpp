@@ -171,8 +171,7 @@ TEST_F(MusicList, VolumeIsTheSettingSquaredTenthsUpToFull)
         config_mgr.setInt("MusicVolume", setting);
         sound_device->setVolumeSettings(8, setting);
         music_unmute();
-        test_support::render_sound(*sound_device, 0.1f);  // the mixer glides to a new gain
-        return test_support::render_sound(*sound_device, 0.2f).both();
+        return test_support::settled_level(*sound_device);
     };
     music_start();
     ASSERT_TRUE(music_track->isPlaying());
@@ -185,8 +184,7 @@ TEST_F(MusicList, VolumeIsTheSettingSquaredTenthsUpToFull)
     for (const Case c : {Case{0, 0.0}, Case{1, 0.1}, Case{2, 0.4}, Case{3, 0.9}, Case{10, 1.0}})
         EXPECT_NEAR(level_with(c.setting) / full, c.share, 0.03) << c.setting;
     EXPECT_EQ(music_mute(), 0);
-    test_support::render_sound(*sound_device, 0.1f);
-    EXPECT_LT(test_support::render_sound(*sound_device, 0.2f).both(), 0.001);
+    EXPECT_LT(test_support::settled_level(*sound_device), 0.001);
 }
 
 TEST_F(MusicList, StoppedTrackGivesWayToTheNext)

@@ -98,4 +98,10 @@ SoundLevel render_sound(platform::sndDevice& device, float seconds)
     return {std::sqrt(left / frames), std::sqrt(right / frames)};
 }
 
+double settled_level(platform::sndDevice& device)
+{
+    render_sound(device, 0.1f);
+    return render_sound(device, 0.2f).both();
+}
+
 }  // namespace test_support

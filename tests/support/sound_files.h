@@ -31,5 +31,7 @@ struct SoundLevel {
 // frame loop would.
 inline constexpr int loopback_rate = 44100;
 SoundLevel render_sound(platform::sndDevice& device, float seconds);
+// The level of both sides once the mixer has glided to a gain just set.
+double settled_level(platform::sndDevice& device);
 
 }  // namespace test_support
