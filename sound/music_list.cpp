@@ -8,6 +8,7 @@
 #include "platform/sys/file_search.h"
 #include "sound/frame_sound.h"
 #include "sound/game_sound.h"
+#include "sound/sound_create.h"
 
 std::vector<std::string> music_paths;
 std::deque<int> music_playlist;
@@ -62,7 +63,7 @@ int update_music()
         music_index = int((unsigned(music_index) + 1u) % unsigned(music_playlist.size()));
     }
     music_track.reset();
-    music_track = sound_device->createStream(music_paths[size_t(music_playlist[size_t(music_index)])].c_str());
+    music_track = sound_create(music_paths[size_t(music_playlist[size_t(music_index)])].c_str(), sound_stream);
     music_track->play(false);
     music_set_volume();
     return 0;
