@@ -24,8 +24,8 @@
 #include "ship/team_record.h"
 #include "support/crew_record_kit.h"
 #include "support/object_kit.h"
-#include "world/group_members.h"
 #include "world/alliance.h"
+#include "world/group_members.h"
 #include "world/relations.h"
 
 namespace {
