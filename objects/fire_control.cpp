@@ -37,12 +37,6 @@ constexpr float fire_order_reach_surface = 240000.0f;
 constexpr float fire_order_reach_space = 1200000.0f;
 constexpr int16_t fire_sead_types[] = {10, 11, 13, 14, 18, 27, 28};
 
-bool fire_controller_idle(const dynamic& object)
-{
-    return object.disabled != 0 || object.anomaly != nullptr || object.status != STATUS_ACTIVE ||
-           (object.ai_flags != 0 && (object.ai_flags & fire_ai_may_fire) == 0) || (object.hold_fire & 1) != 0;
-}
-
 uint32_t fire_type_flags(const dynamic& object)
 {
     return object_type_files[object.objdef_index].type_flags;
@@ -63,16 +57,6 @@ bool fire_target_lost(const dynamic& object, const dynamic& at)
         return false;
     return (!object.has_line_of_sight(&at) && !object.in_player_fleet()) || at.cloak != 0 || at.fp_is_prone() ||
            (at.fx_flags & FX_UNTARGETABLE) != 0 || at.is_stranded();
-}
-
-void fire_warn_player(dynamic& object, const dynamic& at)
-{
-    if (&at != player_craft)
-        return;
-    object.fx_flags |= FX_FIRED;
-    craft_control* const control = craft_control_of(player_craft);
-    if (control != nullptr)
-        ++control->warn_fire;
 }
 
 // Every gun fires; true when the last one put a round into the world.
@@ -115,6 +99,22 @@ bool fire_matches_param(const dynamic& object, const dynamic& at)
 }
 
 }  // namespace
+
+bool fire_controller_idle(const dynamic& object)
+{
+    return object.disabled != 0 || object.anomaly != nullptr || object.status != STATUS_ACTIVE ||
+           (object.ai_flags != 0 && (object.ai_flags & fire_ai_may_fire) == 0) || (object.hold_fire & 1) != 0;
+}
+
+void fire_warn_player(dynamic& object, const dynamic* at)
+{
+    if (at == nullptr || at != player_craft)
+        return;
+    object.fx_flags |= FX_FIRED;
+    craft_control* const control = craft_control_of(player_craft);
+    if (control != nullptr)
+        ++control->warn_fire;
+}
 
 bool missile_can_engage(const region* where, int missile_type, uint32_t target_flags)
 {
@@ -180,7 +180,7 @@ void dynamic::fire_control()
         if (region->surface_kind == 0 && vec3d_length(at->vel) < fire_slow_target)
             eager = false;
     }
-    fire_warn_player(*this, *at);
+    fire_warn_player(*this, at);
 
     vec3d nose;
     frame3d_get_column(nose, orient, 0);

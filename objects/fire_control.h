@@ -18,6 +18,12 @@ bool missile_can_engage(const region* where, int missile_type, uint32_t target_f
 // As missile_can_engage for tube control, where a ground missile never falls back to air targets.
 bool tube_can_engage(int missile_type, const dynamic* target);
 
+// The object's controllers do nothing this frame: disabled, in hyperspace, not active, held by
+// AI flags without leave to fire, or holding fire.
+bool fire_controller_idle(const dynamic& object);
+// The object engages the player's craft: it is marked as having fired and the player is warned.
+void fire_warn_player(dynamic& object, const dynamic* at);
+
 // A shot of a computer-controlled object at the target is heard under the "NpcCraftGunSounds"
 // setting: "ALL" always, "AT MY CRAFT" at the player's craft, "OFF" only when heard_when_off.
 bool npc_gun_sound_heard(const dynamic* target, bool heard_when_off);

@@ -7,6 +7,7 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/fire_control.h"
+#include "objects/launch_kinds.h"
 #include "objects/type_tables.h"
 #include "sound/object_sounds.h"
 #include "world/frame_clock.h"
@@ -42,30 +43,6 @@ bool turrets_type_in(int16_t type, const int16_t (&list)[N])
     return false;
 }
 
-bool turrets_idle(const dynamic& object)
-{
-    return (object.ai_flags != 0 && (object.ai_flags & turrets_ai_may_fire) == 0) || object.anomaly != nullptr ||
-           (object.hold_fire & 1) != 0 || object.status != STATUS_ACTIVE || object.disabled != 0;
-}
-
-void turrets_warn_player(dynamic& object, const dynamic* at)
-{
-    if (at != player_craft)
-        return;
-    object.fx_flags |= FX_FIRED;
-    craft_control* const control = craft_control_of(player_craft);
-    if (control != nullptr)
-        ++control->warn_fire;
-}
-
-vec3d turrets_world_point(const dynamic& object, const vec3d& local)
-{
-    vec3d world;
-    frame3d_rotate(world, object.orient, local);
-    vec3d_add_assign(world, object.pos);
-    return world;
-}
-
 // The beam of a beam turret runs from the turret toward the target, as long as the turret's range.
 void turrets_beam(const dynamic& object, turret& record, const tag_vector& tag, const dynamic& at)
 {
@@ -75,7 +52,7 @@ void turrets_beam(const dynamic& object, turret& record, const tag_vector& tag, 
     vec3d_normalize(record.aim_offset, record.aim_offset);
     vec3d_scale_assign(record.aim_offset, at.radius);
     record.beam_ms = object_types[record.ammo].life_ms;
-    record.beam_start = turrets_world_point(object, tag.start);
+    record.beam_start = launch_world_point(object, tag.start);
     vec3d reach;
     vec3d_sub(reach, at.orient.origin, record.beam_start);
     vec3d_normalize(reach, reach);
@@ -95,7 +72,7 @@ void turrets_engage(dynamic& object, int n)
 {
     turret& record = object.turrets[n];
     dynamic* const at = record.target;
-    turrets_warn_player(object, at);
+    fire_warn_player(object, at);
     if (object.distance_between_hulls(at) >= object.objdef->gun_range)
         return;
     if ((object_types[record.ammo].flags & turrets_beam_flag) == 0) {
@@ -152,8 +129,8 @@ bool tubes_contact_fits(const dynamic& object, const dynamic* contact)
 // The angle between the tube's axis and the direction to the target is below a right angle.
 bool tubes_bearing(const dynamic& object, const tag_vector& tag, const dynamic& at)
 {
-    const vec3d p = turrets_world_point(object, tag.start);
-    const vec3d d = turrets_world_point(object, tag.end);
+    const vec3d p = launch_world_point(object, tag.start);
+    const vec3d d = launch_world_point(object, tag.end);
     vec3d axis;
     vec3d_sub(axis, d, p);
     vec3d_normalize(axis, axis);
@@ -200,9 +177,9 @@ bool dynamic::turret_can_engage(const dynamic* at, int turret_index) const
     if (!is_hostile(at, this, strike))
         return false;
     const tag_vector& tag = objdef->turret_tags[turret_index];
-    const vec3d p = turrets_world_point(*this, tag.start);
+    const vec3d p = launch_world_point(*this, tag.start);
     vec3d axis;
-    vec3d_sub(axis, turrets_world_point(*this, tag.end), p);
+    vec3d_sub(axis, launch_world_point(*this, tag.end), p);
     vec3d_normalize(axis, axis);
     vec3d toward;
     vec3d_sub(toward, at->pos, p);
@@ -212,7 +189,7 @@ bool dynamic::turret_can_engage(const dynamic* at, int turret_index) const
 
 void dynamic::turret_control()
 {
-    if (turrets_idle(*this) || objdef == nullptr || turrets == nullptr || objdef->turret_count <= 0)
+    if (fire_controller_idle(*this) || objdef == nullptr || turrets == nullptr || objdef->turret_count <= 0)
         return;
     for (int n = 0; n < objdef->turret_count; ++n) {
         turret& record = turrets[n];
@@ -245,7 +222,7 @@ void dynamic::tube_control()
             dynamic* const contact = contacts[c];
             if (!tubes_contact_fits(*this, contact))
                 continue;
-            turrets_warn_player(*this, contact);
+            fire_warn_player(*this, contact);
             tube_engage(n, contact, 1);
         }
     }
