@@ -22,19 +22,19 @@ bool wav_tag_is(std::span<const uint8_t> bytes, size_t at, const char* tag)
 }
 
 // libsndfile reads the sound from memory through these.
-struct MemoryFile {
+struct SoundMemoryFile {
     std::span<const uint8_t> bytes;
     sf_count_t position = 0;
 };
 
-sf_count_t memory_length(void* user)
+sf_count_t sound_memory_length(void* user)
 {
-    return sf_count_t(static_cast<MemoryFile*>(user)->bytes.size());
+    return sf_count_t(static_cast<SoundMemoryFile*>(user)->bytes.size());
 }
 
-sf_count_t memory_seek(sf_count_t offset, int whence, void* user)
+sf_count_t sound_memory_seek(sf_count_t offset, int whence, void* user)
 {
-    auto* file = static_cast<MemoryFile*>(user);
+    auto* file = static_cast<SoundMemoryFile*>(user);
     const sf_count_t size = sf_count_t(file->bytes.size());
     sf_count_t target = offset;
     if (whence == SEEK_CUR)
@@ -47,9 +47,9 @@ sf_count_t memory_seek(sf_count_t offset, int whence, void* user)
     return target;
 }
 
-sf_count_t memory_read(void* destination, sf_count_t count, void* user)
+sf_count_t sound_memory_read(void* destination, sf_count_t count, void* user)
 {
-    auto* file = static_cast<MemoryFile*>(user);
+    auto* file = static_cast<SoundMemoryFile*>(user);
     const sf_count_t left = sf_count_t(file->bytes.size()) - file->position;
     const sf_count_t taken = count < left ? count : left;
     if (taken <= 0)
@@ -59,14 +59,14 @@ sf_count_t memory_read(void* destination, sf_count_t count, void* user)
     return taken;
 }
 
-sf_count_t memory_write(const void*, sf_count_t, void*)
+sf_count_t sound_memory_write(const void*, sf_count_t, void*)
 {
     return 0;
 }
 
-sf_count_t memory_tell(void* user)
+sf_count_t sound_memory_tell(void* user)
 {
-    return static_cast<MemoryFile*>(user)->position;
+    return static_cast<SoundMemoryFile*>(user)->position;
 }
 
 void mix_to_mono(DecodedSound& sound)
@@ -113,8 +113,8 @@ bool decode_sound(std::span<const uint8_t> bytes, bool to_mono, DecodedSound& ou
 {
     if (!wav_chunks_sound(bytes))
         return false;
-    MemoryFile memory{bytes};
-    SF_VIRTUAL_IO io{memory_length, memory_seek, memory_read, memory_write, memory_tell};
+    SoundMemoryFile memory{bytes};
+    SF_VIRTUAL_IO io{sound_memory_length, sound_memory_seek, sound_memory_read, sound_memory_write, sound_memory_tell};
     SF_INFO info{};
     SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
     if (file == nullptr)

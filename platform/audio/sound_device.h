@@ -30,7 +30,6 @@ enum sndResult : int {
     snd_no_channel = 1,  // the pool is full of sounds that may not be taken
     snd_no_sound = 2,  // the buffer holds nothing that plays
     snd_stale = 3,  // the play has ended or its channel was given to another
-    snd_device_error = 4,
 };
 
 class sndBuffer;
@@ -73,8 +72,6 @@ public:
     // the music setting for streams, the effects setting otherwise.
     void setVolumeSettings(int effects, int music);
     void setFailureReport(sndFailureReport report) { failure_report_ = report; }
-    // True after a failure: nothing new is made or played.
-    bool isOff() const { return off_; }
 
     // Mixes frames of interleaved stereo float samples into out (a loopback device only).
     void render(float* out, int frames);
@@ -114,7 +111,7 @@ private:
     float rolloff_scale_ = 1.0f;
     int effects_volume_ = 10;
     int music_volume_ = 10;
-    bool off_ = false;
+    bool off_ = false;  // after a failure: nothing new is made or played
     sndFailureReport failure_report_ = nullptr;
 };
 
