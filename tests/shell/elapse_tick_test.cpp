@@ -21,17 +21,10 @@ protected:
     void SetUp() override
     {
         host_services.present_frame = [] {};
-        craft_slots_construct();
-        craft_slots[0].deploy_state = 1;
-        craft_slots[1].deploy_state = 1;
-        craft_slots[1].slot = 1;
-        shell_test::begin_flight_frames(&craft_slots[1]);
+        shell_test::begin_fighter_flight();
         record_ = std::make_unique<GAMER_CLASS>();
         gamer = record_.get();
         gamer_tick_phase = 0;
-        game_ms = 0;
-        game_minute = 0;
-        minute_ms_left = ms_per_game_minute;
         elapse_timer[0] = twelve_second_tick_ms;
         clear_recorded_calls();
     }

@@ -25,14 +25,7 @@ protected:
     void SetUp() override
     {
         host_services.present_frame = [] {};
-        craft_slots_construct();
-        craft_slots[0].deploy_state = 1;
-        craft_slots[1].deploy_state = 1;
-        craft_slots[1].slot = 1;
-        shell_test::begin_flight_frames(&craft_slots[1]);
-        game_ms = 0;
-        game_minute = 0;
-        minute_ms_left = ms_per_game_minute;
+        shell_test::begin_fighter_flight();
         events_free(&minute_events);
         events_free(&ms_events);
     }

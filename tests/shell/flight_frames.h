@@ -7,6 +7,7 @@
 #include "shell/frame_loop.h"
 #include "shell/front_switch.h"
 #include "shell/key_input.h"
+#include "world/frame_clock.h"
 
 namespace shell_test {
 
@@ -17,6 +18,20 @@ inline void begin_flight_frames(dynamic* craft)
     active_screen = return_screen = screen_flight;
     flush_command_keys();
     begin_game_frames();
+}
+
+// The player in a deployed fighter (slot 1) beside the deployed command craft, in flight, with
+// the game clock at its start.
+inline void begin_fighter_flight()
+{
+    craft_slots_construct();
+    craft_slots[0].deploy_state = 1;
+    craft_slots[1].deploy_state = 1;
+    craft_slots[1].slot = 1;
+    begin_flight_frames(&craft_slots[1]);
+    game_ms = 0;
+    game_minute = 0;
+    minute_ms_left = ms_per_game_minute;
 }
 
 inline void end_flight_frames()

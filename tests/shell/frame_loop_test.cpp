@@ -91,14 +91,7 @@ protected:
     {
         presents = 0;
         host_services.present_frame = [] { ++presents; };
-        craft_slots_construct();
-        craft_slots[0].deploy_state = 1;
-        craft_slots[1].deploy_state = 1;
-        craft_slots[1].slot = 1;
-        shell_test::begin_flight_frames(&craft_slots[1]);
-        game_ms = 0;
-        game_minute = 0;
-        minute_ms_left = ms_per_game_minute;
+        shell_test::begin_fighter_flight();
         elapse_timer[0] = 0;
         last_tick_ms -= 40;  // the first measured frame lasts at least 40 ms
     }
