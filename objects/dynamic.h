@@ -582,6 +582,8 @@ struct dynamic : dynamic_motion {
     // tactical step reads.
     void escort(dynamic* new_leader);
     void hold();
+    // Search and destroy around the map point (x, y), anywhere for (-1, -1) (ai/).
+    void order_sad(int x, int y);
     void tow(dynamic* object, int16_t param, dynamic* goal, int16_t param2);
     void move_to_region_item(dynamic* item_object);
     void leave_to_region(int index);
@@ -810,6 +812,10 @@ struct dynamic : dynamic_motion {
     // hides, the second removes.
     void deactivate();
     void activate();
+    // Puts the object at map x, y (m) of the planet's named zone, altitude_ft above sea level
+    // (0: on the ground), facing the 16-bit heading; nothing without the zone (map_placement.cpp).
+    void place_on_map(const ::region_item& planet, const char* zone_name, double map_x, double map_y,
+                      double altitude_ft, int heading);
     // Integrity from the subsystem levels, and a hurt person's reaction (integrity.cpp).
     void update_integrity();
     void hit_reaction(uint8_t force);

@@ -1,0 +1,9 @@
+#include "objects/dynamic.h"
+#include "objects/recorded_calls.h"
+
+// TODO(stand-in): search-and-destroy is not built yet; the order is given and recorded.
+void dynamic::order_sad(int x, int y)
+{
+    order = ORDER_SAD;
+    record_call({"order_sad", this, nullptr, x, nullptr, {static_cast<double>(x), static_cast<double>(y), 0.0}});
+}
