@@ -44,8 +44,10 @@ void EffectsManager::destroyEffect(dvFastEffect* effect)
 int EffectsManager::effectCount() const
 {
     int count = 0;
-    for (const dvFastEffect* effect = effects; effect != nullptr; effect = effect->next_effect)
-        ++count;
+    for (const dvFastEffect* effect = effects; effect != nullptr; effect = effect->next_effect) {
+        if (!effect->finished)
+            ++count;
+    }
     return count;
 }
 

@@ -18,6 +18,7 @@ public:
     void addEffect(dvFastEffect* effect);
     // Unregisters and deletes an effect at once.
     void destroyEffect(dvFastEffect* effect);
+    // Registered effects still in play (finished ones wait for their deletion).
     int effectCount() const;
     // The star streaks of hyperspace travel around the viewer at the world matrix.
     void drawStarStreaks(const dvMatrix& world);

@@ -67,7 +67,7 @@ damage_credit damage_credit_for(dynamic* attacker, const char* culprit)
 
 int damage_atv_unit_of(const dynamic& object)
 {
-    const craft_control* const control = craft_slots != nullptr ? craft_control_of(&craft_slots[0]) : nullptr;
+    const craft_control* const control = craft_control_of(&craft_slots[0]);
     for (int i = 0; control != nullptr && i < damage_atv_units; ++i) {
         if (control->atv_units[i] == &object)
             return i;

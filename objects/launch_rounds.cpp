@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "ai/first_person_view.h"
+#include "core/class_registry.h"
 #include "core/diagnostics.h"
 #include "core/random.h"
 #include "core/region_table.h"

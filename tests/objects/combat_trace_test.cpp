@@ -13,6 +13,7 @@
 
 #include "core/fixed_math.h"
 #include "core/object_types.h"
+#include "core/random.h"
 #include "core/region_table.h"
 #include "model/dv_model.h"
 #include "objects/craft_slots.h"
@@ -58,6 +59,9 @@ protected:
         using test_support::class_of;
         using test_support::object_type;
         sine_table_fill();
+        // Fixed draws: with others the hits can leave the transport disabled, which the fighter
+        // then stops shooting at, before they destroy it.
+        game_srand(1);
         test_support::class_source fighter = class_of("FIGHTER", COMBAT_FIGHTER, {"OBJECT"});
         fighter.guns = std::vector<std::string>{"BOLT", "BOLT"};
         std::vector<test_support::class_source> classes = {

@@ -154,8 +154,9 @@ TEST_F(DamageTest, TheShieldTakesTheHitFirstUnlessBypassed)
         object.take_damage(c.amount, nullptr, "explosion", c.bypass, false);
         EXPECT_EQ(object.shield, c.shield_after);
         EXPECT_EQ(150 - object.hull + 400 - level_sum(object), c.passed);
-        if (c.passed == 0)
+        if (c.passed == 0) {
             EXPECT_EQ(game_rand_state, draws_before);
+        }
         EXPECT_FALSE(destroyed(object));
     }
 }
@@ -299,8 +300,9 @@ TEST_F(DamageTest, AHurtPersonWithAMedkitTreatsItselfInsteadOfBreakingOff)
         person.take_damage(0, nullptr, "explosion", false, false);
         const recorded_call* const gesture = find_recorded("fp_gesture", &person);
         EXPECT_EQ(gesture != nullptr ? 1 : 0, c.gestures) << c.what;
-        if (gesture != nullptr)
+        if (gesture != nullptr) {
             EXPECT_EQ(gesture->amount, 13) << c.what;
+        }
         EXPECT_EQ(recorded_count("break_off", &person), c.break_offs) << c.what;
     }
 }
@@ -665,8 +667,9 @@ TEST_F(DamageSlotTest, ADeployedTeamUnitTakesItsDamageInItsTeamRecord)
         dynamic& unit = make(DAMAGE_FIGHTER, 500);
         craft_control_of(&craft_slots[0])->atv_units[3] = &unit;
         unit.take_damage(30, nullptr, "explosion", true, false);
-        if (!c.destroyed)
+        if (!c.destroyed) {
             EXPECT_EQ(team.condition, c.condition_after);
+        }
         EXPECT_EQ(destroyed(unit), c.destroyed);
         EXPECT_EQ(craft_control_of(&craft_slots[0])->atv_units[3] == nullptr, c.destroyed);
         EXPECT_EQ(unit.hull, 500) << "the record takes the damage, not the object";

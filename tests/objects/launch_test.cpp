@@ -144,8 +144,9 @@ TEST_F(LaunchTest, AimedTurretShotsNeedAReachableLeadPoint)
         target->vel = c.target_vel;
         dynamic* const round = carrier->launch(sol_, kind_turret_aimed, 1, target, 0, nullptr, 1.0f, -1);
         EXPECT_EQ(round != nullptr, c.fired);
-        if (round != nullptr && c.target_vel.y > 0.0)
+        if (round != nullptr && c.target_vel.y > 0.0) {
             EXPECT_GT(launch_nose_of(*round).y, 0.1) << "aimed ahead of a crossing target";
+        }
     }
 }
 

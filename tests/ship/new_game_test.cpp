@@ -255,8 +255,9 @@ TEST_F(NewGameTest, FewerEngineersLeaveTheRestOfTheirPostsEmpty)
         const PERSON_CLASS& engineer = at(17 + i);
         EXPECT_EQ(engineer.isReal(), i < 5) << i;
         EXPECT_EQ(engineer.getCurrentLocationId() != -1, i < 5) << i;
-        if (i < 5)
+        if (i < 5) {
             EXPECT_EQ(engineer.getAssignment(), ASSIGN_ON_STATION);
+        }
     }
     EXPECT_EQ(room_of(40), room_planet) << "the hidden engineers come with any crew";
 }
