@@ -235,7 +235,7 @@ TEST_F(ProfileFileTest, TheCaptainsLogTravelsInPieces)
 
 TEST_F(ProfileFileTest, AWorldSaveOfLessThanTwoBytesIsNone)
 {
-    for (const std::string world : {std::string(), std::string("W"), std::string("WORLD\0SAVE", 10)}) {
+    for (const std::string& world : {std::string(), std::string("W"), std::string("WORLD\0SAVE", 10)}) {
         std::filesystem::remove(dir_.path() / "save/player.sav");
         if (!world.empty())
             dir_.write("save/player.sav", world);
