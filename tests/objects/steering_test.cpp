@@ -223,6 +223,7 @@ TEST_F(SteeringTest, AnAvoidPathIsFollowedPointByPointAndEndsInFollow)
     craft->move_mode = MOVE_AVOID_FOLLOW;
     craft->evade_path_add({1000.0, 0.0, 0.0}, -1, 0);
     craft->evade_path_add({1000.0, 1000.0, 0.0}, -1, 0);
+    goal_direction = {1.0, 0.0, 0.0};  // straight ahead: following keeps its mode
 
     motion_vec_a = craft->pos;
     craft->steer(0.02f);
