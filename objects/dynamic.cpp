@@ -74,7 +74,7 @@ bool dynamic::is_naval() const
         return false;
     const int16_t code = type->type;
     return code == 17 || code == 32 || code == 33 ||
-        (code == OBJTYPE_CARRIER && (type->flags & OBJDEF_FLAG_MOTION_8) == 0);
+        (code == OBJTYPE_CARRIER && (type->flags & OBJDEF_FLAG_FLIES) == 0);
 }
 
 bool dynamic::is_wrecked() const

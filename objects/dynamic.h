@@ -153,7 +153,7 @@ enum : int16_t {
 };
 
 // objdef.flags bits read by the record's predicates.
-inline constexpr int32_t OBJDEF_FLAG_MOTION_8 = 0x8;             // a motion bit; a carrier with it is no vessel
+inline constexpr int32_t OBJDEF_FLAG_FLIES = 0x8;                // flies; a carrier with it is no vessel
 inline constexpr int32_t OBJDEF_FLAG_INSTALLATION = 0x10000;     // targetable installation
 
 // dynamic.fx_flags

@@ -8,8 +8,6 @@
 
 namespace {
 
-// objdef.flags: the type flies in an atmosphere; without it the type keeps to the ground.
-constexpr int32_t goals_flies = 0x8;
 
 ::region* goals_region_at(int16_t index)
 {
@@ -45,7 +43,7 @@ bool goals_is_crew_person(const dynamic& object)
 bool goals_ground_bound(const dynamic& object)
 {
     const ::objdef* const type = object.type_record();
-    return type == nullptr || (type->flags & goals_flies) == 0;
+    return type == nullptr || (type->flags & OBJDEF_FLAG_FLIES) == 0;
 }
 
 // A crew member sent to another region is called back instead: it stops and asks to be removed.

@@ -20,7 +20,6 @@
 namespace {
 
 // objdef.flags
-constexpr int32_t contact_flies = 0x8;
 constexpr int32_t contact_hovers = 0x100;  // with neither this nor flies the type drives
 constexpr int32_t contact_floats = 0x80000;
 
@@ -50,12 +49,12 @@ struct contact_probe {
 
 bool contact_is_ground_vehicle(const dynamic& object)
 {
-    return (object.objdef->flags & (contact_flies | contact_hovers)) == 0;
+    return (object.objdef->flags & (OBJDEF_FLAG_FLIES | contact_hovers)) == 0;
 }
 
 bool contact_is_flyer(const dynamic& object)
 {
-    return (object.objdef->flags & contact_flies) != 0;
+    return (object.objdef->flags & OBJDEF_FLAG_FLIES) != 0;
 }
 
 int contact_lift(dynamic& object)

@@ -43,7 +43,7 @@ void dynamic::place_on_map(const ::region_item& planet, const char* zone_name, d
     coll_flags |= COLL_COLLIDABLE;
 
     const ::objdef* const type = type_record();
-    const bool flies = type != nullptr && (type->flags & OBJDEF_FLAG_MOTION_8) != 0;
+    const bool flies = type != nullptr && (type->flags & OBJDEF_FLAG_FLIES) != 0;
     const float cruise = type != nullptr ? static_cast<float>(type->vcruise) : 0.0f;
     vec3d nose;
     frame3d_get_column(nose, orient, 0);

@@ -21,7 +21,6 @@
 namespace {
 
 // objdef.flags
-constexpr int32_t motion_flies = 0x8;
 constexpr int32_t motion_submersible = 0x10;
 constexpr int32_t motion_moves = 0x20;
 constexpr int32_t motion_no_turn_bleed = 0x8000;
@@ -114,7 +113,7 @@ void motion_apply_thrust(dynamic& object, const vec3d& nose)
         object.vel = thrust;
         return;
     }
-    const bool ground_bound = motion_on_surface(object) && (object.objdef->flags & motion_flies) == 0;
+    const bool ground_bound = motion_on_surface(object) && (object.objdef->flags & OBJDEF_FLAG_FLIES) == 0;
     if (!ground_bound && object.on_ground == 0) {
         vec3d_add_assign(object.vel, thrust);
         return;

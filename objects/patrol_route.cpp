@@ -26,7 +26,7 @@ double patrol_leg_length(const ::objdef* type)
 {
     const int32_t cruise = type != nullptr ? type->vcruise : 0;
     double length = static_cast<double>(game_rand() % 10000 + 10000) * cruise / 500.0;
-    if (type != nullptr && (type->flags & OBJDEF_FLAG_MOTION_8) != 0)
+    if (type != nullptr && (type->flags & OBJDEF_FLAG_FLIES) != 0)
         length *= 4.0;
     return length > patrol_leg_limit ? patrol_leg_limit : length;
 }

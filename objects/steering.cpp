@@ -9,8 +9,6 @@
 
 namespace {
 
-// objdef.flags: the type flies in an atmosphere; without it the type turns only about its up axis.
-constexpr int32_t steer_flies = 0x8;
 constexpr int16_t steer_type_close_air = 19;
 constexpr int16_t steer_type_shuttle = 20;
 
@@ -303,7 +301,7 @@ void dynamic::steer(float dt)
                     *type,
                     dt,
                     region != nullptr && region->surface_kind != 0,
-                    (type->flags & steer_flies) != 0,
+                    (type->flags & OBJDEF_FLAG_FLIES) != 0,
                     vec3d_dot_negative(goal_direction, nose)};
     switch (move_mode) {
     case MOVE_FOLLOW:

@@ -46,8 +46,6 @@ constexpr uint8_t follow_autopilot_bits = 0x3;
 // landing_state of a craft lifting off vertically.
 constexpr uint8_t follow_lifting_off = 1;
 
-// objdef.flags: the type flies in an atmosphere.
-constexpr int32_t lift_flies = 0x8;
 constexpr int32_t lift_script_group_bit = 0x10000;
 constexpr int32_t lift_ground_ms = 4000;
 // Lift-off leaves forward and steeply up, scaled by the craft's size.
@@ -190,7 +188,7 @@ void dynamic::terrain_follow(int ms)
 void dynamic::lift_off()
 {
     const ::objdef* const type = type_record();
-    if (!follow_on_surface(*this) || type == nullptr || (type->flags & lift_flies) == 0 || on_ground == 0 ||
+    if (!follow_on_surface(*this) || type == nullptr || (type->flags & OBJDEF_FLAG_FLIES) == 0 || on_ground == 0 ||
         is_stranded() || ground_timer != 0)
         return;
     script_group_flags_clear(lift_script_group_bit, get_script_id());

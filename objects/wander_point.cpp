@@ -16,8 +16,6 @@ namespace {
 constexpr float wander_base_margin = 100.0f;
 constexpr int wander_min_bases = 4;
 constexpr int wander_base_choices = 4;
-// objdef.flags: the type flies in an atmosphere.
-constexpr int32_t wander_flies = 0x8;
 // Flyers wander no lower than 150 ft above the terrain.
 constexpr float wander_flyer_floor = 45.72f;
 
@@ -44,7 +42,7 @@ void dynamic::pick_wander_point()
     if (region != nullptr && region->surface_kind != 0) {
         const float ground = std::max(pte_height_at(point), 0.0f);
         const ::objdef* const type = type_record();
-        if (type != nullptr && (type->flags & wander_flies) != 0)
+        if (type != nullptr && (type->flags & OBJDEF_FLAG_FLIES) != 0)
             point.z = std::max(point.z, static_cast<double>(ground + wander_flyer_floor));
         else
             point.z = ground;

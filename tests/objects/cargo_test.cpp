@@ -241,7 +241,7 @@ TEST_F(PatrolRouteTest, TheRouteIsMadeOnceAndFollowsTheIndex)
 TEST_F(PatrolRouteTest, FlyersRangeFourTimesAsFarUpToTheLimit)
 {
     objdef flyer;
-    flyer.flags = OBJDEF_FLAG_MOTION_8;
+    flyer.flags = OBJDEF_FLAG_FLIES;
     flyer.vcruise = 500;
     object_.objdef = &flyer;
     vec3d out;

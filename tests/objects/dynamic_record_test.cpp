@@ -95,7 +95,7 @@ protected:
             object_type("MINE.3D", 10, OBJDEF_FLAG_MUNITION),
             object_type("GRENADE.3D", 30, OBJDEF_FLAG_MUNITION),
             object_type("CARRIER.3D", 24),
-            object_type("SPACE_CARRIER.3D", 24, OBJDEF_FLAG_MOTION_8),
+            object_type("SPACE_CARRIER.3D", 24, OBJDEF_FLAG_FLIES),
             object_type("BOAT.3D", 32),
             object_type("TURRET.3D", 11, OBJDEF_FLAG_INSTALLATION),
             object_type("MARINE.3D", 5),

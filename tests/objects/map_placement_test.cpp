@@ -33,7 +33,7 @@ protected:
     {
         using test_support::object_type;
         kit_.types({object_type("NONE.3D", 0), object_type("TANK.3D", OBJTYPE_FIGHTER),
-                    object_type("FLYER.3D", OBJTYPE_FIGHTER, OBJDEF_FLAG_MOTION_8)});
+                    object_type("FLYER.3D", OBJTYPE_FIGHTER, OBJDEF_FLAG_FLIES)});
         object_types[PLACED_TANK].vcruise = 20;
         object_types[PLACED_FLYER].vcruise = 150;
         kit_.regions({"Terra surface"});
