@@ -15,6 +15,7 @@
 #include "objects/dynamic.h"
 #include "ship/crew_classes.h"
 #include "ship/gamer.h"
+#include "support/asset_classes.h"
 #include "support/object_kit.h"
 
 namespace {
@@ -264,12 +265,10 @@ protected:
     void SetUp() override
     {
         StoresTest::SetUp();
-        asset_manager.parse("CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
-                            "    CRAFTS { shuttle, alliance, LANDER.3D, 0, 2 }\n}\n"
-                            "CLASS\n{\n    ASSET { shuttle, alliance, LANDER, LANDER.3D, 0 }\n}\n");
-        // Loading a file resolves the craft lists; a parsed text leaves that to the caller.
-        const_cast<AssetClass*>(asset_manager.get(0))->resolveCrafts(asset_manager);
-        std::snprintf(record_->assetModel, sizeof record_->assetModel, "SHIP.3D");
+        test_support::command_first_asset_class(
+            *record_, "CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
+                      "    CRAFTS { shuttle, alliance, LANDER.3D, 0, 2 }\n}\n"
+                      "CLASS\n{\n    ASSET { shuttle, alliance, LANDER, LANDER.3D, 0 }\n}\n");
     }
 
     void TearDown() override

@@ -13,6 +13,7 @@
 #include "ship/craft_crew.h"
 #include "ship/crew_classes.h"
 #include "ship/gamer.h"
+#include "support/asset_classes.h"
 #include "support/crew_record_kit.h"
 
 namespace {
@@ -36,13 +37,12 @@ protected:
         define(261, 3, 1, "MSL-B");
         define(262, 3, 1, "GUN-A");
         item_defs = items_.data();
-        asset_manager.parse("CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
-                            "    CARGOBAY { 1, 1000 }\n    WEAPONBAY { 1, 1000 }\n"
-                            "    FUEL { reactor, 1000, 1 }\n"
-                            "    POWER\n    {\n        launch control, 10, 6;\n    }\n"
-                            "    CRAFTS { fighter, alliance, DART.3D, 0, 8 }\n}\n");
-        const_cast<AssetClass*>(asset_manager.get(0))->resolveCrafts(asset_manager);
-        std::snprintf(record.assetModel, sizeof record.assetModel, "SHIP.3D");
+        test_support::command_first_asset_class(
+            record, "CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
+                    "    CARGOBAY { 1, 1000 }\n    WEAPONBAY { 1, 1000 }\n"
+                    "    FUEL { reactor, 1000, 1 }\n"
+                    "    POWER\n    {\n        launch control, 10, 6;\n    }\n"
+                    "    CRAFTS { fighter, alliance, DART.3D, 0, 8 }\n}\n");
         record.commandsCapitalShip = 1;
         record.recomputeBays();
         record.powerAllocation[crewing_launch_position] = 10;

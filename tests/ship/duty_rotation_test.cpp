@@ -9,6 +9,7 @@
 #include "core/asset_manager.h"
 #include "ship/crew_classes.h"
 #include "ship/gamer.h"
+#include "support/asset_classes.h"
 #include "support/crew_record_kit.h"
 
 namespace {
@@ -155,14 +156,13 @@ class RepairChoiceTest : public DutyRotationTest {
 protected:
     void SetUp() override
     {
-        asset_manager.parse("CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
-                            "    RUPGRADE { 430, 431 }\n    SUPGRADE { 436, 437 }\n"
-                            "    CRAFTS { shuttle, alliance, LANDER.3D, 0, 2 }\n"
-                            "    CRAFTS { fighter, alliance, DART.3D, 0, 2 }\n}\n"
-                            "CLASS\n{\n    ASSET { shuttle, alliance, LANDER, LANDER.3D, 0 }\n}\n"
-                            "CLASS\n{\n    ASSET { fighter, alliance, DART, DART.3D, 0 }\n}\n");
-        const_cast<AssetClass*>(asset_manager.get(0))->resolveCrafts(asset_manager);
-        std::snprintf(record.assetModel, sizeof record.assetModel, "SHIP.3D");
+        test_support::command_first_asset_class(
+            record, "CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
+                    "    RUPGRADE { 430, 431 }\n    SUPGRADE { 436, 437 }\n"
+                    "    CRAFTS { shuttle, alliance, LANDER.3D, 0, 2 }\n"
+                    "    CRAFTS { fighter, alliance, DART.3D, 0, 2 }\n}\n"
+                    "CLASS\n{\n    ASSET { shuttle, alliance, LANDER, LANDER.3D, 0 }\n}\n"
+                    "CLASS\n{\n    ASSET { fighter, alliance, DART, DART.3D, 0 }\n}\n");
         for (int n = 0; n < 16; ++n) {
             record.fighters[n].init(n);
             record.shuttles[n].init(n);

@@ -19,6 +19,7 @@
 #include "ship/gamer.h"
 #include "ship/player_reset.h"
 #include "ship/rooms.h"
+#include "support/asset_classes.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -79,9 +80,7 @@ protected:
 
     static void use_assets(const std::string& text)
     {
-        asset_manager.parse(text.c_str());
-        for (int i = 0; i < asset_manager.count(); ++i)
-            const_cast<AssetClass*>(asset_manager.get(i))->resolveCrafts(asset_manager);
+        test_support::parse_asset_classes(text.c_str());
     }
 
     void new_game(const std::string& extra = new_game_crew, const std::string& asset_line = new_game_carrier_line)

@@ -22,6 +22,7 @@
 #include "ship/profile_file.h"
 #include "ship/reports.h"
 #include "ship/rooms.h"
+#include "support/asset_classes.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -134,9 +135,7 @@ protected:
     {
         items_.assign(item_def_count, ItemDef{});
         item_defs = items_.data();
-        asset_manager.parse(profile_test_assets.c_str());
-        for (int i = 0; i < asset_manager.count(); ++i)
-            const_cast<AssetClass*>(asset_manager.get(i))->resolveCrafts(asset_manager);
+        test_support::parse_asset_classes(profile_test_assets.c_str());
         working_dir = dir_.path().string();
         saved_ = profile_test_record();
         running_ = profile_test_record();

@@ -17,6 +17,7 @@
 #include "ship/craft_crew.h"
 #include "ship/crew_classes.h"
 #include "ship/gamer.h"
+#include "support/asset_classes.h"
 #include "support/crew_record_kit.h"
 #include "support/random_draws.h"
 #include "support/temp_dir.h"
@@ -69,16 +70,15 @@ protected:
         items_.assign(item_def_count, ItemDef{});
         item_defs = items_.data();
         // Each POWER entry: the consumer, its maximum, its minimum.
-        asset_manager.parse("CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
-                            "    CARGOBAY { 1, 1000 }\n    WEAPONBAY { 1, 1000 }\n"
-                            "    POWER\n    {\n        cloning module, 20, 10;\n    }\n"
-                            "    POWER\n    {\n        launch control, 10, 6;\n    }\n"
-                            "    IEXCLUDE { 277 }\n"
-                            "    CRAFTS { shuttle, alliance, LANDER.3D, 0, 2 }\n}\n"
-                            "CLASS\n{\n    ASSET { shuttle, alliance, LANDER, LANDER.3D, 0 }\n"
-                            "    CARGOBAY { 1, 100 }\n}\n");
-        const_cast<AssetClass*>(asset_manager.get(0))->resolveCrafts(asset_manager);
-        std::snprintf(record.assetModel, sizeof record.assetModel, "SHIP.3D");
+        test_support::command_first_asset_class(
+            record, "CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
+                    "    CARGOBAY { 1, 1000 }\n    WEAPONBAY { 1, 1000 }\n"
+                    "    POWER\n    {\n        cloning module, 20, 10;\n    }\n"
+                    "    POWER\n    {\n        launch control, 10, 6;\n    }\n"
+                    "    IEXCLUDE { 277 }\n"
+                    "    CRAFTS { shuttle, alliance, LANDER.3D, 0, 2 }\n}\n"
+                    "CLASS\n{\n    ASSET { shuttle, alliance, LANDER, LANDER.3D, 0 }\n"
+                    "    CARGOBAY { 1, 100 }\n}\n");
         record.commandsCapitalShip = 1;
         record.minutesToMidnight = 600;
         std::fill(std::begin(record.weaponLoad), std::end(record.weaponLoad), int16_t{100});

@@ -11,6 +11,7 @@
 #include "ship/gamer.h"
 #include "ship/rooms.h"
 #include "ship/ship_systems.h"
+#include "support/asset_classes.h"
 
 namespace {
 
@@ -18,14 +19,13 @@ class ShipInteriorTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        asset_manager.parse("CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
-                            "    LEXCLUDE\n    {\n        LOC_LIBRARY;\n    }\n"
-                            "    CRAFTS { fighter, alliance, DART.3D, 0, 1 }\n"
-                            "    CRAFTS { close air, alliance, DART.3D, 0, 1 }\n"
-                            "    CRAFTS { shuttle, alliance, FERRY.3D, 0, 1 }\n"
-                            "    CRAFTS { gv, alliance, ROVER.3D, 0, 1 }\n}\n");
-        const_cast<AssetClass*>(asset_manager.get(0))->resolveCrafts(asset_manager);
-        std::snprintf(record_.assetModel, sizeof record_.assetModel, "SHIP.3D");
+        test_support::command_first_asset_class(
+            record_, "CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
+                     "    LEXCLUDE\n    {\n        LOC_LIBRARY;\n    }\n"
+                     "    CRAFTS { fighter, alliance, DART.3D, 0, 1 }\n"
+                     "    CRAFTS { close air, alliance, DART.3D, 0, 1 }\n"
+                     "    CRAFTS { shuttle, alliance, FERRY.3D, 0, 1 }\n"
+                     "    CRAFTS { gv, alliance, ROVER.3D, 0, 1 }\n}\n");
         for (int i = 0; i < gamer_ship_systems; ++i)
             ship_system_init(record_.systems[i], static_cast<int16_t>(i), static_cast<int16_t>(i));
         for (int n = 0; n < craft_records_per_kind; ++n) {

@@ -10,6 +10,7 @@
 #include "core/item_defs.h"
 #include "ship/crew_classes.h"
 #include "ship/gamer.h"
+#include "support/asset_classes.h"
 #include "support/crew_record_kit.h"
 
 namespace {
@@ -35,17 +36,16 @@ protected:
         define(shuttles_team_item, 0, 20);
         define(shuttles_rocket, 3, 1);
         item_defs = items_.data();
-        asset_manager.parse("CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
-                            "    CARGOBAY { 1, 1000 }\n    WEAPONBAY { 1, 1000 }\n"
-                            "    POWER\n    {\n        launch control, 10, 6;\n    }\n"
-                            "    CRAFTS { shuttle, alliance, LANDER.3D, 0, 2 }\n"
-                            "    CRAFTS { gv, alliance, ROVER.3D, 0, 2 }\n}\n"
-                            "CLASS\n{\n    ASSET { shuttle, alliance, LANDER, LANDER.3D, 0 }\n"
-                            "    CARGOBAY { 1, 100 }\n}\n"
-                            "CLASS\n{\n    ASSET { gv, alliance, ROVER, ROVER.3D, 0 }\n"
-                            "    CARGOBAY { 1, 40 }\n}\n");
-        const_cast<AssetClass*>(asset_manager.get(0))->resolveCrafts(asset_manager);
-        std::snprintf(record.assetModel, sizeof record.assetModel, "SHIP.3D");
+        test_support::command_first_asset_class(
+            record, "CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
+                    "    CARGOBAY { 1, 1000 }\n    WEAPONBAY { 1, 1000 }\n"
+                    "    POWER\n    {\n        launch control, 10, 6;\n    }\n"
+                    "    CRAFTS { shuttle, alliance, LANDER.3D, 0, 2 }\n"
+                    "    CRAFTS { gv, alliance, ROVER.3D, 0, 2 }\n}\n"
+                    "CLASS\n{\n    ASSET { shuttle, alliance, LANDER, LANDER.3D, 0 }\n"
+                    "    CARGOBAY { 1, 100 }\n}\n"
+                    "CLASS\n{\n    ASSET { gv, alliance, ROVER, ROVER.3D, 0 }\n"
+                    "    CARGOBAY { 1, 40 }\n}\n");
         record.commandsCapitalShip = 1;
         record.recomputeBays();
         record.powerAllocation[shuttles_launch_position] = 10;
