@@ -25,6 +25,16 @@ enum : int {
 
 using reload_stock = std::vector<std::pair<int, int16_t>>;
 
+struct reload_case {
+    const char* what;
+    int loaded;
+    reload_stock held;
+    uint8_t skill;
+    int16_t assignment;
+    int expected;
+    reload_stock after;
+};
+
 class LauncherReloadTest : public testing::Test {
 protected:
     void SetUp() override
@@ -55,21 +65,25 @@ protected:
             record.cargo[item] = count;
     }
 
+    // Runs one case: the stores, the combat officer and the load, then the reload of `index`.
+    void check_reload(const reload_case& c, int16_t& load, void (GAMER_CLASS::*reload)(int), int index)
+    {
+        SCOPED_TRACE(c.what);
+        stock(c.held);
+        combat->skill = c.skill;
+        combat->assignment = c.assignment;
+        load = static_cast<int16_t>(c.loaded);
+        (record.*reload)(index);
+        EXPECT_EQ(load, c.expected);
+        for (const auto& [item, count] : c.after)
+            EXPECT_EQ(record.itemCount(item), count) << "item " << item;
+    }
+
     test_support::CrewRecordKit kit;
     GAMER_CLASS& record = *kit.record;
     PERSON_CLASS* combat = nullptr;
     PERSON_CLASS* research = nullptr;
     std::vector<ItemDef> items_;
-};
-
-struct reload_case {
-    const char* what;
-    int loaded;
-    reload_stock held;
-    uint8_t skill;
-    int16_t assignment;
-    int expected;
-    reload_stock after;
 };
 
 TEST_F(LauncherReloadTest, WeaponMountTakesItsItemOrTheFirstOfItsFamily)
@@ -86,17 +100,8 @@ TEST_F(LauncherReloadTest, WeaponMountTakesItsItemOrTheFirstOfItsFamily)
          {{reload_laser_a, 2}}},
         {"an empty mount", no_item, {{reload_laser_a, 2}}, 100, ASSIGN_ON_STATION, no_item, {{reload_laser_a, 2}}},
     };
-    for (const reload_case& c : cases) {
-        SCOPED_TRACE(c.what);
-        stock(c.held);
-        combat->skill = c.skill;
-        combat->assignment = c.assignment;
-        record.weaponLoad[19] = static_cast<int16_t>(c.loaded);
-        record.reloadWeapon(19);
-        EXPECT_EQ(record.weaponLoad[19], c.expected);
-        for (const auto& [item, count] : c.after)
-            EXPECT_EQ(record.itemCount(item), count) << "item " << item;
-    }
+    for (const reload_case& c : cases)
+        check_reload(c, record.weaponLoad[19], &GAMER_CLASS::reloadWeapon, 19);
 }
 
 TEST_F(LauncherReloadTest, MineLauncherFallsBackToTheFirstMineHeld)
@@ -110,17 +115,8 @@ TEST_F(LauncherReloadTest, MineLauncherFallsBackToTheFirstMineHeld)
         {"skill 74", reload_mine_b, {{reload_mine_b, 1}}, 74, ASSIGN_ON_STATION, no_item, {{reload_mine_b, 1}}},
         {"an empty launcher", no_item, {{reload_mine_a, 1}}, 80, ASSIGN_ON_STATION, no_item, {{reload_mine_a, 1}}},
     };
-    for (const reload_case& c : cases) {
-        SCOPED_TRACE(c.what);
-        stock(c.held);
-        combat->skill = c.skill;
-        combat->assignment = c.assignment;
-        record.mineLoad[9] = static_cast<int16_t>(c.loaded);
-        record.reloadMines(9);
-        EXPECT_EQ(record.mineLoad[9], c.expected);
-        for (const auto& [item, count] : c.after)
-            EXPECT_EQ(record.itemCount(item), count) << "item " << item;
-    }
+    for (const reload_case& c : cases)
+        check_reload(c, record.mineLoad[9], &GAMER_CLASS::reloadMines, 9);
 }
 
 TEST_F(LauncherReloadTest, ProbeLauncherIsLoadedOrEmptied)
