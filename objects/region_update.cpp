@@ -8,12 +8,6 @@ void update_region_objects(int ms, region* where, bool shown)
     (void)shown;
 }
 
-// TODO(stand-in): craft systems are not built yet.
-void update_craft_systems(dynamic* craft)
-{
-    (void)craft;
-}
-
 // TODO(stand-in): gun damage is not tracked yet; guns are whole.
 int craft_gun_health(const dynamic* craft)
 {
