@@ -13,6 +13,13 @@ const char* object_display_name(const dynamic* object)
     return object_type_files[object->objdef_index].display_name;
 }
 
+// TODO(stand-in): labels are not built yet, so there is no prefix to leave out: the display name
+// answers.
+const char* object_short_name(const dynamic* object)
+{
+    return object_display_name(object);
+}
+
 // TODO(stand-in): the model-name table is not built yet; no object has display flags.
 uint32_t object_display_flags(const dynamic* object)
 {

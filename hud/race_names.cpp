@@ -31,3 +31,11 @@ const char* race_name(int race)
 {
     return race_names_known(race) ? race_display_names[race] : "";
 }
+
+// TODO(stand-in): the localised caste names are not built yet; every caste reads as outside the
+// table.
+const char* caste_name(int caste)
+{
+    (void)caste;
+    return "---";
+}

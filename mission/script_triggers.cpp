@@ -1,5 +1,6 @@
 #include "mission/script_triggers.h"
 
+#include "objects/dynamic.h"
 #include "objects/recorded_calls.h"
 
 // TODO(stand-in): mission-script triggers are not built yet; each trigger is only recorded.
@@ -33,4 +34,38 @@ void script_fire_damage_level(dynamic* object, int old_level, int new_level)
 void script_fire_disabled(dynamic* object)
 {
     record_call({"script_fire_disabled", object, nullptr, 0, nullptr, {}});
+}
+
+void script_fire_first_update(dynamic* object)
+{
+    record_call({"script_fire_first_update", object, nullptr, 0, nullptr, {}});
+}
+
+void script_fire_activated(dynamic* object)
+{
+    record_call({"script_fire_activated", object, nullptr, 0, nullptr, {}});
+}
+
+void script_next_movement(dynamic* object)
+{
+    record_call({"script_next_movement", object, nullptr, 0, nullptr, {}});
+}
+
+void script_fire_docked(dynamic* object, int16_t dock_target_id)
+{
+    record_call({"script_fire_docked", object, nullptr, dock_target_id, nullptr, {}});
+}
+
+// The flag is kept as the reason: "1" or "0".
+void script_fire_reach(dynamic* object, int reach_id, int flag)
+{
+    record_call({"script_fire_reach", object, nullptr, reach_id, flag != 0 ? "1" : "0", {}});
+}
+
+// TODO(stand-in): the regions' script tables are not read yet; an object's own script id
+// answers.
+int script_id_of(::region* where, const dynamic* object)
+{
+    (void)where;
+    return object != nullptr && object->has_script_id() ? object->get_script_id() : -1;
 }

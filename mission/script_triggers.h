@@ -4,6 +4,7 @@
 #include <cstdint>
 
 struct dynamic;
+struct region;
 
 // An object with that script key landed (or left the map).
 void script_fire_left_map(dynamic* object, int16_t key);
@@ -16,3 +17,15 @@ void script_fire_under_attack(dynamic* object);
 void script_fire_damage_level(dynamic* object, int old_level, int new_level);
 // The object was disabled.
 void script_fire_disabled(dynamic* object);
+// The object's first update (once per object) and its activation from sleep.
+void script_fire_first_update(dynamic* object);
+void script_fire_activated(dynamic* object);
+// The object starts the next instruction of its movement program.
+void script_next_movement(dynamic* object);
+// The object docked with the object of that script id.
+void script_fire_docked(dynamic* object, int16_t dock_target_id);
+// The object reached the place or object of that reach id; the flag tells the two reach kinds
+// apart.
+void script_fire_reach(dynamic* object, int reach_id, int flag);
+// The script id of an object of the region, -1 for none.
+int script_id_of(::region* where, const dynamic* object);

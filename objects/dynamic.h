@@ -485,6 +485,8 @@ struct dynamic : dynamic_motion {
     uint8_t box_state = 0;
     vec3d box_min{};
     vec3d box_max{};
+    // Outside the saved image: non-zero while a person's jetpack fires (the player hears it).
+    int32_t jetpack_state = 0;
 
     dynamic() = default;
     dynamic(const dynamic&) = default;
@@ -517,6 +519,15 @@ struct dynamic : dynamic_motion {
     void age_muzzle_flashes();
     // A live fighter that is fired at starts a series of evasive jinks (jinking.cpp).
     static void start_jink(dynamic* fired_at);
+    // Guided munitions: one homing step (guided_munitions.cpp); the fall of an orbital strike onto
+    // its ground point, called by the homing step (orbital_drop.cpp).
+    void guided_flight(int ms);
+    void ots_descent(int ms);
+    // Craft systems of the player's vehicles (craft_energy.cpp, identification.cpp): charges
+    // energy consumer i of the craft slot; advances the identification of an object scanned by
+    // one of the player's vehicles (force: even when it is cloaked).
+    void charge_meter(int consumer, int amount);
+    static void add_identification(dynamic* scanned, const dynamic* observer, int amount, bool force);
     // Distance between the two hulls (positions less both radii); 0x3fffffff without the other
     // object (world/).
     int distance_between_hulls(const dynamic* other) const;
@@ -546,6 +557,9 @@ struct dynamic : dynamic_motion {
     bool is_missile_like() const;
     bool is_simple_mine() const;
     bool is_naval() const;
+    // A planet-like item of a region (hud); the object may use its primary weapon (menus).
+    bool is_planet_item() const;
+    bool primary_weapon_ready() const;
     bool is_avoiding() const { return move_mode >= MOVE_AVOID_COLLISION && move_mode <= MOVE_AVOID_FOLLOW; }
     bool is_wrecked() const;
     // Disabled, sunk, beached, or afloat or on the seabed where its type may not be (ai/).
@@ -685,6 +699,10 @@ struct dynamic : dynamic_motion {
     // below 0 (cargo.cpp).
     int cargo_count(int item) const;
     void cargo_add(int item, int16_t delta);
+    // Adds the object's cargo to the scratch cargo manifest; writes the manifest back as the
+    // object's cargo (ai/cargo_manifest.cpp).
+    void cargo_gather();
+    void cargo_store();
     // The point of the object's random patrol route on a planet surface, the route made on first
     // use; (0, 0, 0) elsewhere (patrol_route.cpp).
     vec3d& patrol_point(vec3d& out);
@@ -741,6 +759,17 @@ struct dynamic : dynamic_motion {
     bool contact_box(vec3d& corner_a, vec3d& corner_b);
     // The planet or moon item the object belongs to, or null (world/planet_item.cpp).
     ::region_item* planet_item();
+    // Arrival at an object and the waypoint actions (arrival.cpp, waypoint_actions.cpp).
+    // The object has reached obj (the object of its order, or a hop on its way).
+    void arrive(dynamic* obj);
+    // Performs the action of the waypoint the set heads for: 0 the object stays there, 1 done,
+    // 2 done and used up.
+    int waypoint_action(::waypoint_set* set);
+    // Moves the set on: 0 no waypoint left (the caller ends its frame), 1 stop advancing this
+    // frame (back at start_index, or the end handled), 2 heading for a new waypoint.
+    int waypoint_advance(::waypoint_set* set, int start_index);
+    // A player-fleet craft tells the player it waits for orders.
+    void report_awaiting_orders();
     // Sends the object home to its launcher or a home it finds (return_to_base.cpp).
     void return_to_base();
     // Standing orders of the AI (ai/standing_orders.cpp).
@@ -873,4 +902,70 @@ struct dynamic : dynamic_motion {
     bool has_line_of_sight(const dynamic* other) const;
     void uncloak_to_fire();
     dvModel* fp_weapon_model() const;
+
+    // The per-object frame (object_update*.cpp, dormancy.cpp, tractor_beam.cpp): the update of
+    // one live object, which may remove it; its companion steps; the time skip of a sleeper.
+    void update(int ms);
+    void gas_damage();
+    void update_damage_smoke();
+    void update_cloak();
+    void dormant_tick(int ms);
+    void follow_tower();
+    void fp_step_animation(int previous_ms);
+    // Services the update and the region pass call: avoidance steering and the keep-alive of the
+    // groups of referred objects (world); the think steps, a person's fire and the player's
+    // contacts (ai); the player's missile weapons (menus); the weapon release of the player's
+    // vehicles, kind 1 guns, 3 turrets, 4 missile (weapon_release.cpp).
+    void avoidance_step();
+    void renew_group_keepalive();
+    void ai(int ms);
+    void fp_ai(int ms);
+    void fp_fire();
+    void update_contacts();
+    bool is_towable() const;
+    bool has_missile_system() const;
+    dynamic* fire_weapon(int kind);
+
+    // The tactical state machine of craft and vehicles (tactical.cpp and the tactical_* files):
+    // one frame of the AI state; pursuit with lead and speed matching, break-off, and the
+    // vertical landing (pursuit.cpp, vertical_landing.cpp).
+    void tactical(int dt_ms);
+    void tactical_pursue(int dt_ms, bool break_flag);
+    void tactical_land(int dt_ms);
+
+    // Docking, capture and the area orders (docking.cpp, capture.cpp, area_orders.cpp).
+    // The object docks with other: stowed by the fleet, seated aboard, back in its bay, or out
+    // of play.
+    void dock(dynamic* other);
+    // False when a fleet shuttle must not dock with the goal now; it has then been given a new
+    // order.
+    bool check_tow_docking(dynamic* goal);
+    // Called on the tower: delivering towed to goal counts as a recovery.
+    bool tow_is_recovery(const dynamic* towed, const dynamic* goal) const;
+    // Called on the prize: it changes hands to the captor, and the world's references to it in
+    // its old role are cut.
+    void capture(dynamic* captor);
+    // One step of a PATROL, LAY, SWEEP or SAR order; the shuffled legs of the object's region.
+    void area_order_step();
+    void build_sweep_list();
+    bool is_towing() const { return towing != nullptr && towing->towed_by == this; }
+    bool is_station() const;
+    bool in_atv_slots() const { return slot >= 33 && slot <= 48; }
+    bool is_cloaked() const { return cloak == 2; }
+
+    // Persons on foot in the tactical state machine, planet entry and exit, team deployment, the
+    // transporter, dust-off and escape pods (tactical_person.cpp, planet_entry.cpp,
+    // planet_exit.cpp, team_deployment.cpp, dust_off.cpp, escape_pods.cpp).
+    void tactical_person(int dt_ms);
+    // Places the object on the surface of the planet planet_obj stands for; false while it is not
+    // close enough (distance from its centre) or there is no surface.
+    bool enter_planet(dynamic* planet_obj, float distance, ::waypoint_set* set);
+    // A fleet craft remembers where it will come out of the planet's atmosphere.
+    void remember_planet_exit(const dynamic* planet_obj);
+    void tactical_leave_planet(int dt_ms);
+    void tactical_deploy_team(int dt_ms);
+    void tactical_beam_up(int dt_ms);
+    void tactical_beam_down(int dt_ms);
+    void tactical_halt(int dt_ms);
+    void tactical_landing_ops(int dt_ms);
 };

@@ -269,6 +269,11 @@ public:
     // Probe launchers 0-9: the item loaded (9999 none, also for another launcher number), and the
     // launcher has fired.
     int probeItem(int launcher) const;
+    // Mine launchers 0-9: the item loaded (9999 none, also for another launcher number).
+    int decoyItem(int launcher) const
+    {
+        return launcher >= 0 && launcher < gamer_launchers ? mineLoad[launcher] : no_item;
+    }
     void probeLaunched(int launcher);
 
     // Crew table (ship/crew_table.cpp, ship/status_texts.cpp, ship/marine_security.cpp). Slot id

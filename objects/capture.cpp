@@ -1,0 +1,6 @@
+#include "objects/dynamic.h"
+
+void dynamic::capture(dynamic* captor)
+{
+    (void)captor;
+}
