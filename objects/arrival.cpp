@@ -1,0 +1,6 @@
+#include "objects/dynamic.h"
+
+void dynamic::arrive(dynamic* obj)
+{
+    (void)obj;
+}
