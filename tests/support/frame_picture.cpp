@@ -9,7 +9,7 @@
 
 namespace test_support {
 
-FrameColours frame_colours(const std::string& ppm)
+FramePixels frame_pixels(const std::string& ppm)
 {
     std::istringstream in(ppm);
     std::string magic;
@@ -18,18 +18,27 @@ FrameColours frame_colours(const std::string& ppm)
     int depth = 0;
     in >> magic >> width >> height >> depth;
     in.get();
-    const size_t header = static_cast<size_t>(in.tellg());
-    if (magic != "P6" || width == 0 || ppm.size() < header + width * height * 3)
+    const auto header = static_cast<size_t>(in.tellg());
+    if (!in || magic != "P6" || width == 0 || ppm.size() < header + width * height * 3)
+        return {};
+    return {width, height, reinterpret_cast<const unsigned char*>(ppm.data() + header)};
+}
+
+FrameColours frame_colours(const std::string& ppm)
+{
+    const FramePixels pixels = frame_pixels(ppm);
+    if (pixels.width == 0)
         return {};
     std::unordered_map<uint32_t, size_t> counts;
-    for (size_t i = 0; i < width * height; ++i) {
-        const auto* p = reinterpret_cast<const unsigned char*>(ppm.data() + header + i * 3);
+    const size_t count = pixels.width * pixels.height;
+    for (size_t i = 0; i < count; ++i) {
+        const unsigned char* const p = pixels.rgb + i * 3;
         ++counts[(uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]];
     }
     size_t commonest = 0;
     for (const auto& entry : counts)
         commonest = std::max(commonest, entry.second);
-    return {counts.size(), static_cast<double>(commonest) / static_cast<double>(width * height)};
+    return {counts.size(), static_cast<double>(commonest) / static_cast<double>(count)};
 }
 
 bool shows_menu_picture(const FrameColours& colours)
@@ -37,17 +46,26 @@ bool shows_menu_picture(const FrameColours& colours)
     return colours.distinct > 64 && colours.commonest_share < 0.5;
 }
 
-FrameColours wait_for_menu_picture(const std::filesystem::path& dump, std::chrono::milliseconds timeout)
+bool wait_for_frame(const std::filesystem::path& dump, std::chrono::milliseconds timeout,
+    const std::function<bool(const std::string& ppm)>& test)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    FrameColours colours;
     while (std::chrono::steady_clock::now() < deadline) {
         std::ifstream in(dump, std::ios::binary);
-        colours = frame_colours(std::string(std::istreambuf_iterator<char>(in), {}));
-        if (shows_menu_picture(colours))
-            break;
+        if (test(std::string(std::istreambuf_iterator<char>(in), {})))
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    return false;
+}
+
+FrameColours wait_for_menu_picture(const std::filesystem::path& dump, std::chrono::milliseconds timeout)
+{
+    FrameColours colours;
+    wait_for_frame(dump, timeout, [&](const std::string& ppm) {
+        colours = frame_colours(ppm);
+        return shows_menu_picture(colours);
+    });
     return colours;
 }
 

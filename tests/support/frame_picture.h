@@ -4,9 +4,21 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace test_support {
+
+// The pixels of a binary PPM, pointing into its bytes: RGB, rows top first; width 0 when it is
+// not one or is cut short.
+struct FramePixels {
+    size_t width = 0;
+    size_t height = 0;
+    const unsigned char* rgb = nullptr;
+
+    const unsigned char* at(size_t x, size_t y) const { return rgb + (y * width + x) * 3; }
+};
+FramePixels frame_pixels(const std::string& ppm);
 
 // The colours of a dumped frame: how many differ, and the share of the commonest one.
 struct FrameColours {
@@ -20,6 +32,10 @@ FrameColours frame_colours(const std::string& ppm);
 // The main menu picture is a gradient with a planet and labels: many colours, none covering
 // the screen (a cleared frame has one).
 bool shows_menu_picture(const FrameColours& colours);
+
+// Waits until the dumped frame passes the test; false when the time runs out first.
+bool wait_for_frame(const std::filesystem::path& dump, std::chrono::milliseconds timeout,
+    const std::function<bool(const std::string& ppm)>& test);
 
 // Waits until the dumped frame shows the menu picture; the colours last seen.
 FrameColours wait_for_menu_picture(const std::filesystem::path& dump, std::chrono::milliseconds timeout);

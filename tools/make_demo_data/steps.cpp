@@ -2,6 +2,7 @@
 
 #include "tools/make_demo_data/class_table_writer.h"
 #include "tools/make_demo_data/definition_signer.h"
+#include "tools/make_demo_data/logo_video_writer.h"
 #include "tools/make_demo_data/menu_art_writer.h"
 #include "tools/make_demo_data/music_writer.h"
 #include "tools/make_demo_data/object_type_writer.h"
@@ -19,6 +20,7 @@ const DemoDataStep steps[] = {
     {"menu pictures and cursor", write_menu_art},
     {"front-end page art", write_page_art},
     {"menu music", write_music},
+    {"logo video", write_logo_video},
 };
 
 }  // namespace
