@@ -1,0 +1,3 @@
+#include "objects/dynamic.h"
+
+void dynamic::tactical_leave_planet(int /*dt_ms*/) {}

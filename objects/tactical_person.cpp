@@ -1,0 +1,3 @@
+#include "objects/dynamic.h"
+
+void dynamic::tactical_person(int /*dt_ms*/) {}

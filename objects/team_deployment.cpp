@@ -1,0 +1,3 @@
+#include "objects/dynamic.h"
+
+void dynamic::tactical_deploy_team(int /*dt_ms*/) {}
