@@ -18,8 +18,8 @@ inline constexpr std::string_view profile_autosave_name = "AUTOSAVE";
 
 struct profile_file_spec {
     std::string relative_path;  // below the working directory
-    std::string_view name;      // the name field; longer names are cut to 31 characters
-    bool world_save_first = false;
+    std::string_view name;      // the name field; a name of 32 characters or more fills it unterminated
+    bool world_save_written = false;  // the caller wrote the world save before the record
 };
 
 // The tag every profile and save file starts with.

@@ -109,7 +109,7 @@ void profile_copy_world_save(std::ostream& out)
 std::string profile_name_field(std::string_view name)
 {
     std::string field(profile_name_field_size, '\0');
-    std::copy_n(name.begin(), std::min(name.size(), profile_name_field_size - 1), field.begin());
+    std::copy_n(name.begin(), std::min(name.size(), profile_name_field_size), field.begin());
     return field;
 }
 
@@ -156,15 +156,13 @@ std::string profile_relative_path(int profile)
 
 int profile_write(GAMER_CLASS& record, const profile_file_spec& spec)
 {
-    if (spec.world_save_first)
-        write_player_sav();
     std::ostringstream out(std::ios::binary);
     std::vector<uint8_t> tag;
     write_u32(tag, save_file_tag());
     out.write(reinterpret_cast<const char*>(tag.data()), static_cast<std::streamsize>(tag.size()));
     out << profile_name_field(spec.name);
     record.saveState(out);
-    if (!spec.world_save_first)
+    if (!spec.world_save_written)
         write_player_sav();
     profile_copy_log(out);
     profile_copy_world_save(out);

@@ -1,0 +1,129 @@
+// The quick save: one signed file of the running game, named by the clock or the local time.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "core/config_mgr.h"
+#include "core/keyed_digest.h"
+#include "core/region_table.h"
+#include "core/working_dir.h"
+#include "objects/craft_slots.h"
+#include "objects/dynamic.h"
+#include "ship/gamer.h"
+#include "ship/profile_file.h"
+#include "shell/quick_save.h"
+#include "support/temp_dir.h"
+#include "world/frame_clock.h"
+
+namespace {
+
+constexpr const char* quick_save_file = "save/player3.sg9";
+
+class QuickSaveTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        working_dir = dir_.path().string();
+        ASSERT_TRUE(config_mgr.setupDefaults());
+        config_mgr.setPlayerProfile(3);
+        record_.clock = 18544140;
+        gamer = &record_;
+        game_minute = 18544140;
+        blink_on = 0;
+    }
+
+    void TearDown() override
+    {
+        gamer = nullptr;
+        player_craft = nullptr;
+        working_dir.clear();
+        config_mgr.setPlayerProfile(0);
+        game_minute = 0;
+        blink_on = 0;
+    }
+
+    // The file's content after its digest line, which must match it.
+    std::string verified_content() const
+    {
+        const std::string file = dir_.read(quick_save_file);
+        const auto bytes = std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+        const int offset = digest_verify_buffer(bytes);
+        return offset < 0 ? std::string() : file.substr(static_cast<size_t>(offset));
+    }
+
+    test_support::TempDir dir_;
+    test_support::ScopedWorkingDir in_dir_{dir_.path()};
+    GAMER_CLASS record_;
+};
+
+TEST_F(QuickSaveTest, TheFileHoldsTagNameRecordLogAndWorldSaveBehindAVerifyingDigest)
+{
+    dir_.write("save/player.log", std::string("[04/04/3035]\0 \0", 15));
+    const std::string world("WORLD\0SAVE\0BYTES", 16);
+    dir_.write("save/player.sav", world);
+
+    quick_save_profile(9, "AUTOSAVE 21:00");
+
+    const std::string content = verified_content();
+    ASSERT_FALSE(content.empty()) << "the digest does not verify";
+    uint32_t tag = 0;
+    std::memcpy(&tag, content.data(), 4);
+    EXPECT_EQ(tag, save_file_tag());
+    EXPECT_EQ(content.substr(4, 32), std::string("AUTOSAVE 21:00") + std::string(18, '\0'));
+    const std::string log_tail = std::string("[04/04/3035]\0 \0", 15) + std::string("    21:00 - System\0", 19) +
+                                 std::string("    Full Save Profile... 3\0 \0", 29) + std::string("<END OF LOG>\0", 13);
+    ASSERT_GE(content.size(), 36 + log_tail.size() + world.size());
+    EXPECT_EQ(content.substr(content.size() - world.size() - log_tail.size()), log_tail + world);
+}
+
+TEST_F(QuickSaveTest, NamesAreTrimmedAndAFullFieldHasNoTerminator)
+{
+    const struct {
+        const char* given;
+        std::string stored;
+    } cases[] = {
+        {"SLOT NAME    ", std::string("SLOT NAME") + std::string(23, '\0')},
+        {"A NAME OF FORTY CHARACTERS FOR THE FIELD", "A NAME OF FORTY CHARACTERS FOR T"},
+        {"", std::string(32, '\0')},
+    };
+    for (const auto& c : cases) {
+        quick_save_profile(9, c.given);
+        EXPECT_EQ(verified_content().substr(4, 32), c.stored) << c.given;
+    }
+}
+
+TEST_F(QuickSaveTest, AFailedWriteKeepsTheOldFileAndIsLogged)
+{
+    quick_save_profile(9, "FIRST");
+    const std::string first = dir_.read(quick_save_file);
+    std::filesystem::create_directories(dir_.path() / "save" / "player3.sg9.tmp");
+
+    quick_save_profile(9, "SECOND");
+
+    EXPECT_EQ(dir_.read(quick_save_file), first);
+    EXPECT_NE(dir_.read("FatalError.log").find("Error saving profile"), std::string::npos);
+}
+
+TEST_F(QuickSaveTest, TheNameTellsTheGameClockInSpaceAndTheLocalTimeOnAPlanet)
+{
+    char name[64];
+    quick_save_name(name, sizeof name, "AUTOSAVE");
+    EXPECT_STREQ(name, "AUTOSAVE 04/04/3035 21:00");
+    blink_on = 1;
+    quick_save_name(name, sizeof name, "AUTOSAVE");
+    EXPECT_STREQ(name, "AUTOSAVE 04/04/3035 21 00");
+
+    region surface{};
+    surface.surface_kind = 7;
+    dynamic craft;
+    craft.region = &surface;
+    player_craft = &craft;
+    // No planet is loaded, so the local time cannot be had.
+    quick_save_name(name, sizeof name, "AUTOSAVE");
+    EXPECT_STREQ(name, "AUTOSAVE --- : ---");
+}
+
+}  // namespace
