@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "core/diagnostics.h"
+#include "core/object_types.h"
 #include "core/random.h"
 #include "hud/object_names.h"
 #include "objects/dynamic.h"
