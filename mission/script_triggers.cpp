@@ -69,3 +69,8 @@ int script_id_of(::region* where, const dynamic* object)
     (void)where;
     return object != nullptr && object->has_script_id() ? object->get_script_id() : -1;
 }
+
+void script_fire_region_clear()
+{
+    record_call({"script_fire_region_clear", nullptr, nullptr, 0, nullptr, {}});
+}

@@ -186,3 +186,13 @@ void craft_disarm_weapons(dynamic* object)
 {
     record_call({"disarm_weapons", object, nullptr, 0, nullptr, {}});
 }
+
+void craft_shields_down(dynamic* object)
+{
+    record_call({"shields_down", object, nullptr, 0, nullptr, {}});
+}
+
+void craft_cloak_disengage(dynamic* object)
+{
+    record_call({"cloak_disengage", object, nullptr, 0, nullptr, {}});
+}

@@ -188,3 +188,7 @@ void craft_engines_stop(dynamic* object);
 void craft_engines_start(dynamic* object);
 void craft_tractor_release(dynamic* object);
 void craft_disarm_weapons(dynamic* object);
+// Lowers the craft's shields.
+void craft_shields_down(dynamic* object);
+// Ends the command craft's cloak.
+void craft_cloak_disengage(dynamic* object);

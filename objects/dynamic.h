@@ -533,6 +533,9 @@ struct dynamic : dynamic_motion {
     int distance_between_hulls(const dynamic* other) const;
     // Whether ship system `system` of the player's vehicle can run at `level` (hud).
     bool power_available(int system, int level) const;
+    // The missile list of the command craft, a fighter or a ground vehicle slot from the weapons
+    // the player record has loaded on it: one entry per weapon slot (hud/missile_load.cpp).
+    void build_missile_load();
 
     // Releases everything the object owns and clears those fields (object_lifetime.cpp).
     void free_parts(bool keep_equipment);
