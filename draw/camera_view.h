@@ -10,6 +10,14 @@ extern int view_mode;
 extern int external_view_on;
 extern int external_view_mode;
 extern float external_view_distance;
+// The external camera's turn about the viewed point, binary angles (wrapping).
+extern uint32_t view_yaw;
+extern uint32_t view_pitch;
+extern uint32_t view_roll;
+// How far the falling-munition camera pulls back, in m.
+extern float camera_far_distance;
+// The ground point that camera circles.
+extern vec3d impact_point;
 // Screen row the mouse aims through.
 extern int aim_center_y;
 
@@ -20,11 +28,15 @@ void set_external_view(int preset, int flag, float distance);
 
 // The floating origin of 3-D drawing: positions are drawn relative to it.
 extern vec3d view_origin;
+// The frame's camera: the rotation into view axes and the eye offset as its origin.
+extern frame3d camera;
 
 // Time left of the full-screen colour flash (the frame loop counts it down) and its colour,
 // red in bits 24-31, green 16-23, blue 8-15.
 extern int screen_flash_ms;
 extern uint32_t screen_flash_colour;
+// Starts a 500 ms flash: kind 0 red, 1 white, 2 cyan, 3 brown; other kinds nothing.
+void screen_flash(int kind);
 
 // The camera that follows a falling munition: 0 idle, -1, or stages 1-3 (falling, near the
 // ground, struck). Smoke clouds and blast fragments are left out while it runs.

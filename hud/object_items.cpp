@@ -14,3 +14,9 @@
     }
     return nullptr;
 }
+
+bool dynamic::is_planet_item() const
+{
+    const ::region_item* const item = region_item();
+    return item != nullptr && item->type >= REGION_ITEM_PLANET && item->type <= REGION_ITEM_BODY3;
+}

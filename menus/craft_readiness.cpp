@@ -14,3 +14,9 @@ bool dynamic::cloak_ready() const
 {
     return cheats_enabled && this == player_craft;
 }
+
+// TODO(stand-in): weapon fitting is not tracked yet; a live, working, visible object may fire.
+bool dynamic::primary_weapon_ready() const
+{
+    return status == STATUS_ACTIVE && (flags & DYN_FLAG_LIVE) != 0 && disabled == 0 && !is_cloaked();
+}

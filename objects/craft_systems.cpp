@@ -12,6 +12,20 @@ constexpr int craft_systems_first_shuttle_slot = 17;
 constexpr int craft_systems_first_vehicle_slot = 33;
 constexpr int craft_systems_end_slot = 49;
 
+// A word of the fighter, shuttle or ground-vehicle record of slot 1-48, picked by `word`; null
+// for other slots or without a player record.
+template <class Word>
+int16_t* craft_record_word(int slot, Word word)
+{
+    if (gamer == nullptr || slot < craft_systems_first_fighter_slot || slot >= craft_systems_end_slot)
+        return nullptr;
+    if (slot < craft_systems_first_shuttle_slot)
+        return &word(gamer->fighters[slot - craft_systems_first_fighter_slot]);
+    if (slot < craft_systems_first_vehicle_slot)
+        return &word(gamer->shuttles[slot - craft_systems_first_shuttle_slot]);
+    return &word(gamer->vehicles[slot - craft_systems_first_vehicle_slot]);
+}
+
 }  // namespace
 
 ship_system* craft_systems_of(int slot, int& count)
@@ -37,13 +51,12 @@ ship_system* craft_systems_of(int slot, int& count)
 
 const int16_t* craft_record_state(int slot)
 {
-    if (gamer == nullptr || slot < craft_systems_first_fighter_slot || slot >= craft_systems_end_slot)
-        return nullptr;
-    if (slot < craft_systems_first_shuttle_slot)
-        return &gamer->fighters[slot - craft_systems_first_fighter_slot].state;
-    if (slot < craft_systems_first_vehicle_slot)
-        return &gamer->shuttles[slot - craft_systems_first_shuttle_slot].state;
-    return &gamer->vehicles[slot - craft_systems_first_vehicle_slot].state;
+    return craft_record_word(slot, [](auto& record) -> int16_t& { return record.state; });
+}
+
+int16_t* craft_record_charge(int slot)
+{
+    return craft_record_word(slot, [](auto& record) -> int16_t& { return record.charge; });
 }
 
 void craft_system_damage(int slot, int system, int amount)

@@ -12,6 +12,9 @@ struct ship_system;
 ship_system* craft_systems_of(int slot, int& count);
 // The record state of the fighter, shuttle or ground vehicle of slot 1-48; null otherwise.
 const int16_t* craft_record_state(int slot);
+// The charge gauge (percent of a full charge) of the fighter, shuttle or ground vehicle of slot
+// 1-48; null otherwise.
+int16_t* craft_record_charge(int slot);
 // Damages system `system` of the vehicle of slot 0-48 through the player record (which caps the
 // amount at 0..100).
 void craft_system_damage(int slot, int system, int amount);

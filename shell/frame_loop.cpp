@@ -48,7 +48,6 @@
 int frame_exit_code = frames_running;
 int klaxon_count = 0;
 int radar_beep_ms = 0;
-float nearest_contact_distance = 0.0f;
 int contact_refresh_ms = 0;
 char screen_reason[screen_reason_size] = {};
 unsigned char screenshot_requested = 0;

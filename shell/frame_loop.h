@@ -3,7 +3,8 @@
 
 #include <filesystem>
 
-#include "objects/craft_slots.h"  // player_craft
+#include "objects/craft_slots.h"       // player_craft
+#include "objects/guided_munitions.h"  // nearest_contact_distance
 
 struct dynamic;
 
@@ -14,11 +15,9 @@ inline constexpr int frames_main_menu = 2;
 inline constexpr int frames_quit_without_saving = 3;
 extern int frame_exit_code;
 
-// Sounds of the klaxon still to play; countdown to the next radar beep; distance of the nearest
-// munition homing on the player (lowered by the munition update during a frame).
+// Sounds of the klaxon still to play; countdown to the next radar beep.
 extern int klaxon_count;
 extern int radar_beep_ms;
-extern float nearest_contact_distance;
 // Countdown of the contact colour refresh.
 extern int contact_refresh_ms;
 
