@@ -70,6 +70,11 @@ int script_id_of(::region* where, const dynamic* object)
     return object != nullptr && object->has_script_id() ? object->get_script_id() : -1;
 }
 
+void script_fire_target_reached(dynamic* target, dynamic* arriving)
+{
+    record_call({"script_fire_target_reached", target, arriving, 0, nullptr, {}});
+}
+
 void script_fire_region_clear()
 {
     record_call({"script_fire_region_clear", nullptr, nullptr, 0, nullptr, {}});

@@ -773,6 +773,17 @@ struct dynamic : dynamic_motion {
     int waypoint_advance(::waypoint_set* set, int start_index);
     // A player-fleet craft tells the player it waits for orders.
     void report_awaiting_orders();
+    // A shuttle's or ground vehicle's k-th occupant (crew slot id), 255 past the last or for any
+    // other object; whether that crew member may go out where the craft is (waypoint_actions.cpp).
+    int craft_occupant(int k) const;
+    bool occupant_may_go_out(int crew_id) const;
+    // Moves the object into another region at position, facing look (world/region_change.cpp).
+    void change_region(const vec3d& position, const vec3d& look, ::region* from, ::region* to);
+    // A random exit of the region (ai/exits.cpp); moving the items of a range of item types
+    // between two objects and unloading cargo at a waypoint (ai/cargo_transfer.cpp).
+    dynamic* pick_exit(int kinds, int flag);
+    void transfer_cargo(dynamic* other, int first_item, int last_item);
+    void deliver_cargo();
     // Sends the object home to its launcher or a home it finds (return_to_base.cpp).
     void return_to_base();
     // Standing orders of the AI (ai/standing_orders.cpp).

@@ -28,3 +28,11 @@ void transit_to_command_craft()
 {
     record_call({"transit_to_command_craft", nullptr, nullptr, 0, nullptr, {}});
 }
+
+// TODO(stand-in): jumps of other objects through gates are not built yet; the jump is only
+// recorded.
+void transit_hyper_jump(dynamic* object, region_item* item, int flag)
+{
+    (void)item;
+    record_call({"transit_hyper_jump", object, nullptr, flag, nullptr, {}});
+}

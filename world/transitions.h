@@ -3,6 +3,9 @@
 
 #include "core/vec3d.h"
 
+struct dynamic;
+struct region_item;
+
 // Docking request of the player's craft with its selected target; says why it is refused.
 void transit_dock_player();
 
@@ -15,3 +18,5 @@ void transit_craft_destroyed();
 void transit_player_destroyed();
 // Hands control back to the command craft.
 void transit_to_command_craft();
+// An object (not the player's) jumps through a gate or jump point of its region.
+void transit_hyper_jump(dynamic* object, region_item* item, int flag);
