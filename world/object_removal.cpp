@@ -128,20 +128,6 @@ void forget_in_craft_slots(const dynamic* object)
                  static_cast<dynamic*>(nullptr));
 }
 
-void forget_in_relations(dynamic& holder, const dynamic* object)
-{
-    relation_node** link = &holder.relations;
-    while (*link != nullptr) {
-        relation_node* const node = *link;
-        if (node->other != object) {
-            link = &node->next;
-            continue;
-        }
-        *link = node->next;
-        delete node;
-    }
-}
-
 void forget_as_home(dynamic& holder, const dynamic* object, bool returns)
 {
     if (returns && holder.is_person())

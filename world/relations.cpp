@@ -152,3 +152,17 @@ int8_t region_default_race(const region* where)
     (void)where;
     return 0;
 }
+
+void forget_in_relations(dynamic& holder, const dynamic* object)
+{
+    relation_node** link = &holder.relations;
+    while (*link != nullptr) {
+        relation_node* const node = *link;
+        if (node->other != object) {
+            link = &node->next;
+            continue;
+        }
+        *link = node->next;
+        delete node;
+    }
+}

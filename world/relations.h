@@ -34,5 +34,8 @@ bool is_friendly(const dynamic* a, const dynamic* b);
 // Caste a regards caste b as hostile, by the one direction of the caste table (kill scoring).
 bool codes_hostile(int race_a, int caste_a, int race_b, int caste_b);
 
+// Unlinks and frees every node of the holder's relations about the object.
+void forget_in_relations(dynamic& holder, const dynamic* object);
+
 // The race an object placed in the region without a parent gets.
 int8_t region_default_race(const region* where);
