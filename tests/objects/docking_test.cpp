@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/nav_chart.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "hud/contact_list.h"
@@ -283,6 +285,36 @@ TEST_F(DockingTest, AnUnloadingOrderAloneQueuesNoResupply)
     EXPECT_EQ(station.cargo_count(30), 4);
     EXPECT_EQ(minute_events, nullptr);
     EXPECT_EQ(ship.order_param, 0);
+}
+
+TEST_F(DockingTest, ASupplyShipRestocksOnlyAStationNamedLikeAChartBase)
+{
+    nav_bases.assign(2, NavBase{});
+    nav_bases[1].name = "Vega Station";
+    struct Case {
+        const char* label;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"VEGA STATION", "STATION.3D resupplied by SUPPLY.3D\n"},
+        {"Sirius Station", "Resupply failed to find planet for STATION.3D\n"},
+    };
+    for (const Case& c : cases) {
+        test_support::CapturedDebugLog log(0);
+        dynamic& station = make(DOCKING_STATION);
+        char label[32];
+        std::snprintf(label, sizeof label, "%s", c.label);
+        station.label_name = label;
+        dynamic& ship = make(DOCKING_SUPPLY);
+        ship.docked_stay_ms = -1;
+
+        ship.dock(&station);
+
+        EXPECT_NE(log.text().find(c.line), std::string::npos) << c.label;
+        EXPECT_EQ(ship.status, STATUS_STOWED);
+        station.label_name = nullptr;
+    }
+    nav_bases.clear();
 }
 
 TEST_F(DockingTest, ACrewMemberBoardsAShuttleOrVehicleOnlyWhileASeatIsFree)
