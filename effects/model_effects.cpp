@@ -22,11 +22,3 @@ dvFastImpact::dvFastImpact(dvModel* hit, const dvVector& at, const dvVector& nor
 dvFastArmorImpactFX::dvFastArmorImpactFX(dvModel* hit, const dvVector& at) : model(hit), point(at)
 {
 }
-
-dvParticleSystem* grenade_trail_create(int kind, const char* texture, dvModel* model)
-{
-    (void)kind;
-    (void)texture;
-    (void)model;
-    return nullptr;
-}

@@ -1,5 +1,5 @@
 // Effects the object code puts on models: a wreck's explosion, the smoke-grenade cloud, the
-// shield flash, the armour impacts, and the particle trail of a grenade fragment.
+// shield flash and the armour impacts.
 #pragma once
 
 #include <string>
@@ -8,7 +8,6 @@
 #include "effects/contrails.h"
 
 class dvModel;
-class dvParticleSystem;
 
 // TODO(stand-in): none of these is drawn or aged yet; each keeps what it was made with.
 class dvFastComplexExplosion final : public dvFastEffect {
@@ -57,12 +56,3 @@ public:
     dvModel* model = nullptr;
     dvVector point;
 };
-
-// Particle trail kinds of a grenade fragment.
-inline constexpr int particle_trail_sparks = 1;
-inline constexpr int particle_trail_smoke = 2;
-
-// A trail of the kind with the texture, following the model's emitter anchor with the "grenade"
-// "trail" parameters, added to the live particle list; null when none could be made.
-// TODO(stand-in): particle systems are not built yet; no trail is made.
-dvParticleSystem* grenade_trail_create(int kind, const char* texture, dvModel* model);

@@ -1,7 +1,8 @@
 #include "effects/particle_removal.h"
 
-// TODO(stand-in): particle systems are not built yet; no object carries one.
+#include "effects/particle_system_list.h"
+
 void particle_system_remove(dvParticleSystem* system)
 {
-    (void)system;
+    particle_systems.remove(system);
 }

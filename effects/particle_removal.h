@@ -3,5 +3,5 @@
 
 class dvParticleSystem;
 
-// Removes and frees the system; nothing for null.
+// Removes and frees the system when the live list holds it; nothing otherwise.
 void particle_system_remove(dvParticleSystem* system);

@@ -8,6 +8,7 @@
 
 #include "core/random.h"
 #include "core/random_float.h"
+#include "effects/particle_system_list.h"
 #include "platform/gpu/device_types.h"
 #include "render/engine_log.h"
 #include "render/gfx.h"
@@ -25,12 +26,6 @@ constexpr const char* particle_type_names[] = {"Manual", "Sparks", "Smoke", "Fla
 const dvVector particle_unit_corners[4] = {
     dvVector(-0.5f, -0.5f, 0.0f), dvVector(0.5f, -0.5f, 0.0f), dvVector(0.5f, 0.5f, 0.0f), dvVector(-0.5f, 0.5f, 0.0f)};
 
-// Alpha rounded half to even, as the colour's top byte.
-uint32_t particle_alpha_bits(float alpha)
-{
-    return (static_cast<uint32_t>(std::lrint(alpha)) & 0xffu) << 24;
-}
-
 // The renderer's index of the texture, or -1 (reported) when it cannot be loaded.
 int particle_texture_load(const char* name)
 {
@@ -45,6 +40,11 @@ int particle_texture_load(const char* name)
 }
 
 }  // namespace
+
+uint32_t particle_alpha_bits(float alpha)
+{
+    return (static_cast<uint32_t>(std::lrint(alpha)) & 0xffu) << 24;
+}
 
 const char* particle_type_name(int type)
 {
@@ -119,14 +119,25 @@ bool dvParticleSystem::update()
     return aliveCount > 0;
 }
 
+void dvParticleSystem::submitSprites()
+{
+    if (particle_list != nullptr && !textureMissing())
+        particle_list->submit(*this);
+}
+
 void dvParticleSystem::buildGeometry()
 {
     if (renderer == nullptr)
         return;
     dvMatrix view;
     renderer->getViewMatrix(view);
+    placeSprites(view);
+}
+
+dvVector dvParticleSystem::placeSprites(const dvMatrix& toView)
+{
     dvMatrix camera;
-    camera.inverse(view);
+    camera.inverse(toView);
     // The camera's right and up, once per system: each sprite then costs four scaled additions.
     const dvVector eye = camera.transform(dvVector(0.0f, 0.0f, 0.0f));
     dvVector corners[4];
@@ -142,6 +153,7 @@ void dvParticleSystem::buildGeometry()
             sprite.corners[k] = p.position + corners[k] * p.size;
         sprite.colour = particle_alpha_bits(p.alpha) | (p.colour & 0x00ffffffu);
     }
+    return eye;
 }
 
 int dvParticleSystem::respawnAll()
@@ -176,6 +188,12 @@ int dvParticleSystem::saveParams(const char* model, const char* mod)
     setParam(section, "BlendMode", blendMode == 1 ? "AlphaBlend" : "AddAlpha");
     setInt(section, "NumParticles", static_cast<int>(particles.size()));
     return 0;
+}
+
+void dvParticleSystem::killAll()
+{
+    for (Particle& p : particles)
+        p.flags &= ~PARTICLE_ALIVE;
 }
 
 void dvParticleSystem::setParticleCount(int n)

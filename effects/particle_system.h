@@ -74,6 +74,8 @@ public:
     virtual void updateTransform() { dvNode::update(); }
     // Counts the live particles, killing those faded or shrunk to nothing; false when none is left.
     virtual bool update();
+    // Hands the live particles' sprites to the frame's batch of this blend mode and texture.
+    virtual void submitSprites();
     // Squares facing the camera of the current view, for the live particles.
     virtual void buildGeometry();
     // Emits every particle again; returns the particle count.
@@ -86,10 +88,32 @@ public:
     // Writes them there, making the section when it is missing; always 0.
     virtual int saveParams(const char* model, const char* mod);
 
+    // Marks every particle dead.
+    void killAll();
     // Resizes the particles and sprites to n, new ones dead; 0 keeps them as they are.
     void setParticleCount(int n);
     // Changes the texture of a running system; false, keeping the old one, when it cannot load.
     bool setTexture(const char* name);
+    // A named texture that did not load: the sprites are not drawn rather than drawn bare.
+    bool textureMissing() const { return texture == -1 && !textureName.empty(); }
+
+    // Draws, at once and outside the batches, every sprite whose colour is not 0.
+    void drawSprites();
+
+protected:
+    // Turns the live particles' squares to the camera and colours them with their rounded alpha;
+    // `toView` takes the particles' frame to view space. Returns the camera's position in that
+    // frame.
+    dvVector placeSprites(const dvMatrix& toView);
+
+    // The immediate draw of a subclass's drawDirect, in three steps: the world matrix, the
+    // pushed states and the ring are set up; the sprites are drawn; everything is put back.
+    // Nothing is drawn and nothing need be ended when begin returns false.
+    bool beginDirectDraw(const dvMatrix& world);
+    void drawDirectSprites();
+    void endDirectDraw();
+
+public:
 
     int texture = -1;  // renderer texture, -1 for none
     std::string textureName;
@@ -99,6 +123,9 @@ public:
     std::vector<ParticleSprite> sprites;  // parallel to particles
     int aliveCount = 0;
 };
+
+// Alpha rounded half to even, low 8 bits, as the top byte of a colour.
+uint32_t particle_alpha_bits(float alpha);
 
 // A random direction, uniform over the sphere, of the given length (w 1). Two draws.
 dvVector random_direction(float length);

@@ -13,6 +13,7 @@
 #include "draw/camera_view.h"
 #include "effects/effects_manager.h"
 #include "effects/model_effects.h"
+#include "effects/particle_system_trails.h"
 #include "hud/object_names.h"
 #include "model/dv_model.h"
 #include "objects/dynamic.h"
@@ -94,22 +95,18 @@ bool fragment_grenade_has_trail(int type_code)
 // fragment may be thrown steeper and last twice as long.
 void fragment_grenade_trail(dynamic& fragment, vec3d& direction)
 {
-    int kind = 0;
-    const char* texture = nullptr;
-    if (game_rand() % 5 == 0) {
-        kind = particle_trail_smoke;
-        texture = "particle_smoke1.tga";
-    } else if (game_rand() % 5 == 0) {
-        kind = particle_trail_sparks;
-        texture = "particle_fire1.tga";
-    } else {
+    dvParticleSystem* (*trail)(dvModel*) = nullptr;
+    if (game_rand() % 5 == 0)
+        trail = grenade_fragment_smoke;
+    else if (game_rand() % 5 == 0)
+        trail = blast_fragment_sparks;
+    else
         return;
-    }
     if ((game_rand() & 1) == 0) {
         direction.z *= 1.0 + 4.0 * game_rand() / 32767.0;
         fragment.life_ms *= 2;
     }
-    fragment.effect = grenade_trail_create(kind, texture, fragment.model_instance);
+    fragment.effect = trail(fragment.model_instance);
 }
 
 void fragment_tumble(dynamic& fragment)

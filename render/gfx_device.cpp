@@ -460,6 +460,7 @@ void GfxD3D::releaseDevice()
     ShaderMgr::instance()->quadBuffer = -1;
     releasePixelShaders();
     // Buffers still held would keep the device referenced.
+    host_services.release_particle_devices();
     for (std::unique_ptr<VertexBufferRecord>& record : vertexBuffers) {
         if (record != nullptr && record->buffer != nullptr)
             record->buffer->release();

@@ -8,6 +8,8 @@
 #include "core/config_mgr.h"
 #include "core/diagnostics.h"
 #include "effects/effects_manager.h"
+#include "effects/particle_system.h"
+#include "effects/particle_system_list.h"
 #include "render/gfx_d3d.h"
 #include "render/shader_mgr.h"
 #include "render/texture_entry.h"
@@ -125,10 +127,10 @@ int init_graphics_kernel(platform::WindowHandle window)
     auto& gfx = static_cast<GfxD3D&>(*renderer);
     create_device(gfx, window);
     apply_video_settings(gfx);
-    // TODO(stand-in): create one particle system at the origin, add it to the live list and remove
-    // it again, once the particle systems exist.
     load_contrail_defs();
     load_specialfx_defs();
+    // Adding a placeholder sets the list's pointer before any system is drawn.
+    particle_systems.remove(particle_systems.add(new dvParticleSystem(0, dvVector(0.0f, 0.0f, 0.0f), 0, "", 0)));
     const std::string model_folder = game_root + "/Models/";
     gfx.startLoaderThreads(model_folder.c_str(), false);
     platform::show_window(window);

@@ -1,7 +1,10 @@
 #include "platform/gpu/recording_device.h"
 
 #include <cstring>
+#include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace platform::gpu {
 
@@ -15,6 +18,24 @@ std::string call_line(const char* name, Args... args)
     ((out << ' ' << args), ...);
     return out.str();
 }
+
+// A vertex buffer that notes every lock for the device's vertex_locks().
+class RecordingVertexBuffer final : public CpuVertexBuffer {
+public:
+    using Locks = std::shared_ptr<std::vector<RecordingDevice::BufferLock>>;
+    RecordingVertexBuffer(const BufferDesc& desc, PoolCounter counter, Locks locks)
+        : CpuVertexBuffer(desc, std::move(counter)), locks_(std::move(locks))
+    {
+    }
+    Result lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) override
+    {
+        locks_->push_back({offset, size, flags});
+        return CpuVertexBuffer::lock(offset, size, data, flags);
+    }
+
+private:
+    Locks locks_;
+};
 
 class RecordedVertexShader : public VertexShader {
 public:
@@ -537,7 +558,8 @@ Result RecordingDevice::create_vertex_buffer(uint32_t length, uint32_t usage, ui
         return err_invalid_call;
     if (const Result failure = take_create_failure(); failed(failure))
         return failure;
-    *buffer = new CpuVertexBuffer({fmt_vertexdata, rtype_vertexbuffer, usage, pool, length, fvf}, pool_counter_);
+    *buffer = new RecordingVertexBuffer(
+        {fmt_vertexdata, rtype_vertexbuffer, usage, pool, length, fvf}, pool_counter_, vertex_locks_);
     return ok;
 }
 

@@ -3,6 +3,7 @@
 // caller sent and that it sent no state twice with the same value.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,15 @@ public:
     void end_loss();
     // Makes the next create_* call fail with `result` (ok: none fails).
     void fail_next_create(Result result) { fail_next_create_ = result; }
+    // The locks of the vertex buffers made through this device, in order; kept apart from the
+    // recorded calls so that tests reading those see no change.
+    struct BufferLock {
+        uint32_t offset;
+        uint32_t size;
+        uint32_t flags;
+    };
+    const std::vector<BufferLock>& vertex_locks() const { return *vertex_locks_; }
+    void clear_vertex_locks() { vertex_locks_->clear(); }
 
     // ---- Device ----
     Result test_cooperative_level() override;
@@ -149,6 +159,7 @@ private:
     Display display_;
     DeviceGamma gamma_{display_};
     PoolCounter pool_counter_;
+    std::shared_ptr<std::vector<BufferLock>> vertex_locks_ = std::make_shared<std::vector<BufferLock>>();
     uint32_t width_;
     uint32_t height_;
     CpuSurface* back_buffer_ = nullptr;

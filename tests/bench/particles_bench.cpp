@@ -1,0 +1,133 @@
+// 10,000 live particles in sparks and smoke systems, updated, built and drawn in one frame on
+// the OpenGL device, against the same frame with no particles.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+
+#include "core/random.h"
+#include "effects/particle_system_list.h"
+#include "effects/smoke.h"
+#include "effects/sparks.h"
+#include "platform/gpu/device_types.h"
+#include "platform/sys/effect_clock.h"
+#include "render/texture_entry.h"
+#include "support/allocation_watch.h"
+#include "support/gl_renderer.h"
+
+namespace {
+
+namespace gpu = platform::gpu;
+
+constexpr int particles_per_system = 1000;
+constexpr uint64_t particles_frame_ms = 16;
+
+class ParticleFrame {
+public:
+    ParticleFrame() : gl(1024, 768)
+    {
+        if (!gl.ok())
+            return;
+        gl.gfx->setPerspective(60.0f, 1.0f, 1000.0f);
+        gl.gfx->identityView();
+        gl.gfx->identityWorld();
+        texture = gl.gfx->createTexture(8, 8, nullptr, gpu::fmt_a8r8g8b8, TEX_NO_MIPMAPS);
+        gl.gfx->fillTexture(texture, 0xffffffff);
+    }
+    ~ParticleFrame()
+    {
+        particle_systems.deleteAll();
+        platform::effect_clock_real();
+    }
+
+    // Five sparks and five smoke systems that emit for ever, all their particles alive.
+    void fill()
+    {
+        game_srand(11);
+        for (int i = 0; i < 5; ++i) {
+            SparksParams sparks;
+            sparks.alwaysAlive = true;
+            sparks.birthRate = 4000.0f;
+            sparks.decaySpeed = 50.0f;
+            sparks.size = 0.2f;
+            auto* const s = new dvSparks(particles_per_system, dvVector(i - 2.0f, 1.0f, 20.0f), &sparks, 0, "", 1);
+            s->texture = texture;
+            particle_systems.add(s);
+            SmokeParams smoke;
+            smoke.alwaysAlive = true;
+            smoke.birthRate = 4000.0f;
+            smoke.initEnergyMin = smoke.initEnergyMax = 20.0f;
+            auto* const m = new dvSmoke(particles_per_system, dvVector(i - 2.0f, -1.0f, 20.0f), &smoke, 1, "", 2);
+            m->texture = texture;
+            particle_systems.add(m);
+        }
+    }
+
+    // The next frame; the effect clock moves on by a frame.
+    void draw()
+    {
+        now += particles_frame_ms;
+        platform::effect_clock_fake(now);
+        gl.gfx->beginScene();
+        gl.gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, 0xff000000, 1.0f, 0);
+        const long before = test_support::allocations_so_far();
+        passes();
+        passAllocations += test_support::allocations_so_far() - before;
+        gl.gfx->endScene();
+        gl.gfx->device->present();
+    }
+
+    static void passes()
+    {
+        particle_systems.preUpdateAll();
+        particle_systems.updateTransforms();
+        particle_systems.updateAll();
+        particle_systems.buildAll();
+        particle_systems.drawAll();
+    }
+
+    // Mean seconds of a frame over n frames.
+    double timeFrames(int n)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < n; ++i)
+            draw();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / n;
+    }
+
+    test_support::GlRenderer gl;
+    int texture = -1;
+    uint64_t now = 1000;
+    long passAllocations = 0;  // heap allocations in the five passes
+};
+
+void particles_10000_against_empty_frame(benchmark::State& state)
+{
+    ParticleFrame frame;
+    if (!frame.gl.ok()) {
+        state.SkipWithError("no GL device");
+        return;
+    }
+    const double empty = frame.timeFrames(20);
+    frame.fill();
+    for (int i = 0; i < 20; ++i)
+        frame.draw();
+    int live = 0;
+    for (const dvParticleSystem* system : particle_systems.systems())
+        live += system->aliveCount;
+
+    // Counted in the passes alone: the GL driver allocates as it likes.
+    const bool counted = test_support::watching_allocations();
+    frame.passAllocations = 0;
+    for (auto _ : state)
+        frame.draw();
+    if (counted && frame.passAllocations != 0)
+        state.SkipWithError("the particle passes allocated");
+    state.counters["live_particles"] = live;
+    state.counters["empty_frame_ms"] = empty * 1000.0;
+    state.counters["ratio_to_empty"] = frame.timeFrames(10) / empty;
+    state.SetLabel(counted ? "no allocation" : "allocations not counted in this build");
+}
+BENCHMARK(particles_10000_against_empty_frame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

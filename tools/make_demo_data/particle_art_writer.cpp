@@ -1,0 +1,107 @@
+#include "tools/make_demo_data/particle_art_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "tools/make_demo_data/canvas.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A disc of the colour that fades from the centre to nothing at the edge, raised to `softness`
+// (above 1: a sharper core). Colour and opacity fade together: additive particles ignore the
+// texture's alpha and show its colour alone.
+Canvas radial_gradient(int size, uint32_t rgb_colour, float softness)
+{
+    Canvas canvas(size, size);
+    const float centre = (static_cast<float>(size) - 1.0f) / 2.0f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float distance = std::hypot(static_cast<float>(x) - centre, static_cast<float>(y) - centre);
+            const float fade = std::pow(std::max(0.0f, 1.0f - distance / (centre + 0.5f)), softness);
+            uint32_t argb = static_cast<uint32_t>(std::lround(fade * 255.0f)) << 24;
+            for (const int shift : {16, 8, 0}) {
+                const float channel = static_cast<float>(rgb_colour >> shift & 0xFF) * fade;
+                argb |= static_cast<uint32_t>(std::lround(channel)) << shift;
+            }
+            canvas.set(x, y, argb);
+        }
+    }
+    return canvas;
+}
+
+bool written(const std::ofstream& out, const fs::path& path)
+{
+    if (out)
+        return true;
+    std::fprintf(stderr, "make_demo_data: cannot write %s\n", path.c_str());
+    return false;
+}
+
+void write_bgra(std::ofstream& out, const Canvas& canvas)
+{
+    for (const uint32_t pixel : canvas.pixels) {
+        const char bgra[4] = {static_cast<char>(pixel & 0xFF), static_cast<char>(pixel >> 8 & 0xFF),
+            static_cast<char>(pixel >> 16 & 0xFF), static_cast<char>(pixel >> 24 & 0xFF)};
+        out.write(bgra, 4);
+    }
+}
+
+// Uncompressed 32-bit TGA with alpha, rows stored from the top.
+bool save_tga(const Canvas& canvas, const fs::path& path)
+{
+    const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(canvas.width & 0xFF),
+        static_cast<uint8_t>(canvas.width >> 8), static_cast<uint8_t>(canvas.height & 0xFF),
+        static_cast<uint8_t>(canvas.height >> 8), 32, 0x28};
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    write_bgra(out, canvas);
+    return written(out, path);
+}
+
+void put_u32(uint8_t* at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// One level of A8R8G8B8 in a DDS file.
+bool save_dds(const Canvas& canvas, const fs::path& path)
+{
+    uint8_t header[128] = {'D', 'D', 'S', ' '};
+    put_u32(header + 4, 124);
+    put_u32(header + 8, 0x100F);  // caps, height, width, pitch, pixel format
+    put_u32(header + 12, static_cast<uint32_t>(canvas.height));
+    put_u32(header + 16, static_cast<uint32_t>(canvas.width));
+    put_u32(header + 20, static_cast<uint32_t>(canvas.width) * 4);
+    put_u32(header + 28, 1);
+    put_u32(header + 76, 32);
+    put_u32(header + 80, 0x41);  // RGB with alpha
+    put_u32(header + 88, 32);
+    put_u32(header + 92, 0xFF0000);
+    put_u32(header + 96, 0xFF00);
+    put_u32(header + 100, 0xFF);
+    put_u32(header + 104, 0xFF000000);
+    put_u32(header + 108, 0x1000);  // a texture
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    write_bgra(out, canvas);
+    return written(out, path);
+}
+
+}  // namespace
+
+bool write_particle_art(const DemoDataDirs& dirs)
+{
+    const fs::path folder = dirs.out / "data" / "textures";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return save_tga(radial_gradient(64, 0xFFD890, 1.5f), folder / "particle_fire1.tga") &&
+           save_tga(radial_gradient(64, 0x8C8C8C, 1.0f), folder / "particle_smoke1.tga") &&
+           save_dds(radial_gradient(128, 0xFFF4E0, 2.5f), folder / "SunFlare.dds");
+}

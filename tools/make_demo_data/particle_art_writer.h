@@ -1,0 +1,6 @@
+// Placeholder particle and flare textures: soft radial gradients that fade out to the edge.
+#pragma once
+
+#include "tools/make_demo_data/steps.h"
+
+bool write_particle_art(const DemoDataDirs& dirs);
