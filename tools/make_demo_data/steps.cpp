@@ -7,6 +7,7 @@
 #include "tools/make_demo_data/music_writer.h"
 #include "tools/make_demo_data/object_type_writer.h"
 #include "tools/make_demo_data/page_art_writer.h"
+#include "tools/make_demo_data/particle_art_writer.h"
 #include "tools/make_demo_data/region_writer.h"
 
 namespace {
@@ -19,6 +20,7 @@ const DemoDataStep steps[] = {
     {"definition files", sign_definition_files},
     {"menu pictures and cursor", write_menu_art},
     {"front-end page art", write_page_art},
+    {"particle and flare textures", write_particle_art},
     {"menu music", write_music},
     {"logo video", write_logo_video},
 };
