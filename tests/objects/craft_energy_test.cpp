@@ -79,6 +79,11 @@ TEST_F(CraftEnergyTest, ChargedAmountsBecomeRequestsAtTheConsumersRate)
         const int32_t request = c.consumer < consumer_count ? craft.consumers[c.consumer].request : 0;
         EXPECT_EQ(request, 2 * c.request) << c.what << ": two charges add up";
     }
+
+    craft_slot& craft = deployed(shuttle_slot);
+    craft.charge_meter(3, INT_MAX);
+    craft.charge_meter(3, INT_MAX);
+    EXPECT_EQ(craft.consumers[3].request, INT_MAX) << "requests pile up to the largest count, never wrap";
 }
 
 TEST_F(CraftEnergyTest, TheEnginesRefillThePoolFromFuelUpToItsCap)

@@ -331,6 +331,21 @@ protected:
     test_support::ScriptedTerrain terrain_{{.sea_to_x = -1.0e7, .plateau_from_x = 1.0e7, .map_edge_x = 2.0e7}};
 };
 
+TEST_F(OrbitalStrikeTest, AMunitionBelowTheGroundIsDestroyedWhereItWas)
+{
+    ::region* const terra = kit_.region_named("Terra");
+    terra->surface_kind = 7;
+    dynamic& target = make(GUIDED_FIGHTER, {1000.0, 0.0, 0.0}, terra);
+    dynamic& missile = make(GUIDED_MISSILE, {0.0, 0.0, -5.0}, terra);
+    missile.target = &target;
+    missile.model_group = group_;
+    missile.model_instance = test_support::model_node("missile").release();
+    missile.vel = {100.0, 0.0, 0.0};
+    fly(missile);
+    EXPECT_EQ(missile.status, STATUS_DESTROYED);
+    EXPECT_EQ(missile.pos.x, 0.0) << "the last step is not committed";
+}
+
 TEST_F(OrbitalStrikeTest, AStrikeFallsItsSpeedTimesTheFrameSquared)
 {
     dynamic& strike = falling_at(5000.0);
