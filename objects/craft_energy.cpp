@@ -4,7 +4,7 @@
 #include "core/vec3d.h"
 #include "draw/scene_view.h"
 #include "objects/craft_power.h"
-#include "objects/craft_slots.h"
+#include "objects/craft_control.h"
 #include "objects/craft_systems.h"
 #include "objects/dynamic.h"
 #include "objects/region_update.h"
@@ -32,7 +32,7 @@ int32_t energy_refill_fuel(const craft_control& control)
     if (control.engine_on == 0 || refill.scale == 0 || refill.period_ms == 0)
         return 0;
     const int64_t missing = static_cast<int64_t>(craft_energy_most - control.energy) * 256 / refill.scale;
-    return static_cast<int32_t>(missing * frame_ms / refill.period_ms);
+    return static_cast<int32_t>(std::min<int64_t>(missing * frame_ms / refill.period_ms, INT32_MAX));
 }
 
 int64_t energy_requested(const craft_control& control)
