@@ -3,6 +3,8 @@
 #include "core/region_table.h"
 #include "menus/command_state.h"
 
+vec3d tacops_cursor{};
+
 // TODO(stand-in): the tactical map is not drawn yet; it only steps the dying objects of the
 // region it shows.
 void tacops_map(int ms)
@@ -17,4 +19,10 @@ void tacops_map(int ms)
 void tacops_exit()
 {
     map_region = nullptr;
+}
+
+// TODO(stand-in): the map keeps no interaction state yet; there is nothing to reset.
+void tacops_reset(int flag)
+{
+    (void)flag;
 }

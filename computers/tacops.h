@@ -1,7 +1,14 @@
 // The tactical operations map.
 #pragma once
 
+#include "core/vec3d.h"
+
+// The map's cursor in the world of the region shown.
+extern vec3d tacops_cursor;
+
 // Runs one frame of the map in place of the scene.
 void tacops_map(int ms);
 // Leaves the map; control goes back to the player's craft.
 void tacops_exit();
+// Resets the map's interaction state.
+void tacops_reset(int flag);

@@ -15,3 +15,10 @@ void transit_stow_craft(dynamic* carrier, dynamic* craft)
 {
     record_call({"transit_stow_craft", carrier, craft, 0, nullptr, {}});
 }
+
+// TODO(stand-in): the standard-orbit selection and its announcements are not built yet; the entry
+// is only recorded.
+void craft_orbit_entered(dynamic* object)
+{
+    record_call({"craft_orbit_entered", object, nullptr, 0, nullptr, {}});
+}

@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "computers/tacops.h"
+#include "objects/craft_control.h"
+#include "objects/craft_slots.h"
+#include "objects/dynamic.h"
+#include "objects/motion_scratch.h"
+#include "objects/recorded_calls.h"
+#include "support/tactical_kit.h"
+
+namespace {
+
+using test_support::TacticalKit;
+using test_support::TACTICAL_BODY;
+using test_support::TACTICAL_DRONE;
+using test_support::TACTICAL_FIGHTER;
+using test_support::TACTICAL_TANK;
+
+double tactical_test_distance(const vec3d& a, const vec3d& b)
+{
+    vec3d d;
+    return vec3d_length(vec3d_sub(d, a, b));
+}
+
+vec3d tactical_test_nose(const dynamic& object)
+{
+    vec3d nose;
+    return frame3d_get_column(nose, object.orient, 0);
+}
+
+class TacticalCraftTest : public ::testing::Test {
+protected:
+    TacticalKit kit_;
+};
+
+TEST_F(TacticalCraftTest, ParkedFighterDriftsButStoresTheOrderState)
+{
+    struct drift_case {
+        const char* what;
+        int slot;
+        uint8_t engine_on;
+        float speed_after;  // the velocity is halved only when the craft works its state
+    };
+    const drift_case cases[] = {
+        {"engines off: drifts", 3, 0, 100.0f},
+        {"engines on: flies to nothing and stops", 4, 1, 50.0f},
+    };
+    for (const drift_case& c : cases) {
+        dynamic* const fighter = kit_.make_slot(c.slot, TACTICAL_FIGHTER, kit_.surface(), vec3d{0.0, 0.0, 1000.0});
+        craft_control_of(fighter)->engine_on = c.engine_on;
+        fighter->order = ORDER_DOCK;
+        fighter->ai_state = AI_STATE_PURSUE;
+        fighter->vel = vec3d{100.0, 0.0, 0.0};
+        TacticalKit::think(fighter);
+        EXPECT_EQ(fighter->ai_state, AI_STATE_COLLIDE) << c.what;
+        EXPECT_NEAR(vec3d_length(fighter->vel), c.speed_after, 1e-3) << c.what;
+    }
+}
+
+TEST_F(TacticalCraftTest, HaltWithAGoalObjectStaysHalted)
+{
+    dynamic* const craft = kit_.make(TACTICAL_FIGHTER, kit_.space(), vec3d{});
+    dynamic* const gate = kit_.make(TACTICAL_BODY, kit_.space(), vec3d{50000.0, 0.0, 0.0});
+    craft->goal_object = gate;
+    craft->order = ORDER_SAD;
+    craft->ai_state = AI_STATE_HALT;
+    TacticalKit::think(craft);
+    EXPECT_EQ(craft->ai_state, AI_STATE_HALT);
+    EXPECT_EQ(craft->goal_object, gate);
+}
+
+TEST_F(TacticalCraftTest, RoutePointWithoutReachIdIsPassedSilentlyOneWithAnIdStaysCurrent)
+{
+    dynamic* const craft = kit_.make(TACTICAL_FIGHTER, kit_.space(), vec3d{});
+    craft->ai_state = AI_STATE_TARGET_SEARCH;
+    craft->waypoints_add(vec3d{50.0, 0.0, 0.0}, -1, 0);
+    craft->waypoints_add(vec3d{60.0, 0.0, 0.0}, 7, 2);
+    for (int i = 0; i < 3; ++i)
+        TacticalKit::think(craft);
+    EXPECT_EQ(craft->waypoint_index, 1);
+    EXPECT_EQ(recorded_count("script_fire_reach", craft), 2) << "the first frame passes the point without an id";
+    for (int i = 0; i < recorded_call_count; ++i) {
+        EXPECT_EQ(recorded_calls[i].amount, 7);
+        EXPECT_STREQ(recorded_calls[i].reason, "0") << "a kind 2 point signals without the second flag";
+    }
+    EXPECT_EQ(craft->ai_state, AI_STATE_TARGET_SEARCH);
+}
+
+TEST_F(TacticalCraftTest, RouteInSpaceEndsAfterItsLastPointWhileOnAPlanetANewPatrolStarts)
+{
+    dynamic* const in_space = kit_.make(TACTICAL_FIGHTER, kit_.space(), vec3d{});
+    dynamic* const on_planet = kit_.make(TACTICAL_FIGHTER, kit_.surface(), vec3d{0.0, 0.0, 500.0});
+    for (dynamic* craft : {in_space, on_planet}) {
+        craft->ai_state = AI_STATE_TARGET_SEARCH;
+        craft->waypoints_add(vec3d{20.0, 0.0, craft->pos.z}, -1, 0);
+        TacticalKit::think(craft);
+    }
+    EXPECT_EQ(in_space->waypoints, nullptr);
+    ASSERT_NE(on_planet->waypoints, nullptr);
+    EXPECT_GE(on_planet->n_waypoints, 5) << "a fresh random patrol route";
+    EXPECT_TRUE(steer_requested);
+}
+
+TEST_F(TacticalCraftTest, LandingRoutePointOnAPlanetHandsTheSpotToTheLanding)
+{
+    dynamic* const craft = kit_.make(TACTICAL_FIGHTER, kit_.surface(), vec3d{0.0, 0.0, 300.0});
+    craft->ai_state = AI_STATE_TARGET_SEARCH;
+    craft->waypoints_add(vec3d{300.0, 0.0, 300.0}, 12, 1);
+    TacticalKit::think(craft);
+    EXPECT_EQ(craft->ai_state, AI_STATE_LAND);
+    EXPECT_EQ(craft->land_reach_id, 12);
+    EXPECT_DOUBLE_EQ(craft->entry_point.x, 300.0);
+    EXPECT_DOUBLE_EQ(craft->entry_point.z, 0.0) << "the spot lies on the ground";
+    EXPECT_EQ(craft->waypoint_index, 1);
+    const recorded_call* const reach = find_recorded("script_fire_reach", craft);
+    ASSERT_NE(reach, nullptr);
+    EXPECT_EQ(reach->amount, 12);
+    EXPECT_STREQ(reach->reason, "1");
+}
+
+TEST_F(TacticalCraftTest, WalkingMachinesTurnAndBackUp)
+{
+    struct walk_case {
+        const char* what;
+        uint8_t state;
+        int turn;  // 1 as TURN LEFT, -1 the other way, 0 straight on
+        bool backs_up;
+    };
+    const walk_case cases[] = {
+        {"REV LEFT", AI_STATE_WALK_REV_LEFT, 1, true},
+        {"REV RIGHT", AI_STATE_WALK_REV_RIGHT, -1, true},
+        {"TURN RIGHT", AI_STATE_WALK_TURN_RIGHT, -1, false},
+        {"REV BACK", AI_STATE_WALK_REV_BACK, 0, true},
+        {"AHEAD", AI_STATE_WALK_AHEAD, 0, false},
+    };
+    const auto walk = [&](uint8_t state) {
+        dynamic* const walker = kit_.make(TACTICAL_TANK, kit_.surface(), vec3d{});
+        walker->ai_state = state;
+        for (int i = 0; i < 10; ++i)
+            TacticalKit::think(walker);
+        return walker;
+    };
+    const double left = tactical_test_nose(*walk(AI_STATE_WALK_TURN_LEFT)).y;
+    ASSERT_NE(left, 0.0);
+    for (const walk_case& c : cases) {
+        const dynamic* const walker = walk(c.state);
+        const vec3d nose = tactical_test_nose(*walker);
+        EXPECT_NEAR(nose.y, c.turn * left, 1e-6) << c.what;
+        EXPECT_EQ(vec3d_dot(walker->vel, nose) < 0.0f, c.backs_up) << c.what;
+    }
+}
+
+TEST_F(TacticalCraftTest, PauseAfterBackingUpSlowsWithoutFlippingDirection)
+{
+    dynamic* const walker = kit_.make(TACTICAL_TANK, kit_.surface(), vec3d{});
+    walker->ai_state = AI_STATE_WALK_REV_BACK;
+    for (int i = 0; i < 10; ++i)
+        TacticalKit::think(walker);
+    walker->ai_state = AI_STATE_WALK_PAUSE;
+    float last = vec3d_length(walker->vel);
+    for (int i = 0; i < 20 && walker->walk_speed < 0.0f; ++i) {
+        TacticalKit::think(walker);
+        EXPECT_LE(walker->vel.x, 0.0) << "frame " << i;
+        EXPECT_LE(vec3d_length(walker->vel), last) << "frame " << i;
+        last = vec3d_length(walker->vel);
+    }
+    EXPECT_EQ(walker->walk_speed, 0.0f);
+    EXPECT_DOUBLE_EQ(vec3d_length(walker->vel), 0.0);
+}
+
+TEST_F(TacticalCraftTest, OrbitKeepsAn8000MetreCircleWhateverTheSpeed)
+{
+    for (const float speed : {150.0f, 400.0f}) {
+        dynamic* const body = kit_.make(TACTICAL_BODY, kit_.space(), vec3d{});
+        dynamic* const craft = kit_.make(TACTICAL_FIGHTER, kit_.space(), vec3d{8000.0, 0.0, 0.0});
+        frame3d_set_column(craft->orient, 0, 0.0, 1.0, 0.0);
+        frame3d_set_column(craft->orient, 1, -1.0, 0.0, 0.0);
+        craft->vel = vec3d{0.0, speed, 0.0};
+        craft->target = body;
+        craft->steer_point = vec3d{8000.0, 100.0, 0.0};
+        craft->ai_state = AI_STATE_ORBIT;
+        for (int i = 0; i < 600; ++i) {
+            TacticalKit::frame(craft);
+            ASSERT_NEAR(tactical_test_distance(craft->steer_point, body->pos), 8000.0, 1.0) << speed << " frame " << i;
+            ASSERT_EQ(motion_vec_b.x, craft->steer_point.x) << "the craft steers for the orbit point";
+        }
+        EXPECT_EQ(craft->ai_state, AI_STATE_ORBIT);
+    }
+}
+
+TEST_F(TacticalCraftTest, EnterOrbitHaltsWithATargetAndEntersOrbitAtThePoint)
+{
+    dynamic* const body = kit_.make(TACTICAL_BODY, kit_.space(), vec3d{});
+    dynamic* const with_target = kit_.make(TACTICAL_FIGHTER, kit_.space(), vec3d{20000.0, 0.0, 0.0});
+    with_target->target = body;
+    with_target->ai_state = AI_STATE_ENTER_ORBIT;
+    TacticalKit::think(with_target);
+    EXPECT_EQ(with_target->ai_state, AI_STATE_HALT);
+
+    dynamic* const entering = kit_.make(TACTICAL_FIGHTER, kit_.space(), vec3d{8000.0, 0.0, 0.0});
+    entering->orbit_body = body;
+    entering->steer_point = vec3d{8050.0, 0.0, 0.0};
+    entering->ai_state = AI_STATE_ENTER_ORBIT;
+    TacticalKit::think(entering);
+    EXPECT_EQ(entering->ai_state, AI_STATE_ORBIT);
+    EXPECT_EQ(recorded_count("craft_orbit_entered", entering), 1);
+    EXPECT_EQ(recorded_count("script_fire_reach", entering), 1);
+    EXPECT_DOUBLE_EQ(tacops_cursor.z, 500000.0);
+}
+
+TEST_F(TacticalCraftTest, AlignmentWatchdogBreaksOffEvenANonCarrierCraft)
+{
+    struct watchdog_case {
+        const char* what;
+        int32_t align_timer;
+        uint8_t state_after;
+    };
+    const watchdog_case cases[] = {
+        {"watchdog ran out", -5, AI_STATE_BREAK},
+        {"watchdog running", 0, AI_STATE_PURSUE},
+    };
+    for (const watchdog_case& c : cases) {
+        dynamic* const drone = kit_.make(TACTICAL_DRONE, kit_.space(), vec3d{});
+        dynamic* const enemy = kit_.make(TACTICAL_FIGHTER, kit_.space(), vec3d{20000.0, 0.0, 0.0});
+        drone->target = enemy;
+        drone->ai_state = AI_STATE_PURSUE;
+        drone->align_timer = c.align_timer;
+        TacticalKit::think(drone);
+        EXPECT_EQ(drone->ai_state, c.state_after) << c.what;
+        EXPECT_EQ(drone->align_timer, 0) << c.what;
+        EXPECT_EQ(drone->jink_timer, c.state_after == AI_STATE_BREAK ? 750 : 0) << c.what;
+    }
+}
+
+TEST_F(TacticalCraftTest, FlyingToAnObjectArrivesWithinReach)
+{
+    dynamic* const craft = kit_.make(TACTICAL_FIGHTER, kit_.space(), vec3d{});
+    dynamic* const station = kit_.make(TACTICAL_BODY, kit_.space(), vec3d{3000.0, 0.0, 0.0});
+    station->radius = 200.0f;
+    craft->target = station;
+    craft->order = ORDER_DOCK;
+    craft->vel = vec3d{200.0, 0.0, 0.0};
+    const int frames = TacticalKit::run(craft, 2000, [&] { return recorded_count("script_fire_reach", craft) > 0; });
+    EXPECT_LT(frames, 2000);
+    EXPECT_EQ(craft->ai_state, AI_STATE_COLLIDE);
+    EXPECT_LT(tactical_test_distance(craft->pos, station->pos), 10.0 + 100.0 + 200.0 + 10.0)
+        << "arrived within its reach of the station's centre";
+}
+
+TEST_F(TacticalCraftTest, NothingToGoToSendsAnUncrewedObjectSearching)
+{
+    dynamic* const craft = kit_.make(TACTICAL_FIGHTER, kit_.space(), vec3d{});
+    craft->ai_state = AI_STATE_COLLIDE;
+    craft->order = ORDER_SAD;
+    TacticalKit::think(craft);
+    EXPECT_EQ(craft->ai_state, AI_STATE_TARGET_SEARCH);
+    EXPECT_EQ(craft->goal_range, 0.0f);
+}
+
+TEST_F(TacticalCraftTest, EscortFlysToTheFormationPointOfItsLeader)
+{
+    dynamic* const leader = kit_.make(TACTICAL_FIGHTER, kit_.space(), vec3d{5000.0, 0.0, 0.0});
+    leader->sweep_from = leader->pos;
+    dynamic* const wingman = kit_.make(TACTICAL_FIGHTER, kit_.space(), vec3d{});
+    wingman->ai_state = AI_STATE_ESCORT;
+    wingman->leader = leader;
+    wingman->target = leader;
+    wingman->goal = vec3d{-100.0, 50.0, 0.0};
+    TacticalKit::think(wingman);
+    EXPECT_DOUBLE_EQ(motion_vec_b.x, 4900.0);
+    EXPECT_DOUBLE_EQ(motion_vec_b.y, 50.0);
+    EXPECT_TRUE(steer_requested);
+
+    wingman->leader = nullptr;
+    TacticalKit::think(wingman);
+    EXPECT_EQ(wingman->ai_state, AI_STATE_TARGET_SEARCH);
+}
+
+}  // namespace
