@@ -9,14 +9,17 @@
 
 namespace {
 
-dvParticleSystem* fragment_trail_add(dvParticleSystem* trail, dvModel* model)
+// TODO(stand-in): models have no shared handle yet, and a fragment's model can be freed while its
+// trail still fades, so the trail follows nothing: it starts where the model was last drawn.
+dvVector fragment_trail_start(const dvModel* model)
+{
+    return model != nullptr ? model->getWorldMatrix().getTranslation() : dvVector(0.0f, 0.0f, 0.0f);
+}
+
+dvParticleSystem* fragment_trail_add(dvParticleSystem* trail)
 {
     if (trail == nullptr)
         return nullptr;
-    // TODO(stand-in): models have no shared handle yet; the trail follows the world matrix the
-    // fragment's model was last drawn with, and the purge of the fragment removes the trail first.
-    if (model != nullptr)
-        trail->followMatrix(&model->getWorldMatrix());
     trail->loadParams("grenade", "trail");
     return particle_systems.add(trail);
 }
@@ -26,11 +29,11 @@ dvParticleSystem* fragment_trail_add(dvParticleSystem* trail, dvModel* model)
 dvParticleSystem* blast_fragment_sparks(dvModel* model)
 {
     return fragment_trail_add(
-        new (std::nothrow) dvSparks(1, dvVector(0.0f, 0.0f, 0.0f), nullptr, 0, "particle_fire1.tga", 1), model);
+        new (std::nothrow) dvSparks(1, fragment_trail_start(model), nullptr, 0, "particle_fire1.tga", 1));
 }
 
 dvParticleSystem* grenade_fragment_smoke(dvModel* model)
 {
     return fragment_trail_add(
-        new (std::nothrow) dvSmoke(1, dvVector(0.0f, 0.0f, 0.0f), nullptr, 0, "particle_smoke1.tga", 2), model);
+        new (std::nothrow) dvSmoke(1, fragment_trail_start(model), nullptr, 0, "particle_smoke1.tga", 2));
 }
