@@ -173,21 +173,26 @@ TEST_F(ParticleListTest, FortyNineSpritesTakeTwoLocksAndTwoDraws)
 
 TEST_F(ParticleListTest, TheRingWrapsToItsStartAndDiscardsOnlyThere)
 {
-    add(1, 48 * 9);
+    // 10,000 sprites a frame: 209 blocks, so the ring wraps 26 or 27 times per frame.
+    add(1, 10000);
     recorder()->clear_vertex_locks();
     frame();
+    frame();
     const auto& locks = recorder()->vertex_locks();
-    ASSERT_EQ(locks.size(), 9u);
+    ASSERT_EQ(locks.size(), 418u);
     int wraps = 0;
+    int discards = 0;
     for (size_t i = 0; i < locks.size(); ++i) {
         EXPECT_EQ(locks[i].size, 4608u);
         EXPECT_EQ(locks[i].flags, locks[i].offset == 0 ? gpu::lock_discard : gpu::lock_nooverwrite) << i;
+        discards += locks[i].flags == gpu::lock_discard ? 1 : 0;
         if (i > 0) {
             EXPECT_EQ(locks[i].offset, (locks[i - 1].offset + 4608) % 36864) << i;
             wraps += locks[i - 1].offset == 1344 * 24 && locks[i].offset == 0 ? 1 : 0;
         }
     }
-    EXPECT_EQ(wraps, 1);
+    EXPECT_GE(wraps, 52);
+    EXPECT_EQ(discards, wraps + (locks[0].offset == 0 ? 1 : 0));
 }
 
 TEST_F(ParticleListTest, DrawingPushesItsStatesThroughTheCacheAndPopsThem)
