@@ -360,6 +360,7 @@ TEST_F(AreaOrdersTest, OnlyObjectsWithoutAReasonToStayGoHomeAfterTheLastLeg)
         dynamic* const scout = make(c.type);
         scout->slot = c.slot;
         scout->order = ORDER_PATROL;
+        scout->launcher = make(AREA_NONE, {-5000.0, 0.0, 0.0});
         for (int step = 0; step < 3; ++step) {
             scout->area_order_step();
             if (scout->ai_state == AI_STATE_COLLIDE)

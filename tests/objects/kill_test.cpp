@@ -479,6 +479,8 @@ TEST_F(EjectionTest, TheSlotFliesHomeInThePodAndTheWreckIsAFreeObject)
     craft_slot& slot = craft_slots[1];
     ASSERT_EQ(slot.n_pods, 1);
     record_->commandsCapitalShip = 0;
+    craft_slots[0].status = STATUS_ACTIVE;
+    craft_slots[0].region = sol_;
     clear_recorded_calls();
     slot.kill(nullptr, true, "Excessive Damage");
 
@@ -488,6 +490,8 @@ TEST_F(EjectionTest, TheSlotFliesHomeInThePodAndTheWreckIsAFreeObject)
     EXPECT_EQ(slot.deploy_state, 2);
     EXPECT_EQ(slot.autopilot, 3);
     EXPECT_EQ(slot.launcher, &craft_slots[0]);
+    EXPECT_EQ(slot.order, ORDER_DOCK);
+    EXPECT_EQ(slot.dock_target, &craft_slots[0]);
     EXPECT_EQ(record_->fighters[0].state, CRAFT_EVACUATED);
     EXPECT_EQ(recorded_count("fighterCrewLost"), 1) << "no capital ship to take the crew home";
     dynamic* const left = wreck();
