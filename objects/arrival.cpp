@@ -66,10 +66,10 @@ void arrival_pass_item(dynamic& object, bool jump_order)
     object.get_goal();
 }
 
-void arrival_dock(dynamic& object, dynamic& obj, bool jump_order)
+void arrival_dock(dynamic& object, dynamic& obj)
 {
     if (!arrival_live(obj)) {
-        arrival_pass_item(object, jump_order);
+        arrival_pass_item(object, false);
         return;
     }
     if (object.in_player_fleet() && object.player_aboard()) {
@@ -99,11 +99,15 @@ void dynamic::arrive(dynamic* obj)
         if (arrival_captures(*this, *obj))
             arrival_capture(*this, *obj);
         else
-            arrival_dock(*this, *obj, false);
+            arrival_dock(*this, *obj);
         return;
     case ORDER_DOCK:
+        arrival_dock(*this, *obj);
+        return;
     case ORDER_JUMP:
-        arrival_dock(*this, *obj, effective == ORDER_JUMP);
+        // A jump only passes through region items; it never docks.
+        if (!arrival_live(*obj))
+            arrival_pass_item(*this, true);
         return;
     case ORDER_RECOVER:
         arrival_recover(*this);

@@ -261,6 +261,15 @@ TEST_F(ArrivalTest, AGateIsJumpedThroughAndAJumpToItEndsThere)
     EXPECT_EQ(traveller->ai_state, AI_STATE_COLLIDE);
     EXPECT_EQ(traveller->target, pod);
     EXPECT_NE(traveller->goal_object, gate);
+
+    // A jump never docks with a live object on its way.
+    dynamic* const carrier = make(ARRIVAL_CARRIER, 4000.0);
+    dynamic* const hopper = sent_for(pod, ORDER_DOCK);
+    hopper->goal_object = carrier;
+    hopper->arrive(carrier);
+    EXPECT_EQ(hopper->status, STATUS_ACTIVE);
+    EXPECT_EQ(hopper->order, ORDER_DOCK);
+    EXPECT_EQ(hopper->goal_object, carrier);
 }
 
 struct tow_goal_case {
