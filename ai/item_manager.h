@@ -24,6 +24,9 @@ public:
     int stance() const { return stance_; }
     void setStance(int stance) { stance_ = stance; }
     int motion() const { return gait_; }
+    // The weapon kind in hand, -1 none.
+    // TODO(stand-in): persons carry no weapons yet; the hands are always empty.
+    int getWeapon() const { return -1; }
     void setGait(int gait) { gait_ = gait; }
     // Starts the death animation (its choice of "Die1" to "Die4").
     // TODO(stand-in): no animation runs; the death only records that it started.

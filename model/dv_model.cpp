@@ -54,6 +54,12 @@ void dvModel::setEffect(int mode, float strength, int percent, const char* textu
     effect_texture_ = texture != nullptr ? texture : "";
 }
 
+void dvModel::setTransporterEffect(bool on)
+{
+    if (!on)
+        effect_mode_ = -1;
+}
+
 void dvModel::setEffectDuration(float seconds)
 {
     effect_duration_ = seconds;

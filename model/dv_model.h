@@ -78,6 +78,9 @@ public:
     // Progress 0..1 of the running draw effect.
     // TODO(stand-in): nothing draws yet, so a started effect has run its course at once.
     virtual float effectProgress() const { return 1.0f; }
+    // Starts or clears the transporter shimmer of the model.
+    // TODO(stand-in): nothing is drawn yet; clearing ends the running draw effect.
+    void setTransporterEffect(bool on);
     // Switches the shimmer on or off over the node and all its descendants.
     void setElectricityTree(bool on);
     // The world matrix the node was last drawn with (the root's places the whole model).

@@ -628,6 +628,19 @@ struct dynamic : dynamic_motion {
     void fp_gesture(int gesture, int flag);
     // Mean health percent of the craft's systems (hud).
     int systems_health() const;
+    // Weapon slots of the player's vehicles (hud/craft_weapons.cpp): the item in a slot (-1 outside
+    // the vehicle's slots, 9999 empty), that or 9999, the item the lock record selects, emptying
+    // that slot, its kind (4 hardpoint or loadout, 8 launcher, 0 none), and no weapon left.
+    int weapon_item(int weapon_slot) const;
+    int weapon_item_or_none(int weapon_slot) const;
+    int selected_weapon_item(int lock_index) const;
+    void clear_weapon_slot(int lock_index);
+    int weapon_slot_kind(int lock_index) const;
+    bool weapons_empty(bool hardpoints, bool launchers) const;
+    // Health percent of the craft's guns, 0 while it may not fire them (hud).
+    int gun_health() const;
+    // The charge the ion disruptor array needs when it is powered and charged, else 0 (hud).
+    int iod_charge_cost() const;
 
     // The object's own route list, the avoid-follow path and the area-order legs
     // (route_lists.cpp); each add grows its list by one element.
@@ -982,4 +995,17 @@ struct dynamic : dynamic_motion {
     void tactical_beam_down(int dt_ms);
     void tactical_halt(int dt_ms);
     void tactical_landing_ops(int dt_ms);
+    // A landed escape pod puts its pilots out and waits two minutes before it goes.
+    void escape_pod_landed();
+    // A person takes its leader's stance and readies a weapon when the leader holds one.
+    void match_leader_stance();
+    // On-foot movement (ai/): walks toward the goal object, or motion_vec_b without one; turns
+    // toward motion_vec_b; the first live object on the aim ray, the ray's end in aim_point.
+    void fp_walk_toward(dynamic* goal, float dt);
+    void fp_turn_toward_goal(float dt);
+    dynamic* fp_pick_aim();
+    // The region the object's region item leads to, or null (hud); the planet item a fleet craft
+    // belongs to (world).
+    ::region* item_link_region() const;
+    void set_planet_item(::region_item* item);
 };
