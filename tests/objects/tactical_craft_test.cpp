@@ -10,6 +10,7 @@
 #include "objects/motion_scratch.h"
 #include "objects/recorded_calls.h"
 #include "support/tactical_kit.h"
+#include "world/waypoint_sets.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ using test_support::TacticalKit;
 using test_support::TACTICAL_BODY;
 using test_support::TACTICAL_DRONE;
 using test_support::TACTICAL_FIGHTER;
+using test_support::TACTICAL_SHUTTLE;
 using test_support::TACTICAL_TANK;
 
 double tactical_test_distance(const vec3d& a, const vec3d& b)
@@ -258,6 +260,41 @@ TEST_F(TacticalCraftTest, NothingToGoToSendsAnUncrewedObjectSearching)
     TacticalKit::think(craft);
     EXPECT_EQ(craft->ai_state, AI_STATE_TARGET_SEARCH);
     EXPECT_EQ(craft->goal_range, 0.0f);
+}
+
+TEST_F(TacticalCraftTest, LandingWaypointOnAPlanetMakesACraftLandAndAVehicleStop)
+{
+    struct landing_case {
+        const char* what;
+        int slot;  // -1: no slot and no set
+        uint8_t state_after;
+    };
+    const landing_case cases[] = {
+        {"shuttle lands at the waypoint", 17, AI_STATE_LAND},
+        {"vehicle stops at it instead", 33, AI_STATE_WAYFOLLOW},
+        {"no set and no slot: looks for targets", -1, AI_STATE_TARGET_SEARCH},
+    };
+    for (const landing_case& c : cases) {
+        const vec3d start{0.0, 0.0, 300.0};
+        dynamic* const craft = c.slot < 0 ? kit_.make(TACTICAL_SHUTTLE, kit_.surface(), start)
+                                          : kit_.make_slot(c.slot, TACTICAL_SHUTTLE, kit_.surface(), start);
+        craft->ai_state = AI_STATE_WAYFOLLOW;
+        if (c.slot >= 0) {
+            waypoint_set& set = waypoint_sets[c.slot];
+            set.kind[0] = WAYPOINT_FIXED;
+            set.action[0] = 245;  // LAND: ten seconds on the ground
+            set.region[0] = kit_.surface();
+            set.pos[0] = vec3d{50.0, 0.0, 0.0};
+        }
+        TacticalKit::think(craft);
+        EXPECT_EQ(craft->ai_state, c.state_after) << c.what;
+        if (c.state_after == AI_STATE_LAND) {
+            EXPECT_DOUBLE_EQ(craft->entry_point.x, 50.0) << c.what;
+            EXPECT_EQ(craft->land_reach_id, -1) << c.what;
+        } else {
+            EXPECT_EQ(craft->goal_range, 0.0f) << c.what;
+        }
+    }
 }
 
 TEST_F(TacticalCraftTest, EscortFlysToTheFormationPointOfItsLeader)
