@@ -119,6 +119,35 @@ TEST_F(PursuitTest, TypeThatCannotPitchOrRollBreaksOffOnlyAtItsOwnSize)
     EXPECT_EQ(pursuer_->ai_state, AI_STATE_BREAK);
 }
 
+TEST_F(PursuitTest, CaptureGoesAboardOnlyAnAbandonedPrizeOutOfItsCaptureTime)
+{
+    struct capture_case {
+        const char* what;
+        uint8_t state;
+        uint8_t derelict;
+        int32_t capture_timer;
+        uint8_t state_after;
+    };
+    const capture_case cases[] = {
+        {"pursuing an abandoned prize", AI_STATE_PURSUE, 1, 0, AI_STATE_COLLIDE},
+        {"pursuing a manned prize", AI_STATE_PURSUE, 0, 0, AI_STATE_PURSUE},
+        {"pursuing a prize still in its capture time", AI_STATE_PURSUE, 1, 500, AI_STATE_PURSUE},
+        {"flying to a prize that is manned again", AI_STATE_COLLIDE, 0, 0, AI_STATE_PURSUE},
+    };
+    for (const capture_case& c : cases) {
+        chase(5000.0, 0.0);
+        pursuer_->order = ORDER_CAPTURE;
+        pursuer_->order_target = target_;
+        pursuer_->dock_target = c.state == AI_STATE_COLLIDE ? target_ : nullptr;
+        pursuer_->ai_state = c.state;
+        target_->derelict = c.derelict;
+        target_->capture_timer = c.capture_timer;
+        TacticalKit::think(pursuer_);
+        EXPECT_EQ(pursuer_->ai_state, c.state_after) << c.what;
+        EXPECT_EQ(pursuer_->dock_target, c.state_after == AI_STATE_COLLIDE ? target_ : nullptr) << c.what;
+    }
+}
+
 TEST_F(PursuitTest, WithoutATargetThePursuitEnds)
 {
     chase(3000.0, 0.0);
