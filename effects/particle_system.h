@@ -97,7 +97,7 @@ public:
     // A named texture that did not load: the sprites are not drawn rather than drawn bare.
     bool textureMissing() const { return texture == -1 && !textureName.empty(); }
 
-    // Draws, at once and outside the batches, every sprite whose colour is not 0.
+    // Draws at once, outside the batches, the sprites of the live particles whose colour is not 0.
     void drawSprites();
 
 protected:
@@ -114,7 +114,6 @@ protected:
     void endDirectDraw();
 
 public:
-
     int texture = -1;  // renderer texture, -1 for none
     std::string textureName;
     int blendMode = 0;  // 0 additive, 1 alpha blended
