@@ -163,6 +163,10 @@ struct craft_control {
     // Outside the saved image: the waypoint page's hop cursor, back at the first hop whenever a
     // route is plotted or cleared.
     uint8_t nav_flag = 0;
+    // Outside the saved image: the thrust being raised or lowered this frame (bit 0), which the
+    // player's loop sounds follow.
+    uint8_t accelerating = 0;
+    uint8_t decelerating = 0;
 
     // Sets every field that has a start value to it, and clears the slot's region and
     // countermeasures. The kind flags, the slot index and the mtd states stay.

@@ -1,40 +1,44 @@
 #include "sound/frame_sound.h"
 
-#include "objects/recorded_calls.h"
+#include "objects/craft_slots.h"
 #include "sound/game_sound.h"
+#include "sound/player_loop_sounds.h"
+#include "sound/sound_manager.h"
 
-// TODO(stand-in): the sound manager is not built yet; effects are silent.
-void play_sound(const char* name, const char* follow_up, const dynamic* source, int pan, float volume, int loudness)
+void play_sound(const char* name, const char* follow_up, const dynamic* source, float pan, float volume,
+    float loudness)
 {
-    (void)name;
-    (void)follow_up;
-    (void)source;
-    (void)pan;
-    (void)volume;
-    (void)loudness;
+    if (sfx_enabled != 0)
+        sound_manager->play(name, follow_up, source, pan, volume, loudness);
 }
 
-// TODO(stand-in): no sound queue yet; the request is only recorded, the voice as the reason
-// (callers pass names that last).
-void queue_sound(const char* name, int expiry_ms)
-{
-    record_call({"queue_sound", nullptr, nullptr, expiry_ms, name, {}});
-}
-
-// TODO(stand-in): effects are silent; there is nothing to stop.
 void sound_stop_all()
 {
+    forget_loop_sound_state();
+    if (sfx_enabled != 0)
+        sound_manager->stopAll();
 }
 
-// TODO(stand-in): no listener or sound manager yet; only the music and the device are updated.
+void sound_mute_all()
+{
+    if (sfx_enabled == 0)
+        return;
+    for (SoundChannel& channel : sound_manager->channels) {
+        if (sound_channel_is_playing(channel))
+            sound_channel_set_volume(channel, 0.0f);
+    }
+    forget_loop_sound_state();
+}
+
 void sound_update()
 {
     update_music();
-    sound_device_update();
-}
-
-// TODO(stand-in): no engine or gun loops yet.
-void update_player_loop_sounds(const dynamic* player)
-{
-    (void)player;
+    if (sfx_enabled == 0)
+        return;
+    listener_velocity = player_craft != nullptr ? sound_object_velocity(*player_craft) : platform::sndVector{};
+    sound_manager->update();
+    // The placed sounds are already relative to the camera.
+    sound_device->setListenerPosition({0.0f, 0.0f, 0.0f});
+    sound_device->setListenerOrientation({0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f});
+    sound_device->update();
 }

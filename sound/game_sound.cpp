@@ -6,6 +6,9 @@
 #include "core/config_mgr.h"
 #include "core/diagnostics.h"
 #include "sound/music_list.h"
+#include "sound/player_loop_sounds.h"
+#include "sound/sound_manager.h"
+#include "sound/voice_queue.h"
 
 std::unique_ptr<platform::sndDevice> sound_device;
 int music_enabled = 0;
@@ -42,18 +45,31 @@ bool sound_device_open()
 void sound_init()
 {
     sound_shutdown();
+    sfx_enabled = 0;
     music_enabled = 0;
-    if (!sound_device_open())
-        return;
-    sound_device->setVolumeSettings(config_mgr.getSoundFXVolume(), config_mgr.getMusicVolume());
-    // TODO(stand-in): the sound manager is not built yet; its construction will build the play list.
-    music_build_playlist();
+    forget_loop_sound_state();
+    if (sound_device_open()) {
+        sound_device->setVolumeSettings(config_mgr.getSoundFXVolume(), config_mgr.getMusicVolume());
+        if (sound_manager == nullptr)
+            sound_manager = std::make_unique<SoundManager>();
+    }
     music_enabled = config_mgr.getMusic() ? 1 : 0;
+    if (sound_manager != nullptr)
+        sfx_enabled = config_mgr.getSoundFX() ? 1 : 0;
 }
 
 void sound_shutdown()
 {
+    if (sound_manager == nullptr)
+        return;
+    if (sfx_enabled != 0)
+        sound_stop_all();
     music_track.reset();
+    if (sfx_enabled != 0) {
+        voice_queue.clear();
+        sound_manager.reset();
+    }
+    sfx_enabled = 0;
 }
 
 void sound_device_update()
@@ -66,5 +82,6 @@ void sound_device_delete()
 {
     // Buffers release their sounds on the device, so they go first.
     music_track.reset();
+    sound_manager.reset();
     sound_device.reset();
 }

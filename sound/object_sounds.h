@@ -3,7 +3,7 @@
 
 struct dynamic;
 
-// A sound attached to the object, replacing the object's previous one.
+// A sound at the object on the entry of object sounds, in place of the one before.
 void play_object_sound(const dynamic* source, const char* name);
 // A random "gun0.wav".."gun4.wav" at the object; the b and c forms are the second and third gun
 // sounds of fire control, the same effect.

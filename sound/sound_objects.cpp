@@ -1,7 +1,9 @@
 #include "sound/sound_objects.h"
 
-// TODO(stand-in): positional sounds are not built yet; no sound follows an object.
+#include "sound/sound_manager.h"
+
 void sound_forget_object(const dynamic* object)
 {
-    (void)object;
+    if (sfx_enabled != 0)
+        sound_manager->forgetObject(object);
 }

@@ -76,7 +76,9 @@ sndBuffer::sndBuffer(sndDevice& device, const char* name, bool is_stream, bool i
 
 sndBuffer::~sndBuffer()
 {
-    device_.releaseOwner(this);
+    device_.releaseOwner(this, al_buffer_);
+    if (al_buffer_ == 0 && stream_ == nullptr)
+        return;
     alGetError();
     stream_.reset();
     if (al_buffer_ != 0)
@@ -115,9 +117,9 @@ int sndBuffer::play(bool loop, bool kept)
         alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
         place_pan(source, 0.0f);
     }
+    device_.attach(channel, al_buffer_);
     if (stream_ != nullptr)
         return result_ = playStream(source, loop);
-    alSourcei(source, AL_BUFFER, ALint(al_buffer_));
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcePlay(source);
     return result_ = snd_ok;

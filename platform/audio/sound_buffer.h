@@ -9,46 +9,49 @@
 
 namespace platform {
 
+// The operations are virtual so that a test can stand a recording buffer in for the device's.
 class sndBuffer {
 public:
-    ~sndBuffer();
+    virtual ~sndBuffer();
     sndBuffer(const sndBuffer&) = delete;
     sndBuffer& operator=(const sndBuffer&) = delete;
 
     // Starts a new play on a free channel. A kept play is never taken for another sound when the
     // pool is full (loops and streams never are either). Returns snd_ok when started.
-    int play(bool loop, bool kept = false);
+    virtual int play(bool loop, bool kept = false);
     // Stops the latest play; returns the result recorded by the latest play, volume or pan.
-    int stop();
+    virtual int stop();
     // Gain v x the volume setting x 0.1, clamped to 0..1.
-    int setVolume(float volume);
+    virtual int setVolume(float volume);
     // -1 left to 1 right, for 2-D sounds.
-    int setPan(float pan);
+    virtual int setPan(float pan);
     float getPan() const { return pan_; }
 
     // Distances of a 3-D sound's fall-off (inverse, clamped), used from its next play on.
     float getMinDistance() const { return min_distance_; }
     float getMaxDistance() const { return max_distance_; }
-    int setMinDistance(float distance);
-    int setMaxDistance(float distance);
+    virtual int setMinDistance(float distance);
+    virtual int setMaxDistance(float distance);
 
     int getPosition(sndVector& out) const;
     int getVelocity(sndVector& out) const;
-    int setPosition(const sndVector& position);
-    int setVelocity(const sndVector& velocity);
+    virtual int setPosition(const sndVector& position);
+    virtual int setVelocity(const sndVector& velocity);
 
     // False when it has ended, was stopped, its channel went to another sound or it never played.
-    bool isPlaying() const;
+    virtual bool isPlaying() const;
 
     bool isStream() const { return is_stream_; }
     bool is3d() const { return is3d_; }
     const std::string& name() const { return name_; }
 
+protected:
+    sndBuffer(sndDevice& device, const char* name, bool is_stream, bool is3d);
+
 private:
     friend class sndDevice;
     struct Stream;
 
-    sndBuffer(sndDevice& device, const char* name, bool is_stream, bool is3d);
     unsigned int liveSource() const;
     int playStream(unsigned int source, bool loop);
     void refill();

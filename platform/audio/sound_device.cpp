@@ -32,6 +32,8 @@ bool device_start(sndOutput& output, const ALCint* attributes, std::string& fail
 
 }  // namespace
 
+sndDevice::sndDevice() = default;
+
 sndDevice::sndDevice(std::unique_ptr<sndOutput> output) : output_(std::move(output))
 {
     slots_.reserve(channel_count);
@@ -163,7 +165,7 @@ void sndDevice::setVolumeSettings(int effects, int music)
 
 void sndDevice::render(float* out, int frames)
 {
-    if (output_->render != nullptr)
+    if (output_ != nullptr && output_->render != nullptr)
         output_->render(output_->device, out, frames);
 }
 
@@ -220,8 +222,19 @@ unsigned int sndDevice::source(sndChannel channel, const sndBuffer* owner) const
 void sndDevice::detach(Slot& slot)
 {
     alSourceStop(slot.source);
-    alSourcei(slot.source, AL_BUFFER, 0);
+    // A stream's pieces come off with it; they belong to the stream alone.
+    if (slot.owner != nullptr && slot.owner->isStream())
+        alSourcei(slot.source, AL_BUFFER, 0);
     slot.owner = nullptr;
+}
+
+void sndDevice::attach(sndChannel channel, unsigned int samples)
+{
+    Slot& slot = slots_[size_t(channel.index)];
+    if (slot.samples == samples)
+        return;
+    alSourcei(slot.source, AL_BUFFER, ALint(samples));
+    slot.samples = samples;
 }
 
 void sndDevice::release(sndChannel channel, const sndBuffer* owner)
@@ -230,11 +243,15 @@ void sndDevice::release(sndChannel channel, const sndBuffer* owner)
         detach(slots_[size_t(channel.index)]);
 }
 
-void sndDevice::releaseOwner(const sndBuffer* owner)
+void sndDevice::releaseOwner(const sndBuffer* owner, unsigned int samples)
 {
     for (Slot& slot : slots_) {
         if (slot.owner == owner)
             detach(slot);
+        if (samples != 0 && slot.samples == samples) {
+            alSourcei(slot.source, AL_BUFFER, 0);
+            slot.samples = 0;
+        }
     }
 }
 

@@ -46,27 +46,27 @@ public:
     static std::unique_ptr<sndDevice> open(std::string& failure);
     // An output mixed only on request (`render`), stereo float at the frequency: tests, benchmarks.
     static std::unique_ptr<sndDevice> open_loopback(int frequency, std::string& failure);
-    ~sndDevice();
+    virtual ~sndDevice();
     sndDevice(const sndDevice&) = delete;
     sndDevice& operator=(const sndDevice&) = delete;
 
     // An effect decoded from a whole file's bytes (WAV: PCM 8/16 bit, float, IMA or MS ADPCM); a
     // 3-D effect is mixed down to mono. Null when the bytes hold no sound that can be played.
-    std::unique_ptr<sndBuffer> createSound(const char* name, std::span<const uint8_t> bytes, bool is3d);
+    virtual std::unique_ptr<sndBuffer> createSound(const char* name, std::span<const uint8_t> bytes, bool is3d);
     // A 2-D stream of the file at path, read a piece at a time while it plays. A file that cannot
     // be read still gives a buffer, one that never plays.
-    std::unique_ptr<sndBuffer> createStream(const char* path);
+    virtual std::unique_ptr<sndBuffer> createStream(const char* path);
 
     // Refills the playing streams; once per frame. Returns 0.
-    int update();
+    virtual int update();
 
     int getListenerPosition(sndVector& out) const;
-    int setListenerPosition(const sndVector& position);
+    virtual int setListenerPosition(const sndVector& position);
     int getListenerOrientation(sndVector& forward, sndVector& up) const;
-    int setListenerOrientation(const sndVector& forward, const sndVector& up);
+    virtual int setListenerOrientation(const sndVector& forward, const sndVector& up);
     // Takes effect at the next play of each 3-D sound.
     int setRolloffScale(float scale);
-    int setDopplerScale(float scale);
+    virtual int setDopplerScale(float scale);
 
     // The player's volume settings (0..10 and more): a buffer's volume v plays at v x setting x 0.1,
     // the music setting for streams, the effects setting otherwise.
@@ -76,13 +76,20 @@ public:
     // Mixes frames of interleaved stereo float samples into out (a loopback device only).
     void render(float* out, int frames);
 
+protected:
+    // A device with no output and no channels, for a test's recording device.
+    sndDevice();
+
 private:
     friend class sndBuffer;
 
     struct Slot {
         unsigned int source = 0;
         uint32_t generation = 0;
-        sndBuffer* owner = nullptr;  // the buffer attached to the source, if any
+        sndBuffer* owner = nullptr;  // the buffer whose play holds the source, if any
+        // The effect samples left on the source after a play: attaching samples costs the
+        // library an allocation, so the next play of the same ones keeps them.
+        unsigned int samples = 0;
         bool loop = false;
         bool kept = false;
         uint64_t started = 0;
@@ -97,8 +104,11 @@ private:
     // The source of a live handle of owner; 0 when the handle is stale.
     unsigned int source(sndChannel channel, const sndBuffer* owner) const;
     void detach(Slot& slot);
+    // Puts the effect samples (0: none, as a stream needs) on the source of a live handle.
+    void attach(sndChannel channel, unsigned int samples);
     void release(sndChannel channel, const sndBuffer* owner);
-    void releaseOwner(const sndBuffer* owner);
+    // Stops the owner's plays and takes its samples off every source.
+    void releaseOwner(const sndBuffer* owner, unsigned int samples);
     float volumeScale(bool stream) const;
     void fail(const char* line);
 

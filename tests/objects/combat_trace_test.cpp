@@ -61,7 +61,7 @@ protected:
         sine_table_fill();
         // Fixed draws: with others the hits can leave the transport disabled, which the fighter
         // then stops shooting at, before they destroy it.
-        game_srand(1);
+        game_srand(2);
         test_support::class_source fighter = class_of("FIGHTER", COMBAT_FIGHTER, {"OBJECT"});
         fighter.guns = std::vector<std::string>{"BOLT", "BOLT"};
         std::vector<test_support::class_source> classes = {

@@ -22,7 +22,9 @@
 #include "ship/person.h"
 #include "ship/ship_systems.h"
 #include "ship/team_record.h"
+#include "sound/voice_queue.h"
 #include "support/crew_record_kit.h"
+#include "support/fake_sound.h"
 #include "support/object_kit.h"
 #include "world/alliance.h"
 #include "world/group_members.h"
@@ -716,33 +718,33 @@ TEST_F(DamageSlotTest, AlarmsOfThePlayersCraftFollowTheTable)
         {"integrity fell", 0, 80, 60, 0, 80, 50, 0, {"KLAXXON.WAV", "DVV4.WAV"}},
         {"integrity 10", 0, 80, 10, 0, 80, 10, 0, {"KLAXXON.WAV", "DVV18.WAV"}},
         {"shield at 10", 0, 80, 50, 40, 80, 50, 10, {"DVV15.WAV", "DVV20.WAV"}},
+        // A voice queued again waits once.
         {"shield gone, hull lost, command craft", 0, 5, 50, 40, 0, 50, 0,
-         {"DVV15.WAV", "DVV20.WAV", "DVV15.WAV", "DVV29.WAV", "KLAXXON.WAV", "DVV31.WAV"}},
+         {"DVV15.WAV", "DVV20.WAV", "DVV29.WAV", "KLAXXON.WAV", "DVV31.WAV"}},
         {"shield gone, hull lost, fighter", 4, 5, 50, 40, 0, 50, 0,
-         {"DVV15.WAV", "DVV20.WAV", "DVV15.WAV", "DVV29.WAV", "KLAXXON.WAV", "DVV9.WAV"}},
+         {"DVV15.WAV", "DVV20.WAV", "DVV29.WAV", "KLAXXON.WAV", "DVV9.WAV"}},
         {"nothing changed", 0, 80, 50, 0, 80, 50, 0, {}},
     };
+    const test_support::SoundRecording sound;
     for (const Case& c : cases) {
-        clear_recorded_calls();
+        voice_queue.clear();
         dynamic& craft = slot(c.slot, DAMAGE_FIGHTER, 100, 100);
         player_craft = &craft;
         craft.integrity = c.integrity;
         craft.shield = c.shield;
         craft.damage_alarms(c.old_hull_level, c.old_integrity, c.old_shield, c.new_hull_level);
-        std::vector<std::string> voices;
-        for (int i = 0; i < recorded_call_count && i < recorded_call_capacity; ++i)
-            voices.emplace_back(recorded_calls[i].reason);
-        EXPECT_EQ(voices, c.voices) << c.what;
+        EXPECT_EQ(sound.voices(), c.voices) << c.what;
         EXPECT_EQ(craft_control_of(&craft)->shield_reserve, c.shield * 500) << c.what;
     }
 }
 
 TEST_F(DamageSlotTest, OnlyThePlayersCraftSoundsAlarms)
 {
+    const test_support::SoundRecording sound;
     dynamic& craft = slot(4, DAMAGE_FIGHTER, 100, 100);
     craft.shield = 0;
     craft.damage_alarms(30, 50, 40, 0);
-    EXPECT_EQ(recorded_count("queue_sound"), 0);
+    EXPECT_TRUE(sound.voices().empty());
     EXPECT_EQ(craft_control_of(&craft)->shield_reserve, 0);
 }
 

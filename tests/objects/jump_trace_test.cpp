@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/random.h"
 #include "tests/objects/jump_fixture.h"
 #include "world/anomalies.h"
 #include "world/frame_clock.h"
@@ -127,6 +128,8 @@ double jump_trace_distance(const vec3d& a, const vec3d& b)
 
 TEST_F(JumpTrace, AWingJumpsThroughEveryPhaseSeenAndUnseen)
 {
+    // Fixed draws for the exits' scatter, whatever earlier tests drew.
+    game_srand(1);
     goal_ = make(sol_, {0.0, 500000.0, 0.0}, 10.0f, BODY);
     player_craft = make(sol_, {0.0, -1000.0, 0.0}, 10.0f, BODY);
     seen_ = wingman({});

@@ -15,6 +15,8 @@
 #include "objects/object_lifetime.h"
 #include "objects/player_target.h"
 #include "objects/recorded_calls.h"
+#include "sound/sound_manager.h"
+#include "support/fake_sound.h"
 #include "support/object_kit.h"
 #include "world/frame_clock.h"
 
@@ -217,6 +219,7 @@ TEST_F(LaunchTest, PlayerMissileBecomesThePlayerTargetForFollowedSubtypes)
     dynamic* const fighter = make(LT_FIGHTER);
     dynamic* const target = make(LT_FIGHTER, {3000.0, 0.0, 0.0});
     player_craft = fighter;
+    const test_support::SoundRecording sound({"MISSILE_LAUNCH1.WAV"});
     for (const uint8_t subtype : {uint8_t{4}, uint8_t{11}}) {
         SCOPED_TRACE(int{subtype});
         player_target = nullptr;
@@ -224,7 +227,8 @@ TEST_F(LaunchTest, PlayerMissileBecomesThePlayerTargetForFollowedSubtypes)
         dynamic* const missile = fighter->launch(sol_, kind_tube, 0, target, LT_MISSILE, nullptr, 1.0f, -1);
         ASSERT_NE(missile, nullptr);
         EXPECT_EQ(player_target, subtype == 4 ? missile : nullptr);
-        EXPECT_STREQ(find_recorded("play_object_sound", missile)->reason, "MISSILE_LAUNCH1.WAV");
+        EXPECT_EQ(sound.on_entry(sound_entry_object), "MISSILE_LAUNCH1.WAV");
+        EXPECT_EQ(sound_manager->channels[sound_entry_object].source, missile);
     }
 }
 
@@ -367,6 +371,7 @@ TEST_F(LaunchTest, AThrowWithoutAWeaponLobsForwardAndUp)
 TEST_F(LaunchTest, ThePlayersFirstGunSoundsByCraft)
 {
     kit_.craft_slots();
+    const test_support::SoundRecording sound({"CC_GUN1.WAV", "FC_GUN1.WAV", "OC_GUN2.WAV"});
     struct sound_case {
         int slot;
         int index;
@@ -380,13 +385,9 @@ TEST_F(LaunchTest, ThePlayersFirstGunSoundsByCraft)
         craft_slot& craft = craft_slots[c.slot];
         craft.init(sol_, LT_FIGHTER, nullptr, true);
         player_craft = &craft;
-        clear_recorded_calls();
+        sound_manager->channels[sound_entry_object].buffer = nullptr;
         ASSERT_NE(craft.launch(sol_, kind_gun, c.index, nullptr, 0, nullptr, 1.0f, -1), nullptr);
-        const recorded_call* const call = find_recorded("play_object_sound", &craft);
-        if (c.sound == nullptr)
-            EXPECT_EQ(call, nullptr);
-        else
-            EXPECT_STREQ(call != nullptr ? call->reason : "", c.sound);
+        EXPECT_EQ(sound.on_entry(sound_entry_object), c.sound != nullptr ? c.sound : "");
         craft.free_parts(false);
     }
 }

@@ -12,10 +12,12 @@ namespace test_support {
 namespace {
 
 std::atomic<long> count{0};
+thread_local long thread_count = 0;
 
 void count_malloc(const volatile void*, std::size_t)
 {
     count.fetch_add(1, std::memory_order_relaxed);
+    ++thread_count;
 }
 
 void ignore_free(const volatile void*)
@@ -34,6 +36,11 @@ bool watching_allocations()
 long allocations_so_far()
 {
     return count.load(std::memory_order_relaxed);
+}
+
+long allocations_on_this_thread()
+{
+    return thread_count;
 }
 
 }  // namespace test_support

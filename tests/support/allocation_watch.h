@@ -10,5 +10,7 @@ bool watching_allocations();
 
 // Allocations counted so far.
 long allocations_so_far();
+// Those made by the calling thread (a library's own threads may allocate meanwhile).
+long allocations_on_this_thread();
 
 }  // namespace test_support

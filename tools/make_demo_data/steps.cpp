@@ -9,6 +9,7 @@
 #include "tools/make_demo_data/page_art_writer.h"
 #include "tools/make_demo_data/particle_art_writer.h"
 #include "tools/make_demo_data/region_writer.h"
+#include "tools/make_demo_data/sound_effect_writer.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ const DemoDataStep steps[] = {
     {"front-end page art", write_page_art},
     {"particle and flare textures", write_particle_art},
     {"menu music", write_music},
+    {"sound effects", write_sound_effects},
     {"logo video", write_logo_video},
 };
 

@@ -1,0 +1,87 @@
+#include <algorithm>
+#include <iterator>
+
+#include "core/vec3d.h"
+#include "draw/camera_view.h"
+#include "model/dv_model.h"
+#include "objects/craft_slots.h"
+#include "objects/dynamic.h"
+#include "sound/sound_channel.h"
+#include "sound/sound_manager.h"
+
+namespace {
+
+// View codes by the way the cockpit view looks.
+constexpr int placement_rear_views[] = {1, 7, 13, 19, 25};
+constexpr int placement_left_views[] = {2, 8, 14, 26, 30};
+constexpr int placement_right_views[] = {3, 9, 15, 21, 27};
+
+template <size_t N>
+bool placement_view_in(const int (&views)[N])
+{
+    return std::find(std::begin(views), std::end(views), view_mode) != std::end(views);
+}
+
+// The player's own loops sound from inside the craft, on the side the view looks to.
+bool placement_in_cockpit(const SoundChannel& channel)
+{
+    const int entry = sound_manager->indexOf(channel);
+    return entry >= sound_entry_engine && entry <= sound_entry_rain && external_view_on == 0;
+}
+
+platform::sndVector placement_cockpit(const dvModel& model)
+{
+    const float h = (model.boundsMax().z - model.boundsMin().z) * 0.5f;
+    platform::sndVector position;
+    if (placement_view_in(placement_rear_views))
+        position.z = -h;
+    else if (placement_view_in(placement_left_views))
+        position.x = -h;
+    else if (placement_view_in(placement_right_views))
+        position.x = h;
+    if (player_craft != nullptr && player_craft->is_command_craft())
+        position.z *= 0.5f;
+    return position;
+}
+
+platform::sndVector placement_in_view(const dynamic& source)
+{
+    vec3d relative;
+    vec3d_sub(relative, source.pos, view_origin);
+    frame3d_rotate(relative, camera, relative);
+    vec3d_add(relative, relative, camera.origin);
+    return {float(relative.x), float(relative.y), float(relative.z)};
+}
+
+}  // namespace
+
+// TODO(stand-in): the world's velocity query is not in the tree; this is its rule: objects that
+// move (flag bits 0x60000000) give their velocity in engine axes, others none.
+platform::sndVector sound_object_velocity(const dynamic& object)
+{
+    if ((object.flags & 0x60000000u) == 0)
+        return {};
+    return {float(object.vel.z), float(-object.vel.x), float(object.vel.y)};
+}
+
+int sound_channel_update_3d(SoundChannel& channel)
+{
+    platform::sndVector position;
+    platform::sndVector velocity;
+    const dynamic* const source = channel.source;
+    if (source != nullptr && source->model_instance != nullptr) {
+        if (placement_in_cockpit(channel)) {
+            position = placement_cockpit(*source->model_instance);
+        } else {
+            position = placement_in_view(*source);
+            const platform::sndVector moving = sound_object_velocity(*source);
+            velocity = {moving.x - listener_velocity.x, moving.y - listener_velocity.y,
+                moving.z - listener_velocity.z};
+        }
+    }
+    if (channel.buffer != nullptr) {
+        channel.buffer->setPosition(position);
+        channel.buffer->setVelocity(velocity);
+    }
+    return 0;
+}
