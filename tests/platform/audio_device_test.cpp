@@ -182,6 +182,33 @@ TEST_F(LoopbackAudio, StreamPlaysToItsEnd)
     EXPECT_LT(render(0.2f).both(), 0.001);
 }
 
+bool audio_device_failed = false;
+
+TEST_F(LoopbackAudio, AChannelPassesFromEffectToEffectAndStream)
+{
+    audio_device_failed = false;
+    device->setFailureReport([](const char*) { audio_device_failed = true; });
+    {
+        const std::unique_ptr<sndBuffer> ended = tone(1, 0.1f, false);
+        ended->play(false);
+        render(0.3f);  // its samples stay on the channel it ended on
+    }
+    EXPECT_FALSE(audio_device_failed) << "deleting samples left on a channel";
+    const std::unique_ptr<sndBuffer> loop = tone(1, 1.0f, false);
+    ASSERT_EQ(loop->play(true), platform::snd_ok);
+    EXPECT_GT(render(0.3f).both(), 0.1);
+    loop->stop();
+    const test_support::TempDir dir;
+    const std::string path = (dir.path() / "track.ogg").string();
+    ASSERT_TRUE(platform::write_sound_file(path.c_str(), platform::SoundFileKind::ogg_vorbis, 1, 22050,
+        test_support::sound_tone(1, 22050, 1.0f)));
+    const std::unique_ptr<sndBuffer> stream = device->createStream(path.c_str());
+    ASSERT_EQ(stream->play(false), platform::snd_ok);
+    EXPECT_GT(render(0.3f).both(), 0.1);
+    EXPECT_TRUE(stream->isPlaying());
+    EXPECT_FALSE(audio_device_failed);
+}
+
 TEST_F(LoopbackAudio, UnreadableStreamNeverPlays)
 {
     const std::unique_ptr<sndBuffer> stream = device->createStream("/nonexistent/track.ogg");
