@@ -56,15 +56,8 @@ protected:
     {
         sol_->items = nullptr;
         sol_->item_count = 0;
-        for (::region* where : {sol_, vega_}) {
-            for (dynamic* object = where->objects; object != nullptr;) {
-                dynamic* const next = object->next;
-                object->free_parts(false);
-                dynamic_release(object);
-                object = next;
-            }
-            where->objects = nullptr;
-        }
+        test_support::free_region_objects(sol_);
+        test_support::free_region_objects(vega_);
     }
 
     // An active object of the type in Sol, last in the region's list.

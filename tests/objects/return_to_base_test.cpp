@@ -64,17 +64,8 @@ protected:
 
     void clear_regions()
     {
-        for (::region* where : {sol_, terra_}) {
-            for (dynamic* object = where->objects; object != nullptr;) {
-                dynamic* const next = object->next;
-                if (!object->in_player_fleet()) {
-                    object->free_parts(false);
-                    dynamic_release(object);
-                }
-                object = next;
-            }
-            where->objects = nullptr;
-        }
+        test_support::free_region_objects(sol_);
+        test_support::free_region_objects(terra_);
     }
 
     // An active object of the type at (x, 0, 0), last in the region's list.

@@ -237,6 +237,35 @@ TEST_F(TacticalCraftTest, AlignmentWatchdogBreaksOffEvenANonCarrierCraft)
     }
 }
 
+TEST_F(TacticalCraftTest, BreakingOffOnAPlanetKeepsTheWanderPointOnOrOverTheGround)
+{
+    struct break_case {
+        const char* what;
+        int16_t type;
+        double wander_z;
+        double expected_z;
+    };
+    const break_case cases[] = {
+        {"flyer below 150 ft is lifted", TACTICAL_FIGHTER, 10.0, 45.72},
+        {"flyer higher keeps its point", TACTICAL_FIGHTER, 800.0, 800.0},
+        {"ground unit goes on the ground", TACTICAL_TANK, 800.0, 0.0},
+    };
+    for (const break_case& c : cases) {
+        dynamic* const craft = kit_.make(c.type, kit_.surface(), vec3d{0.0, 0.0, 5.0});
+        dynamic* const enemy = kit_.make(TACTICAL_TANK, kit_.surface(), vec3d{300.0, 0.0, 0.0});
+        craft->target = enemy;
+        craft->ai_state = AI_STATE_BREAK;
+        craft->jink_timer = 750;
+        craft->wander_point = vec3d{-2000.0, 0.0, c.wander_z};
+        craft->goal = vec3d{0.0, 40.0, 0.0};
+        TacticalKit::think(craft);
+        EXPECT_EQ(craft->ai_state, AI_STATE_BREAK) << c.what;
+        EXPECT_NEAR(craft->wander_point.z, c.expected_z, 1e-3) << c.what;
+        EXPECT_DOUBLE_EQ(craft->goal.y, 0.0) << c.what;
+        EXPECT_TRUE(steer_requested) << c.what;
+    }
+}
+
 TEST_F(TacticalCraftTest, FlyingToAnObjectArrivesWithinReach)
 {
     dynamic* const craft = kit_.make(TACTICAL_FIGHTER, kit_.space(), vec3d{});
@@ -247,7 +276,7 @@ TEST_F(TacticalCraftTest, FlyingToAnObjectArrivesWithinReach)
     craft->vel = vec3d{200.0, 0.0, 0.0};
     const int frames = TacticalKit::run(craft, 2000, [&] { return recorded_count("script_fire_reach", craft) > 0; });
     EXPECT_LT(frames, 2000);
-    EXPECT_EQ(craft->ai_state, AI_STATE_COLLIDE);
+    EXPECT_EQ(recorded_count("script_fire_docked", craft), 1) << "the arrival docks it with the station";
     EXPECT_LT(tactical_test_distance(craft->pos, station->pos), 10.0 + 100.0 + 200.0 + 10.0)
         << "arrived within its reach of the station's centre";
 }

@@ -13,6 +13,7 @@
 #include "core/string_pool.h"
 #include "model/dv_model.h"
 #include "objects/craft_slots.h"
+#include "objects/object_lifetime.h"
 #include "world/object_groups.h"
 
 namespace test_support {
@@ -51,6 +52,19 @@ void write_pairs(ClassFileWriter& w, const std::vector<class_source>& sources, i
 }
 
 }  // namespace
+
+void free_region_objects(region* where)
+{
+    for (dynamic* object = where->objects; object != nullptr;) {
+        dynamic* const next = object->next;
+        if (!object->in_player_fleet()) {
+            object->free_parts(false);
+            dynamic_release(object);
+        }
+        object = next;
+    }
+    where->objects = nullptr;
+}
 
 class_source class_of(const std::string& name, int16_t concrete_index, const std::vector<std::string>& parents)
 {

@@ -56,6 +56,10 @@ std::unique_ptr<dvModel> model_node(const std::string& name, const std::vector<t
 // `count` tags of a kind along the x axis of the model, each pointing up.
 std::vector<tag_source> tags_of_kind(int kind, int count);
 
+// Frees every object of the region's list that is not a craft slot (slots keep their storage) and
+// empties the list.
+void free_region_objects(region* where);
+
 // Opens the debug log into a temporary file at a level for the scope, then closes it again.
 class CapturedDebugLog {
 public:
