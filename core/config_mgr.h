@@ -184,6 +184,8 @@ public:
     int mouseWheel() const;
     int joystickAxisCount() const;
     int joystickPovCount() const;
+    // Vibration of the pad (XInput controller 0) on both motors, 0..65535 each; kept until changed.
+    void setPadRumble(uint16_t low, uint16_t high);
 
 private:
     ConfigSetting* findSetting(const char* name);

@@ -110,6 +110,12 @@ void ConfigMgr::openJoystick()
     input_.joystick_caps = system.caps(InputDevice::joystick);
 }
 
+void ConfigMgr::setPadRumble(uint16_t low, uint16_t high)
+{
+    if (input_.system)
+        input_.system->set_pad_rumble(0, low, high);
+}
+
 bool ConfigMgr::refreshDevices()
 {
     return pollDevices();

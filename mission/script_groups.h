@@ -5,3 +5,6 @@
 
 // Clears the bits of the mask in the flag word of the group of the object with the script id.
 void script_group_flags_clear(int32_t mask, int16_t script_id);
+// Whether any bit of the mask is set in the flag word of the object's group; false outside the
+// group ids.
+bool script_group_flags_test(int32_t mask, int16_t script_id);

@@ -14,6 +14,10 @@ inline constexpr uint32_t GROUP_MEMBER_HELD = 0x80;
 // TODO(stand-in): the member record is not built yet; only the flags the world reads exist.
 struct object_group_member {
     uint32_t flags = 0;
+    // The object's update counts this down; the group may drop a member that reaches 0.
+    int32_t keepalive_ms = 0;
+    // Ground height of the member's place, where a rebuilt wreck rises back to.
+    float ground_height = 0.0f;
 };
 
 // Whether the object stands for a member that must not come back.

@@ -1,7 +1,7 @@
 // Frame passes over kit regions loaded as the game loads them: a V of fighters is made in the
 // player's region, its leader is destroyed, ages, loses every reference to it and is purged, and
-// the rest of the formation follows. The pass's drawing ages the shown region's wrecks; the objects'
-// own update is not built yet, so the test purges the region between passes, where the game will.
+// the rest of the formation follows. The pass's drawing ages the shown region's wrecks, and the
+// region's own pass purges what is gone.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -145,16 +145,16 @@ TEST_F(RegionTraceTest, AFormationIsMadeItsLeaderAgesAndIsPurgedThenTheRest)
     record("wreck at 30", true);
     leader->status = STATUS_VANISHED - 1;
     record("wreck vanished", true);
-    f1->life_ms = -1;
-    f2->life_ms = -1;
-    record("followers spent", true);
+    f1->vanish();
+    f2->vanish();
+    record("followers gone", true);
 
     const std::vector<Step> expected{
         {"made", "P freighter L F1>L F2>L"},
         {"leader destroyed", "P freighter L F1>L F2>L"},
         {"wreck at 30", "P freighter L F1 F2"},
         {"wreck vanished", "P freighter F1 F2"},
-        {"followers spent", "P freighter"},
+        {"followers gone", "P freighter"},
     };
     ASSERT_EQ(trace.size(), expected.size());
     for (size_t i = 0; i < trace.size(); ++i) {

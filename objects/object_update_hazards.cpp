@@ -1,0 +1,108 @@
+#include "core/diagnostics.h"
+#include "core/object_types.h"
+#include "core/region_table.h"
+#include "model/dv_model.h"
+#include "objects/craft_slots.h"
+#include "objects/dynamic.h"
+#include "objects/object_hazards.h"
+#include "platform/sys/timer.h"
+#include "sound/frame_sound.h"
+#include "terrain/pte_interface.h"
+
+uint32_t (*hazard_clock_ms)() = platform::system_time_ms;
+
+namespace {
+
+constexpr uint32_t hazard_gas_period_ms = 1000;
+constexpr uint32_t hazard_smoke_period_ms = 3000;
+constexpr int hazard_gas_damage = 5;
+constexpr int32_t hazard_gaseous_kind = 1;
+// Type codes that smoke when damaged.
+constexpr int16_t hazard_smoking_types[] = {2, 3, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22,
+                                            23, 24, 25, 26, 27, 28, 32, 33};
+
+bool hazard_on_surface(const dynamic& o)
+{
+    return o.region != nullptr && o.region->surface_kind != 0;
+}
+
+bool hazard_gaseous_planet()
+{
+    return pte_planet != nullptr && (pte_planet->kind == hazard_gaseous_kind || pte_planet->gaseous == 1);
+}
+
+// True at most once a period; the last time is kept in the object's field.
+bool hazard_due(int32_t& last, uint32_t period)
+{
+    const uint32_t now = hazard_clock_ms();
+    if (now - static_cast<uint32_t>(last) < period)
+        return false;
+    last = static_cast<int32_t>(now);
+    return true;
+}
+
+void hazard_electricity(dynamic& o, bool on)
+{
+    if (o.model_instance != nullptr)
+        o.model_instance->setElectricityTree(on);
+}
+
+void hazard_gas_hit(dynamic& o)
+{
+    const bool player = &o == player_craft;
+    if (player) {
+        queue_sound("DVV15.WAV", 1000);
+        queue_sound("DVV7.WAV", 1000);
+    }
+    hazard_electricity(o, true);
+    if (player) {
+        queue_sound("DVV15.WAV", 1000);
+        queue_sound("DVV4.WAV", 1000);
+    }
+    if (o.is_command_craft())
+        o.damage_command_craft(hazard_gas_damage, true);
+    else if (o.is_fighter_slot())
+        o.damage_fighter_slot(hazard_gas_damage, true);
+    else if (o.is_shuttle_slot())
+        o.damage_shuttle_slot(hazard_gas_damage, true);
+    else
+        o.take_damage(hazard_gas_damage, nullptr, "Damage while in gaseous atmosphere", true, false);
+}
+
+bool hazard_smokes(const dynamic& o)
+{
+    if (o.is_wrecked() || player_craft == nullptr || o.region != player_craft->region || o.objdef == nullptr)
+        return false;
+    for (const int16_t type : hazard_smoking_types) {
+        if (o.objdef->type == type)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void dynamic::gas_damage()
+{
+    // The test pilot of a debug session flies through gas unharmed.
+    if (this == player_craft && debug_log != nullptr && debug_level < 2)
+        return;
+    const bool surface = hazard_on_surface(*this);
+    const bool gaseous = hazard_gaseous_planet();
+    if (!surface || (!gaseous && is_cloaked()))
+        hazard_electricity(*this, false);
+    const int16_t type = objdef != nullptr ? objdef->type : -1;
+    if (!surface || !gaseous || type < OBJTYPE_TRANSPORT || type > OBJTYPE_CARRIER)
+        return;
+    if (hazard_due(fp_anim, hazard_gas_period_ms))
+        hazard_gas_hit(*this);
+}
+
+// TODO(stand-in): the model instance keeps no smoke effect that can pause and resume yet; only the
+// check times are kept.
+void dynamic::update_damage_smoke()
+{
+    if (!hazard_smokes(*this))
+        return;
+    hazard_due(smoke_check_ms, hazard_smoke_period_ms);
+}

@@ -1,0 +1,130 @@
+#include <algorithm>
+#include <cstdint>
+
+#include "ai/item_manager.h"
+#include "ai/on_foot_actions.h"
+#include "core/command_switches.h"
+#include "core/diagnostics.h"
+#include "core/region_table.h"
+#include "objects/dynamic.h"
+#include "objects/object_update_steps.h"
+#include "world/frame_clock.h"
+
+namespace {
+
+constexpr int32_t person_stamina_full = 60000;
+// dynamic.fp_ride: the person climbs a ladder (hard work).
+constexpr int32_t person_ride_climbing = 2;
+
+// The gesture each running step of an action goes on with; steps not listed end the action.
+struct person_gesture_step {
+    int32_t action;
+    int next;
+};
+constexpr person_gesture_step person_gesture_steps[] = {
+    {1, 2},   {2, 3},   {4, 5},   {5, 6},   {7, 8},   {8, 9},   {10, 11},
+    {11, 12}, {13, 14}, {14, 15}, {16, 17}, {17, 18}, {19, 20}, {20, 21},
+};
+constexpr int32_t person_action_finish = 18;
+
+void person_count_down(int32_t& timer, int ms)
+{
+    timer = std::max(0, timer - ms);
+}
+
+void person_restore_pose(dynamic& person)
+{
+    person.fp_action = 0;
+    if (person.items != nullptr) {
+        person.items->setStance(person.fp_saved_stance);
+        person.items->setGait(person.fp_saved_gait);
+    }
+    person.fp_select_item(person.fp_saved_item, 0);
+}
+
+void person_next_gesture(dynamic& person)
+{
+    for (const person_gesture_step& step : person_gesture_steps) {
+        if (step.action == person.fp_action) {
+            person.fp_gesture(step.next, 0);
+            return;
+        }
+    }
+    // TODO(stand-in): the medkit, item-use and pickup checks of a use action and the finishing
+    // step are not built yet; neither applies, so the action simply ends.
+    const bool finished = person.fp_action == person_action_finish;
+    person_restore_pose(person);
+    if (finished) {
+        person.goal_object = nullptr;
+        person.goal_spot_index = -1;
+    }
+}
+
+void person_gestures(dynamic& person, int ms)
+{
+    if (person.fp_gesture_ms == 0 && person.fp_action == 0)
+        return;
+    person.fp_gesture_ms -= ms;
+    if (person.fp_gesture_ms > 0)
+        return;
+    person.fp_gesture_ms = 0;
+    person_next_gesture(person);
+}
+
+}  // namespace
+
+void update_stamina(dynamic& o, int ms)
+{
+    if (!o.is_player_person())
+        return;
+    const bool surface = o.region != nullptr && o.region->surface_kind != 0;
+    if (o.fp_ride == 0) {
+        double gain = ms * (surface ? 0.5 : 2.0);
+        if (debug_log != nullptr || cheats_enabled != 0)
+            gain *= 10.0;
+        if (o.fp_stamina < person_stamina_full)
+            o.fp_stamina = static_cast<int32_t>(std::min<double>(person_stamina_full, o.fp_stamina + gain));
+        return;
+    }
+    if (debug_log != nullptr && cheats_enabled != 0)
+        return;
+    double use = ms;
+    if ((o.fp_ride & person_ride_climbing) != 0)
+        use *= 5.0;
+    if (!surface)
+        use *= 0.3333;
+    o.fp_stamina = static_cast<int32_t>(std::max(0.0, o.fp_stamina - use));
+}
+
+void update_person(dynamic& o, int ms)
+{
+    if (!o.is_person())
+        return;
+    const bool player = o.is_player_person();
+    if (o.transport_delay != 0) {
+        o.transport_delay -= ms;
+        if (o.transport_delay <= 0)
+            o.transport_delay = player ? 0 : 1;
+    }
+    person_count_down(o.fp_timer_c, ms);
+    if (player) {
+        if (o.fp_busy == 0)
+            fp_use_target = nullptr;
+        else
+            fp_actions(&o, ms);
+    }
+    person_count_down(o.pain_ms, ms);
+    person_gestures(o, ms);
+    person_count_down(o.fp_timer_a, ms);
+    // TODO(stand-in): the hand weapon's model is not attached yet; the equipment manager keeps no
+    // current item.
+    if (o.disabled != 0)
+        o.fp_stop();
+    o.fp_step_animation(last_tick_ms);
+}
+
+// TODO(stand-in): the equipment manager runs no animation yet; the person's clock only catches up.
+void dynamic::fp_step_animation(int previous_ms)
+{
+    fp_anim_time = previous_ms;
+}
