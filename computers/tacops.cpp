@@ -26,3 +26,8 @@ void tacops_reset(int flag)
 {
     (void)flag;
 }
+
+// TODO(stand-in): the map keeps no view of its own yet; there is no centre to move.
+void tacops_center_on_cursor()
+{
+}

@@ -12,3 +12,5 @@ void tacops_map(int ms);
 void tacops_exit();
 // Resets the map's interaction state.
 void tacops_reset(int flag);
+// Centres the map on its cursor.
+void tacops_center_on_cursor();

@@ -7,6 +7,7 @@
 
 // Camera view code: 1 forward cockpit view, 24 on foot, 31 external, 32 tactical map.
 extern int view_mode;
+inline constexpr int view_mode_tactical_map = 32;
 extern int external_view_on;
 extern int external_view_mode;
 extern float external_view_distance;

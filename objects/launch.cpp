@@ -27,22 +27,6 @@
 
 namespace {
 
-enum : int {
-    LAUNCH_GUN = 1,
-    LAUNCH_TURRET = 2,
-    LAUNCH_TURRET_AIMED = 3,
-    LAUNCH_TUBE = 4,
-    LAUNCH_BAY = 5,
-    LAUNCH_ESCAPE = 6,
-    LAUNCH_POD = 7,
-    LAUNCH_BESIDE_PLUS_X = 9,
-    LAUNCH_BESIDE_MINUS_Y = 12,
-    LAUNCH_CARGO1 = 13,
-    LAUNCH_CARGO2 = 14,
-    LAUNCH_FOOT_FIRST = 15,
-    LAUNCH_FOOT_LAST = 18,
-};
-
 constexpr int class_var_escape_units = 8;
 // Missile subtypes the player's camera follows.
 constexpr uint8_t followed_subtypes[] = {3, 4, 10};

@@ -10,6 +10,23 @@
 struct dynamic;
 struct region;
 
+// The kinds `dynamic::launch` takes.
+enum : int {
+    LAUNCH_GUN = 1,
+    LAUNCH_TURRET = 2,
+    LAUNCH_TURRET_AIMED = 3,
+    LAUNCH_TUBE = 4,
+    LAUNCH_BAY = 5,
+    LAUNCH_ESCAPE = 6,
+    LAUNCH_POD = 7,
+    LAUNCH_BESIDE_PLUS_X = 9,
+    LAUNCH_BESIDE_MINUS_Y = 12,
+    LAUNCH_CARGO1 = 13,
+    LAUNCH_CARGO2 = 14,
+    LAUNCH_FOOT_FIRST = 15,
+    LAUNCH_FOOT_LAST = 18,
+};
+
 // Entry index of a tag list of count entries; null when there is no list or no such entry.
 const tag_vector* launch_tag(const tag_vector* tags, int count, int index);
 // A point of the parent's frame in the world.

@@ -22,7 +22,6 @@ int hat1_last_preset = hat_centred;
 
 namespace {
 
-constexpr int view_tactical_map = 32;
 constexpr int mouse_axis_limit = 500;
 constexpr int joystick_dead_zone = 250;
 constexpr int other_dead_zone = 25;
@@ -58,7 +57,7 @@ int saturate(long long value)
 // The mouse steers only in mouse flight, and not on the tactical map.
 bool mouse_steers()
 {
-    return iod_on && view_mode != view_tactical_map && screen_width > 0 && screen_height > 0;
+    return iod_on && view_mode != view_mode_tactical_map && screen_width > 0 && screen_height > 0;
 }
 
 int mouse_axis(int i)

@@ -4,8 +4,12 @@
 // The profile slot loaded now, -1 when none.
 extern int loaded_profile_slot;
 
-// Saves the player profile; false when it could not be written.
-bool profile_save(int mode);
+// Saves the running profile (after one twelve-second tick when run_tick is set) and the
+// configuration; nothing in instant action. False when the profile could not be written.
+bool profile_save(int run_tick);
+// The player's region name as the record's current location (a space region without its last
+// letter).
+void store_location_name();
 
 // Runs the active front-end screen; the new frame exit code (1 quit, 2 main menu, else as it was).
 int frontend_enter();
@@ -13,3 +17,7 @@ int frontend_enter();
 void options_screen(bool from_game);
 // Applies the sound and control settings after the world was built.
 void apply_sound_and_control_settings();
+// Routes the player's craft to the destination the navigation page chose.
+void apply_route_request();
+// Launches the cargo set aside on the trade page as a pod from the command craft.
+void drop_cargo_pod();

@@ -62,15 +62,20 @@ void apply_video_settings(GfxD3D& gfx)
     gfx.setReservedOption(true);
     gfx.resetDevice(nullptr);
     ShaderMgr::instance()->setTextureFiltering(texture_filtering_mode(config_mgr.getTextureFiltering()));
-    const float gamma = gamma_value(config_mgr.getGamma());
-    effects_manager.setHyperspaceEffects(config_mgr.getHyperspaceFX());
-    gfx.setGamma(gamma);
-    water_renderer.setCloudQuality(cloud_quality(config_mgr.getPteCloudQuality()));
-    water_renderer.setReflection(water_reflection(config_mgr.getWaterReflection()));
+    apply_display_settings(true);
     pte_visibility = terrain_visibility(config_mgr.getTerrainVisibility(), pte_visibility);
 }
 
 }  // namespace
+
+void apply_display_settings(bool set_gamma)
+{
+    effects_manager.setHyperspaceEffects(config_mgr.getHyperspaceFX());
+    if (set_gamma && renderer != nullptr)
+        static_cast<GfxD3D&>(*renderer).setGamma(gamma_value(config_mgr.getGamma()));
+    water_renderer.setCloudQuality(cloud_quality(config_mgr.getPteCloudQuality()));
+    water_renderer.setReflection(water_reflection(config_mgr.getWaterReflection()));
+}
 
 int multisample_setting()
 {

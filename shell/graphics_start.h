@@ -7,6 +7,10 @@
 // with code 1 when the device cannot be made or cannot run the game. Returns 0.
 int init_graphics_kernel(platform::WindowHandle window);
 
+// Hands the settings that need no device reset to their receivers: the hyperspace effects, the
+// water's reflection and clouds, and the gamma when asked.
+void apply_display_settings(bool set_gamma);
+
 // The multisample count of the "FullScreenAA" setting.
 int multisample_setting();
 

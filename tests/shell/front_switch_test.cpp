@@ -1,0 +1,99 @@
+// The bridge between flight and the front end: the location stored on the way, a change of
+// player, the screens that end the game, and the profile save.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/config_mgr.h"
+#include "core/region_table.h"
+#include "core/working_dir.h"
+#include "frontend/screens.h"
+#include "objects/craft_slots.h"
+#include "objects/dynamic.h"
+#include "shell/frame_loop.h"
+#include "shell/front_switch.h"
+#include "ship/gamer.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class FrontSwitchTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(config_mgr.setupDefaults());
+        working_dir = dir_.path().string();
+        gamer = &record_;
+        region_.name = "ALPHA1";
+        craft_.region = &region_;
+        player_craft = &craft_;
+        active_screen = return_screen = screen_flight;
+        loaded_profile_slot = 0;
+    }
+
+    void TearDown() override
+    {
+        gamer = nullptr;
+        player_craft = nullptr;
+        working_dir.clear();
+        loaded_profile_slot = -1;
+        config_mgr.setupDefaults();
+    }
+
+    test_support::TempDir dir_;
+    test_support::ScopedWorkingDir in_dir_{dir_.path()};
+    GAMER_CLASS record_;
+    region region_{};
+    dynamic craft_;
+};
+
+TEST_F(FrontSwitchTest, TheLocationIsTheRegionNameWithoutASpaceRegionsLastLetter)
+{
+    const struct {
+        const char* name;
+        uint8_t surface_kind;
+        const char* stored;
+    } cases[] = {{"ALPHA1", 0, "ALPHA"}, {"TERRA", 7, "TERRA"}, {"", 0, ""}};
+    for (const auto& c : cases) {
+        region_.name = c.name;
+        region_.surface_kind = c.surface_kind;
+        store_location_name();
+        EXPECT_STREQ(record_.currentLocation, c.stored) << c.name;
+    }
+}
+
+TEST_F(FrontSwitchTest, AChangeOfPlayerSavesTheWorldAndMakesTheFrameLoopRebuildIt)
+{
+    config_mgr.setExitOption(0x2000 | 1);
+    EXPECT_EQ(frontend_enter(), frame_exit_code);
+    EXPECT_EQ(config_mgr.getExitOption(), 1);
+    EXPECT_EQ(loaded_profile_slot, -1);
+    EXPECT_STREQ(record_.currentLocation, "ALPHA");
+}
+
+TEST_F(FrontSwitchTest, AScreenThatIsNoneOfTheFrontEndsEndsTheGame)
+{
+    active_screen = 3;
+    EXPECT_EQ(frontend_enter(), 1);
+    EXPECT_EQ(active_screen, 3) << "the screen goes back to the one shown before";
+}
+
+TEST_F(FrontSwitchTest, TheProfileSaveWritesTheProfileButNothingInInstantAction)
+{
+    config_mgr.setPlayerProfile(3);
+    record_.gameMode = game_mode_instant_action;
+    EXPECT_TRUE(profile_save(0));
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "save" / "player3.sgd"));
+
+    record_.gameMode = game_mode_campaign;
+    active_screen = screen_roster;
+    dir_.write("save/player.log", "");
+    EXPECT_TRUE(profile_save(0));
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() / "save" / "player3.sgd"));
+    EXPECT_EQ(return_screen, screen_roster);
+    EXPECT_NE(dir_.read("save/player.log").find("Save Game Profile 3"), std::string::npos);
+}
+
+}  // namespace
