@@ -17,8 +17,15 @@ bool sound_channel_kept(const SoundChannel& channel)
 
 SoundChannel::~SoundChannel()
 {
-    if (buffer != nullptr)
-        buffer->stop();
+    if (platform::sndBuffer* const bound = sound_channel_buffer(*this))
+        bound->stop();
+}
+
+platform::sndBuffer* sound_channel_buffer(SoundChannel& channel)
+{
+    if (channel.buffer != nullptr)
+        channel.buffer->selectPlay(channel.play);
+    return channel.buffer;
 }
 
 int sound_channel_start(SoundChannel& channel, platform::sndBuffer* buffer)
@@ -32,6 +39,7 @@ int sound_channel_start(SoundChannel& channel, platform::sndBuffer* buffer)
         channel.buffer = nullptr;
         return 0;
     }
+    channel.play = buffer->latestPlay();
     buffer->setVolume(channel.volume);
     buffer->setPan(channel.pan);
     channel.playing = 1;
@@ -41,8 +49,8 @@ int sound_channel_start(SoundChannel& channel, platform::sndBuffer* buffer)
 int sound_channel_stop(SoundChannel& channel)
 {
     channel.playing = 0;
-    if (channel.buffer != nullptr)
-        channel.buffer->stop();
+    if (platform::sndBuffer* const bound = sound_channel_buffer(channel))
+        bound->stop();
     return 0;
 }
 
@@ -50,21 +58,21 @@ void sound_channel_set_volume(SoundChannel& channel, float volume)
 {
     channel.volume = volume;
     if (channel.playing == 1 && channel.buffer != nullptr)
-        channel.buffer->setVolume(volume);
+        sound_channel_buffer(channel)->setVolume(volume);
 }
 
 void sound_channel_set_pan(SoundChannel& channel, float pan)
 {
     channel.pan = pan;
     if (channel.playing == 1 && channel.buffer != nullptr)
-        channel.buffer->setPan(pan);
+        sound_channel_buffer(channel)->setPan(pan);
 }
 
 bool sound_channel_is_playing(SoundChannel& channel)
 {
     if (channel.buffer == nullptr)
         return false;
-    if (channel.buffer->isPlaying())
+    if (sound_channel_buffer(channel)->isPlaying())
         return true;
     if (channel.follow_up[0] != '\0' && sound_manager != nullptr) {
         platform::sndBuffer* const next = sound_manager->getBuffer(channel.follow_up, nullptr, false);

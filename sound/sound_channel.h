@@ -19,6 +19,8 @@ struct SoundChannel {
     char follow_up[sound_follow_up_size] = {};  // started here when the current sound ends
     float volume = 0.0f;
     float pan = 0.0f;
+    // This entry's play of the buffer: another entry may play the same buffer meanwhile.
+    platform::sndChannel play;
 
     SoundChannel() = default;
     ~SoundChannel();
@@ -37,6 +39,8 @@ void sound_channel_set_pan(SoundChannel& channel, float pan);
 // True while the bound sound plays; a sound that has ended gives way to the pending follow-up,
 // which then counts as playing.
 bool sound_channel_is_playing(SoundChannel& channel);
+// The bound buffer with this entry's play as its latest, or null.
+platform::sndBuffer* sound_channel_buffer(SoundChannel& channel);
 // Keeps the follow-up name, cut to fit; null or "" for none.
 void sound_channel_set_follow_up(SoundChannel& channel, const char* name);
 // Places the bound sound relative to the listener: at the source in the camera's view, or for

@@ -79,9 +79,9 @@ int sound_channel_update_3d(SoundChannel& channel)
                 moving.z - listener_velocity.z};
         }
     }
-    if (channel.buffer != nullptr) {
-        channel.buffer->setPosition(position);
-        channel.buffer->setVelocity(velocity);
+    if (platform::sndBuffer* const bound = sound_channel_buffer(channel)) {
+        bound->setPosition(position);
+        bound->setVelocity(velocity);
     }
     return 0;
 }

@@ -40,6 +40,10 @@ public:
 
     // False when it has ended, was stopped, its channel went to another sound or it never played.
     virtual bool isPlaying() const;
+    // The latest play, and an earlier one made the latest again: the settings above go to the
+    // latest play, so a buffer that plays in several places at once is told which one is meant.
+    sndChannel latestPlay() const { return channel_; }
+    void selectPlay(sndChannel play) { channel_ = play; }
 
     bool isStream() const { return is_stream_; }
     bool is3d() const { return is3d_; }

@@ -99,6 +99,26 @@ TEST_F(SoundLoopback, EffectsFollowTheirVolumeSetting)
     EXPECT_LT(level_with(0), 0.001);
 }
 
+TEST_F(SoundLoopback, EntriesPlayingOneSoundStopOnlyTheirOwnPlay)
+{
+    config_mgr.setBool("Music", false);
+    sound_init();
+    SoundChannel& engine = sound_manager->channels[sound_entry_engine];
+    SoundChannel& thrust = sound_manager->channels[sound_entry_player_loop];
+    for (SoundChannel* channel : {&engine, &thrust}) {
+        channel->loop = 1;
+        sound_channel_set_volume(*channel, 1.0f);
+        sound_manager->playOnChannel(channel, "TONE.WAV", nullptr, false, 1000.0f, 10000.0f);
+    }
+    ASSERT_EQ(engine.buffer, thrust.buffer);
+    sound_channel_stop(thrust);
+    EXPECT_TRUE(sound_channel_is_playing(engine));
+    EXPECT_FALSE(sound_channel_is_playing(thrust));
+    EXPECT_GT(heard().both(), 0.01);
+    sound_channel_stop(engine);
+    EXPECT_LT(test_support::settled_level(*sound_device), 0.001) << "a loop left sounding";
+}
+
 TEST_F(SoundLoopback, TheMenuPlaysTheMainTheme)
 {
     sound_init();
