@@ -15,18 +15,6 @@ constexpr uint8_t tactical_autopilot_bit = 0x02;
 // Jinking below this is the tail of a jink, not a new step.
 constexpr int32_t tactical_jink_threshold = 100;
 
-// Orders whose object the craft flies to and touches, whatever state it was in.
-bool tactical_order_collides(uint8_t order)
-{
-    switch (order) {
-    case ORDER_DOCK: case ORDER_RECOVER: case ORDER_JUMP: case ORDER_GET_DRONE: case ORDER_GET_TEAM:
-    case ORDER_GET_OC: case ORDER_LEAVE: case ORDER_TOW:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool tactical_player_in_transition()
 {
     const craft_control* const control = craft_control_of(player_craft);
@@ -99,6 +87,17 @@ uint8_t tactical_working_state(dynamic& object)
 }
 
 }  // namespace
+
+bool tactical_order_collides(uint8_t order)
+{
+    switch (order) {
+    case ORDER_DOCK: case ORDER_RECOVER: case ORDER_JUMP: case ORDER_GET_DRONE: case ORDER_GET_TEAM:
+    case ORDER_GET_OC: case ORDER_LEAVE: case ORDER_TOW:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool tactical_player_flown(dynamic& object)
 {

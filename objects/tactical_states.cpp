@@ -261,11 +261,11 @@ void tactical_orbit(dynamic& o, const tactical_frame& frame, bool entering)
     tactical_approach(o, nullptr, frame.dt_s);
 }
 
-void tactical_escort(dynamic& o, const tactical_frame& frame)
+bool tactical_escort_point(dynamic& o)
 {
     if (o.leader == nullptr) {
         o.ai_state = AI_STATE_TARGET_SEARCH;
-        return;
+        return false;
     }
     if (o.target == nullptr) {
         const bool both_here = o.escort_target != nullptr && o.escort_target->region == o.region &&
@@ -276,6 +276,13 @@ void tactical_escort(dynamic& o, const tactical_frame& frame)
     vec3d_add(motion_vec_b, o.target->sweep_from, frame3d_rotate(offset, o.leader->orient, o.goal));
     steer_requested = true;
     o.goal_range = tactical_distance(motion_vec_b, motion_vec_a);
+    return true;
+}
+
+void tactical_escort(dynamic& o, const tactical_frame& frame)
+{
+    if (!tactical_escort_point(o))
+        return;
     o.hyperspace_jump(o.leader);
     o.steer_to_goal(frame.dt_s);
 }

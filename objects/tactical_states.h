@@ -20,6 +20,8 @@ struct tactical_frame {
 };
 
 bool tactical_on_surface(const dynamic& object);
+// Orders whose object the object goes to and touches, whatever state it was in (persons too).
+bool tactical_order_collides(uint8_t order);
 // The player flies the object: it is the player's craft and its autopilot is off.
 bool tactical_player_flown(dynamic& object);
 bool tactical_has_slot_or_crew(const dynamic& object);
@@ -37,6 +39,9 @@ void tactical_collide(dynamic& object, const tactical_frame& frame);
 // ENTER ORBIT (entering) and ORBIT.
 void tactical_orbit(dynamic& object, const tactical_frame& frame, bool entering);
 void tactical_escort(dynamic& object, const tactical_frame& frame);
+// The formation point of an escort in motion_vec_b, the leader (or the escorted object) taken as
+// target; false, and the object searches instead, without a leader (persons too).
+bool tactical_escort_point(dynamic& object);
 void tactical_walk(dynamic& object, uint8_t state, int dt_ms);
 void tactical_wayfollow(dynamic& object, const tactical_frame& frame);
 // False when the object found a target: PURSUE runs instead this frame.

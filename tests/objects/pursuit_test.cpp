@@ -232,7 +232,9 @@ TEST_F(LandingTest, DescentOverTheSpotIsNeverFasterThanTheLandingSpeed)
             return craft->ai_state != AI_STATE_LAND;
         });
         EXPECT_LT(frames, 3000) << c.what;
-        EXPECT_EQ(craft->ai_state, AI_STATE_LANDING_OPS) << c.what;
+        // Down, and halted at once: there is no waypoint to stay at.
+        EXPECT_NE(craft->on_ground, 0) << c.what;
+        EXPECT_EQ(craft->ai_state, AI_STATE_HALT) << c.what;
         EXPECT_LE(fastest, c.limit + 1e-3) << c.what;
     }
 }
@@ -247,7 +249,8 @@ TEST_F(LandingTest, ApproachFromAfarComesDownOverTheSpot)
         return craft->ai_state != AI_STATE_LAND;
     });
     EXPECT_LT(frames, 6000);
-    EXPECT_EQ(craft->ai_state, AI_STATE_LANDING_OPS);
+    EXPECT_NE(craft->on_ground, 0);
+    EXPECT_EQ(craft->ai_state, AI_STATE_HALT);
     EXPECT_LT(nearest, 3.0f * test_support::tactical_arrive_range);
 }
 
