@@ -10,6 +10,9 @@
 #include "core/command_switches.h"
 #include "core/object_types.h"
 #include "object_update_fixture.h"
+#include "objects/object_hazards.h"
+#include "platform/sys/timer.h"
+#include "terrain/pte_interface.h"
 #include "support/object_kit.h"
 
 namespace update_kit {
@@ -296,6 +299,60 @@ TEST_F(ObjectUpdateTest, ADisabledCraftScuttlesItselfFiveToTenMinutesLater)
     EXPECT_EQ(wreck->target, nullptr);
     EXPECT_GE(wreck->life_ms, 5000 * 60 - update_frame_ms);
     EXPECT_LT(wreck->life_ms, 10000 * 60);
+}
+
+uint32_t update_test_clock_ms = 0;
+
+size_t update_test_count(const std::string& text, const std::string& part)
+{
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(ObjectUpdateTest, GasHurtsBigShipsOnAGaseousPlanetAtMostOnceASecond)
+{
+    struct gas_case {
+        const char* what;
+        int16_t type;
+        int32_t kind;
+        int32_t gaseous;
+        bool player;
+        int level;
+        size_t hits;  // over the clock readings 5000, 5500, 5999, 6000 and 9000 ms
+    };
+    const gas_case cases[] = {
+        {"a transport, gaseous kind", UPD_TRANSPORT, 1, 0, false, 2, 3},
+        {"a transport, gaseous flag", UPD_TRANSPORT, 0, 1, false, 2, 3},
+        {"a carrier", UPD_CARRIER, 1, 0, false, 2, 3},
+        {"a transport, rocky planet", UPD_TRANSPORT, 0, 0, false, 2, 0},
+        {"a station", UPD_STATION, 1, 0, false, 2, 0},
+        {"the player's ship with a quiet debug log", UPD_TRANSPORT, 1, 0, true, 1, 0},
+        {"the player's ship with a detailed debug log", UPD_TRANSPORT, 1, 0, true, 2, 3},
+    };
+    hazard_clock_ms = [] { return update_test_clock_ms; };
+    sol_->surface_kind = 7;
+    for (const gas_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::CapturedDebugLog log(c.level);
+        pte_planet_record planet;
+        planet.kind = c.kind;
+        planet.gaseous = c.gaseous;
+        pte_planet = &planet;
+        dynamic* const ship = make(c.type, vec3d{0.0, 0.0, 2000.0});
+        ship->dormant_ms = 0;
+        player_craft = c.player ? ship : nullptr;
+        for (const uint32_t now : {5000u, 5500u, 5999u, 6000u, 9000u}) {
+            update_test_clock_ms = now;
+            ship->update(update_frame_ms);
+        }
+        EXPECT_EQ(update_test_count(log.text(), "in gaseous atmosphere"), c.hits);
+        pte_planet = nullptr;
+        player_craft = nullptr;
+    }
+    sol_->surface_kind = 0;
+    hazard_clock_ms = platform::system_time_ms;
 }
 
 }  // namespace
