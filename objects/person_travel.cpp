@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr float travel_fast = 3200.0f;
 constexpr float travel_drag_per_ms = 0.0005f;
 // A follower farther than this beyond both radii walks after its leader.
 constexpr float travel_leader_range = 160000.0f;
@@ -25,10 +24,9 @@ void travel_drag(dynamic& p, int dt_ms)
     vec3d_scale_assign(p.vel, 1.0f - static_cast<float>(dt_ms) * travel_drag_per_ms);
 }
 
-enum class travel_step { walking, stays, next, end_frame };
-
-// One waypoint of the set: still on the way, landing, or its action done and the set moved on.
-travel_step travel_waypoint(dynamic& p, ::waypoint_set& set, int start, dynamic*& heading_for)
+// One waypoint of the set: still on the way, landing (every person, whatever its slot), or its
+// action done and the set moved on.
+wayfollow_step travel_waypoint(dynamic& p, ::waypoint_set& set, int start, dynamic*& heading_for)
 {
     const int next = set.active + 1;
     motion_vec_b = set.position_of(p, next);
@@ -36,21 +34,15 @@ travel_step travel_waypoint(dynamic& p, ::waypoint_set& set, int start, dynamic*
     p.goal_range = tactical_distance(motion_vec_b, motion_vec_a);
     if (p.objdef->arrive_range <= p.goal_range) {
         heading_for = set.object_at(next);
-        return travel_step::walking;
+        return wayfollow_step::travel;
     }
     if (set.dwell_ms() != 0) {
         p.entry_point = motion_vec_b;
         p.land_reach_id = -1;
         p.ai_state = AI_STATE_LAND;
-        return travel_step::stays;
+        return wayfollow_step::stay;
     }
-    if (p.waypoint_action(&set) == 0)
-        return travel_step::stays;
-    switch (p.waypoint_advance(&set, start)) {
-    case 0: return travel_step::end_frame;
-    case 2: return travel_step::next;
-    default: return travel_step::stays;
-    }
+    return tactical_waypoint_reached(p, set, start);
 }
 
 // The person's own patrol route on a planet; a new one starts where the last one ended.
@@ -102,25 +94,17 @@ bool travel_craft_unloading(const dynamic* craft)
 
 void person_wayfollow(dynamic& p, const person_frame& frame)
 {
-    p.goal_range = 0.0f;
-    ::waypoint_set* const set = p.waypoint_set();
-    if (set == nullptr) {
-        if (vec3d_length(p.vel) > travel_fast) {
-            vec3d_scale_assign(p.vel, 0.5f);
-            p.speed = 0.0f;
-        }
-        if (!tactical_has_slot_or_crew(p)) {
-            p.ai_state = AI_STATE_TARGET_SEARCH;
-            return;
-        }
-    }
+    bool searching = false;
+    ::waypoint_set* const set = tactical_wayfollow_set(p, searching);
+    if (searching)
+        return;
     dynamic* heading_for = nullptr;
     if (set != nullptr) {
         const int start = set->active;
-        travel_step step = travel_step::next;
-        while (step == travel_step::next)
+        wayfollow_step step = wayfollow_step::next;
+        while (step == wayfollow_step::next)
             step = travel_waypoint(p, *set, start, heading_for);
-        if (step == travel_step::end_frame)
+        if (step == wayfollow_step::end_frame)
             return;
     }
     if (!steer_requested) {

@@ -44,5 +44,13 @@ void tactical_escort(dynamic& object, const tactical_frame& frame);
 bool tactical_escort_point(dynamic& object);
 void tactical_walk(dynamic& object, uint8_t state, int dt_ms);
 void tactical_wayfollow(dynamic& object, const tactical_frame& frame);
+// Where a waypoint leaves the object: still on its way, staying there, heading for the next one,
+// or at the end of the set (the frame ends).
+enum class wayfollow_step { travel, stay, next, end_frame };
+// The waypoint set the object follows. Without one a fast object slows down, and one with neither
+// craft slot nor crew member starts searching (`searching` set: the state ends here). Persons too.
+::waypoint_set* tactical_wayfollow_set(dynamic& object, bool& searching);
+// The reached waypoint's action runs, and the set moves on once it is done (persons too).
+wayfollow_step tactical_waypoint_reached(dynamic& object, ::waypoint_set& set, int start);
 // False when the object found a target: PURSUE runs instead this frame.
 bool tactical_target_search(dynamic& object, const tactical_frame& frame);

@@ -50,8 +50,6 @@ void wayfollow_enter_atmosphere(dynamic& o, ::waypoint_set& set, const tactical_
         tactical_approach(o, o.target, frame.dt_s);
 }
 
-enum class wayfollow_step { travel, stay, next, end_frame };
-
 // One waypoint: still on the way, landing, or its action done and the set moved on.
 wayfollow_step wayfollow_waypoint(dynamic& o, ::waypoint_set& set, int start, int dt_ms)
 {
@@ -78,13 +76,7 @@ wayfollow_step wayfollow_waypoint(dynamic& o, ::waypoint_set& set, int start, in
         const float keep = std::clamp(1.0f - static_cast<float>(dt_ms) * wayfollow_halt_drag_per_ms, 0.5f, 0.99f);
         vec3d_scale_assign(o.vel, keep);
     }
-    if (o.waypoint_action(&set) == 0)
-        return wayfollow_step::stay;
-    switch (o.waypoint_advance(&set, start)) {
-    case 0: return wayfollow_step::end_frame;
-    case 2: return wayfollow_step::next;
-    default: return wayfollow_step::stay;
-    }
+    return tactical_waypoint_reached(o, set, start);
 }
 
 // The route point that was reached: land on it, or tell the scripts. False when the scripts
@@ -174,20 +166,41 @@ dynamic* tactical_entry_object(const ::waypoint_set& set)
     return there != nullptr && there->entry_item != nullptr ? there->entry_item->object : nullptr;
 }
 
-void tactical_wayfollow(dynamic& o, const tactical_frame& frame)
+::waypoint_set* tactical_wayfollow_set(dynamic& o, bool& searching)
 {
     o.goal_range = 0.0f;
+    searching = false;
     ::waypoint_set* const set = o.waypoint_set();
-    if (set == nullptr) {
-        if (vec3d_length(o.vel) > wayfollow_fast) {
-            vec3d_scale_assign(o.vel, 0.5f);
-            o.speed = 0.0f;
-        }
-        if (!tactical_has_slot_or_crew(o)) {
-            o.ai_state = AI_STATE_TARGET_SEARCH;
-            return;
-        }
+    if (set != nullptr)
+        return set;
+    if (vec3d_length(o.vel) > wayfollow_fast) {
+        vec3d_scale_assign(o.vel, 0.5f);
+        o.speed = 0.0f;
     }
+    if (!tactical_has_slot_or_crew(o)) {
+        o.ai_state = AI_STATE_TARGET_SEARCH;
+        searching = true;
+    }
+    return nullptr;
+}
+
+wayfollow_step tactical_waypoint_reached(dynamic& o, ::waypoint_set& set, int start)
+{
+    if (o.waypoint_action(&set) == 0)
+        return wayfollow_step::stay;
+    switch (o.waypoint_advance(&set, start)) {
+    case 0: return wayfollow_step::end_frame;
+    case 2: return wayfollow_step::next;
+    default: return wayfollow_step::stay;
+    }
+}
+
+void tactical_wayfollow(dynamic& o, const tactical_frame& frame)
+{
+    bool searching = false;
+    ::waypoint_set* const set = tactical_wayfollow_set(o, searching);
+    if (searching)
+        return;
     o.recover_forward(frame.dt_ms);
     dynamic* heading_for = nullptr;
     if (set != nullptr) {
