@@ -64,6 +64,20 @@ TEST_F(TacticalPersonTest, FollowerWaitsForTheTransporterThenWalksToItsSpotAndCo
     EXPECT_LT(person_test_distance(follower->pos, vec3d{3000.0, 20.0, 0.0}), 3.5) << "it comes out at the leader's pad";
 }
 
+TEST_F(TacticalPersonTest, FollowerWithoutAPadNearItsLeaderWaitsAtItsSpot)
+{
+    dynamic* const leader = person(vec3d{9000.0, 0.0, 0.0});
+    kit_.make(TACTICAL_PAD, kit_.surface(), vec3d{30.0, 0.0, 0.0});
+    dynamic* const follower = person(vec3d{});
+    follower->leader = leader;
+    follower->wander_point = vec3d{20.0, 0.0, 0.0};
+    follower->transport_delay = 1;
+    for (int n = 0; n < 600; ++n)
+        TacticalKit::frame(follower);
+    EXPECT_EQ(follower->transport_delay, 1) << "nowhere to come out: it does not step on";
+    EXPECT_LT(person_test_distance(follower->pos, follower->wander_point), 3.0);
+}
+
 TEST_F(TacticalPersonTest, TransportDelayWithoutALeaderIsDropped)
 {
     dynamic* const loner = person(vec3d{});
