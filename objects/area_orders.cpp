@@ -2,11 +2,14 @@
 #include <new>
 
 #include "core/diagnostics.h"
+#include "core/item_defs.h"
 #include "core/object_types.h"
 #include "core/random.h"
 #include "core/region_table.h"
 #include "mission/script_triggers.h"
+#include "objects/craft_control.h"
 #include "objects/dynamic.h"
+#include "ship/gamer.h"
 #include "world/relations.h"
 
 namespace {
@@ -17,7 +20,11 @@ constexpr int32_t area_linger_ms = 30000;
 constexpr int32_t area_quarry_linger_ms = 15000;
 constexpr int16_t area_cargo_pod_type = OBJTYPE_CARGO;
 constexpr int area_shuffle_swaps = 8;
+// Launched beside the layer, behind it along -x.
 constexpr int area_launch_kind_mine = 10;
+constexpr int area_weapon_dropped = 8;
+// The designation's weapon slot that names mine launcher 0.
+constexpr int area_first_mine_slot = 20;
 
 bool area_is_live(const dynamic* object)
 {
@@ -106,9 +113,28 @@ dynamic* area_launch_mine(dynamic& layer)
     return layer.launch(layer.region, area_launch_kind_mine, 0, nullptr, 0, model, 1.0f, -1);
 }
 
+// The command craft drops the mine of its first loaded launcher through its weapon release.
+dynamic* area_drop_mine(dynamic& craft)
+{
+    craft_control* const control = craft_control_of(&craft);
+    if (gamer == nullptr || control == nullptr || control->mtd_states == nullptr)
+        return nullptr;
+    for (int i = 0; i < gamer_launchers; ++i) {
+        if (gamer->decoyItem(i) == no_item)
+            continue;
+        mtd_state& designation = control->mtd_states[0];
+        const uint8_t kept = designation.weapon_slot;
+        designation.weapon_slot = static_cast<uint8_t>(area_first_mine_slot + i);
+        dynamic* const mine = craft.fire_weapon(area_weapon_dropped);
+        designation.weapon_slot = kept;
+        return mine;
+    }
+    return nullptr;
+}
+
 void area_lay_mine(dynamic& layer)
 {
-    dynamic* const mine = layer.is_command_craft() ? nullptr : area_launch_mine(layer);
+    dynamic* const mine = layer.is_command_craft() ? area_drop_mine(layer) : area_launch_mine(layer);
     if (mine == nullptr)
         return;
     mine->hold();

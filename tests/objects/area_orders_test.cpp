@@ -9,10 +9,12 @@
 #include "core/object_types.h"
 #include "core/random.h"
 #include "core/region_table.h"
+#include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/recorded_calls.h"
 #include "ship/gamer.h"
 #include "support/object_kit.h"
+#include "support/tactical_kit.h"
 #include "world/object_groups.h"
 #include "world/region_load.h"
 #include "world/relations.h"
@@ -209,23 +211,36 @@ TEST_F(AreaOrdersTest, AComputerDrivenLayerLeavesAMineThatLivesFiveToThirtyMinut
     }
 }
 
-TEST_F(AreaOrdersTest, TheCommandCraftLaysNothingWithEveryLauncherEmpty)
+TEST_F(AreaOrdersTest, TheCommandCraftDropsTheMineOfItsFirstLoadedLauncher)
 {
+    kit_.craft_slots();
     const auto record = std::make_unique<GAMER_CLASS>();
     gamer = record.get();
-    for (int16_t& load : record->mineLoad)
-        load = 9999;
-    dynamic* const command_craft = on_leg(AREA_FIGHTER, ORDER_LAY, 10.0f);
-    command_craft->slot = 0;
-    const size_t before = objects().size();
+    for (const int loaded : {-1, 3}) {
+        clear_recorded_calls();
+        for (int16_t& load : record->mineLoad)
+            load = 9999;
+        if (loaded >= 0)
+            record->mineLoad[loaded] = 288;
+        dynamic* const command_craft = on_leg(AREA_FIGHTER, ORDER_LAY, 10.0f);
+        command_craft->slot = 0;
+        const size_t before = objects().size();
 
-    command_craft->area_order_step();
+        command_craft->area_order_step();
 
-    EXPECT_EQ(command_craft->ai_state, AI_STATE_HALT);
-    EXPECT_EQ(objects().size(), before);
+        EXPECT_EQ(command_craft->ai_state, AI_STATE_HALT);
+        EXPECT_EQ(objects().size(), before) << loaded;
+        const recorded_call* const fired = find_recorded("fire_weapon", command_craft);
+        ASSERT_EQ(fired != nullptr, loaded >= 0) << loaded;
+        if (fired != nullptr) {
+            EXPECT_EQ(fired->amount, 8);
+        }
+        // The weapon chosen on the designation is given back.
+        EXPECT_EQ(craft_slots[0].mtd_states[0].weapon_slot, 255);
+        // The region frees its objects only when they are not craft slots.
+        command_craft->slot = -1;
+    }
     gamer = nullptr;
-    // The region frees its objects only when they are not craft slots.
-    command_craft->slot = -1;
 }
 
 // A sweeper lingering at a leg with the objects of its region around it.
@@ -400,6 +415,61 @@ TEST_F(AreaOrdersTest, NothingHappensUnderDockOrWhileLingeringOrTravelling)
         EXPECT_EQ(scout->ai_state, AI_STATE_HALT) << int{c.order};
         EXPECT_EQ(scout->list_word_b, 0);
     }
+}
+
+TEST(AreaOrdersTraceTest, APatrolCraftVisitsItsShuffledLegsAndLingersHalfAMinuteAtEach)
+{
+    using test_support::TacticalKit;
+    TacticalKit kit;
+    region* const space = kit.space();
+    const vec3d gates[] = {{100000.0, 0.0, 0.0}, {0.0, 100000.0, 0.0}, {-100000.0, 0.0, 0.0}};
+    std::vector<region_item> items(3);
+    for (size_t i = 0; i < items.size(); ++i) {
+        items[i].type = REGION_ITEM_JUMPGATE;
+        items[i].rep_object = kit.make(test_support::TACTICAL_BODY, space, gates[i]);
+    }
+    space->items = items.data();
+    space->item_count = 3;
+    game_srand(3);
+    dynamic* const craft = kit.make(test_support::TACTICAL_FIGHTER, space, {});
+    craft->order = ORDER_PATROL;
+    craft->nav_region = -1;
+    craft->ai_state = AI_STATE_HALT;
+
+    // The legs in the order reached, and the frames spent lingering at each.
+    std::vector<dynamic*> reached;
+    std::vector<int> lingered;
+    dynamic* heading_for = nullptr;
+    constexpr int limit = 60000;
+    for (int n = 0; n < limit && !(lingered.size() == 3 && craft->sweep_timer <= 0); ++n) {
+        TacticalKit::frame(craft);
+        // The per-object update counts the linger time down.
+        if (craft->sweep_timer > 0)
+            craft->sweep_timer -= test_support::tactical_frame_ms;
+        craft->area_order_step();
+        if (craft->ai_state == AI_STATE_COLLIDE) {
+            heading_for = craft->order_target;
+            continue;
+        }
+        if (heading_for != nullptr) {
+            reached.push_back(heading_for);
+            lingered.push_back(0);
+            vec3d offset;
+            vec3d_sub(offset, heading_for->pos, craft->pos);
+            EXPECT_LT(vec3d_length(offset), 3.0 * (25000.0 + craft->radius + heading_for->radius));
+            heading_for = nullptr;
+        }
+        if (craft->sweep_timer > 0 && !lingered.empty())
+            ++lingered.back();
+    }
+
+    ASSERT_EQ(reached.size(), 3u);
+    EXPECT_EQ(std::set<dynamic*>(reached.begin(), reached.end()).size(), 3u);
+    EXPECT_NE(reached, (std::vector<dynamic*>{items[0].rep_object, items[1].rep_object, items[2].rep_object}));
+    for (const int frames : lingered)
+        EXPECT_NEAR(frames * test_support::tactical_frame_ms, 30000, test_support::tactical_frame_ms);
+    space->items = nullptr;
+    space->item_count = 0;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "ship/crew_table.h"
 #include "support/crew_record_kit.h"
 #include "support/object_kit.h"
+#include "support/tactical_kit.h"
 #include "world/event_queue.h"
 #include "world/frame_clock.h"
 
@@ -388,6 +389,42 @@ TEST_F(DockingTest, ATowIsARecoveryOnlyForALiveForeignActiveNonPodDeliveredToAFr
     dynamic& loose = make(DOCKING_FIGHTER);
     tug.towing = nullptr;
     EXPECT_FALSE(tug.tow_is_recovery(&loose, &station));
+}
+
+TEST(DockingTraceTest, AnAiFighterOrderedToDockFliesIntoItsBayAndIsServicedByItsDamage)
+{
+    using test_support::TacticalKit;
+    struct Case {
+        int16_t integrity;
+        int32_t minutes;
+    };
+    for (const Case c : {Case{100, 100}, Case{40, 400}}) {
+        TacticalKit kit;
+        object_types[test_support::TACTICAL_FIGHTER].service_base = docking_service_base;
+        game_minute = 2000;
+        dynamic* const carrier = kit.make(test_support::TACTICAL_BODY, kit.space(), {6000.0, 0.0, 0.0});
+        carrier->bays = new bay_entry[2];
+        carrier->n_fighters = 2;
+        dynamic* const fighter = kit.make(test_support::TACTICAL_FIGHTER, kit.space(), {});
+        carrier->bays[1].craft = fighter;
+        fighter->launcher = carrier;
+        fighter->integrity = c.integrity;
+        fighter->docked_stay_ms = -1;
+        fighter->order = ORDER_DOCK;
+        fighter->dock_target = carrier;
+        fighter->order_target = carrier;
+        fighter->set_target(carrier);
+
+        const int frames = TacticalKit::run(fighter, 5000, [fighter] { return fighter->status != STATUS_ACTIVE; });
+
+        // Six kilometres take the fighter well over ten seconds.
+        EXPECT_GT(frames, 300) << c.integrity;
+        EXPECT_LT(frames, 5000) << c.integrity;
+        EXPECT_EQ(fighter->status, STATUS_STOWED);
+        EXPECT_EQ(carrier->bays[1].state, 3);
+        EXPECT_EQ(carrier->bays[1].craft, nullptr);
+        EXPECT_EQ(carrier->bays[1].word, 2000 + c.minutes) << c.integrity;
+    }
 }
 
 }  // namespace
