@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "core/region_table.h"
+#include "menus/command_state.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
 #include "objects/object_lifetime.h"
 #include "objects/recorded_calls.h"
+#include "objects/status_text.h"
 #include "ship/crew_classes.h"
 #include "ship/crew_table.h"
 #include "support/crew_record_kit.h"
@@ -149,6 +152,40 @@ TEST_F(TacticalPersonTest, PursuerStopsAtItsReachAndStandsAndFightsInBreak)
             EXPECT_TRUE(fire_permitted) << c.what;
         }
     }
+}
+
+TEST_F(TacticalPersonTest, BeamedDownPersonHaltsUnderAHoldElseFollowsItsWaypoints)
+{
+    struct beam_case {
+        uint8_t order;
+        uint8_t state_after;
+    };
+    for (const beam_case c : {beam_case{ORDER_HOLD, AI_STATE_HALT}, beam_case{ORDER_BAIL_OUT, AI_STATE_HALT},
+                              beam_case{ORDER_SAD, AI_STATE_WAYFOLLOW}}) {
+        dynamic* const arrival = person(vec3d{});
+        arrival->order = c.order;
+        arrival->ai_state = AI_STATE_BEAM_DOWN;
+        arrival->coll_flags = COLL_CLOAK_FADE;
+        TacticalKit::think(arrival);
+        EXPECT_EQ(arrival->ai_state, c.state_after) << int{c.order};
+        EXPECT_EQ(arrival->fx_timer, 5000);
+        EXPECT_EQ(arrival->coll_flags & COLL_CLOAK_FADE, 0);
+    }
+}
+
+TEST_F(TacticalPersonTest, PlayerBeamedUpIsBackAboardTheCommandCraft)
+{
+    dynamic* const command = kit_.make_slot(0, TACTICAL_SHUTTLE, kit_.space(), vec3d{});
+    dynamic* const own = person(vec3d{});
+    own->crew_index = 0;
+    own->ai_state = AI_STATE_BEAM_UP;
+    player_craft = own;
+    TacticalKit::think(own);
+    EXPECT_EQ(own->status, STATUS_VANISHED);
+    EXPECT_EQ(player_craft, command);
+    EXPECT_EQ(map_region, kit_.space()) << "the map shows the command craft's region";
+    EXPECT_NE(std::string(status_text).find("Terra"), std::string::npos) << status_text;
+    map_region = nullptr;
 }
 
 class MarineLandingTest : public TacticalPersonTest {
