@@ -274,8 +274,9 @@ void update_aim_mounts(dynamic& o)
         o.aim_mounts(control->target, o.weapon_group, o.weapon_mount_index);
         return;
     }
+    // A group's mounts are numbered from 0 without gaps: the first missing one ends the group.
     for (int group = 0; group < 3; ++group) {
-        for (int index = 0; index < 4; ++index)
+        for (int index = 0; index < 4 && o.has_mount(group, index); ++index)
             o.aim_mounts(o.target, group, index);
     }
 }
