@@ -1,4 +1,4 @@
-// The region pass over 2,000 mixed objects at 33 ms frames: fighters on patrol holds, freighters
+// The region pass over 2,000 mixed objects at 33 ms frames: fighters holding station, freighters
 // (every tenth towing a pod), tumbling asteroids, guided missiles homing on freighters and a few
 // stations. Reports simulated seconds per wall-clock second and the allocations of the steady
 // state, which has no launches here and so must allocate nothing.
