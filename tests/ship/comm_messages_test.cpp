@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/asset_manager.h"
 #include "core/working_dir.h"
 #include "frontend/screens.h"
 #include "menus/commlink_settings.h"
@@ -13,6 +14,7 @@
 #include "ship/crew_classes.h"
 #include "ship/marine_chatter.h"
 #include "ship/pilot_chatter.h"
+#include "support/asset_classes.h"
 #include "support/crew_record_kit.h"
 #include "support/temp_dir.h"
 #include "world/frame_clock.h"
@@ -36,6 +38,14 @@ protected:
         for (int slot : {0, 1})
             craft_slots[slot].slot = static_cast<int16_t>(slot);
         player_craft = &craft_slots[0];
+        // The panel shows messages only while the communication system has its power.
+        test_support::command_first_asset_class(
+            *kit_.record, "CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
+                          "    POWER\n    {\n        communication, 10, 2;\n    }\n}\n");
+        kit_.record->powerAllocation[0] = 2;
+        craft_control& ship = craft_slots[0];
+        ship.is_command_craft = 1;
+        ship.reactor_on = 1;
     }
 
     void TearDown() override
@@ -44,6 +54,10 @@ protected:
         for (craft_slot* slot : chatter_slots_)
             slot->deploy_state = 0;
         player_craft = nullptr;
+        craft_control& ship = craft_slots[0];
+        ship.reactor_on = 0;
+        ship.is_command_craft = 0;
+        asset_manager.parse("");
         working_dir = saved_dir_;
     }
 
