@@ -61,16 +61,13 @@ uint32_t dock_order_word(const dynamic& object)
            static_cast<uint32_t>(static_cast<uint16_t>(object.order_param2)) << 16;
 }
 
-// A shuttle has 20 seats, a ground vehicle 4; the vehicle's occupants fill its seats in order.
+// A shuttle has 20 seats, a ground vehicle 4; occupants are counted in order, so the craft has
+// room while its last seat has nobody.
 bool dock_seat_free(GAMER_CLASS& record, bool shuttle, int number)
 {
-    if (!shuttle)
-        return record.vehicleOccupant(number, dock_vehicle_seats - 1) == dock_no_occupant;
-    for (int seat = 0; seat < dock_shuttle_seats; ++seat) {
-        if (record.shuttleOccupant(number, seat) == dock_no_occupant)
-            return true;
-    }
-    return false;
+    const int last_seat = shuttle ? record.shuttleOccupant(number, dock_shuttle_seats - 1)
+                                  : record.vehicleOccupant(number, dock_vehicle_seats - 1);
+    return last_seat == dock_no_occupant;
 }
 
 enum class dock_boarding { none, seated, no_room };
