@@ -83,6 +83,8 @@ TEST_F(ObjectUpdateTest, ArrivalInTheNavigatedRegionEndsTheNavigationButRegionZe
         SCOPED_TRACE(c.what);
         dynamic* const o = make(UPD_TRANSPORT, vec3d{});
         dynamic* const goal = make(UPD_STATION, vec3d{9000.0, 0.0, 0.0});
+        // Asleep, the update stops right after this rule, before the behaviour may steer anew.
+        o->dormant_ms = INT_MIN;
         o->nav_region = c.nav_region;
         o->goal_object = goal;
         if (c.in_region_zero)
