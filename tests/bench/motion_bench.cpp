@@ -13,7 +13,7 @@
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
 #include "objects/object_lifetime.h"
-#include "support/allocation_watch.h"
+#include "bench/frame_steps.h"
 #include "support/object_kit.h"
 #include "support/scripted_terrain.h"
 #include "world/frame_clock.h"
@@ -200,21 +200,12 @@ void BM_motion_of_2000_mixed_objects(benchmark::State& state)
     // Settle the world first: ships find their waterline, persons their feet.
     for (int i = 0; i < 100; ++i)
         world.frame();
-    const bool counted = test_support::watching_allocations();
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = test_support::allocations_so_far();
-        world.frame();
-        allocations += test_support::allocations_so_far() - before;
-    }
-    if (counted && allocations != 0)
-        state.SkipWithError("a frame allocated");
+    run_frames_without_allocation(state, world, "a frame allocated");
     state.counters["simulated_s_per_s"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * motion_bench_frame_ms * 0.001, benchmark::Counter::kIsRate);
     state.counters["per_object"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * motion_bench_objects,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.SetLabel(counted ? "no allocation" : "allocations not counted in this build");
 }
 BENCHMARK(BM_motion_of_2000_mixed_objects)->Unit(benchmark::kMicrosecond);
 

@@ -14,7 +14,7 @@
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
 #include "objects/region_update.h"
-#include "support/allocation_watch.h"
+#include "bench/frame_steps.h"
 #include "support/object_kit.h"
 #include "world/frame_clock.h"
 
@@ -137,18 +137,9 @@ void BM_region_pass_2000_objects(benchmark::State& state)
     BenchRegion world;
     for (int i = 0; i < bench_warm_frames; ++i)
         world.frame();
-    const bool counted = test_support::watching_allocations();
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = test_support::allocations_so_far();
-        world.frame();
-        allocations += test_support::allocations_so_far() - before;
-    }
-    if (counted && allocations != 0)
-        state.SkipWithError("the steady state allocated");
+    run_frames_without_allocation(state, world, "the steady state allocated");
     state.counters["sim_s_per_wall_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * bench_frame_ms / 1000.0, benchmark::Counter::kIsRate);
-    state.SetLabel(counted ? "no allocation" : "allocations not counted in this build");
 }
 BENCHMARK(BM_region_pass_2000_objects)->Unit(benchmark::kMillisecond);
 

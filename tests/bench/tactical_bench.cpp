@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "objects/dynamic.h"
-#include "support/allocation_watch.h"
+#include "bench/frame_steps.h"
 #include "support/tactical_kit.h"
 
 namespace {
@@ -122,18 +122,9 @@ void BM_tactical_step_of_2000_mixed_objects(benchmark::State& state)
     TacticalWorld world;
     for (int i = 0; i < 30; ++i)
         world.frame();
-    const bool counted = test_support::watching_allocations();
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = test_support::allocations_so_far();
-        world.frame();
-        allocations += test_support::allocations_so_far() - before;
-    }
-    if (counted && allocations != 0)
-        state.SkipWithError("a frame allocated");
+    run_frames_without_allocation(state, world, "a frame allocated");
     state.counters["per_object"] = benchmark::Counter(static_cast<double>(state.iterations()) * tactical_bench_objects,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.SetLabel(counted ? "no allocation" : "allocations not counted in this build");
 }
 BENCHMARK(BM_tactical_step_of_2000_mixed_objects)->Unit(benchmark::kMillisecond);
 
