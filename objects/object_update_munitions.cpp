@@ -33,7 +33,7 @@ bool munition_lock_lost(const dynamic& o)
     int keep = 100;
     if ((target.coll_flags & COLL_COUNTERMEASURES) != 0) {
         if (target.in_player_fleet())
-            keep = 100 - craft_gun_health(&target) * 65 / 100;
+            keep = 100 - target.gun_health() * 65 / 100;
         else
             keep = 100 - target.integrity * 45 / 100;
     }

@@ -306,13 +306,6 @@ void update_region_objects(int ms, region* where, bool shown)
         crash_camera_step(ms);
 }
 
-// TODO(stand-in): gun damage is not tracked yet; guns are whole.
-int craft_gun_health(const dynamic* craft)
-{
-    (void)craft;
-    return 100;
-}
-
 void fast_forward_objects(int ms)
 {
     for (int i = 0; i < region_count; ++i) {

@@ -25,8 +25,6 @@ inline constexpr int16_t REGION_MANY_CARRIER_PERSONS = 0x2000;
 void update_region_objects(int ms, region* where, bool shown);
 // Energy, shields, weapon charge and identification of a deployed craft slot.
 void update_craft_systems(dynamic* craft);
-// Health percent of the craft's guns.
-int craft_gun_health(const dynamic* craft);
 // Advances every object of every loaded region by ms at once (the time skip).
 void fast_forward_objects(int ms);
 // The external camera's flight over a falling munition, one frame of ms.

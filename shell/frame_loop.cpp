@@ -59,7 +59,6 @@ constexpr int screen_commlink = 17;
 constexpr int screen_ship_menu = 1;
 constexpr int view_on_foot = 24;
 constexpr int view_external = 31;
-constexpr int view_tactical_map = 32;
 constexpr int ai_state_held = 12;  // the player's object is not under the player's hand
 constexpr int status_active = 0;
 constexpr int status_killed = 2;
@@ -228,7 +227,7 @@ void update_deployed_craft_systems()
         craft_slot& slot = craft_slots[i];
         if (!slot_deployed(slot))
             continue;
-        if (craft_gun_health(&slot) < 20)
+        if (slot.gun_health() < 20)
             slot.coll_flags &= static_cast<uint8_t>(~0x80);
         update_craft_systems(&slot);
         slot.transit_flags &= static_cast<uint8_t>(~0x20);
@@ -287,7 +286,7 @@ void count_down_world_timers()
     const int before = contact_refresh_ms;
     contact_refresh_ms -= frame_ms;
     if (before > contact_rebuild_mark_ms && contact_refresh_ms <= contact_rebuild_mark_ms &&
-        view_mode != view_tactical_map && player_craft != nullptr && is_surface(player_craft->region))
+        view_mode != view_mode_tactical_map && player_craft != nullptr && is_surface(player_craft->region))
         contact_count = -1;
     if (contact_refresh_ms < 0)
         contact_refresh_ms = contact_refresh_period_ms;
@@ -398,7 +397,7 @@ void update_active_regions()
 void radar_beep()
 {
     const craft_control* control = player_control();
-    if (player_craft == nullptr || control == nullptr || view_mode == view_external || view_mode == view_tactical_map)
+    if (player_craft == nullptr || control == nullptr || view_mode == view_external || view_mode == view_mode_tactical_map)
         return;
     if (control->radar_range_mode != 2 && control->radar_range_mode != 3)
         return;
@@ -481,7 +480,7 @@ void set_scene_options()
 
 void show_scene_cursor()
 {
-    if (view_mode == view_tactical_map) {
+    if (view_mode == view_mode_tactical_map) {
         set_cursor_visible(1);
         select_view(1);
     }
