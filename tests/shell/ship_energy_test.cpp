@@ -27,22 +27,12 @@ const char* const energy_test_assets =
     "    POWER\n    {\n        cloaking system, 10, 0;\n    }\n"
     "    POWER\n    {\n        tractor beam, 10, 0;\n    }\n}\n";
 
-// The craft slots with their controls, for the life of a test.
-struct EnergyTestSlots {
-    EnergyTestSlots()
-    {
-    }
-    ~EnergyTestSlots()
-    {
-    }
-    EnergyTestSlots(const EnergyTestSlots&) = delete;
-    EnergyTestSlots& operator=(const EnergyTestSlots&) = delete;
-};
-
 class ShipEnergyTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        craft_slots_construct();
+        craft_slots_init_controls();
         test_support::command_first_asset_class(record_, energy_test_assets);
         record_.powerAllocation[0] = 10;
         record_.powerAllocation[1] = 10;
@@ -60,12 +50,13 @@ protected:
         gamer = nullptr;
         delete[] ship().missile_load;
         ship().missile_load = nullptr;
+        craft_slots_free_controls();
+        craft_slots_destroy();
         asset_manager.parse("");
     }
 
     craft_slot& ship() const { return craft_slots[0]; }
 
-    EnergyTestSlots slots_;
     GAMER_CLASS record_;
 };
 
@@ -183,6 +174,8 @@ class PilotWatchTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        craft_slots_construct();
+        craft_slots_init_controls();
         gamer = kit_.record.get();
         fighter().deploy_state = 1;
         fighter().pilot_report_level = 52;
@@ -191,12 +184,13 @@ protected:
     void TearDown() override
     {
         gamer = nullptr;
+        craft_slots_free_controls();
+        craft_slots_destroy();
     }
 
     // Fighter 2 flies from slot 3.
     craft_slot& fighter() const { return craft_slots[3]; }
 
-    EnergyTestSlots slots_;
     test_support::CrewRecordKit kit_;
 };
 
