@@ -128,6 +128,12 @@ struct FrontEndSettings {
     }
 };
 
+// A text setting, "" when the store has no such setting.
+const char* setting_text(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+
 // The video settings the options screen re-applies by resetting the device.
 struct VideoSettings {
     std::string resolution;
@@ -137,8 +143,8 @@ struct VideoSettings {
 
     static VideoSettings noted()
     {
-        return {config_mgr.getResolution(), config_mgr.getFullScreenAA(), config_mgr.getHDRLighting(),
-            gamma_value(config_mgr.getGamma())};
+        return {setting_text(config_mgr.getResolution()), setting_text(config_mgr.getFullScreenAA()),
+            config_mgr.getHDRLighting(), gamma_value(config_mgr.getGamma())};
     }
     bool resizes_from(const VideoSettings& other) const
     {
@@ -166,7 +172,7 @@ void apply_resolution_setting()
 {
     int width = 0;
     int height = 0;
-    if (std::sscanf(config_mgr.getResolution(), "%dx%d", &width, &height) == 2 &&
+    if (std::sscanf(setting_text(config_mgr.getResolution()), "%dx%d", &width, &height) == 2 &&
         (width != screen_width || height != screen_height))
         WindowResize(width, height);
 }
@@ -350,7 +356,7 @@ void options_screen(bool from_game)
         texture_tree_free();
         int width = screen_width;
         int height = screen_height;
-        std::sscanf(config_mgr.getResolution(), "%dx%d", &width, &height);
+        std::sscanf(setting_text(config_mgr.getResolution()), "%dx%d", &width, &height);
         WindowResize(width, height);
     }
 }
