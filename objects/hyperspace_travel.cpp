@@ -31,7 +31,6 @@ constexpr int32_t hyper_cloak_fading_in = 3;
 constexpr uint8_t hyper_effect_running = COLL_CLOAK_FADE;
 
 constexpr int view_mode_external = 31;
-constexpr int view_mode_tactical_map = 32;
 
 constexpr float hyper_braked_speed = 0.01f;
 constexpr float hyper_align_scale = 2000.0f;

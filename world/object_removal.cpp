@@ -35,7 +35,6 @@ namespace {
 
 constexpr int bay_lost = 4;
 constexpr int bay_resupply_minutes = 1800;
-constexpr int view_tactical_map = 32;
 
 template <class T>
 void clear_if(T*& field, const dynamic* object)
@@ -77,7 +76,7 @@ void leave_the_view(const dynamic* object)
     if (external_view_on == 0)
         return;
     if (map_region != nullptr)
-        view_mode = view_tactical_map;
+        view_mode = view_mode_tactical_map;
     else if (object != player_craft)
         select_view(1);
 }
