@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/class_file_writer.h"
+#include "tools/data_writers/file_image.h"
 
 namespace {
 
@@ -329,13 +330,5 @@ bool write_class_table(const DemoDataDirs& dirs)
     TableEmitter emitter(parser.classes());
     if (!emitter.emit())
         return false;
-    const std::filesystem::path target = dirs.out / "objclass.dat";
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    const std::vector<uint8_t>& bytes = emitter.bytes();
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        std::fprintf(stderr, "objclass: cannot write %s\n", target.c_str());
-        return false;
-    }
-    return true;
+    return write_file_image(dirs.out / "objclass.dat", emitter.bytes());
 }
