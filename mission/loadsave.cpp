@@ -4,3 +4,9 @@
 void write_player_sav()
 {
 }
+
+// TODO(stand-in): saved games are not built yet; loads as if there were no save.
+int load_player_sav()
+{
+    return 0;
+}
