@@ -487,6 +487,10 @@ struct dynamic : dynamic_motion {
     vec3d box_max{};
     // Outside the saved image: non-zero while a person's jetpack fires (the player hears it).
     int32_t jetpack_state = 0;
+    // Outside the saved image: the numbering the save file's object references use (number from 1
+    // within the region, 0 for an unplaced object) and the region index it counts in.
+    int32_t save_number = 0;
+    int16_t save_region = 0;
 
     dynamic() = default;
     dynamic(const dynamic&) = default;
