@@ -75,6 +75,12 @@ uint32_t read_u32(table_cursor& cursor)
     return at ? load_u32(at) : 0;
 }
 
+float read_f32(table_cursor& cursor)
+{
+    const uint8_t* at = read_bytes(cursor, 4);
+    return at ? load_f32(at) : 0.0f;
+}
+
 vec3d read_vec3d(table_cursor& cursor)
 {
     const uint8_t* at = read_bytes(cursor, 24);

@@ -30,6 +30,7 @@ uint16_t read_u16(table_cursor& cursor);
 int16_t read_i16(table_cursor& cursor);
 int32_t read_i32(table_cursor& cursor);
 uint32_t read_u32(table_cursor& cursor);
+float read_f32(table_cursor& cursor);
 vec3d read_vec3d(table_cursor& cursor);
 
 // Values at a fixed place of a record already known to be in range.
