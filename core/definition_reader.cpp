@@ -150,8 +150,7 @@ int load_block_file(const char* file_name, const char* refusal_message, Parseabl
     }
     // The parsers read a NUL-terminated text; a NUL inside the file simply ends it early.
     const std::string text(reinterpret_cast<const char*>(bytes->data()) + offset, bytes->size() - offset);
-    parser.parse(text.c_str());
-    return 0;
+    return parser.parse(text.c_str());
 }
 
 int LineFile::open(std::string_view file_name)

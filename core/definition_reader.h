@@ -72,7 +72,8 @@ float next_real_token(const char*& position);
 // A parser of one keyword-block family. Objects are destroyed through their own type.
 class Parseable {
 public:
-    // Parses the verified text (NUL-terminated, after the digest line). 0 when done.
+    // Parses the verified text (NUL-terminated, after the digest line). 0 when done; a parser that
+    // refuses a text it cannot hold returns its own non-zero code.
     virtual int parse(const char* text) = 0;
 
 protected:
@@ -85,7 +86,7 @@ protected:
 // The block-file loading procedure: opens the file by bare name, verifies its digest line and
 // hands the text after it to the parser. -1 when the file does not exist (nothing logged); 1 when
 // the digest does not match (refusal_message appended to the data-error log, nothing parsed);
-// 0 once parsed.
+// otherwise the parser's result (0 once parsed).
 int load_block_file(const char* file_name, const char* refusal_message, Parseable& parser);
 
 // A line file opened, read and verified whole; its lines are then taken one by one.

@@ -1,12 +1,22 @@
 #include "core/fp_gear.h"
 
 #include <string>
+#include <strings.h>
 
 #include "core/data_error_log.h"
 #include "core/item_defs.h"
 
 std::vector<WeaponDef> item_mgr_table;
 std::vector<GearCareer> fp_gear_table;
+
+const GearCareer* fp_gear_career(const char* name)
+{
+    for (const GearCareer& entry : fp_gear_table) {
+        if (strcasecmp(entry.career, name) == 0)
+            return &entry;
+    }
+    return nullptr;
+}
 
 namespace {
 

@@ -68,6 +68,9 @@ struct GearCareer {
 // One record per GEAR block of FPGear.ini, in file order.
 extern std::vector<GearCareer> fp_gear_table;
 
+// The first entry whose career name equals the name without regard to case; null when none.
+const GearCareer* fp_gear_career(const char* name);
+
 class ItemMgrParser final : public Parseable, public TextTokenizer {
 public:
     ItemMgrParser() = default;

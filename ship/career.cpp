@@ -1,6 +1,5 @@
 #include <array>
 #include <cstdint>
-#include <strings.h>
 
 #include "core/fp_gear.h"
 #include "core/text_table.h"
@@ -70,15 +69,6 @@ bool caste_is_paid(int16_t caste)
 bool collects_violations(const GAMER_CLASS& record)
 {
     return record.race == career_race_terran && (record.caste == caste_earthcom || record.caste == caste_military);
-}
-
-const GearCareer* gear_entry_named(const char* name)
-{
-    for (const GearCareer& entry : fp_gear_table) {
-        if (strcasecmp(entry.career, name) == 0)
-            return &entry;
-    }
-    return nullptr;
 }
 
 void give_gear(int16_t (&inventory)[item_def_count], const std::vector<GearItem>& list)
@@ -153,7 +143,7 @@ int GAMER_CLASS::age() const
 
 void GAMER_CLASS::applyGearProfile(const char* gearName, int variant)
 {
-    const GearCareer* const entry = gear_entry_named(gearName);
+    const GearCareer* const entry = fp_gear_career(gearName);
     PERSON_CLASS* const self = crewMember(0);
     if (entry == nullptr || entry->profiles.empty() || self == nullptr)
         return;
@@ -195,6 +185,11 @@ const char* GAMER_CLASS::casteName() const
 }
 
 const char* GAMER_CLASS::careerName() const
+{
+    return career_code_name(career);
+}
+
+const char* career_code_name(int career)
 {
     return career_text(career_names, career);
 }

@@ -499,9 +499,15 @@ inline constexpr int16_t player_status_killed = 2;
 
 extern GAMER_CLASS* gamer;
 
+// The profile slot loaded now, -1 when none; the front end keeps it, the save file reads it.
+extern int loaded_profile_slot;
+
 // The crew member of the id in the player record; null without a record or such a member.
 PERSON_CLASS* crew_member(int id);
 
 // The asset class whose name equals the player record's asset model (without regard to case);
 // null without a player record or such a class.
 const AssetClass* player_asset_class();
+
+// The name of career code c ("COMMANDER" .. "SPACE FORCE MARINE"); "UNKNOWN" outside 0-9.
+const char* career_code_name(int career);

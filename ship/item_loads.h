@@ -1,7 +1,16 @@
 // What the stores, the transporter's stage and the craft's stores share about item loads.
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+// The fuels whose capacity and starting stock are an asset FUEL value, by that value's kind:
+// reactor fuel, cloak fuel, shield fuel.
+struct fuel_capacity_item {
+    int item;
+    int fuel_kind;
+};
+inline constexpr std::array<fuel_capacity_item, 3> asset_fuel_items{{{71, 1}, {58, 2}, {67, 3}}};
 
 // The load units one unit of the item takes; 0 without the items table or for an item outside it.
 int item_unit_load(int item);

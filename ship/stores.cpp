@@ -30,13 +30,6 @@ constexpr int hidden_hold_capacity = 500;
 constexpr int navigation_officer = 4;
 constexpr int hsd_nav_point_report = 180;
 
-// The fuels whose capacity is an asset FUEL value, by that value's kind.
-struct fuel_capacity_item {
-    int item;
-    int fuel_kind;
-};
-constexpr std::array<fuel_capacity_item, 3> fuel_items{{{71, 1}, {58, 2}, {67, 3}}};
-
 bool stores_item_in_table(int item)
 {
     return item >= 0 && item < item_def_count;
@@ -90,7 +83,7 @@ int32_t crew_places_free(const GAMER_CLASS& record, int item)
 
 int32_t special_capacity(const GAMER_CLASS& record, int item)
 {
-    for (const fuel_capacity_item& fuel : fuel_items) {
+    for (const fuel_capacity_item& fuel : asset_fuel_items) {
         if (fuel.item != item)
             continue;
         const AssetClass* const asset = record.getAssetClass();
