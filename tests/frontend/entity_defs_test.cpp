@@ -1,11 +1,16 @@
 #include "frontend/entity_defs.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <strings.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/asset_manager.h"
 #include "support/definition_files.h"
+#include "support/game_process.h"
 
 namespace {
 
@@ -170,6 +175,44 @@ TEST_F(EntityDefsTest, AMissingFileAndAChangedDigestAreRefused)
     EXPECT_EQ(defs_.load("entity.ini"), 1);
     EXPECT_EQ(defs_.count(), 0);
     EXPECT_NE(files_.dataErrors().find("File ENTITY.INI authenticity verification failed"), std::string::npos);
+}
+
+std::string entity_demo_file(const char* name)
+{
+    std::ifstream in(test_support::demo_data_dir() / name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool entity_type_is_an_asset_kind(const std::string& type)
+{
+    for (int i = 0; i < asset_manager.count(); ++i) {
+        if (strcasecmp(asset_manager.get(i)->type_text, type.c_str()) == 0)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(EntityDefsTest, TheDemoFileLoadsAndOffersOnlyTheDemoAssetKinds)
+{
+    const std::string entity = entity_demo_file("entity.ini");
+    const std::string assets = entity_demo_file("assets.ini");
+    if (entity.empty() || assets.empty())
+        GTEST_SKIP() << "demo data not built";
+    files_.raw("entity.ini", entity);
+    files_.raw("assets.ini", assets);
+    ASSERT_TRUE(files_.start());
+    ASSERT_EQ(asset_manager.load("assets.ini"), 0);
+    ASSERT_EQ(defs_.load("entity.ini"), 0);
+    EXPECT_EQ(defs_.count(), 13);
+    for (int i = 0; i < defs_.count(); ++i) {
+        for (const EntityCareer& career : defs_.caste(i)->careers) {
+            for (const EntityRace& race : career.races) {
+                for (const std::string& type : race.types)
+                    EXPECT_TRUE(entity_type_is_an_asset_kind(type)) << career.name << ": " << type;
+            }
+        }
+    }
+    asset_manager.parse("");
 }
 
 }  // namespace
