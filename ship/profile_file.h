@@ -35,3 +35,7 @@ int profile_write(GAMER_CLASS& record, const profile_file_spec& spec);
 // Reads and checks the file; the record, the markets, the captain's log and the world save are
 // replaced only when the whole file holds together. 0 when loaded, 1 otherwise.
 int profile_read(GAMER_CLASS& record, std::string_view relative_path);
+
+// The name field of a file whose digest verifies and whose tag is the save file's (up to its first
+// NUL, at most 32 characters); false for any other file.
+bool profile_read_name(std::string_view relative_path, std::string& name);

@@ -113,29 +113,44 @@ GAMER_CLASS::GAMER_CLASS(staging)
 {
 }
 
-int profile_read(GAMER_CLASS& record, std::string_view relative_path)
+namespace {
+
+// The file's content after its digest line, tag and name field when the digest verifies and the
+// tag is the save file's; false otherwise.
+bool profile_open_content(const std::string& bytes, std::string_view& content, std::string_view& name)
 {
-    bool opened = false;
-    const std::string bytes = profile_read_file(working_path(relative_path), opened);
-    if (!opened)
-        return 1;
     const int offset = digest_verify_buffer(
         std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     if (offset < 0) {
         log_fatal_error("Savegame authenticity verification failed");
-        return 1;
+        return false;
     }
-    std::string_view content(bytes);
+    content = bytes;
     content.remove_prefix(static_cast<size_t>(offset));
     constexpr size_t header_size = 4 + profile_name_field_size;
     if (content.size() < header_size) {
         profile_reject("the file ends in its header");
-        return 1;
+        return false;
     }
     table_cursor header(std::span(reinterpret_cast<const uint8_t*>(content.data()), 4));
     if (read_u32(header) != save_file_tag())
-        return 1;
+        return false;
+    name = content.substr(4, profile_name_field_size);
+    name = name.substr(0, name.find('\0'));
     content.remove_prefix(header_size);
+    return true;
+}
+
+}  // namespace
+
+int profile_read(GAMER_CLASS& record, std::string_view relative_path)
+{
+    bool opened = false;
+    const std::string bytes = profile_read_file(working_path(relative_path), opened);
+    std::string_view content;
+    std::string_view name;
+    if (!opened || !profile_open_content(bytes, content, name))
+        return 1;
     profile_tail tail;
     if (!profile_stage(content, tail))
         return 1;
@@ -145,6 +160,18 @@ int profile_read(GAMER_CLASS& record, std::string_view relative_path)
     profile_restore_tail(tail);
     gamer_tick_phase = 0;
     return 0;
+}
+
+bool profile_read_name(std::string_view relative_path, std::string& name)
+{
+    bool opened = false;
+    const std::string bytes = profile_read_file(working_path(relative_path), opened);
+    std::string_view content;
+    std::string_view field;
+    if (!opened || bytes.empty() || !profile_open_content(bytes, content, field))
+        return false;
+    name = field;
+    return true;
 }
 
 int GAMER_CLASS::loadProfile(int profile)

@@ -20,6 +20,7 @@
 #include "ship/gamer.h"
 #include "ship/markets.h"
 #include "ship/profile_file.h"
+#include "ship/profile_slots.h"
 #include "ship/reports.h"
 #include "ship/rooms.h"
 #include "support/asset_classes.h"
@@ -363,6 +364,30 @@ TEST_F(ProfileFileTest, TheCurrentProfileIsTheSettingsOne)
 
     EXPECT_EQ(saved_->saveCurrentProfile(), 1);
     EXPECT_EQ(running_->loadCurrentProfile(), 0);
+}
+
+TEST_F(ProfileFileTest, ARestoredSlotReplacesTheRunningRecordAndADamagedOneLeavesIt)
+{
+    ASSERT_TRUE(config_mgr.setupDefaults());
+    config_mgr.setPlayerProfile(0);
+    gamer = saved_.get();
+    profile_slot_save(4, "KEEP THIS");
+    std::string label;
+    ASSERT_TRUE(profile_read_name("save\\player0.sg4", label));
+    EXPECT_EQ(label, "KEEP THIS");
+
+    gamer = running_.release();
+    ASSERT_TRUE(profile_slot_load(4)) << file("FatalError.log");
+    running_.reset(gamer);
+    EXPECT_EQ(profile_test_image(*running_), profile_test_image(*saved_));
+
+    std::string bytes = file("save/player0.sg4");
+    bytes[bytes.size() / 2] ^= 0x20;
+    dir_.write("save/player0.sg4", bytes);
+    EXPECT_FALSE(profile_read_name("save\\player0.sg4", label));
+    EXPECT_FALSE(profile_slot_load(4));
+    EXPECT_EQ(gamer, running_.get()) << "the running game stays";
+    EXPECT_FALSE(profile_slot_load(7)) << "a slot never written";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The quick save: one signed file of the running game, named by the clock or the local time.
+// The save slots: one signed file of the running game under a label, named by the clock or the
+// local time; the restore of a slot and the deletion of a profile's files.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,15 +15,15 @@
 #include "objects/dynamic.h"
 #include "ship/gamer.h"
 #include "ship/profile_file.h"
-#include "shell/quick_save.h"
+#include "ship/profile_slots.h"
 #include "support/temp_dir.h"
 #include "world/frame_clock.h"
 
 namespace {
 
-constexpr const char* quick_save_file = "save/player3.sg9";
+constexpr const char* profile_slot_file = "save/player3.sg9";
 
-class QuickSaveTest : public testing::Test {
+class ProfileSlotsTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -48,7 +49,7 @@ protected:
     // The file's content after its digest line, which must match it.
     std::string verified_content() const
     {
-        const std::string file = dir_.read(quick_save_file);
+        const std::string file = dir_.read(profile_slot_file);
         const auto bytes = std::span(reinterpret_cast<const uint8_t*>(file.data()), file.size());
         const int offset = digest_verify_buffer(bytes);
         return offset < 0 ? std::string() : file.substr(static_cast<size_t>(offset));
@@ -59,13 +60,13 @@ protected:
     GAMER_CLASS record_;
 };
 
-TEST_F(QuickSaveTest, TheFileHoldsTagNameRecordLogAndWorldSaveBehindAVerifyingDigest)
+TEST_F(ProfileSlotsTest, TheFileHoldsTagNameRecordLogAndWorldSaveBehindAVerifyingDigest)
 {
     dir_.write("save/player.log", std::string("[04/04/3035]\0 \0", 15));
     const std::string world("WORLD\0SAVE\0BYTES", 16);
     dir_.write("save/player.sav", world);
 
-    quick_save_profile(9, "AUTOSAVE 21:00");
+    profile_slot_save(9, "AUTOSAVE 21:00");
 
     const std::string content = verified_content();
     ASSERT_FALSE(content.empty()) << "the digest does not verify";
@@ -79,7 +80,7 @@ TEST_F(QuickSaveTest, TheFileHoldsTagNameRecordLogAndWorldSaveBehindAVerifyingDi
     EXPECT_EQ(content.substr(content.size() - world.size() - log_tail.size()), log_tail + world);
 }
 
-TEST_F(QuickSaveTest, NamesAreTrimmedAndAFullFieldHasNoTerminator)
+TEST_F(ProfileSlotsTest, NamesAreTrimmedAndAFullFieldHasNoTerminator)
 {
     const struct {
         const char* given;
@@ -90,24 +91,24 @@ TEST_F(QuickSaveTest, NamesAreTrimmedAndAFullFieldHasNoTerminator)
         {"", std::string(32, '\0')},
     };
     for (const auto& c : cases) {
-        quick_save_profile(9, c.given);
+        profile_slot_save(9, c.given);
         EXPECT_EQ(verified_content().substr(4, 32), c.stored) << c.given;
     }
 }
 
-TEST_F(QuickSaveTest, AFailedWriteKeepsTheOldFileAndIsLogged)
+TEST_F(ProfileSlotsTest, AFailedWriteKeepsTheOldFileAndIsLogged)
 {
-    quick_save_profile(9, "FIRST");
-    const std::string first = dir_.read(quick_save_file);
+    profile_slot_save(9, "FIRST");
+    const std::string first = dir_.read(profile_slot_file);
     std::filesystem::create_directories(dir_.path() / "save" / "player3.sg9.tmp");
 
-    quick_save_profile(9, "SECOND");
+    profile_slot_save(9, "SECOND");
 
-    EXPECT_EQ(dir_.read(quick_save_file), first);
+    EXPECT_EQ(dir_.read(profile_slot_file), first);
     EXPECT_NE(dir_.read("FatalError.log").find("Error saving profile"), std::string::npos);
 }
 
-TEST_F(QuickSaveTest, TheNameTellsTheGameClockInSpaceAndTheLocalTimeOnAPlanet)
+TEST_F(ProfileSlotsTest, TheNameTellsTheGameClockInSpaceAndTheLocalTimeOnAPlanet)
 {
     char name[64];
     quick_save_name(name, sizeof name, "AUTOSAVE");
@@ -124,6 +125,23 @@ TEST_F(QuickSaveTest, TheNameTellsTheGameClockInSpaceAndTheLocalTimeOnAPlanet)
     // No planet is loaded, so the local time cannot be had.
     quick_save_name(name, sizeof name, "AUTOSAVE");
     EXPECT_STREQ(name, "AUTOSAVE --- : ---");
+}
+
+TEST_F(ProfileSlotsTest, DeletingAProfileRemovesOnlyItsProfileFileAndItsTenSlots)
+{
+    const char* const doomed[] = {"save/player3.sgd", "save/player3.sg0", "save/player3.sg9"};
+    const char* const kept[] = {"save/player3.sgx", "save/player31.sgd", "save/player4.sg0", "save/player.sav"};
+    for (const char* name : doomed)
+        dir_.write(name, "x");
+    for (const char* name : kept)
+        dir_.write(name, "x");
+    for (const int outside : {-1, 10, 99})
+        delete_profile_files(outside);
+    delete_profile_files(3);
+    for (const char* name : doomed)
+        EXPECT_FALSE(std::filesystem::exists(dir_.path() / name)) << name;
+    for (const char* name : kept)
+        EXPECT_TRUE(std::filesystem::exists(dir_.path() / name)) << name;
 }
 
 }  // namespace
