@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "core/dv_math.h"
+#include "core/table_codec.h"
+
+class dvMesh;
 
 using AnimFloat3 = std::array<float, 3>;
 
@@ -30,6 +33,10 @@ struct Quaternion {
     float z = 0.0f;
     float w = 1.0f;
 };
+
+// Three floats / a 4 x 4 matrix, little-endian, row by row; zeros past the end of the bytes.
+AnimFloat3 read_float3(table_cursor& in);
+dvMatrix read_matrix4(table_cursor& in);
 
 // Shortest-arc interpolation; not renormalised.
 Quaternion quaternion_slerp(const Quaternion& q1, Quaternion q2, float t);
@@ -87,3 +94,18 @@ struct MeshAnimation {
     int frameCapacity() const { return static_cast<int>(frameMatrices.size()); }
     int trackCapacity() const { return static_cast<int>(tracks.size()); }
 };
+
+// Reading what a mesh stores, with the frame and track numbers checked against the storage.
+// The number of tracks the mesh holds.
+int mesh_track_count(const dvMesh& mesh);
+// Track `index`, or null when the mesh holds no such track.
+const AnimTrack* mesh_track(const dvMesh& mesh, int index);
+// The key matrix / box of frame `frame`, or null when the mesh stores no such frame.
+const dvMatrix* mesh_frame_matrix(const dvMesh& mesh, int frame);
+const FrameBox* mesh_frame_box(const dvMesh& mesh, int frame);
+
+// True when the mesh has a free track and room for that many more frames.
+bool mesh_has_room(const dvMesh& mesh, int frameCount);
+// Moves the cursor past the frames of one track of the mesh, as dvMesh::readAnimationTrack would
+// read them; false when the bytes run out.
+bool mesh_skip_track(const dvMesh& mesh, table_cursor& in, int frameCount);
