@@ -8,11 +8,12 @@
 //   degrees, top pole;
 // - entries 12..251: 30 edges of 8 inner points each, from the edge's first corner to its second;
 //   the edges run from the bottom pole to the lower ring, round the lower ring, zig-zag between
-//   the rings, round the upper ring, then from the upper ring to the top pole;
+//   the rings, round the upper ring, then from the top pole to the upper ring;
 // - entries 252..811: 20 faces of 28 inner points each; the point (9 - i - j) a + i b + j c of face
 //   (a, b, c), for i = 1..7 and j = 1..8 - i in that order, projected onto the sphere. The faces
 //   are the five round the bottom pole, the ten of the band between the rings, then the five round
-//   the top pole.
+//   the top pole; a face round a pole names the pole first, then two ring corners in the order
+//   of increasing angle about the y axis.
 #pragma once
 
 #include <array>
