@@ -2,6 +2,7 @@
 
 #include "tools/make_demo_data/class_table_writer.h"
 #include "tools/make_demo_data/definition_signer.h"
+#include "tools/make_demo_data/demo_model_writer.h"
 #include "tools/make_demo_data/logo_video_writer.h"
 #include "tools/make_demo_data/menu_art_writer.h"
 #include "tools/make_demo_data/music_writer.h"
@@ -25,6 +26,7 @@ const DemoDataStep steps[] = {
     {"menu music", write_music},
     {"sound effects", write_sound_effects},
     {"logo video", write_logo_video},
+    {"models", write_demo_models},
 };
 
 }  // namespace
