@@ -26,6 +26,11 @@ dvMatrix read_matrix4(table_cursor& in)
     return m;
 }
 
+AnimFloat3 lerp_float3(const AnimFloat3& a, const AnimFloat3& b, float t)
+{
+    return {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2])};
+}
+
 Quaternion quaternion_slerp(const Quaternion& q1, Quaternion q2, float t)
 {
     float d = q1.x * q2.x + q1.y * q2.y + q1.z * q2.z + q1.w * q2.w;
@@ -139,11 +144,6 @@ const AnimFloat3& anim_table_normal(uint16_t index)
     return reinterpret_cast<const AnimFloat3&>(entry);
 }
 
-AnimFloat3 anim_mix(const AnimFloat3& a, const AnimFloat3& b, float t)
-{
-    return {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2])};
-}
-
 template <typename T>
 void anim_size(std::vector<T>& storage, size_t count, bool present)
 {
@@ -237,8 +237,8 @@ void anim_store3(float* to, const AnimFloat3& from)
 // The render vertex between the two frames; normals are not renormalised.
 void anim_pose_vertex(const dvMesh& mesh, RenderVertex& vertex, size_t source, int frameA, int frameB, float t)
 {
-    anim_store3(vertex.position, anim_mix(anim_frame_position(mesh, frameA, source), anim_frame_position(mesh, frameB, source), t));
-    anim_store3(vertex.normal, anim_mix(anim_frame_normal(mesh, frameA, source), anim_frame_normal(mesh, frameB, source), t));
+    anim_store3(vertex.position, lerp_float3(anim_frame_position(mesh, frameA, source), anim_frame_position(mesh, frameB, source), t));
+    anim_store3(vertex.normal, lerp_float3(anim_frame_normal(mesh, frameA, source), anim_frame_normal(mesh, frameB, source), t));
 }
 
 
@@ -317,7 +317,7 @@ void dvMesh::allocateAnimation(int trackCount, int totalFrames)
                             (vertexFrames ? vertices * 2 * sizeof(AnimFloat3) : 0) +
                             (isSkinned() ? static_cast<size_t>(std::max(boneCount, 0)) * 28 : 0);
     if (frames * perFrame > anim_storage_limit) {
-        engine_log.writeText("Animation frames too large for mesh: ", name.c_str());
+        engine_log.writeText("Animation frames refused, they would take too much memory for mesh: ", name.c_str());
         return;
     }
     animation.tracks.assign(static_cast<size_t>(std::min(trackCount, MAX_ANIMATION_FRAMES)), AnimTrack{});
@@ -406,8 +406,8 @@ void dvMesh::setPose(int frameA, int frameB, float t)
             anim_pose_vertex(*this, renderVertices[i], renderToSource[i], frameA, frameB, t);
     }
     uploadVertices();
-    boxMin = anim_mix(boxA->min, boxB->min, t);
-    boxMax = anim_mix(boxA->max, boxB->max, t);
+    boxMin = lerp_float3(boxA->min, boxB->min, t);
+    boxMax = lerp_float3(boxA->max, boxB->max, t);
 }
 
 void dvMesh::setSkinPose(int frameA, int frameB, float t)
@@ -435,7 +435,7 @@ void dvMesh::evaluateSkinPose(int frameA, int frameB, float t)
         if (bone.influences.empty())
             continue;
         bone.rotation = quaternion_slerp(a.rotations[i], b.rotations[i], t);
-        bone.translation = anim_mix(a.translations[i], b.translations[i], t);
+        bone.translation = lerp_float3(a.translations[i], b.translations[i], t);
         dvMatrix pose = quaternion_to_matrix(bone.rotation);
         pose.setTranslation(dvVector(bone.translation[0], bone.translation[1], bone.translation[2]));
         // The bind matrix acts on a point first.

@@ -38,6 +38,9 @@ struct Quaternion {
 AnimFloat3 read_float3(table_cursor& in);
 dvMatrix read_matrix4(table_cursor& in);
 
+// a + t (b - a), each component.
+AnimFloat3 lerp_float3(const AnimFloat3& a, const AnimFloat3& b, float t);
+
 // Shortest-arc interpolation; not renormalised.
 Quaternion quaternion_slerp(const Quaternion& q1, Quaternion q2, float t);
 // The rotation as a matrix with a zero translation row.
