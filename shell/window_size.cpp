@@ -5,12 +5,14 @@
 #include <cstring>
 
 #include "core/config_mgr.h"
+#include "core/text_table.h"
 #include "draw/texture_tree.h"
 #include "platform/sys/timer.h"
 #include "render/gfx_d3d.h"
 #include "shell/entry.h"
 #include "shell/graphics_start.h"
 #include "shell/window_proc.h"
+#include "shell/world_restart.h"
 
 int display_width = 0;
 int display_height = 0;
@@ -149,7 +151,5 @@ void centre_virtual_backbuffer(platform::WindowHandle window)
 
 void device_reset_notice(float progress)
 {
-    // TODO(stand-in): show the loading progress bar (progress > 0) or the centred
-    // "RELOAD_RESOURCES" text, once the 2D layer and the loading display exist.
-    (void)progress;
+    loading_progress(progress, text_lookup("RELOAD_RESOURCES"), text_lookup("PLEASE_WAIT"));
 }

@@ -3,6 +3,7 @@
 #include "world/anomalies.h"
 
 uint32_t transit_state = 0;
+int transit_timer_ms = 0;
 int hazard_warning_ms = 0;
 int collision_pairs_tested = 0;
 int collision_hits = 0;

@@ -5,8 +5,9 @@
 
 struct region;
 
-// The running region transition, 0 when none runs.
+// The running region transition, 0 when none runs, and the ms left in its stage.
 extern uint32_t transit_state;
+extern int transit_timer_ms;
 // Hold-off in ms between two hazard warnings.
 extern int hazard_warning_ms;
 // Per-frame counters of the collision code.
