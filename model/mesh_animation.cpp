@@ -294,7 +294,8 @@ const FrameBox* mesh_frame_box(const dvMesh& mesh, int frame)
 bool mesh_has_room(const dvMesh& mesh, int frameCount)
 {
     const MeshAnimation& storage = mesh.animation;
-    return frameCount > 0 && mesh.animationCount >= 0 && mesh.animationCount < storage.trackCapacity() &&
+    const bool bonesFit = !mesh.isSkinned() || (mesh.boneCount >= 0 && mesh.boneCount <= MAX_SKIN_BONES);
+    return bonesFit && frameCount > 0 && mesh.animationCount >= 0 && mesh.animationCount < storage.trackCapacity() &&
            storage.framesLoaded + frameCount <= storage.frameCapacity();
 }
 
@@ -360,9 +361,7 @@ bool dvMesh::readAnimationTrack(table_cursor& in, int frameCount)
 
 bool dvMesh::readSkinFrames(table_cursor& in, int frameCount)
 {
-    if (in.failed || boneCount < 0 || boneCount > MAX_SKIN_BONES)
-        return false;
-    if (!mesh_has_room(*this, frameCount) || in.remaining() < anim_track_bytes(*this, in, frameCount))
+    if (in.failed || !mesh_has_room(*this, frameCount) || in.remaining() < anim_track_bytes(*this, in, frameCount))
         return false;
     for (int f = 0; f < frameCount; ++f) {
         const size_t frame = static_cast<size_t>(animation.framesLoaded + f);

@@ -107,7 +107,8 @@ const AnimTrack* mesh_track(const dvMesh& mesh, int index);
 const dvMatrix* mesh_frame_matrix(const dvMesh& mesh, int frame);
 const FrameBox* mesh_frame_box(const dvMesh& mesh, int frame);
 
-// True when the mesh has a free track and room for that many more frames.
+// True when the mesh has a free track and room for that many more frames (and, skinned, bones
+// the skinning effect can hold).
 bool mesh_has_room(const dvMesh& mesh, int frameCount);
 // Moves the cursor past the frames of one track of the mesh, as dvMesh::readAnimationTrack would
 // read them; false when the bytes run out.
