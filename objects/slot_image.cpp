@@ -613,6 +613,24 @@ private:
     const slot_pointer_rule& rule_;
 };
 
+// Passes on only the fields that end inside the first `size` bytes of the image.
+class prefix_reader
+{
+public:
+    prefix_reader(const uint8_t* image, size_t size) : reader_(image, default_slot_pointer_rule()), size_(size) {}
+
+    template <class T>
+    void operator()(size_t at, T& field)
+    {
+        if (at + stored_width<T>() <= size_)
+            reader_(at, field);
+    }
+
+private:
+    image_reader reader_;
+    size_t size_;
+};
+
 class layout_checker
 {
 public:
@@ -672,6 +690,12 @@ void craft_slot_decode(craft_slot& slot, std::span<const uint8_t, craft_slot_ima
     image_reader reader(image.data(), rule);
     slot_fields(reader, slot);
     control.mtd_states = own_states;
+}
+
+void dynamic_image_decode_prefix(dynamic& object, std::span<const uint8_t> prefix)
+{
+    prefix_reader reader(prefix.data(), prefix.size());
+    dynamic_fields(reader, object);
 }
 
 long craft_slot_image_layout_error()

@@ -13,6 +13,7 @@
 #include <span>
 
 struct craft_slot;
+struct dynamic;
 
 inline constexpr size_t dynamic_image_size = 4053;
 inline constexpr size_t craft_slot_image_size = 5131;
@@ -40,6 +41,11 @@ void craft_slot_encode(const craft_slot& slot, std::span<uint8_t, craft_slot_ima
 // pointer fields are replaced by what the rule gives); its mtd states stay.
 void craft_slot_decode(craft_slot& slot, std::span<const uint8_t, craft_slot_image_size> image,
                        const slot_pointer_rule& rule = default_slot_pointer_rule());
+
+// Reads the fields of an object record that lie wholly inside the leading bytes of its image (a
+// scene file stores only the first bytes of each instance); the other members stay as they are,
+// pointer slots read as null.
+void dynamic_image_decode_prefix(dynamic& object, std::span<const uint8_t> prefix);
 
 // Walks the offset table: the first offset at which a field does not start where the one before
 // it ends, or where the image does not end after the last field; -1 when the table is whole.

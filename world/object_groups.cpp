@@ -169,10 +169,10 @@ bool flush_groups()
         group = group->newer;
     if (group == nullptr)
         return false;
-    if (group->model != nullptr) {
-        free_members(group);
+    // A scene read from a group file has nested member nodes but no model.
+    free_members(group);
+    if (group->model != nullptr)
         delete_instance_models(group);
-    }
     free_owned_instances(group);
     delete group->model;
     group->model = nullptr;
@@ -189,6 +189,7 @@ void group_free_member(object_group* member)
         return;
     free_members(member);
     delete_instance_models(member);
+    free_owned_instances(member);
     // Its model is a part of the parent group's model.
     member->model = nullptr;
     free_record(member);

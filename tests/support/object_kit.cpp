@@ -202,6 +202,8 @@ void ObjectKit::regions(const std::vector<std::string>& names)
     ASSERT_TRUE(connect_encode_image(sources, image));
     ASSERT_EQ(connect_load_image(image), connect_status::loaded);
     regions_loaded_ = true;
+    scenes_.reset();
+    scenes_ = std::make_unique<SceneFiles>();
 }
 
 region* ObjectKit::region_named(const std::string& name) const

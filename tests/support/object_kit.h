@@ -12,6 +12,7 @@
 #include "core/dv_math.h"
 #include "core/object_type_codec.h"
 #include "model/dv_model.h"
+#include "support/scene_files.h"
 #include "world/object_groups.h"
 
 struct region;
@@ -86,7 +87,8 @@ public:
     void classes(const std::vector<class_source>& sources);
     // Loads the object-type table; the index of a type is its position.
     void types(const std::vector<object_type_source>& types);
-    // Loads the region table: "nulspace" and then the named space regions.
+    // Loads the region table: "nulspace" and then the named space regions, with their scene files
+    // in the file layer.
     void regions(const std::vector<std::string>& names);
     // The region of that name.
     region* region_named(const std::string& name) const;
@@ -104,6 +106,7 @@ private:
     std::vector<std::unique_ptr<object_group>> groups_;
     std::vector<std::unique_ptr<char[]>> group_names_;
     std::vector<std::unique_ptr<dvModel>> models_;
+    std::unique_ptr<SceneFiles> scenes_;
 };
 
 }  // namespace test_support

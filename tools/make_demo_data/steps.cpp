@@ -10,6 +10,7 @@
 #include "tools/make_demo_data/page_art_writer.h"
 #include "tools/make_demo_data/particle_art_writer.h"
 #include "tools/make_demo_data/region_writer.h"
+#include "tools/make_demo_data/scene_writer.h"
 #include "tools/make_demo_data/sound_effect_writer.h"
 
 namespace {
@@ -19,6 +20,7 @@ const DemoDataStep steps[] = {
     {"objclass.dat", write_class_table},
     {"objdefs.dat", write_object_types},
     {"connect.dat", write_region_table},
+    {"region scene files", write_scene_files},
     {"definition files", sign_definition_files},
     {"menu pictures and cursor", write_menu_art},
     {"front-end page art", write_page_art},
