@@ -225,26 +225,26 @@ TEST_F(GroupFilesTest, CutFilesAreRefused)
     EXPECT_EQ(sol_->scene, nullptr);
 }
 
-TEST_F(GroupFilesTest, AnItemWithoutItsObjectEndsTheGame)
+TEST_F(GroupFilesTest, AMissingItemObjectOrModelEndsTheGame)
 {
-    group_node_source root = sol_scene();
-    root.instances.erase(root.instances.begin() + 1);
-    const std::vector<uint8_t> image = group_file_image(root);
+    group_node_source without_gate = sol_scene();
+    without_gate.instances.erase(without_gate.instances.begin() + 1);
+    group_node_source unknown_model = sol_scene();
+    unknown_model.members[1].name = "MISSING.3D";
+    struct Case {
+        group_node_source scene;
+        const char* message;
+    };
+    const Case cases[] = {
+        {without_gate, "FATAL ERROR: Sol SCRIPT_REGION_STATIC_ERR Sol Gate"},
+        {unknown_model, "FATAL ERROR: ERROR_LOADING MISSING.3D"},
+    };
     const test_support::TempDir dir;
     const test_support::ScopedWorkingDir in_dir{dir.path()};
-    EXPECT_EXIT(load_group_image(image, "Sol.3DC", sol_), testing::ExitedWithCode(1),
-                "FATAL ERROR: Sol SCRIPT_REGION_STATIC_ERR Sol Gate");
-}
-
-TEST_F(GroupFilesTest, AnUnknownModelMemberEndsTheGame)
-{
-    group_node_source root = sol_scene();
-    root.members[1].name = "MISSING.3D";
-    const std::vector<uint8_t> image = group_file_image(root);
-    const test_support::TempDir dir;
-    const test_support::ScopedWorkingDir in_dir{dir.path()};
-    EXPECT_EXIT(load_group_image(image, "Sol.3DC", sol_), testing::ExitedWithCode(1),
-                "FATAL ERROR: ERROR_LOADING MISSING.3D");
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> image = group_file_image(c.scene);
+        EXPECT_EXIT(load_group_image(image, "Sol.3DC", sol_), testing::ExitedWithCode(1), c.message);
+    }
 }
 
 // Through the file layer: "NULL.3DC" found by name is only checked, and a missing file is fatal.
