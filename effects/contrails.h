@@ -5,7 +5,7 @@
 #include "core/vec3d.h"
 
 class dvModel;
-struct model_tag;
+struct ModelTag;
 
 // An effect the effects manager updates and draws each frame until it is finished.
 class dvFastEffect {
@@ -23,7 +23,7 @@ public:
 class dvFastContrail : public dvFastEffect {
 public:
     dvModel* node = nullptr;
-    model_tag* tag = nullptr;
+    ModelTag* tag = nullptr;
     vec3d origin{};  // the floating origin the trail is drawn relative to
 };
 

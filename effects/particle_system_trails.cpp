@@ -13,7 +13,7 @@ namespace {
 // trail still fades, so the trail follows nothing: it starts where the model was last drawn.
 dvVector fragment_trail_start(const dvModel* model)
 {
-    return model != nullptr ? model->getWorldMatrix().getTranslation() : dvVector(0.0f, 0.0f, 0.0f);
+    return model != nullptr ? model->worldMatrix.getTranslation() : dvVector(0.0f, 0.0f, 0.0f);
 }
 
 dvParticleSystem* fragment_trail_add(dvParticleSystem* trail)

@@ -1,131 +1,314 @@
 #include "model/dv_model.h"
 
-#include <algorithm>
 #include <new>
 
 #include "core/diagnostics.h"
-#include "effects/effects_manager.h"
+#include "model/mesh.h"
+#include "model/model_registry.h"
+#include "model/model_tag.h"
+#include "render/engine_log.h"
+#include "render/gfx.h"
+
+namespace {
+
+constexpr const char* model_source = ".\\dvModel";
+
+}  // namespace
+
+dvModel::dvModel()
+{
+    resetState();
+}
+
+dvModel::dvModel(const char* fileName, const char* textureOverride, bool loadNow) : dvModel()
+{
+    if (!loadNow) {
+        if (renderer != nullptr)
+            renderer->waitForModel(fileName);
+        // A name the preload never read leaves the empty model.
+        if (const dvModel* const registered = find_registered_model(fileName))
+            clone(*registered);
+        return;
+    }
+    load(fileName, textureOverride);
+    if (hidden)
+        boundsFromHiddenTags();
+    resetState();
+    resetDrawEffects();
+}
+
+dvModel::dvModel(const dvModel& source) : dvModel()
+{
+    clone(source);
+}
 
 dvModel::~dvModel()
 {
-    while (tags_ != nullptr) {
-        model_tag* const next = tags_->next;
-        delete tags_;
-        tags_ = next;
+    destroyEffects();
+    nodeFlags = 0;
+    parent = nullptr;
+    // Only the owned subtree lets go of its meshes (each owned child in its own destructor): an
+    // attached child belongs to someone else and keeps its mesh.
+    if (mesh != nullptr)
+        mesh->release();
+    mesh = nullptr;
+    destroyChildren();
+    currentAnimation = -1;
+    nextAnimation = -1;
+    keyFrame = 0;
+    nextKeyFrame = 0;
+    animationCounter = 0;
+    totalFrames = 0;
+    animationCount = 0;
+    freeTags();
+}
+
+// TODO(stand-in): the jump-gate effect and the space phenomenon a clone makes on the Direct3D
+// renderer come with the effects and the phenomena; a clone gets neither yet.
+void dvModel::clone(const dvModel& source)
+{
+    phenomenon = nullptr;
+    trailEffect = nullptr;
+    contrailEffect = nullptr;
+    electricity = false;
+    effectActive = false;
+    transporterOn = false;
+    debrisSpeed = 1.0f;
+    nodeFlags = 0;
+
+    nodeMatrix = source.nodeMatrix;
+    worldMatrix = source.worldMatrix;
+    boundsMin = source.boundsMin;
+    boundsMax = source.boundsMax;
+
+    mesh = source.mesh;
+    if (mesh != nullptr)
+        mesh->addRef();
+
+    animationCounter = source.animationCounter;
+    totalFrames = source.totalFrames;
+    animationCount = source.animationCount;
+    keyFrame = 0;
+    nextKeyFrame = 0;
+    frameFraction = 0.0f;
+    currentAnimation = -1;
+    blending = 0;
+    blendStarted = 0;
+    blendFactor = 0.6f;
+    blendTime = 0.0f;
+    nextAnimation = -1;
+    opacity = 1.0f;
+
+    parent = nullptr;
+    cloneTags(source);
+    textureOverride = source.textureOverride;
+    cloneChildren(source);
+    resetState();
+
+    hidden = source.hidden;
+    boxCentre = source.boxCentre;
+    boundsDiagonal = source.boundsDiagonal;
+    resetDrawEffects();
+    anchor = nullptr;
+    name = source.name;
+    // The transporter pass is drawn for skinned trees only: a clone that dropped the flag
+    // would never show it.
+    skinned = source.skinned;
+    phenomenonKind = source.phenomenonKind;
+    electricityState = -1;
+}
+
+void dvModel::cloneTags(const dvModel& source)
+{
+    tags = nullptr;
+    tagCount = 0;
+    for (const ModelTag* tag = source.tags; tag != nullptr; tag = tag->next)
+        addTag(*tag);
+}
+
+void dvModel::cloneChildren(const dvModel& source)
+{
+    childCount = source.childCount;
+    for (dvModel*& slot : children)
+        slot = nullptr;
+    for (int i = 0; i < childCount; ++i) {
+        dvModel* const child = new (std::nothrow) dvModel(*source.children[i]);
+        if (child == nullptr)
+            alloc_failed(model_source, __LINE__);
+        children[i] = child;
+        // The copy is this tree's own, whoever owned the original: otherwise nobody frees it.
+        childAttached[i] = 0;
+        child->parent = this;
     }
 }
 
-dvModel* dvModel::addChild(std::unique_ptr<dvModel> child)
+void dvModel::resetDrawEffects()
 {
-    children_.push_back(std::move(child));
-    return children_.back().get();
+    effectMode = 0;
+    effectPhase = 0;
+    effectStrength = 0.0f;
+    effectCount = 0;
+    effectDuration = 5.0f;
+    alphaRampTexture = -1;
 }
 
-void dvModel::addTag(int kind, const dvVector& start, const dvVector& end)
+void dvModel::boundsFromHiddenTags()
 {
-    model_tag* const tag = new (std::nothrow) model_tag{nullptr, kind, start, end};
-    if (tag == nullptr)
-        alloc_failed(".\\dvModel", __LINE__);
-    if (last_tag_ != nullptr)
-        last_tag_->next = tag;
-    else
-        tags_ = tag;
-    last_tag_ = tag;
+    boundsMin = worldMatrix.transform(localBoundsMin);
+    boundsMax = worldMatrix.transform(localBoundsMax);
+    boundsDiagonal = (boundsMax - boundsMin).length();
 }
 
-void dvModel::setBounds(const dvVector& min, const dvVector& max)
+void dvModel::destroyEffects()
 {
-    bounds_min_ = min;
-    bounds_max_ = max;
+    dropTrails();
+    // TODO(stand-in): the effects of the list are deleted by the effects manager when they
+    // finish, without telling the node; until they do, the node cannot delete them safely.
+    effectList.clear();
+    if (alphaRampTexture >= 0 && renderer != nullptr)
+        renderer->releaseTexture(alphaRampTexture);
+    alphaRampTexture = -1;
 }
 
-void dvModel::setMesh(std::vector<dvVector> vertices, uint32_t flags)
+void dvModel::destroyChildren()
 {
-    mesh_vertices_ = std::move(vertices);
-    mesh_flags_ = flags;
+    for (int i = 0; i < childCount; ++i) {
+        dvModel* const child = children[i];
+        if (child != nullptr && childAttached[i] == 0) {
+            child->anchor = nullptr;
+            delete child;
+        } else if (child != nullptr) {
+            child->parent = nullptr;
+        }
+        children[i] = nullptr;
+        childAttached[i] = 0;
+    }
+    childCount = 0;
 }
 
-void dvModel::setEffect(int mode, float strength, int percent, const char* texture, bool /*flag_a*/,
-                        bool /*flag_b*/, const void* /*program*/)
+void dvModel::freeTags()
 {
-    effect_mode_ = mode;
-    effect_strength_ = strength;
-    effect_percent_ = percent;
-    effect_texture_ = texture != nullptr ? texture : "";
+    while (tags != nullptr) {
+        ModelTag* const next = tags->next;
+        tags->release();
+        delete tags;
+        tags = next;
+    }
+    tagCount = 0;
 }
 
-void dvModel::setTransporterEffect(bool on)
+void dvModel::attachChild(dvModel* child)
 {
-    if (!on)
-        effect_mode_ = -1;
-}
-
-void dvModel::setEffectDuration(float seconds)
-{
-    effect_duration_ = seconds;
-}
-
-void dvModel::setElectricityTree(bool on)
-{
-    electricity_ = on;
-    for (const std::unique_ptr<dvModel>& child : children_)
-        child->setElectricityTree(on);
-}
-
-void dvModel::setScatter(float factor)
-{
-    debris_speed_ = factor;
-    for (const std::unique_ptr<dvModel>& child : children_)
-        child->setScatter(factor);
-}
-
-void dvModel::setDebrisGravity(float gravity)
-{
-    debris_gravity_ = gravity;
-    for (const std::unique_ptr<dvModel>& child : children_)
-        child->setDebrisGravity(gravity);
-}
-
-void dvModel::breakApart()
-{
-    // No animation tags are read yet, so the break-apart ends at clock 0.
-    debris_end_ = 0;
-    debris_count_base_ = debris_end_ + 1;
-    debris_clock_ = 1;
-    for (const std::unique_ptr<dvModel>& child : children_)
-        child->breakApart();
-}
-
-void dvModel::advanceBreakApart(int dt)
-{
-    if (debris_clock_ == 0)
+    if (child == nullptr)
         return;
-    debris_clock_ += dt;
-    for (const std::unique_ptr<dvModel>& child : children_)
-        child->advanceBreakApart(dt);
+    if (childCount >= max_model_children) {
+        engine_log.writeText("Too many children attached to model ", name.c_str());
+        return;
+    }
+    children[childCount] = child;
+    childAttached[childCount] = 1;
+    child->parent = this;
+    ++childCount;
 }
 
-void dvModel::resetState()
+void dvModel::detachChild(dvModel* child)
 {
-    debris_clock_ = 0;
-    debris_count_base_ = 0;
-    debris_end_ = 0;
-    debris_gravity_ = 0.0f;
-    for (const std::unique_ptr<dvModel>& child : children_)
-        child->resetState();
-    if (attached_effect_ != nullptr) {
-        effects_manager.destroyEffect(attached_effect_);
-        attached_effect_ = nullptr;
+    for (int i = 0; i < childCount; ++i) {
+        if (children[i] != child)
+            continue;
+        const int last = childCount - 1;
+        if (childCount > 1) {
+            children[i] = children[last];
+            childAttached[i] = childAttached[last];
+            children[last] = nullptr;
+        }
+        --childCount;
+        children[childCount] = nullptr;
+        childAttached[childCount] = 0;
+        return;
+    }
+    if (child != nullptr)
+        child->parent = nullptr;
+}
+
+dvModel* dvModel::getChild(int i) const
+{
+    return i >= 0 && i < childCount ? children[i] : nullptr;
+}
+
+const char* dvModel::getMeshName() const
+{
+    return mesh != nullptr ? mesh->name.c_str() : nullptr;
+}
+
+ModelTag* dvModel::getTag(int n) const
+{
+    ModelTag* tag = tags;
+    for (; tag != nullptr && n > 0; --n)
+        tag = tag->next;
+    return n == 0 ? tag : nullptr;
+}
+
+void dvModel::addTag(const ModelTag& tag)
+{
+    ModelTag* const copy = new (std::nothrow) ModelTag(tag);
+    if (copy == nullptr)
+        alloc_failed(model_source, __LINE__);
+    ModelTag** link = &tags;
+    while (*link != nullptr)
+        link = &(*link)->next;
+    *link = copy;
+    ++tagCount;
+}
+
+void dvModel::releaseMeshes()
+{
+    if (mesh != nullptr)
+        mesh->release();
+    mesh = nullptr;
+    for (int i = 0; i < childCount; ++i) {
+        if (children[i] != nullptr)
+            children[i]->releaseMeshes();
     }
 }
 
-void dvModel::addEffect(dvFastEffect* effect)
+const dvMatrix& dvModel::setNodeMatrix(const dvMatrix& matrix)
 {
-    if (!hasEffect(effect))
-        effects_.push_back(effect);
+    nodeMatrix = matrix;
+    return nodeMatrix;
 }
 
-bool dvModel::hasEffect(const dvFastEffect* effect) const
+const dvMatrix& dvModel::setWorldMatrix(const dvMatrix& matrix)
 {
-    return std::find(effects_.begin(), effects_.end(), effect) != effects_.end();
+    worldMatrix = matrix;
+    return worldMatrix;
+}
+
+const dvMatrix& dvModel::setLocalMatrix(const dvMatrix& matrix)
+{
+    localMatrix = matrix;
+    return localMatrix;
+}
+
+dvMatrix& dvModel::getNodeMatrix(dvMatrix& out) const
+{
+    out = nodeMatrix;
+    return out;
+}
+
+dvMatrix& dvModel::getWorldMatrix(dvMatrix& out) const
+{
+    out = worldMatrix;
+    return out;
+}
+
+dvMatrix& dvModel::getLocalMatrix(dvMatrix& out) const
+{
+    out = localMatrix;
+    return out;
+}
+
+// TODO(stand-in): model drawing is not built yet; a tree draws nothing.
+void dvModel::draw()
+{
 }

@@ -1,9 +1,9 @@
-// A node of a model tree: name, tag list, children and matrices. The object code reads the tags
-// (weapon, bay, pod and cockpit points) and walks the children.
+// A node of a model tree; the root stands for the whole model. The preload thread reads one tree
+// per model file into the registry; game code constructs a tree from a file name, which clones
+// the registered tree: the clone shares its meshes and owns everything else.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,66 +11,106 @@
 
 class dvFastContrail;
 class dvFastEffect;
+class dvMesh;
+class ModelAnchor;
+class SpacePhenomenon;
+struct ModelTag;
+struct table_cursor;
 
-// Mesh flags: the mesh is left out of its node's bounds.
-inline constexpr uint32_t MESH_NO_BOUNDS = 1;
+inline constexpr int max_model_children = 100;
 
-// Tag kinds read by the model code.
-inline constexpr int TAG_TRAIL = 10;
-
-// One tag of a node: a kind and two points in the node's space. A trail tag carries at most one
-// trail effect.
-struct model_tag {
-    model_tag* next = nullptr;
-    int kind = 0;
-    dvVector start;
-    dvVector end;
-    dvFastContrail* effect = nullptr;
-};
-
-// TODO(stand-in): model files, meshes, animation and drawing are not built yet; trees are put
-// together in code (name, tags, children, local matrix) and nothing else of a model exists.
 class dvModel
 {
 public:
-    dvModel() = default;
-    explicit dvModel(std::string name) : name_(std::move(name)) {}
-    dvModel(const dvModel&) = delete;
+    // An empty node: no mesh, no children, no tags, empty name.
+    dvModel();
+    // A clone of the preloaded tree of the file's base name (load flag clear; an empty model when
+    // there is none), or the file read now (load flag set: the preload thread only).
+    dvModel(const char* fileName, const char* textureOverride, bool load);
+    // A clone of source and its whole subtree.
+    dvModel(const dvModel& source);
     dvModel& operator=(const dvModel&) = delete;
     virtual ~dvModel();
 
-    const char* getName() const { return name_.c_str(); }
+    // Reads a model from the stream into this node, which becomes the root; always 0.
+    virtual int read(table_cursor& in, const char* fileName, const char* textureOverride);
+    // Opens the file through the file layer and reads it; false when it cannot be opened.
+    virtual bool load(const char* fileName, const char* textureOverride);
+    virtual void draw();
+    virtual const dvMatrix& setNodeMatrix(const dvMatrix& matrix);
+    virtual const dvMatrix& setWorldMatrix(const dvMatrix& matrix);
+    virtual const dvMatrix& setLocalMatrix(const dvMatrix& matrix);
+    virtual dvMatrix& getNodeMatrix(dvMatrix& out) const;
+    virtual dvMatrix& getWorldMatrix(dvMatrix& out) const;
+    virtual dvMatrix& getLocalMatrix(dvMatrix& out) const;
 
-    int getChildCount() const { return static_cast<int>(children_.size()); }
-    dvModel* getChild(int i) const { return children_[static_cast<size_t>(i)].get(); }
-    // Takes ownership of the child; returns it.
-    dvModel* addChild(std::unique_ptr<dvModel> child);
+    // Makes this node, just constructed, a copy of source and its subtree sharing the meshes.
+    void clone(const dvModel& source);
 
-    // Head of the tag list, in the order the tags were added.
-    const model_tag* getTags() const { return tags_; }
-    model_tag* getTags() { return tags_; }
-    void addTag(int kind, const dvVector& start, const dvVector& end);
+    // Appends the child as attached: not owned, it outlives this tree. A null child, or one past
+    // the last slot, is not attached.
+    void attachChild(dvModel* child);
+    // Removes the child; the last child moves into its slot. A node that is not a child only
+    // loses its parent.
+    void detachChild(dvModel* child);
+    dvModel* getChild(int i) const;
+    int getChildCount() const { return childCount; }
 
-    // The node's matrix relative to its parent.
-    dvMatrix& localMatrix() { return local_; }
-    const dvMatrix& localMatrix() const { return local_; }
+    dvMesh* getMesh() const { return mesh; }
+    // Null without a mesh.
+    const char* getMeshName() const;
+    // The n-th tag of the list (0 first), null past the end.
+    ModelTag* getTag(int n) const;
+    // Appends a copy of the tag.
+    void addTag(const ModelTag& tag);
 
-    // TODO(stand-in): the drawing code that accumulates the node's matrix over the tree each frame
-    // is not built yet; the matrix stays as whoever built the tree set it (the identity at first).
-    dvMatrix& accumulatedMatrix() { return accumulated_; }
-    const dvMatrix& accumulatedMatrix() const { return accumulated_; }
+    // Lets go of the mesh of this node and of every descendant, attached ones included.
+    void releaseMeshes();
+    // Makes the material textures of the tree present again after a device reset.
+    void restoreTextures();
 
-    // Corners of the node's bounding box in its own space; (0, 0, 0) both until set.
-    const dvVector& boundsMin() const { return bounds_min_; }
-    const dvVector& boundsMax() const { return bounds_max_; }
-    void setBounds(const dvVector& min, const dvVector& max);
+    // Animations, placement and bounds (model/animation_loading.cpp, model/model_playback.cpp,
+    // model/model_transforms.cpp, model/model_bounds.cpp).
+    // Reads the animation list beside the model file and the key frames into the tree's meshes.
+    void loadAnimations(const char* modelFile);
+    // Only sets the frame total and the animation count from the list: the meshes, shared from
+    // the mesh cache, already hold the frames.
+    void countAnimations(const char* modelFile);
+    // Sizes the animation storage of every mesh of the subtree.
+    void allocateAnimations(int trackCount, int frameCount);
+    // Reads one animation's frames for this node's mesh, then for each child's, depth first.
+    void readAnimationFrames(table_cursor& in, int frameCount);
+    // Requests a track (-1 stops) over the subtree; a different track blends into it.
+    void setAnimation(int track, uint32_t loopMode);
+    // The first track of the mesh named so in any case; -1 when none.
+    int findAnimation(const char* animationName) const;
+    // Null without such a track.
+    const char* getAnimationName(int track) const;
+    // Jumps to a frame of the current track, counted from its first frame.
+    void setFrame(int frame);
+    int getFrame(bool relative) const;
+    // The track's number of frames; 0 for no such track.
+    int getAnimationLength(int track) const;
+    float getAnimationProgress() const;
+    // Moves this node's animation on by dt seconds (part of updateTransforms).
+    void advanceAnimation(float dt);
+    void setRotation(const dvVector& degrees);
+    void setPosition(const dvVector& at);
+    dvVector getPosition() const;
+    // Advances the animation of the subtree and rebuilds every world matrix, relative to the
+    // model. Uses no renderer state, so the preload thread may call it.
+    void updateTransforms(float dt);
+    // The node's mesh box carried into the model's space by the world matrix.
+    void computeBoxCorners();
+    void getBounds(dvVector& min, dvVector& max) const;
+    // The mesh's box; the outputs are left as they are without a mesh.
+    void getMeshBounds(dvVector& min, dvVector& max) const;
+    // The boxes of the subtree after reading; the running box is shared by the whole walk.
+    void computeBounds(dvVector& runMin, dvVector& runMax);
+    // The last node met depth first whose mesh is named so in any case; null when none.
+    dvModel* findNode(const char* meshName);
 
-    // The node's mesh: its vertices in the node's space and its flags.
-    const std::vector<dvVector>& meshVertices() const { return mesh_vertices_; }
-    uint32_t meshFlags() const { return mesh_flags_; }
-    void setMesh(std::vector<dvVector> vertices, uint32_t flags);
-
-    // The draw effect of the tree (cloak and jump transitions) and the electricity shimmer.
+    // Draw effects (cloak, jump, beaming, decay) and the electricity shimmer.
     // TODO(stand-in): nothing is drawn yet; the node keeps the last settings it was given.
     void setEffect(int mode, float strength, int percent, const char* texture, bool flag_a, bool flag_b,
                    const void* program);
@@ -83,9 +123,6 @@ public:
     void setTransporterEffect(bool on);
     // Switches the shimmer on or off over the node and all its descendants.
     void setElectricityTree(bool on);
-    // The world matrix the node was last drawn with (the root's places the whole model).
-    const dvMatrix& getWorldMatrix() const { return world_; }
-    void setWorldMatrix(const dvMatrix& matrix) { world_ = matrix; }
 
     // Break-apart of a wreck: the clock is 0 while the tree is whole and counts from 1 once it
     // breaks; `advanceBreakApart` does not stop it at the end time, the caller compares.
@@ -97,52 +134,114 @@ public:
     void advanceBreakApart(int dt);
     // Returns every node to whole and takes the attached effect out of the effects manager.
     void resetState();
-    int breakClock() const { return debris_clock_; }
-    void setBreakClock(int clock) { debris_clock_ = clock; }
-    int breakStart() const { return debris_count_base_; }
-    int breakEnd() const { return debris_end_; }
-    float scatter() const { return debris_speed_; }
-    float debrisGravity() const { return debris_gravity_; }
 
     // Effects drawn on the node, each once; the effects manager owns them.
     void addEffect(dvFastEffect* effect);
     bool hasEffect(const dvFastEffect* effect) const;
-    const std::vector<dvFastEffect*>& effects() const { return effects_; }
     // The instance's one slot for an attached effect (a wreck's explosion); the effects manager
     // owns it.
     dvFastEffect* attachedEffect() const { return attached_effect_; }
     void setAttachedEffect(dvFastEffect* effect) { attached_effect_ = effect; }
-
-    int effectMode() const { return effect_mode_; }
-    float effectStrength() const { return effect_strength_; }
     int effectPercent() const { return effect_percent_; }
     const std::string& effectTexture() const { return effect_texture_; }
-    float effectDuration() const { return effect_duration_; }
-    bool electricity() const { return electricity_; }
+
+    bool skinned = false;
+    int32_t phenomenonKind = 0;
+    int32_t tagCount = 0;
+    ModelTag* tags = nullptr;  // owned, in file order
+    int32_t hidden = 0;        // an IG tag: the mesh is not drawn
+    std::string name;          // the model's upper-case base name, on every node of the tree
+
+    int32_t debrisClock = 0;
+    int32_t debrisCountBase = 0;
+    int32_t debrisDelay = 0;
+    int32_t debrisBase = 0;
+    int32_t debrisEnd = 0;
+    dvVector debrisOffset;
+    dvVector debrisVelocity;
+    dvVector debrisSpinAxis;
+    float debrisSpinRate = 0.0f;
+    float debrisGravity = 0.0f;
+    float debrisSpeed = 1.0f;
+
+    uint32_t nodeFlags = 0;
+    dvMatrix worldMatrix;  // relative to the model, rebuilt every frame
+    dvMatrix localMatrix;  // the run-time placement relative to the parent
+    dvVector rotation;     // degrees about x, y, z
+    dvVector position;
+    dvMatrix nodeMatrix;  // relative to the parent, as read from the file
+    dvVector boundsMin;
+    dvVector boundsMax;
+    dvVector localBoundsMin;
+    dvVector localBoundsMax;
+    float boundsDiagonal = 0.0f;
+    dvVector boxCorners[8];
+    dvVector topCentre;
+    dvVector boxCentre;
+
+    std::vector<dvFastEffect*> effectList;
+    dvFastContrail* trailEffect = nullptr;
+    dvFastContrail* contrailEffect = nullptr;
+
+    dvMesh* mesh = nullptr;  // one reference held
+    dvModel* parent = nullptr;
+    uint16_t childCount = 0;
+    dvModel* children[max_model_children] = {};
+    int32_t childAttached[max_model_children] = {};  // 1: attached at run time, not owned
+
+    int32_t keyFrame = 0;
+    int32_t nextKeyFrame = 0;
+    float frameFraction = 0.0f;
+    int32_t animationCounter = 0;
+    int32_t currentAnimation = -1;
+    int32_t totalFrames = 0;
+    int32_t animationCount = 0;
+    int32_t blending = 0;
+    int32_t blendStarted = 0;
+    float blendFactor = 0.6f;
+    float blendTime = 0.0f;
+    int32_t nextAnimation = -1;
+
+    int32_t textureOverride = -1;
+    float opacity = 1.0f;
+
+    int32_t effectMode = 0;
+    uint32_t effectFlags = 0;
+    int32_t effectPhase = 0;
+    float effectStrength = 0.0f;
+    int32_t effectCount = 0;
+    uint32_t effectStart = 0;
+    bool effectHold = false;
+    bool electricity = false;
+    bool effectActive = false;
+    bool debrisTrailChecked = false;
+    float effectDuration = 5.0f;
+    int32_t alphaRampTexture = -1;
+    float transporterTime = 0.0f;
+    uint32_t transporterLastTime = 0;
+    bool transporterOn = false;
+
+    std::vector<int32_t> sparkTimes;
+    int32_t electricityState = -1;
+    int32_t boltCount = 0;
+    float boltWidth = 0.0f;
+
+    SpacePhenomenon* phenomenon = nullptr;  // owned
+    ModelAnchor* anchor = nullptr;
+    dvMatrix drawMatrix;  // the renderer's world matrix at the node's last draw
 
 private:
-    std::string name_;
-    std::vector<std::unique_ptr<dvModel>> children_;
-    model_tag* tags_ = nullptr;
-    model_tag* last_tag_ = nullptr;
-    dvMatrix local_;
-    dvMatrix accumulated_;
-    dvVector bounds_min_;
-    dvVector bounds_max_;
-    std::vector<dvVector> mesh_vertices_;
-    uint32_t mesh_flags_ = 0;
-    int effect_mode_ = -1;
-    float effect_strength_ = 0.0f;
+    void cloneTags(const dvModel& source);
+    void cloneChildren(const dvModel& source);
+    void resetDrawEffects();
+    void boundsFromHiddenTags();
+    void destroyEffects();
+    // Unregisters and deletes the trail and contrail effects.
+    void dropTrails();
+    void destroyChildren();
+    void freeTags();
+
+    dvFastEffect* attached_effect_ = nullptr;
     int effect_percent_ = 0;
     std::string effect_texture_;
-    float effect_duration_ = 0.0f;
-    bool electricity_ = false;
-    dvMatrix world_;
-    int debris_clock_ = 0;
-    int debris_count_base_ = 0;
-    int debris_end_ = 0;
-    float debris_speed_ = 1.0f;
-    float debris_gravity_ = 0.0f;
-    std::vector<dvFastEffect*> effects_;
-    dvFastEffect* attached_effect_ = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "effects/contrails.h"
 #include "effects/effects_manager.h"
 #include "model/dv_model.h"
+#include "model/model_tag.h"
 
 namespace {
 
@@ -22,22 +23,29 @@ bool trail_name_has_any(const char* name, std::initializer_list<const char*> mar
     return false;
 }
 
+// The node's mesh name; "" without a mesh.
+const char* trail_node_name(const dvModel& node)
+{
+    const char* const name = node.getMeshName();
+    return name != nullptr ? name : "";
+}
+
 // Munition parts marked as drives (and not as warheads) glow instead of smoking.
 bool trail_node_smokes(const dvModel& node, int mode)
 {
-    return mode == TRAILS_SMOKE && !trail_name_has_any(node.getName(), {"STS_", "SDM_", "ODS_"});
+    return mode == TRAILS_SMOKE && !trail_name_has_any(trail_node_name(node), {"STS_", "SDM_", "ODS_"});
 }
 
 bool trail_node_takes_trails(const dvModel& node, int mode)
 {
-    return mode != TRAILS_JETPACK || strncasecmp(node.getName(), "jetpack", 7) == 0;
+    return mode != TRAILS_JETPACK || strncasecmp(trail_node_name(node), "jetpack", 7) == 0;
 }
 
 dvFastContrail* trail_make(dvModel& node, int mode)
 {
     dvFastContrail* trail;
     if (trail_node_smokes(node, mode)) {
-        const int flag = trail_name_has_any(node.getName(), {"ATA_", "ATS_"}) ? 0 : 1;
+        const int flag = trail_name_has_any(trail_node_name(node), {"ATA_", "ATS_"}) ? 0 : 1;
         trail = new (std::nothrow) dvFastSmokeContrail(3, &node, view_origin.x, view_origin.y, view_origin.z, 0, flag);
     } else {
         trail = new (std::nothrow) dvFastLaserContrail(&node, view_origin.x, view_origin.y, view_origin.z);
@@ -54,8 +62,8 @@ void model_attach_trails(dvModel* node, int mode, bool& started)
     if (node == nullptr)
         return;
     if (trail_node_takes_trails(*node, mode)) {
-        for (model_tag* tag = node->getTags(); tag != nullptr; tag = tag->next) {
-            if (tag->kind != TAG_TRAIL)
+        for (ModelTag* tag = node->tags; tag != nullptr; tag = tag->next) {
+            if (tag->kind != TAG_CONTRAIL)
                 continue;
             if (tag->effect != nullptr) {
                 effects_manager.destroyEffect(tag->effect);
@@ -76,12 +84,14 @@ void model_detach_trails(dvModel* node)
 {
     if (node == nullptr)
         return;
-    for (model_tag* tag = node->getTags(); tag != nullptr; tag = tag->next) {
-        if (tag->kind != TAG_TRAIL || tag->effect == nullptr)
+    for (ModelTag* tag = node->tags; tag != nullptr; tag = tag->next) {
+        if (tag->kind != TAG_CONTRAIL || tag->effect == nullptr)
             continue;
-        tag->effect->finished = true;
-        tag->effect->node = nullptr;
-        tag->effect->tag = nullptr;
+        // A contrail tag carries only the trails made here.
+        auto* const trail = static_cast<dvFastContrail*>(tag->effect);
+        trail->finished = true;
+        trail->node = nullptr;
+        trail->tag = nullptr;
         tag->effect = nullptr;
     }
     for (int i = 0; i < node->getChildCount(); ++i)

@@ -70,8 +70,8 @@ void explosion_break_apart(dynamic& object)
         }
     }
     instance.breakApart();
-    if (instance.breakClock() > instance.breakEnd() - 1)
-        instance.setBreakClock(instance.breakEnd() - 1);
+    if (instance.debrisClock > instance.debrisEnd - 1)
+        instance.debrisClock = instance.debrisEnd - 1;
 }
 
 void explosion_play(const dynamic& object, const char* name)

@@ -168,6 +168,6 @@ vec3d& dynamic::goal_position(vec3d& out, bool mid_height)
     }
     const ::objdef* const type = goal->type_record();
     if (mid_height && type != nullptr && goals_is_tall_type(type->type) && goal->model_instance != nullptr)
-        out.z += 0.1 * (goal->model_instance->boundsMax().y - goal->model_instance->boundsMin().y);
+        out.z += 0.1 * (goal->model_instance->boundsMax.y - goal->model_instance->boundsMin.y);
     return out;
 }

@@ -209,7 +209,7 @@ void hyper_carry(dynamic& object, const ::anomaly& jump, float share)
     vec3d_scale(object.vel, heading, object.speed);
     motion_vec_a = motion_vec_b;
     if (hyper_streaks_shown(object) && object.model_instance != nullptr)
-        effects_manager.drawStarStreaks(object.model_instance->accumulatedMatrix());
+        effects_manager.drawStarStreaks(object.model_instance->worldMatrix);
 }
 
 void hyper_travel(dynamic& object)

@@ -90,7 +90,7 @@ void kill_keep_drawn_pose(dynamic& object)
     if (object.model_group == nullptr || object.model_group->model == nullptr)
         return;
     if (dvModel* const instance = object.get_model_instance())
-        instance->setWorldMatrix(object.model_group->model->getWorldMatrix());
+        instance->setWorldMatrix(object.model_group->model->worldMatrix);
 }
 
 }  // namespace

@@ -235,7 +235,7 @@ bool rounds_foot_aim(dynamic& parent, int kind, vec3d& p, vec3d& d)
         return lob;
     vec3d start;
     vec3d end;
-    if (!model_find_tag(weapon, start, end, TAG_GUN, weapon->accumulatedMatrix()))
+    if (!model_find_tag(weapon, start, end, TAG_GUN, weapon->worldMatrix))
         return lob;
     p = start;
     d = end;

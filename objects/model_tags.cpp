@@ -23,7 +23,7 @@ const char* type_name_of(const dynamic* object)
 // The name that marks a weapon node of the kind; null for kinds no weapon node carries.
 const char* weapon_node_name_for(int kind)
 {
-    if (kind == TAG_TUBE)
+    if (kind == TAG_MISSILE)
         return "missile";
     if (kind == TAG_TURRET || kind == TAG_GUN)
         return "gun";
@@ -38,11 +38,22 @@ void model_tag_point(vec3d& out, const dvVector& point, const dvMatrix& matrix)
     vec3d_set(out, t.z, -t.x, t.y);
 }
 
+const char* model_node_name(const dvModel& node)
+{
+    const char* const name = node.getMeshName();
+    return name != nullptr ? name : "";
+}
+
+dvMatrix model_node_placement(const dvModel& node)
+{
+    return node.nodeMatrix * node.localMatrix;
+}
+
 void model_count_tags(int kind, int& counter, const dvModel* node)
 {
     if (node == nullptr)
         return;
-    for (const model_tag* tag = node->getTags(); tag != nullptr; tag = tag->next) {
+    for (const ModelTag* tag = node->tags; tag != nullptr; tag = tag->next) {
         if (tag->kind == kind)
             ++counter;
     }
@@ -55,11 +66,11 @@ void model_collect_tags(int kind, tag_vector*& cursor, const tag_vector* end, co
 {
     if (node == nullptr)
         return;
-    for (const model_tag* tag = node->getTags(); tag != nullptr && cursor < end; tag = tag->next) {
+    for (const ModelTag* tag = node->tags; tag != nullptr && cursor < end; tag = tag->next) {
         if (tag->kind != kind)
             continue;
-        model_tag_point(cursor->start, tag->start, matrix);
-        model_tag_point(cursor->end, tag->end, matrix);
+        model_tag_point(cursor->start, tag->points[0], matrix);
+        model_tag_point(cursor->end, tag->points[1], matrix);
         if (kind == TAG_TURRET || kind == TAG_GUN) {
             vec3d along;
             vec3d_sub(along, cursor->end, cursor->start);
@@ -74,15 +85,15 @@ void model_collect_tags(int kind, tag_vector*& cursor, const tag_vector* end, co
     }
     for (int i = 0; i < node->getChildCount() && cursor < end; ++i) {
         const dvModel* const child = node->getChild(i);
-        model_collect_tags(kind, cursor, end, child, matrix * child->localMatrix(), object);
+        model_collect_tags(kind, cursor, end, child, matrix * model_node_placement(*child), object);
     }
 }
 
-const model_tag* model_nth_tag(const dvModel* node, int kind, int n)
+const ModelTag* model_nth_tag(const dvModel* node, int kind, int n)
 {
     if (node == nullptr)
         return nullptr;
-    for (const model_tag* tag = node->getTags(); tag != nullptr; tag = tag->next) {
+    for (const ModelTag* tag = node->tags; tag != nullptr; tag = tag->next) {
         if (tag->kind == kind && n-- == 0)
             return tag;
     }
@@ -91,11 +102,11 @@ const model_tag* model_nth_tag(const dvModel* node, int kind, int n)
 
 bool model_find_tag(const dvModel* node, vec3d& start, vec3d& end, int kind, const dvMatrix& matrix)
 {
-    const model_tag* const tag = model_nth_tag(node, kind, 0);
+    const ModelTag* const tag = model_nth_tag(node, kind, 0);
     if (tag == nullptr)
         return false;
-    model_tag_point(start, tag->start, matrix);
-    model_tag_point(end, tag->end, matrix);
+    model_tag_point(start, tag->points[0], matrix);
+    model_tag_point(end, tag->points[1], matrix);
     return true;
 }
 
@@ -104,7 +115,7 @@ bool model_node_has_weapon_tag(const dvModel* node, int kind)
     if (node == nullptr)
         return false;
     const char* const marker = weapon_node_name_for(kind);
-    if (marker != nullptr && std::strstr(node->getName(), marker) != nullptr && model_nth_tag(node, kind, 0) != nullptr)
+    if (marker != nullptr && std::strstr(model_node_name(*node), marker) != nullptr && model_nth_tag(node, kind, 0) != nullptr)
         return true;
     for (int i = 0; i < node->getChildCount(); ++i) {
         if (model_node_has_weapon_tag(node->getChild(i), kind))
@@ -137,5 +148,5 @@ void objdef_tags_on_first_use(int kind, int16_t& count, tag_vector*& table, cons
     if (table == nullptr)
         alloc_failed(".\\dyn_gen", __LINE__);
     tag_vector* cursor = table;
-    model_collect_tags(kind, cursor, table + counted, root, root->localMatrix(), &object);
+    model_collect_tags(kind, cursor, table + counted, root, model_node_placement(*root), &object);
 }

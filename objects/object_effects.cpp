@@ -75,7 +75,7 @@ void impact_add(dvModel& model, Args&&... args)
 void dynamic::apply_damage_skin()
 {
     const ::objdef* const type = type_record();
-    if (model_instance != nullptr && type != nullptr && !objdef_is_rebuilt(*type) && model_instance->breakClock() != 0)
+    if (model_instance != nullptr && type != nullptr && !objdef_is_rebuilt(*type) && model_instance->debrisClock != 0)
         model_instance->resetState();
     // An index from a saved record past the four textures draws a new one.
     if (damage_skin >= damage_texture_count)
@@ -128,7 +128,7 @@ void dynamic::smoke_grenade_effect()
     smoke->started = true;
     smoke->second_field = 0;
     if (model_instance != nullptr)
-        smoke->matrix = model_instance->getWorldMatrix();
+        smoke->matrix = model_instance->worldMatrix;
     // Upright wherever the grenade lies.
     smoke->matrix.setRow0(dvVector(1.0f, 0.0f, 0.0f));
     smoke->matrix.setRow1(dvVector(0.0f, 0.0f, 1.0f));

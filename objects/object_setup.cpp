@@ -329,14 +329,14 @@ void dynamic::init(::region* where, int class_index, dynamic* parent, bool keep_
     if (cockpits == 1) {
         tag_vector cockpit;
         tag_vector* cursor = &cockpit;
-        model_collect_tags(TAG_COCKPIT, cursor, &cockpit + 1, root, root->localMatrix(), this);
+        model_collect_tags(TAG_COCKPIT, cursor, &cockpit + 1, root, model_node_placement(*root), this);
         def.gun_aim_offset = cockpit.start;
     } else if (cockpits > 1 && debug_log != nullptr) {
         std::fprintf(debug_log, "Warning: %s has more than one cockpit control object\n", group_name_of(model_group));
     }
 
     // 15. Missile tubes and the missile load.
-    objdef_tags_on_first_use(TAG_TUBE, def.tube_count, def.tube_tags, *this);
+    objdef_tags_on_first_use(TAG_MISSILE, def.tube_count, def.tube_tags, *this);
     if (def.tube_count > 0) {
         if (detail_logging())
             std::fprintf(debug_log, "allocate missile tubes for %s\n", class_name_of(entry));
@@ -362,7 +362,7 @@ void dynamic::init(::region* where, int class_index, dynamic* parent, bool keep_
     attached_tail = nullptr;
     bays = nullptr;
     n_fighters = 0;
-    objdef_tags_on_first_use(TAG_BAY, def.bay_count, def.bay_tags, *this);
+    objdef_tags_on_first_use(TAG_SHIP, def.bay_count, def.bay_tags, *this);
     if (def.bay_count > 0) {
         bay_craft = allocate_array<int16_t>(def.bay_count, __LINE__);
         for (int i = 0; i < def.bay_count; ++i)

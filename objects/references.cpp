@@ -72,7 +72,7 @@ float references_measure_ground_height(dvModel* model)
 {
     if (model == nullptr)
         return 0.0f;
-    const float height = -model->boundsMin().y - model->localMatrix().getTranslation().y;
+    const float height = -model->boundsMin.y - model->localMatrix.getTranslation().y;
     // -1 marks a height not yet measured.
     return height == -1.0f ? 0.0f : height;
 }

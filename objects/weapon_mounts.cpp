@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int mounts_tag_kinds[3] = {TAG_GUN, TAG_TURRET, TAG_TUBE};
+constexpr int mounts_tag_kinds[3] = {TAG_GUN, TAG_TURRET, TAG_MISSILE};
 constexpr int mounts_muzzles_tried = 4;
 // Without a target a mount drifts back to rest; 0 would be "no aim" and leave it where it is.
 constexpr float mounts_rest_yaw = 0.1f;
@@ -22,7 +22,7 @@ constexpr float mounts_aim_gain = 100.0f;
 
 bool mounts_node_named(const dvModel& node, const char* part)
 {
-    return std::strstr(node.getName(), part) != nullptr;
+    return std::strstr(model_node_name(node), part) != nullptr;
 }
 
 // 180 / (c pi) with c the wheel's circumference from the node's height; a wheel without height
@@ -30,7 +30,7 @@ bool mounts_node_named(const dvModel& node, const char* part)
 float tire_degrees_per_unit(const dvModel& node)
 {
     constexpr float pi = std::numbers::pi_v<float>;
-    const float circumference = (node.boundsMax().y - node.boundsMin().y) * pi;
+    const float circumference = (node.boundsMax.y - node.boundsMin.y) * pi;
     const float denominator = circumference * pi;
     if (denominator == 0.0f)
         return 0.0f;

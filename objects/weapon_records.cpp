@@ -60,13 +60,13 @@ void weapon_mount::collect_offsets(const dvModel* node)
 {
     if (node == nullptr || turret_node == nullptr)
         return;
-    const dvVector pivot = turret_node->localMatrix().getTranslation();
+    const dvVector pivot = turret_node->localMatrix.getTranslation();
     for (int i = 0; i < node->getChildCount(); ++i) {
         // A turning node with more descendants than the record holds poses only the first ones.
         if (n_offsets >= static_cast<int32_t>(std::size(offsets)))
             return;
         const dvModel* const child = node->getChild(i);
-        offsets[n_offsets++] = child->localMatrix().getTranslation() - pivot;
+        offsets[n_offsets++] = child->localMatrix.getTranslation() - pivot;
         collect_offsets(child);
     }
 }
@@ -75,11 +75,11 @@ void weapon_mount::pose_children(dvModel* node, int& counter) const
 {
     if (node == nullptr || turret_node == nullptr)
         return;
-    dvMatrix turn = turret_node->localMatrix();
+    dvMatrix turn = turret_node->localMatrix;
     turn.clearTranslation();
     for (int i = 0; i < node->getChildCount() && counter < n_offsets; ++i) {
         dvModel* const child = node->getChild(i);
-        dvMatrix& matrix = child->localMatrix();
+        dvMatrix& matrix = child->localMatrix;
         matrix.identity();
         matrix.rotateY(yaw);
         matrix.setTranslation(turn.transform(offsets[counter++]));
@@ -93,7 +93,7 @@ void weapon_mount::aim(float target_pitch, float target_yaw, float /*seconds*/)
         return;
     yaw += (target_yaw - yaw) * mount_step_share;
     if (turret_node != nullptr) {
-        dvMatrix& matrix = turret_node->localMatrix();
+        dvMatrix& matrix = turret_node->localMatrix;
         const dvVector pivot = matrix.getTranslation();
         matrix.identity();
         matrix.setTranslation(pivot);
@@ -104,19 +104,19 @@ void weapon_mount::aim(float target_pitch, float target_yaw, float /*seconds*/)
     int counter = 0;
     pose_children(turret_node, counter);
     if (barrel_node != nullptr)
-        barrel_node->localMatrix().rotateX(-pitch);
+        barrel_node->localMatrix.rotateX(-pitch);
 }
 
 bool weapon_mount_muzzle(weapon_mount& mount, int n, vec3d& start, vec3d& end)
 {
     if (mount.barrel_node == nullptr)
         return false;
-    const model_tag* const tag = model_nth_tag(mount.barrel_node, mount.tag_kind, n);
+    const ModelTag* const tag = model_nth_tag(mount.barrel_node, mount.tag_kind, n);
     if (tag == nullptr)
         return false;
-    const dvMatrix& matrix = mount.barrel_node->accumulatedMatrix();
-    model_tag_point(start, tag->start, matrix);
-    model_tag_point(end, tag->end, matrix);
+    const dvMatrix& matrix = mount.barrel_node->worldMatrix;
+    model_tag_point(start, tag->points[0], matrix);
+    model_tag_point(end, tag->points[1], matrix);
     if (mount.limits_set == 0) {
         mount.limits_set = 1;
         if (end.z != start.z) {

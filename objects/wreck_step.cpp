@@ -115,14 +115,14 @@ void dynamic::destroyed_step(int ms)
         return;
     dvModel& model = *model_instance;
     const int dt = wreck_clock_per_ms * ms;
-    const int before = model.breakClock();
+    const int before = model.debrisClock;
     wreck_advance_clock(model, objdef_is_rebuilt(*type), dt);
     // A break-apart that never started runs its end at once, and starts the clock by hand.
-    const bool never_started = model.breakClock() == before;
+    const bool never_started = model.debrisClock == before;
     if (never_started)
-        model.setBreakClock(before + dt);
-    const int after = model.breakClock();
-    if (never_started || (before < model.breakEnd() && after >= model.breakEnd()))
+        model.debrisClock = before + dt;
+    const int after = model.debrisClock;
+    if (never_started || (before < model.debrisEnd && after >= model.debrisEnd))
         wreck_end_step(*this, *type, model);
-    status = wreck_counter_status(after, model.breakStart());
+    status = wreck_counter_status(after, model.debrisCountBase);
 }

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/gpu/device_types.h"
 #include "platform/sys/file_search.h"
@@ -29,6 +30,16 @@ TextureDeviceInfo preload_device_info;
 namespace {
 
 constexpr int reserved_table_slots = 2048;
+constexpr size_t model_base_name_limit = 255;
+
+// The length of the file name's base name.
+size_t model_base_length(const char* fileName)
+{
+    size_t length = 0;
+    while (length < model_base_name_limit && fileName[length] != '\0' && fileName[length] != '.')
+        ++length;
+    return length;
+}
 constexpr int32_t stream_semaphore_maximum = 0x7fffffff;
 
 void add_preload(std::vector<TextureRequest>& list, const char* pattern, int count, uint32_t format, uint32_t flags)
@@ -63,6 +74,20 @@ bool read_queued_models()
 }
 
 }  // namespace
+
+std::string model_base_name(const char* fileName)
+{
+    std::string name(fileName, model_base_length(fileName));
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+bool model_base_names_equal(const char* a, const char* b)
+{
+    const size_t length = model_base_length(a);
+    return length == model_base_length(b) && strncasecmp(a, b, length) == 0;
+}
 
 const std::vector<TextureRequest>& preload_texture_list()
 {
@@ -207,7 +232,7 @@ void GfxD3D::waitForModel(const char* fileName)
     std::shared_ptr<platform::Event> event;
     model_list_lock.enter();
     const auto found = std::find_if(model_preload_queue.begin(), model_preload_queue.end(),
-        [fileName](const ModelPreloadEntry& entry) { return strcasecmp(entry.name.c_str(), fileName) == 0; });
+        [fileName](const ModelPreloadEntry& entry) { return model_base_names_equal(entry.name.c_str(), fileName); });
     if (found != model_preload_queue.end()) {
         if (found->event == nullptr)
             found->event = std::make_shared<platform::Event>(true, false);

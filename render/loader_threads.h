@@ -46,5 +46,10 @@ extern std::atomic<bool> stream_stop;
 // What the device accepts, read on the main thread when the threads start.
 extern TextureDeviceInfo preload_device_info;
 
+// A model's name: its file name up to the first '.', in upper case, at most 255 characters.
+std::string model_base_name(const char* fileName);
+// The two file names name the same model: their base names are equal.
+bool model_base_names_equal(const char* a, const char* b);
+
 void texture_preload_thread();
 void texture_stream_thread(GfxD3D* gfx);

@@ -31,7 +31,7 @@ bool placement_in_cockpit(const SoundChannel& channel)
 
 platform::sndVector placement_cockpit(const dvModel& model)
 {
-    const float h = (model.boundsMax().z - model.boundsMin().z) * 0.5f;
+    const float h = (model.boundsMax.z - model.boundsMin.z) * 0.5f;
     platform::sndVector position;
     if (placement_view_in(placement_rear_views))
         position.z = -h;

@@ -3,7 +3,9 @@
 
 #include "core/diagnostics.h"
 #include "model/dv_model.h"
+#include "model/mesh.h"
 #include "objects/dynamic.h"
+#include "objects/model_tags.h"
 #include "world/object_groups.h"
 
 namespace {
@@ -33,10 +35,16 @@ struct bounds_union {
     }
 };
 
-vec3d transformed(const dvVector& vertex, const dvMatrix& matrix)
+vec3d transformed(const MeshFloat3& vertex, const dvMatrix& matrix)
 {
-    const dvVector moved = matrix.transform(vertex);
+    const dvVector moved = matrix.transform(dvVector(vertex[0], vertex[1], vertex[2]));
     return {moved.x, moved.y, moved.z};
+}
+
+// Packed positions are not the float triples the box is taken from: such a mesh is left out.
+bool group_mesh_bounded(const dvMesh* mesh)
+{
+    return mesh == nullptr || !mesh->isPacked();
 }
 
 object_group_bounds* group_bounds_block(object_group& group)
@@ -60,16 +68,17 @@ vec3d model_to_world_axes(const vec3d& v)
 
 bool object_group::compute_bounds(const dvMatrix& matrix)
 {
-    if ((flags & OBJECT_GROUP_BOUNDS_DONE) == 0 && model != nullptr && (model->meshFlags() & MESH_NO_BOUNDS) == 0) {
+    if ((flags & OBJECT_GROUP_BOUNDS_DONE) == 0 && model != nullptr && group_mesh_bounded(model->getMesh())) {
         bounds_union found;
         const int children = std::min(model->getChildCount(), static_cast<int>(member_count));
         for (int i = 0; members != nullptr && i < children; ++i) {
             object_group* const member = members[i];
-            if (member != nullptr && member->compute_bounds(matrix * model->getChild(i)->localMatrix()))
+            if (member != nullptr && member->compute_bounds(matrix * model_node_placement(*model->getChild(i))))
                 found.add(*member->bounds);
         }
-        for (const dvVector& vertex : model->meshVertices())
-            found.add(transformed(vertex, matrix));
+        const dvMesh* const mesh = model->getMesh();
+        for (int i = 0; mesh != nullptr && i < mesh->vertexCount; ++i)
+            found.add(transformed(mesh->storedPosition(i), matrix));
         // Nothing to enclose is no box, not an inverted one.
         if (!found.empty) {
             object_group_bounds* const block = group_bounds_block(*this);
@@ -87,7 +96,7 @@ bool dynamic::bounding_box(vec3d& min, vec3d& max)
     if (box_state == 0) {
         box_state = 1;
         if (model_group == nullptr || model_group->model == nullptr
-            || !model_group->compute_bounds(model_group->model->localMatrix()))
+            || !model_group->compute_bounds(model_node_placement(*model_group->model)))
             return false;
         box_min = model_to_world_axes(model_group->bounds->min);
         box_max = model_to_world_axes(model_group->bounds->max);

@@ -46,7 +46,7 @@ std::vector<test_support::tag_source> fire_bench_tags()
     const auto add = [&tags](const std::vector<test_support::tag_source>& more) {
         tags.insert(tags.end(), more.begin(), more.end());
     };
-    add(tags_of_kind(TAG_TUBE, 1));
+    add(tags_of_kind(TAG_MISSILE, 1));
     add({{TAG_TURRET, dvVector(0, 0, 0), dvVector(0, 0, 1)}});
     return tags;
 }

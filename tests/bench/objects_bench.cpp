@@ -63,10 +63,10 @@ public:
         kit_.regions({"Sol"});
         sol_ = kit_.region_named("Sol");
 
-        kit_.group("FIGHTER.3D", 10.0f, model_node("body", concat(tags_of_kind(TAG_GUN, 2), tags_of_kind(TAG_TUBE, 1))));
+        kit_.group("FIGHTER.3D", 10.0f, model_node("body", concat(tags_of_kind(TAG_GUN, 2), tags_of_kind(TAG_MISSILE, 1))));
         kit_.group("CARRIER.3D", 900.0f,
                    model_node("hull", concat(concat(tags_of_kind(TAG_TURRET, 6), tags_of_kind(TAG_GUN, 2)),
-                                             concat(tags_of_kind(TAG_TUBE, 2), tags_of_kind(TAG_BAY, 4)))));
+                                             concat(tags_of_kind(TAG_MISSILE, 2), tags_of_kind(TAG_SHIP, 4)))));
         kit_.group("ROUND.3D", 1.0f, model_node("round"));
     }
 

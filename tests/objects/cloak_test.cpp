@@ -19,7 +19,7 @@ protected:
         object_.slot = -1;
         object_.status = STATUS_ACTIVE;
         object_.model_instance = test_support::model_node("hull").release();
-        part_ = object_.model_instance->addChild(test_support::model_node("fin"));
+        part_ = test_support::add_child(*object_.model_instance, test_support::model_node("fin"));
     }
 
     dvModel& model() { return *object_.model_instance; }
@@ -43,11 +43,11 @@ TEST_F(CloakTest, BeginFadesOutOverThreeSecondsOrATenthAfterALoad)
         EXPECT_EQ(object_.cloak, 1) << c.from;
         EXPECT_EQ(object_.fx_flags & FX_EFFECTS_STARTED, 0) << "trails stop";
         EXPECT_NE(object_.coll_flags & COLL_CLOAK_FADE, 0) << c.from;
-        EXPECT_EQ(model().effectMode(), 2);
-        EXPECT_FLOAT_EQ(model().effectStrength(), 100.0f);
+        EXPECT_EQ(model().effectMode, 2);
+        EXPECT_FLOAT_EQ(model().effectStrength, 100.0f);
         EXPECT_EQ(model().effectPercent(), 100);
         EXPECT_EQ(model().effectTexture(), "particle_silver.tga");
-        EXPECT_FLOAT_EQ(model().effectDuration(), c.seconds) << c.from;
+        EXPECT_FLOAT_EQ(model().effectDuration, c.seconds) << c.from;
     }
 }
 
@@ -57,7 +57,7 @@ TEST_F(CloakTest, BeginLeavesARunningCloakAlone)
         object_.cloak = state;
         object_.cloak_begin();
         EXPECT_EQ(object_.cloak, state);
-        EXPECT_EQ(model().effectMode(), -1);
+        EXPECT_EQ(model().effectStrength, 0.0f);
         EXPECT_EQ(object_.coll_flags, 0);
     }
 }
@@ -67,7 +67,7 @@ TEST_F(CloakTest, EndWithoutAFadeShowsTheObjectAtOnce)
     object_.cloak = 2;
     object_.cloak_end();
     EXPECT_EQ(object_.cloak, 0);
-    EXPECT_EQ(model().effectMode(), -1);
+    EXPECT_EQ(model().effectStrength, 0.0f);
 }
 
 TEST_F(CloakTest, EndFadesInAfterABegin)
@@ -76,14 +76,14 @@ TEST_F(CloakTest, EndFadesInAfterABegin)
     object_.cloak_complete();
     object_.cloak_end();
     EXPECT_EQ(object_.cloak, 3);
-    EXPECT_EQ(model().effectMode(), 3);
-    EXPECT_FLOAT_EQ(model().effectDuration(), 1.5f);
+    EXPECT_EQ(model().effectMode, 3);
+    EXPECT_FLOAT_EQ(model().effectDuration, 1.5f);
     EXPECT_EQ(model().effectTexture(), "particle_silver.tga");
 
     model().setEffectDuration(0.0f);
     object_.cloak_end();
     EXPECT_EQ(object_.cloak, 3);
-    EXPECT_FLOAT_EQ(model().effectDuration(), 0.0f) << "a second end does not restart the fade";
+    EXPECT_FLOAT_EQ(model().effectDuration, 0.0f) << "a second end does not restart the fade";
 }
 
 TEST_F(CloakTest, EndInHyperspaceDropsTheCloak)
@@ -106,7 +106,7 @@ TEST_F(CloakTest, AfterLoadFadingOutOrCloakedRecloaksFastAndFadingInEnds)
     object_.cloak = 2;
     object_.cloak_after_load();
     object_.cloak_begin();
-    EXPECT_FLOAT_EQ(model().effectDuration(), 0.1f);
+    EXPECT_FLOAT_EQ(model().effectDuration, 0.1f);
 }
 
 TEST_F(CloakTest, ADisturbanceShimmersOnceAndRebuildsTheContactsOfACloakedObject)
@@ -116,8 +116,8 @@ TEST_F(CloakTest, ADisturbanceShimmersOnceAndRebuildsTheContactsOfACloakedObject
     object_.cloak_disturbed();
     EXPECT_EQ(contact_count, -1);
     EXPECT_EQ(object_.cloak_flicker_ms, 500);
-    EXPECT_TRUE(model().electricity());
-    EXPECT_TRUE(part_->electricity());
+    EXPECT_TRUE(model().electricity);
+    EXPECT_TRUE(part_->electricity);
 
     object_.cloak_disturbed();
     EXPECT_EQ(object_.cloak_flicker_ms, 500) << "a running shimmer is not lengthened";
@@ -136,7 +136,7 @@ TEST_F(CloakTest, ADisturbanceOfAVisibleObjectDoesNothing)
         object_.cloak = state;
         object_.cloak_disturbed();
         EXPECT_EQ(object_.cloak_flicker_ms, 0) << state;
-        EXPECT_FALSE(model().electricity()) << state;
+        EXPECT_FALSE(model().electricity) << state;
     }
 }
 

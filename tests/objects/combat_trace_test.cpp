@@ -125,7 +125,7 @@ protected:
     {
         std::unique_ptr<dvModel> root = test_support::model_node("fighter");
         for (int side = 0; side < 2; ++side)
-            root->addChild(test_support::model_node("gun", {{TAG_GUN, dvVector(side == 0 ? -2.0f : 2.0f, 0, 0),
+            test_support::add_child(*root, test_support::model_node("gun", {{TAG_GUN, dvVector(side == 0 ? -2.0f : 2.0f, 0, 0),
                                                              dvVector(side == 0 ? -2.0f : 2.0f, 0, 1.0f)}}));
         return root;
     }

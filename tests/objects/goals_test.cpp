@@ -202,8 +202,9 @@ TEST_F(GoalsTest, TheGoalPositionLiftsPersonsAndTallTargets)
     dynamic* const object = make(GOAL_FLYER, &regions[4]);
     dynamic* const freighter = make(GOAL_FREIGHTER, &regions[4]);
     freighter->pos = {100.0, 0.0, 5.0};
-    freighter->model_instance = new dvModel("hull");
-    freighter->model_instance->setBounds(dvVector(0, -20, 0), dvVector(0, 30, 0));
+    freighter->model_instance = new dvModel();
+    freighter->model_instance->boundsMin = dvVector(0, -20, 0);
+    freighter->model_instance->boundsMax = dvVector(0, 30, 0);
     object->target = freighter;
     vec3d at;
     EXPECT_EQ(&object->goal_position(at, true), &at);

@@ -143,12 +143,12 @@ TEST_F(HyperspaceTravelTest, ASeenJumpShowsItsEffectOnTheTowChainAndWaitsForIt)
     frame(craft);
     EXPECT_EQ(craft->anomaly->state, travel_jump_effect);
     for (const dynamic* member : {craft, towed}) {
-        EXPECT_EQ(member->model_instance->effectMode(), 1);
-        EXPECT_EQ(member->model_instance->effectStrength(), 100.0f);
+        EXPECT_EQ(member->model_instance->effectMode, 1);
+        EXPECT_EQ(member->model_instance->effectStrength, 100.0f);
         EXPECT_EQ(member->model_instance->effectPercent(), 100);
         EXPECT_NE(member->coll_flags & COLL_CLOAK_FADE, 0);
     }
-    EXPECT_EQ(dropped.effectMode(), -1);
+    EXPECT_EQ(dropped.effectStrength, 0.0f);
     EXPECT_EQ(loose->coll_flags & COLL_CLOAK_FADE, 0);
 
     own.progress = 1.0f;
@@ -193,7 +193,7 @@ TEST_F(HyperspaceTravelTest, CloakedOrUnseenTravellersWaitFiveSecondsWithoutAnEf
         frame(craft);
         EXPECT_EQ(craft->anomaly->state, ANOMALY_IN_TRANSIT) << c.what;
         EXPECT_EQ(craft->jump_fx_timer, -200.0f) << c.what;
-        EXPECT_EQ(model.effectMode(), -1) << c.what;
+        EXPECT_EQ(model.effectStrength, 0.0f) << c.what;
         EXPECT_EQ(craft->coll_flags & COLL_CLOAK_FADE, 0) << c.what;
         map_region = nullptr;
     }
@@ -309,7 +309,8 @@ TEST_F(HyperspaceTravelTest, ArrivalShowsTheEffectWhereTheJumpShowedIt)
         frame(craft);
         EXPECT_EQ(craft->anomaly->state, c.state) << c.what;
         EXPECT_EQ(craft->attack_reported, c.state == ANOMALY_TRANSIT_OVER ? 1 : 0) << c.what;
-        EXPECT_EQ(model.effectMode(), c.state == travel_arrival_effect ? 1 : -1) << c.what;
+        EXPECT_EQ(model.effectStrength, c.state == travel_arrival_effect ? 100.0f : 0.0f) << c.what;
+        EXPECT_EQ(model.effectMode, c.state == travel_arrival_effect ? 1 : 0) << c.what;
     }
 }
 
@@ -336,7 +337,7 @@ TEST_F(HyperspaceTravelTest, TheArrivalEndsWhenTheChainAndTheTravellerHaveFinish
     frame(craft);
     EXPECT_EQ(craft->anomaly->state, travel_arrival_effect) << "its own effect still runs";
     EXPECT_EQ(towed->coll_flags & COLL_CLOAK_FADE, 0);
-    EXPECT_EQ(hauled.effectMode(), 0);
+    EXPECT_EQ(hauled.effectMode, 0);
     EXPECT_EQ(hauled.effectTexture(), "particle_silver.tga");
     EXPECT_EQ(towed->fx_timer, 5000);
 
@@ -347,7 +348,7 @@ TEST_F(HyperspaceTravelTest, TheArrivalEndsWhenTheChainAndTheTravellerHaveFinish
     EXPECT_EQ(craft->fx_timer, 5000);
     EXPECT_EQ(craft->attack_reported, 0);
     EXPECT_EQ(craft->coll_flags & COLL_CLOAK_FADE, 0);
-    EXPECT_EQ(own.effectMode(), 0);
+    EXPECT_EQ(own.effectMode, 0);
     EXPECT_EQ(own.effectTexture(), "particle_silver.tga");
 }
 

@@ -67,14 +67,14 @@ TEST_F(ImpactEffectsTest, TheShieldEffectIsMadeOnceAndFlashesAtEveryHit)
     fighter->impact_effect({10.0, -1.0, 0.0}, {1.0, 0.0, 0.0});
     EXPECT_EQ(fighter->impact_word, shield);
     EXPECT_EQ(shield->flash_count, 2);
-    EXPECT_EQ(fighter->model_instance->effects().size(), 1u);
+    EXPECT_EQ(fighter->model_instance->effectList.size(), 1u);
 }
 
 TEST_F(ImpactEffectsTest, AnUnshieldedHullTakesAnImpactAtTheHitPointInModelAxes)
 {
     dynamic* const fighter = target(WRECK_FIGHTER, 0, 400);
     fighter->impact_effect({10.0, 2.0, 3.0}, {1.0, 2.0, 3.0});
-    const auto& effects = fighter->model_instance->effects();
+    const auto& effects = fighter->model_instance->effectList;
     ASSERT_EQ(effects.size(), 2u);
     const auto* const impact = dynamic_cast<const dvFastImpact*>(effects[0]);
     ASSERT_NE(impact, nullptr);
@@ -117,7 +117,7 @@ TEST_F(ImpactEffectsTest, NothingIsShownWhereNoImpactBelongsOrNobodyLooks)
         object->impact_effect({10.0, 1.0, 0.0}, {1.0, 0.0, 0.0});
         redraw_pass_flags[2] = 1;
         diagnostic_flags[9] = 0;
-        EXPECT_TRUE(object->model_instance->effects().empty());
+        EXPECT_TRUE(object->model_instance->effectList.empty());
     }
 }
 

@@ -179,7 +179,7 @@ TEST_F(JumpTrace, AWingJumpsThroughEveryPhaseSeenAndUnseen)
     }
     EXPECT_EQ(sol_->anomalies, nullptr);
     EXPECT_EQ(seen_->model_instance->effectTexture(), "particle_silver.tga") << "the arrival closed";
-    EXPECT_EQ(cloaked_->model_instance->effectMode(), -1) << "nothing shown of the cloaked jump";
+    EXPECT_EQ(cloaked_->model_instance->effectStrength, 0.0f) << "nothing shown of the cloaked jump";
 }
 
 }  // namespace

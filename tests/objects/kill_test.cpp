@@ -181,9 +181,9 @@ TEST_F(KillTest, TheWreckBreaksApartWithTheGravityAndScatterOfItsPlace)
         object->kill(nullptr, false, "Excessive Damage");
         const dvModel& instance = *object->model_instance;
         EXPECT_EQ(object->status, STATUS_DESTROYED) << c.region << " " << c.type;
-        EXPECT_EQ(instance.debrisGravity(), c.gravity) << c.region;
-        EXPECT_EQ(instance.scatter(), c.scatter) << c.type;
-        EXPECT_EQ(instance.breakClock(), instance.breakEnd() - 1) << "held just before the end";
+        EXPECT_EQ(instance.debrisGravity, c.gravity) << c.region;
+        EXPECT_EQ(instance.debrisSpeed, c.scatter) << c.type;
+        EXPECT_EQ(instance.debrisClock, instance.debrisEnd - 1) << "held just before the end";
     }
 }
 

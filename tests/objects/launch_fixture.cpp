@@ -84,12 +84,12 @@ void LaunchFixture::SetUp()
     keep(kit_.group("FIGHTER.3D", launch_fighter_radius,
                     model_node("body", fixture_join({{TAG_GUN, dvVector(0, 2, 0), dvVector(0, 2, 1)},
                                                      {TAG_GUN, dvVector(0, -2, 0), dvVector(0, -2, 1)}},
-                                                    {{TAG_TUBE, dvVector(0, 0, 0), dvVector(0, 0, 1)}}))));
+                                                    {{TAG_MISSILE, dvVector(0, 0, 0), dvVector(0, 0, 1)}}))));
     const std::vector<tag_source> turrets = {{TAG_TURRET, dvVector(0, 10, 0), dvVector(0, 10, 1)},
                                              {TAG_TURRET, dvVector(0, -10, 0), dvVector(0, -10, 1)}};
     const std::vector<tag_source> beam_gun = {{TAG_GUN, dvVector(0, 0, 50), dvVector(0, 0, 51)}};
     const std::vector<tag_source> bay_and_pods =
-        fixture_join(test_support::tags_of_kind(TAG_BAY, 1), test_support::tags_of_kind(TAG_POD, 2));
+        fixture_join(test_support::tags_of_kind(TAG_SHIP, 1), test_support::tags_of_kind(TAG_POD, 2));
     keep(kit_.group("CARRIER.3D", launch_carrier_radius,
                     model_node("hull", fixture_join(fixture_join(turrets, beam_gun), bay_and_pods))));
     keep(kit_.group("ROUND.3D", 1.0f, model_node("round")));

@@ -10,6 +10,7 @@
 
 namespace {
 
+using test_support::add_child;
 using test_support::model_node;
 
 // root (tags 6, 8, 3) -> child turned and moved (tags 6, 6) -> grandchild (tag 6)
@@ -17,13 +18,13 @@ std::unique_ptr<dvModel> tree()
 {
     auto root = model_node("root", {{TAG_TURRET, dvVector(1, 2, 3), dvVector(1, 2, 13)},
                                     {TAG_GUN, dvVector(0, 0, 0), dvVector(0, 1, 0)},
-                                    {TAG_TUBE, dvVector(4, 5, 6), dvVector(4, 5, 7)}});
-    dvModel* const child = root->addChild(model_node("child", {{TAG_TURRET, dvVector(0, 0, 0), dvVector(0, 0, 1)},
+                                    {TAG_MISSILE, dvVector(4, 5, 6), dvVector(4, 5, 7)}});
+    dvModel* const child = add_child(*root, model_node("child", {{TAG_TURRET, dvVector(0, 0, 0), dvVector(0, 0, 1)},
                                                                {TAG_TURRET, dvVector(1, 0, 0), dvVector(1, 0, 1)}}));
-    child->localMatrix().rotateY(90.0f);
-    child->localMatrix().setTranslation(dvVector(0, 10, 0));
-    dvModel* const grandchild = child->addChild(model_node("grandchild", {{TAG_TURRET, dvVector(0, 0, 0), dvVector(0, 0, 1)}}));
-    grandchild->localMatrix().setTranslation(dvVector(0, 0, 5));
+    child->localMatrix.rotateY(90.0f);
+    child->localMatrix.setTranslation(dvVector(0, 10, 0));
+    dvModel* const grandchild = add_child(*child, model_node("grandchild", {{TAG_TURRET, dvVector(0, 0, 0), dvVector(0, 0, 1)}}));
+    grandchild->localMatrix.setTranslation(dvVector(0, 0, 5));
     return root;
 }
 
@@ -34,7 +35,7 @@ TEST(ModelTagsTest, CountsEveryNodeOfTheTree)
         int kind;
         int count;
     };
-    const Case cases[] = {{TAG_TURRET, 4}, {TAG_GUN, 1}, {TAG_TUBE, 1}, {TAG_BAY, 0}};
+    const Case cases[] = {{TAG_TURRET, 4}, {TAG_GUN, 1}, {TAG_MISSILE, 1}, {TAG_SHIP, 0}};
     for (const Case& c : cases) {
         int counter = 0;
         model_count_tags(c.kind, counter, root.get());
@@ -50,7 +51,7 @@ TEST(ModelTagsTest, CollectsInTheObjectFrameThroughEachNodesMatrix)
     const auto root = tree();
     tag_vector table[4];
     tag_vector* cursor = table;
-    model_collect_tags(TAG_TURRET, cursor, table + 4, root.get(), root->localMatrix(), nullptr);
+    model_collect_tags(TAG_TURRET, cursor, table + 4, root.get(), root->localMatrix, nullptr);
     ASSERT_EQ(cursor, table + 4);
 
     // Root tag (1, 2, 3) -> (3, -1, 2), started 0.002 along its direction (+x in the object frame).
@@ -71,7 +72,7 @@ TEST(ModelTagsTest, CollectsInTheObjectFrameThroughEachNodesMatrix)
     // The end bound is never passed.
     tag_vector one[1];
     cursor = one;
-    model_collect_tags(TAG_TURRET, cursor, one + 1, root.get(), root->localMatrix(), nullptr);
+    model_collect_tags(TAG_TURRET, cursor, one + 1, root.get(), root->localMatrix, nullptr);
     EXPECT_EQ(cursor, one + 1);
 }
 
@@ -81,7 +82,7 @@ TEST(ModelTagsTest, ZeroLengthGunTagIsReported)
     const auto root = model_node("root", {{TAG_GUN, dvVector(1, 1, 1), dvVector(1, 1, 1)}});
     tag_vector table[1];
     tag_vector* cursor = table;
-    model_collect_tags(TAG_GUN, cursor, table + 1, root.get(), root->localMatrix(), nullptr);
+    model_collect_tags(TAG_GUN, cursor, table + 1, root.get(), root->localMatrix, nullptr);
     EXPECT_EQ(log.text(), "Zero Length Tag Vector in <unkown object>\n");
     EXPECT_EQ(table[0].start.x, 1.0);
 }
@@ -100,7 +101,7 @@ TEST(ModelTagsTest, FindTagReadsOnlyTheNodesOwnList)
     // The child has no gun tag of its own; the root's is not looked at from below, nor the
     // grandchild's from above.
     EXPECT_FALSE(model_find_tag(root->getChild(0), start, end, TAG_GUN, moved));
-    EXPECT_FALSE(model_find_tag(root.get(), start, end, TAG_BAY, moved));
+    EXPECT_FALSE(model_find_tag(root.get(), start, end, TAG_SHIP, moved));
     EXPECT_FALSE(model_find_tag(nullptr, start, end, TAG_TURRET, moved));
 }
 
@@ -120,17 +121,17 @@ TEST(ModelTagsTest, WeaponNodesAreKnownByNameAndTag)
         {"big_gun", TAG_TURRET, TAG_TURRET, false, true},
         {"gun", TAG_TURRET, TAG_GUN, false, false},      // wrong kind
         {"cannon", TAG_GUN, TAG_GUN, false, false},      // wrong name
-        {"missile_rack", TAG_TUBE, TAG_TUBE, false, true},
-        {"gun", TAG_TUBE, TAG_TUBE, false, false},       // tubes want "missile"
+        {"missile_rack", TAG_MISSILE, TAG_MISSILE, false, true},
+        {"gun", TAG_MISSILE, TAG_MISSILE, false, false},       // tubes want "missile"
         {"missile", TAG_GUN, TAG_GUN, false, false},
-        {"gun", TAG_BAY, TAG_BAY, false, false},         // no weapon node for bays
+        {"gun", TAG_SHIP, TAG_SHIP, false, false},         // no weapon node for bays
         {"gun_deep", TAG_GUN, TAG_GUN, true, true},
     };
     for (const Case& c : cases) {
         auto node = model_node(c.name, {{c.tag_kind, a, b}});
         if (c.nested) {
             auto holder = model_node("holder");
-            holder->addChild(model_node("mid"))->addChild(std::move(node));
+            add_child(*add_child(*holder, model_node("mid")), std::move(node));
             node = std::move(holder);
         }
         EXPECT_EQ(model_node_has_weapon_tag(node.get(), c.asked_kind), c.weapon) << c.name << " " << c.asked_kind;

@@ -69,7 +69,8 @@ TEST(ObjectLifetimeTest, FreePartsReleasesTheSavedCraftRecord)
 // An object that owns a model, arrays and a list, with a mark in each to tell them apart.
 void lifetime_give_parts(dynamic& object, const char* model_name, int16_t mark)
 {
-    object.model_instance = new dvModel(model_name);
+    object.model_instance = new dvModel();
+    object.model_instance->name = model_name;
     object.guns = new gun[1];
     object.guns[0].ammo = mark;
     object.waypoints_add(vec3d{}, mark, 0);
@@ -81,7 +82,7 @@ void lifetime_give_parts(dynamic& object, const char* model_name, int16_t mark)
 void lifetime_expect_parts(const dynamic& object, const char* model_name, int16_t mark)
 {
     ASSERT_NE(object.model_instance, nullptr);
-    EXPECT_STREQ(object.model_instance->getName(), model_name);
+    EXPECT_EQ(object.model_instance->name, model_name);
     EXPECT_EQ(object.guns[0].ammo, mark);
     EXPECT_EQ(object.waypoints[0].reach_id, mark);
     EXPECT_EQ(object.relations->tally, mark);

@@ -102,7 +102,7 @@ protected:
     template <typename AtEnd>
     int run_effect_frames(dynamic& object, AtEnd at_end)
     {
-        const int effect_ms = static_cast<int>(object.get_model_instance()->effectDuration() * 1000.0f);
+        const int effect_ms = static_cast<int>(object.get_model_instance()->effectDuration * 1000.0f);
         int frames = 0;
         for (int elapsed = 0; elapsed < effect_ms; elapsed += frame_ms)
             ++frames;

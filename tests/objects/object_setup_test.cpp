@@ -23,6 +23,7 @@ namespace {
 
 using test_support::class_of;
 using test_support::class_source;
+using test_support::add_child;
 using test_support::model_node;
 using test_support::object_type;
 using test_support::tag_source;
@@ -133,7 +134,7 @@ protected:
 
         kit_.group("INTERCEPTOR.3D", 12.5f,
                    model_node("body", concat(tags_of_kind(TAG_GUN, 2),
-                                             {{TAG_TUBE, dvVector(0, 0, 1), dvVector(0, 0, 2)},
+                                             {{TAG_MISSILE, dvVector(0, 0, 1), dvVector(0, 0, 2)},
                                               {TAG_COCKPIT, dvVector(1, 2, 3), dvVector(1, 2, 4)}})));
         kit_.group("BOMBER.3D", 15.0f, model_node("body", tags_of_kind(TAG_GUN, 1)));
 
@@ -144,16 +145,16 @@ protected:
                                    {TAG_TURRET, dvVector(-5, 0, 0), dvVector(-5, 0, 10)},
                                    {TAG_COCKPIT, dvVector(0, 4, 20), dvVector(0, 4, 21)}},
                                   tags_of_kind(TAG_GUN, 2)),
-                           tags_of_kind(TAG_TUBE, 2)));
+                           tags_of_kind(TAG_MISSILE, 2)));
         dvModel* const deck =
-            carrier_model->addChild(model_node("deck", concat(tags_of_kind(TAG_BAY, 4), tags_of_kind(TAG_POD, 3))));
-        deck->localMatrix().setTranslation(dvVector(100, 0, 0));
+            add_child(*carrier_model, model_node("deck", concat(tags_of_kind(TAG_SHIP, 4), tags_of_kind(TAG_POD, 3))));
+        deck->localMatrix.setTranslation(dvVector(100, 0, 0));
         kit_.group("CARRIER.3D", 800.0f, std::move(carrier_model));
 
         kit_.group("BADTURRETS.3D", 300.0f, model_node("hull", tags_of_kind(TAG_TURRET, 3)));
         kit_.group("ARSENAL.3D", 900.0f,
                    model_node("hull", concat(concat(tags_of_kind(TAG_TURRET, 10), tags_of_kind(TAG_GUN, 1)),
-                                             concat(tags_of_kind(TAG_TUBE, 1), tags_of_kind(TAG_BAY, 1)))));
+                                             concat(tags_of_kind(TAG_MISSILE, 1), tags_of_kind(TAG_SHIP, 1)))));
         kit_.group("TWOCOCKPITS.3D", 50.0f, model_node("hull", concat(tags_of_kind(TAG_COCKPIT, 1),
                                                                       tags_of_kind(TAG_COCKPIT, 1))));
     }

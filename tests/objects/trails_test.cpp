@@ -11,6 +11,7 @@
 #include "effects/effects_manager.h"
 #include "menus/command_state.h"
 #include "model/dv_model.h"
+#include "model/model_tag.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
@@ -19,6 +20,7 @@
 
 namespace {
 
+using test_support::add_child;
 using test_support::model_node;
 using test_support::object_type;
 
@@ -26,7 +28,7 @@ enum : int16_t { TRAIL_SHIP, TRAIL_MISSILE };
 
 std::vector<test_support::tag_source> trail_test_tag()
 {
-    return {{TAG_TRAIL, dvVector(0, 0, -1), dvVector(0, 0, -2)}};
+    return {{TAG_CONTRAIL, dvVector(0, 0, -1), dvVector(0, 0, -2)}};
 }
 
 // What a trail tag carries after attaching: none, an engine trail, or smoke with its last flag.
@@ -34,7 +36,7 @@ enum class trail { none, engine, smoke_flag_0, smoke_flag_1 };
 
 trail trail_test_kind(const dvModel& node)
 {
-    const model_tag* const tag = node.getTags();
+    const ModelTag* const tag = node.tags;
     if (tag == nullptr || tag->effect == nullptr)
         return trail::none;
     if (const auto* smoke = dynamic_cast<const dvFastSmokeContrail*>(tag->effect))
@@ -72,10 +74,10 @@ TEST(ModelTrailsTest, MunitionPartsSmokeUnlessNamedAsDrives)
 TEST(ModelTrailsTest, JetpackTrailsOnlyOnJetpackNodesInAnyCaseButChildrenAreSearched)
 {
     auto root = model_node("person", trail_test_tag());
-    dvModel* const pack = root->addChild(model_node("JetPack2", trail_test_tag()));
-    dvModel* const torso = root->addChild(model_node("torso", trail_test_tag()));
-    dvModel* const nozzle = torso->addChild(model_node("jetpack_nozzle", trail_test_tag()));
-    dvModel* const late = torso->addChild(model_node("my_jetpack", trail_test_tag()));
+    dvModel* const pack = add_child(*root, model_node("JetPack2", trail_test_tag()));
+    dvModel* const torso = add_child(*root, model_node("torso", trail_test_tag()));
+    dvModel* const nozzle = add_child(*torso, model_node("jetpack_nozzle", trail_test_tag()));
+    dvModel* const late = add_child(*torso, model_node("my_jetpack", trail_test_tag()));
 
     bool started = false;
     model_attach_trails(root.get(), TRAILS_JETPACK, started);
@@ -92,17 +94,17 @@ TEST(ModelTrailsTest, JetpackTrailsOnlyOnJetpackNodesInAnyCaseButChildrenAreSear
 TEST(ModelTrailsTest, AttachingAgainReplacesTheTrailAndDetachingFinishesIt)
 {
     auto node = model_node("body", trail_test_tag());
-    model_tag* const tag = node->getTags();
+    ModelTag* const tag = node->tags;
     bool started = false;
     model_attach_trails(node.get(), TRAILS_ENGINE, started);
     const int registered = effects_manager.effectCount();
     model_attach_trails(node.get(), TRAILS_ENGINE, started);
-    ASSERT_NE(tag->effect, nullptr);
+    auto* const trail = dynamic_cast<dvFastContrail*>(tag->effect);
+    ASSERT_NE(trail, nullptr);
     EXPECT_EQ(effects_manager.effectCount(), registered) << "the old trail is destroyed, not kept";
-    EXPECT_EQ(tag->effect->tag, tag);
-    EXPECT_EQ(tag->effect->node, node.get());
+    EXPECT_EQ(trail->tag, tag);
+    EXPECT_EQ(trail->node, node.get());
 
-    dvFastContrail* const trail = tag->effect;
     model_detach_trails(node.get());
     EXPECT_EQ(tag->effect, nullptr);
     EXPECT_TRUE(trail->finished);
@@ -112,7 +114,7 @@ TEST(ModelTrailsTest, AttachingAgainReplacesTheTrailAndDetachingFinishesIt)
 
 TEST(ModelTrailsTest, ANodeWithoutTrailTagsStartsNothing)
 {
-    auto node = model_node("body", test_support::tags_of_kind(TAG_TRAIL + 1, 2));
+    auto node = model_node("body", test_support::tags_of_kind(TAG_CONTRAIL + 1, 2));
     bool started = false;
     model_attach_trails(node.get(), TRAILS_ENGINE, started);
     EXPECT_FALSE(started);
@@ -188,7 +190,9 @@ TEST_F(EffectsStartTest, AModelWithoutTrailTagsIsMarkedAndNotTriedAgain)
     bare->effects_start();
     EXPECT_EQ(bare->fx_flags & (FX_EFFECTS_STARTED | FX_NO_EFFECT), FX_EFFECTS_STARTED | FX_NO_EFFECT);
     bare->effects_stop();
-    bare->model_instance->addTag(TAG_TRAIL, dvVector(0, 0, 0), dvVector(0, 0, -1));
+    ModelTag trail;
+    trail.kind = TAG_CONTRAIL;
+    bare->model_instance->addTag(trail);
     bare->effects_start();
     EXPECT_EQ(trail_test_kind(*bare->model_instance), trail::none);
 }

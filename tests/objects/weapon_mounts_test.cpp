@@ -16,13 +16,15 @@
 
 namespace {
 
+using test_support::add_child;
 using test_support::model_node;
 
 // A wheel node of the given height.
 std::unique_ptr<dvModel> mounts_wheel_node(const std::string& name, float height)
 {
     auto node = model_node(name);
-    node->setBounds(dvVector(-1, -height / 2, -1), dvVector(1, height / 2, 1));
+    node->boundsMin = dvVector(-1, -height / 2, -1);
+    node->boundsMax = dvVector(1, height / 2, 1);
     return node;
 }
 
@@ -38,11 +40,11 @@ test_support::tag_source mounts_muzzle_tag(int kind, float y, float tilt = 0.0f)
 std::unique_ptr<dvModel> mounts_turret_with_guns(int guns, int kind = TAG_GUN, float y = 0.0f)
 {
     auto root = model_node("hull");
-    dvModel* const turret = root->addChild(model_node("turret"));
-    turret->localMatrix().setTranslation(dvVector(1, 2, 3));
+    dvModel* const turret = add_child(*root, model_node("turret"));
+    turret->localMatrix.setTranslation(dvVector(1, 2, 3));
     for (int i = 0; i < guns; ++i) {
-        dvModel* const gun = turret->addChild(model_node("gun" + std::to_string(i), {mounts_muzzle_tag(kind, y)}));
-        gun->localMatrix().setTranslation(dvVector(1, 2, 3.0f + static_cast<float>(i)));
+        dvModel* const gun = add_child(*turret, model_node("gun" + std::to_string(i), {mounts_muzzle_tag(kind, y)}));
+        gun->localMatrix.setTranslation(dvVector(1, 2, 3.0f + static_cast<float>(i)));
     }
     return root;
 }
@@ -66,22 +68,22 @@ TEST(WeaponMountsTest, WheelsAreTheTireNodesUpToEight)
         {"ten tires", [] {
              auto root = model_node("body");
              for (int i = 0; i < 10; ++i)
-                 root->addChild(mounts_wheel_node("tire" + std::to_string(i), 2.0f));
+                 add_child(*root, mounts_wheel_node("tire" + std::to_string(i), 2.0f));
              return root;
          }, 8},
         {"tires below other nodes", [] {
              auto root = model_node("body");
-             dvModel* const axle = root->addChild(model_node("axle"));
-             axle->addChild(mounts_wheel_node("front_tire_l", 2.0f));
-             axle->addChild(mounts_wheel_node("front_tire_r", 2.0f));
+             dvModel* const axle = add_child(*root, model_node("axle"));
+             add_child(*axle, mounts_wheel_node("front_tire_l", 2.0f));
+             add_child(*axle, mounts_wheel_node("front_tire_r", 2.0f));
              return root;
          }, 2},
         // The hub's own search fills the last wheel; the hub itself finds no room after it.
         {"a tire holding eight tires", [] {
              auto root = model_node("body");
-             dvModel* const hub = root->addChild(mounts_wheel_node("tire_hub", 2.0f));
+             dvModel* const hub = add_child(*root, mounts_wheel_node("tire_hub", 2.0f));
              for (int i = 0; i < 8; ++i)
-                 hub->addChild(mounts_wheel_node("tire" + std::to_string(i), 2.0f));
+                 add_child(*hub, mounts_wheel_node("tire" + std::to_string(i), 2.0f));
              return root;
          }, 8},
         {"no tires", [] { return model_node("body"); }, 0},
@@ -97,7 +99,7 @@ TEST(WeaponMountsTest, WheelsAreTheTireNodesUpToEight)
             EXPECT_EQ(tire.present, i < c.wheels ? 1 : 0) << c.what << " " << i;
             EXPECT_EQ(tire.node != nullptr, i < c.wheels) << c.what << " " << i;
             if (i < c.wheels) {
-                EXPECT_NE(std::strstr(tire.node->getName(), "tire"), nullptr);
+                EXPECT_NE(std::strstr(tire.node->getMeshName(), "tire"), nullptr);
                 EXPECT_FLOAT_EQ(tire.degrees_per_unit, per_unit) << c.what << " " << i;
             }
         }
@@ -109,7 +111,7 @@ TEST(WeaponMountsTest, WheelsAreTheTireNodesUpToEight)
 TEST(WeaponMountsTest, FlatWheelDoesNotTurn)
 {
     auto root = model_node("body");
-    root->addChild(mounts_wheel_node("tire_flat", 0.0f));
+    add_child(*root, mounts_wheel_node("tire_flat", 0.0f));
     MountedVehicle vehicle(std::move(root));
     int counter = 0;
     vehicle.object.find_tires(vehicle.object.model_instance, counter);
@@ -144,26 +146,26 @@ TEST(WeaponMountsTest, MountsAreTheTurretsWeaponChildrenUpToFour)
 TEST(WeaponMountsTest, EachGroupTakesItsOwnKind)
 {
     auto root = model_node("hull");
-    dvModel* const turret = root->addChild(model_node("turret_a"));
-    turret->addChild(model_node("gun", {mounts_muzzle_tag(TAG_TURRET, 0.0f)}));
-    turret->addChild(model_node("missile_pod", {mounts_muzzle_tag(TAG_TUBE, 0.0f)}));
+    dvModel* const turret = add_child(*root, model_node("turret_a"));
+    add_child(*turret, model_node("gun", {mounts_muzzle_tag(TAG_TURRET, 0.0f)}));
+    add_child(*turret, model_node("missile_pod", {mounts_muzzle_tag(TAG_MISSILE, 0.0f)}));
     MountedVehicle vehicle(std::move(root));
     EXPECT_FALSE(vehicle.object.has_mount(0, 0));
     ASSERT_TRUE(vehicle.object.has_mount(1, 0));
     ASSERT_TRUE(vehicle.object.has_mount(2, 0));
-    EXPECT_EQ(std::string(vehicle.object.mounts[1][0].barrel_node->getName()), "gun");
-    EXPECT_EQ(std::string(vehicle.object.mounts[2][0].barrel_node->getName()), "missile_pod");
-    EXPECT_EQ(vehicle.object.mounts[2][0].tag_kind, TAG_TUBE);
+    EXPECT_EQ(std::string(vehicle.object.mounts[1][0].barrel_node->getMeshName()), "gun");
+    EXPECT_EQ(std::string(vehicle.object.mounts[2][0].barrel_node->getMeshName()), "missile_pod");
+    EXPECT_EQ(vehicle.object.mounts[2][0].tag_kind, TAG_MISSILE);
 }
 
 TEST(WeaponMountsTest, TurningNodeWithMoreThanEightDescendantsPosesTheFirstEight)
 {
     auto turret = model_node("turret");
-    dvModel* const barrel = turret->addChild(model_node("gun", {mounts_muzzle_tag(TAG_GUN, 0.0f)}));
-    barrel->localMatrix().setTranslation(dvVector(0, 0, 1));
+    dvModel* const barrel = add_child(*turret, model_node("gun", {mounts_muzzle_tag(TAG_GUN, 0.0f)}));
+    barrel->localMatrix.setTranslation(dvVector(0, 0, 1));
     for (int i = 0; i < 11; ++i) {
-        dvModel* const part = turret->addChild(model_node("part" + std::to_string(i)));
-        part->localMatrix().setTranslation(dvVector(0, 0, static_cast<float>(i + 2)));
+        dvModel* const part = add_child(*turret, model_node("part" + std::to_string(i)));
+        part->localMatrix.setTranslation(dvVector(0, 0, static_cast<float>(i + 2)));
     }
     // Alone on the heap, so that writing past the record is caught.
     auto mount = std::make_unique<weapon_mount>();
@@ -174,7 +176,7 @@ TEST(WeaponMountsTest, TurningNodeWithMoreThanEightDescendantsPosesTheFirstEight
     mount->aim(0.0f, 40.0f, 0.1f);
     ASSERT_EQ(mount->yaw, 10.0f);
     for (int i = 0; i < turret->getChildCount(); ++i) {
-        const dvMatrix& matrix = turret->getChild(i)->localMatrix();
+        const dvMatrix& matrix = turret->getChild(i)->localMatrix;
         const float z = static_cast<float>(i + 1);
         if (i < 8) {
             // Turned about the pivot with the turret.
@@ -200,12 +202,12 @@ TEST(WeaponMountsTest, AimStepsAQuarterWayAndKeepsThePitchInItsLimits)
     EXPECT_EQ(mount.yaw, -10.0f);
     EXPECT_EQ(mount.pitch, 20.0f);
     // The turret keeps its pivot and turns about the model's up axis.
-    const dvMatrix& turret = vehicle.turret().localMatrix();
+    const dvMatrix& turret = vehicle.turret().localMatrix;
     EXPECT_EQ(turret.m[3][0], 1.0f);
     EXPECT_EQ(turret.m[3][2], 3.0f);
     EXPECT_NEAR(turret.m[2][0], std::sin(-10.0f * std::numbers::pi_v<float> / 180.0f), 1e-6);
     // The barrel is raised: its muzzle axis (row 2) gains height.
-    const dvMatrix& barrel = mount.barrel_node->localMatrix();
+    const dvMatrix& barrel = mount.barrel_node->localMatrix;
     EXPECT_GT(barrel.m[2][1], 0.3f);
 
     for (int i = 0; i < 20; ++i)
@@ -226,7 +228,7 @@ TEST(WeaponMountsTest, MuzzleElevationLowersBothLimitsOnce)
     const Case cases[] = {{0.0f, 0.0f, 45.0f}, {10.0f, -10.0f, 35.0f}, {-10.0f, -10.0f, 35.0f}};
     for (const Case& c : cases) {
         auto turret = model_node("turret");
-        dvModel* const barrel = turret->addChild(model_node("gun", {mounts_muzzle_tag(TAG_GUN, 0.0f, c.tilt)}));
+        dvModel* const barrel = add_child(*turret, model_node("gun", {mounts_muzzle_tag(TAG_GUN, 0.0f, c.tilt)}));
         weapon_mount mount;
         mount.attach(turret.get(), barrel, TAG_GUN);
         vec3d start;
@@ -248,9 +250,9 @@ TEST(WeaponMountsTest, MuzzleElevationLowersBothLimitsOnce)
 TEST(WeaponMountsTest, MuzzleIsTheNthTagThroughTheBarrelsAccumulatedMatrix)
 {
     auto turret = model_node("turret");
-    dvModel* const barrel = turret->addChild(model_node("gun", {mounts_muzzle_tag(TAG_TURRET, 0.0f), mounts_muzzle_tag(TAG_GUN, 1.0f),
+    dvModel* const barrel = add_child(*turret, model_node("gun", {mounts_muzzle_tag(TAG_TURRET, 0.0f), mounts_muzzle_tag(TAG_GUN, 1.0f),
                                                                 mounts_muzzle_tag(TAG_GUN, 2.0f)}));
-    barrel->accumulatedMatrix().setTranslation(dvVector(0, 0, 5));
+    barrel->worldMatrix.setTranslation(dvVector(0, 0, 5));
     weapon_mount mount;
     mount.attach(turret.get(), barrel, TAG_GUN);
     vec3d start;

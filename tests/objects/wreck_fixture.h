@@ -84,9 +84,9 @@ protected:
         dynamic* const object = dynamic_allocate();
         object->place(sol_, type, nullptr);
         object->radius = radius;
-        object->model_instance = new dvModel("wreck");
+        object->model_instance = new dvModel();
         object->model_instance->breakApart();
-        object->model_instance->setBreakClock(object->model_instance->breakEnd() - 1);
+        object->model_instance->debrisClock = object->model_instance->debrisEnd - 1;
         object->status = STATUS_DESTROYED;
         wrecks_.push_back(object);
         return object;

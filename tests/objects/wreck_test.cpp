@@ -65,10 +65,10 @@ TEST_F(WreckCounterTest, ActiveStowedAndVanishedObjectsAreLeftAlone)
     for (const int8_t status : {STATUS_ACTIVE, STATUS_STOWED, STATUS_VANISHED}) {
         dynamic* const w = wreck(WRECK_FIGHTER);
         w->status = status;
-        const int clock = w->model_instance->breakClock();
+        const int clock = w->model_instance->debrisClock;
         w->destroyed_step(33);
         EXPECT_EQ(w->status, status);
-        EXPECT_EQ(w->model_instance->breakClock(), clock);
+        EXPECT_EQ(w->model_instance->debrisClock, clock);
     }
     EXPECT_TRUE(fragments().empty());
 }
@@ -96,9 +96,9 @@ TEST_F(WreckEndTest, ABreakApartThatNeverStartedEndsAtOnceAndStartsTheClock)
     w->model_instance->resetState();
     w->destroyed_step(50);
     EXPECT_NE(w->model_instance->attachedEffect(), nullptr);
-    EXPECT_EQ(w->model_instance->breakClock(), 500);
+    EXPECT_EQ(w->model_instance->debrisClock, 500);
     w->destroyed_step(50);
-    EXPECT_EQ(w->model_instance->breakClock(), 1000) << "the clock runs from then on";
+    EXPECT_EQ(w->model_instance->debrisClock, 1000) << "the clock runs from then on";
 }
 
 TEST_F(WreckEndTest, ARebuiltTypeLiesDormantWithADamageTexture)
@@ -109,7 +109,7 @@ TEST_F(WreckEndTest, ARebuiltTypeLiesDormantWithADamageTexture)
     EXPECT_EQ(w->dormant_ms, wreck_rebuild_minutes * 60000);
     EXPECT_GE(w->damage_skin, 0);
     EXPECT_LT(w->damage_skin, damage_texture_count);
-    EXPECT_NE(w->model_instance->breakClock(), 0) << "a rebuilt wreck keeps its broken model";
+    EXPECT_NE(w->model_instance->debrisClock, 0) << "a rebuilt wreck keeps its broken model";
 }
 
 TEST_F(WreckEndTest, ASmokeGrenadeMakesAnUprightCloudAndNoFragments)
@@ -132,8 +132,8 @@ TEST_F(WreckEndTest, APersonDiesThenLiesBurningWithoutBreakingApart)
     ASSERT_TRUE(person->items->isDead());
     person->destroyed_step(33);
     EXPECT_EQ(person->status, 0);
-    EXPECT_EQ(person->model_instance->effectMode(), 6) << "burning";
-    EXPECT_EQ(person->model_instance->effectDuration(), 30.0f);
+    EXPECT_EQ(person->model_instance->effectMode, 6) << "burning";
+    EXPECT_EQ(person->model_instance->effectDuration, 30.0f);
     EXPECT_EQ(person->model_instance->attachedEffect(), nullptr);
     EXPECT_TRUE(fragments().empty());
 }
@@ -207,8 +207,8 @@ TEST_F(DamageSkinTest, ABrokenModelIsMadeWholeUnlessItsTypeIsRebuilt)
     dynamic* const base = wreck(WRECK_BASE);
     fighter->apply_damage_skin();
     base->apply_damage_skin();
-    EXPECT_EQ(fighter->model_instance->breakClock(), 0);
-    EXPECT_NE(base->model_instance->breakClock(), 0);
+    EXPECT_EQ(fighter->model_instance->debrisClock, 0);
+    EXPECT_NE(base->model_instance->debrisClock, 0);
 }
 
 }  // namespace

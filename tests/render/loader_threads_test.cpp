@@ -164,7 +164,8 @@ TEST_F(LoaderThreadTest, WaitForAModelNotQueuedReturnsAtOnce)
 {
     createRenderer();
     queueModels({"SHIP.3D"});
-    EXPECT_TRUE(returns([this] { gfx->waitForModel("other.3d"); }));
+    for (const char* other : {"other.3d", "shipyard.3d", "shi.3d"})
+        EXPECT_TRUE(returns([this, other] { gfx->waitForModel(other); })) << other;
     preload_done = true;
     EXPECT_TRUE(returns([this] { gfx->waitForModel("ship.3d"); }));
     model_preload_queue.clear();
@@ -178,10 +179,13 @@ TEST_F(LoaderThreadTest, WaitersOfOneModelShareAnEventAndGoOnWhenItIsRead)
     const auto release = [this] { releaseLoaders(); };
     BoundedThread first([this] { gfx->waitForModel("ship.3d"); }, release);
     BoundedThread second([this] { gfx->waitForModel("Ship.3D"); }, release);
-    ASSERT_TRUE(eventually([] { return waitersOf("SHIP.3D") == 2; }));
+    // The bare base name is the same model, as the registry's search takes it.
+    BoundedThread third([this] { gfx->waitForModel("ship"); }, release);
+    ASSERT_TRUE(eventually([] { return waitersOf("SHIP.3D") == 3; }));
     BoundedThread reader(texture_preload_thread, release);
     EXPECT_TRUE(first.finish());
     EXPECT_TRUE(second.finish());
+    EXPECT_TRUE(third.finish());
     EXPECT_TRUE(reader.finish());
     EXPECT_TRUE(model_preload_queue.empty());
     EXPECT_TRUE(preload_done);

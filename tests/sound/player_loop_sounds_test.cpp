@@ -180,7 +180,8 @@ TEST_F(PlayerLoopSounds, AnUnchangedCraftTouchesNothing)
 TEST_F(PlayerLoopSounds, CockpitLoopsSoundOnTheSideTheViewLooksTo)
 {
     auto hull = test_support::model_node("hull");
-    hull->setBounds(dvVector(-4.0f, -2.0f, -10.0f), dvVector(4.0f, 2.0f, 30.0f));
+    hull->boundsMin = dvVector(-4.0f, -2.0f, -10.0f);
+    hull->boundsMax = dvVector(4.0f, 2.0f, 30.0f);
     craft_slots[1].model_instance = hull.release();
     craft_slots[1].engine_on = 1;
     player_craft = &craft_slots[1];

@@ -12,6 +12,8 @@
 #include "core/region_table.h"
 #include "core/string_pool.h"
 #include "model/dv_model.h"
+#include "model/mesh.h"
+#include "model/model_tag.h"
 #include "objects/craft_slots.h"
 #include "objects/object_lifetime.h"
 #include "world/object_groups.h"
@@ -92,9 +94,40 @@ object_type_source object_type(const std::string& model_file, int16_t type_code,
 
 std::unique_ptr<dvModel> model_node(const std::string& name, const std::vector<tag_source>& tags)
 {
-    auto node = std::make_unique<dvModel>(name);
-    for (const tag_source& tag : tags)
-        node->addTag(tag.kind, tag.start, tag.end);
+    auto node = std::make_unique<dvModel>();
+    give_mesh(*node, name);
+    for (const tag_source& tag : tags) {
+        ModelTag record;
+        record.kind = tag.kind;
+        record.pointCount = 2;
+        record.points[0] = tag.start;
+        record.points[1] = tag.end;
+        node->addTag(record);
+    }
+    return node;
+}
+
+void give_mesh(dvModel& node, const std::string& name, const std::vector<dvVector>& positions, uint32_t flags)
+{
+    auto* const mesh = new dvMesh;
+    mesh->name = name;
+    mesh->flags = flags;
+    mesh->vertexCount = static_cast<int32_t>(positions.size());
+    for (const dvVector& p : positions)
+        mesh->positions.push_back({p.x, p.y, p.z});
+    mesh->addRef();
+    if (node.mesh != nullptr)
+        node.mesh->release();
+    node.mesh = mesh;
+}
+
+dvModel* add_child(dvModel& parent, std::unique_ptr<dvModel> child)
+{
+    dvModel* const node = child.release();
+    parent.children[parent.childCount] = node;
+    parent.childAttached[parent.childCount] = 0;
+    ++parent.childCount;
+    node->parent = &parent;
     return node;
 }
 

@@ -51,8 +51,13 @@ struct tag_source {
     dvVector end;
 };
 
-// A node named `name` carrying the tags.
+// A node whose mesh is named `name`, carrying the tags (two points each).
 std::unique_ptr<dvModel> model_node(const std::string& name, const std::vector<tag_source>& tags = {});
+// Gives the node a mesh of its own (replacing any it had) with the name, float positions and flags.
+void give_mesh(dvModel& node, const std::string& name, const std::vector<dvVector>& positions = {},
+               uint32_t flags = 0);
+// Appends the child as an owned child, as the model reader does; returns it.
+dvModel* add_child(dvModel& parent, std::unique_ptr<dvModel> child);
 
 // `count` tags of a kind along the x axis of the model, each pointing up.
 std::vector<tag_source> tags_of_kind(int kind, int count);

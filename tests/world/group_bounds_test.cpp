@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "model/dv_model.h"
+#include "model/mesh.h"
 #include "objects/object_lifetime.h"
 #include "region_fixture.h"
+#include "support/object_kit.h"
 #include "world/object_groups.h"
 
 namespace region_test {
@@ -15,14 +17,15 @@ class GroupBoundsTest : public RegionFixture {
 protected:
     // A linked group whose model has the mesh, and a member group for one child node moved by
     // `child_offset` with the child's mesh.
-    object_group* composite(std::vector<dvVector> mesh, const dvVector& child_offset, std::vector<dvVector> child_mesh)
+    object_group* composite(const std::vector<dvVector>& mesh, const dvVector& child_offset,
+                            const std::vector<dvVector>& child_mesh)
     {
         object_group* const group = group_create("COMPOSITE.3D");
-        group->model = new dvModel("ROOT");
-        group->model->setMesh(std::move(mesh), 0);
-        dvModel* const child = group->model->addChild(std::make_unique<dvModel>("CHILD"));
-        child->localMatrix().setTranslation(child_offset);
-        child->setMesh(std::move(child_mesh), 0);
+        group->model = test_support::model_node("ROOT").release();
+        test_support::give_mesh(*group->model, "ROOT", mesh);
+        dvModel* const child = test_support::add_child(*group->model, test_support::model_node("CHILD"));
+        child->nodeMatrix.setTranslation(child_offset);
+        test_support::give_mesh(*child, "CHILD", child_mesh);
         object_group* const member = group_create("CHILD");
         member->model = child;
         group->members = new object_group*[1]{member};
@@ -51,7 +54,7 @@ TEST_F(GroupBoundsTest, UnionOfMeshAndMembersCachedOnce)
     EXPECT_EQ(group->flags & (OBJECT_GROUP_BOUNDS_DONE | OBJECT_GROUP_HAS_BOUNDS),
               OBJECT_GROUP_BOUNDS_DONE | OBJECT_GROUP_HAS_BOUNDS);
 
-    group->model->setMesh({{100, 100, 100}}, 0);
+    test_support::give_mesh(*group->model, "ROOT", {{100, 100, 100}});
     ASSERT_TRUE(group->compute_bounds(dvMatrix()));
     expect_near(group->bounds->max, 11, 8, 1);  // computed once
 }
@@ -59,7 +62,7 @@ TEST_F(GroupBoundsTest, UnionOfMeshAndMembersCachedOnce)
 TEST_F(GroupBoundsTest, NoBoxForAnExcludedMeshOrNothingToEnclose)
 {
     object_group* const excluded = composite({{1, 1, 1}}, {}, {{2, 2, 2}});
-    excluded->model->setMesh({{1, 1, 1}}, MESH_NO_BOUNDS);
+    test_support::give_mesh(*excluded->model, "ROOT", {{1, 1, 1}}, MESH_PACKED_POSITIONS);
     EXPECT_FALSE(excluded->compute_bounds(dvMatrix()));
     EXPECT_EQ(excluded->bounds, nullptr);
 
@@ -71,7 +74,7 @@ TEST_F(GroupBoundsTest, NoBoxForAnExcludedMeshOrNothingToEnclose)
 TEST_F(GroupBoundsTest, ObjectBoxInWorldAxesCachedAndAFailureKept)
 {
     object_group* const group = composite({{-1, 0, 0}, {2, 3, -4}}, {10, 0, 0}, {{0, 0, 0}, {1, 1, 1}});
-    group->model->localMatrix().setTranslation({0, 5, 0});
+    group->model->localMatrix.setTranslation({0, 5, 0});
     dynamic* const ship = light(type_rock);
     ship->model_group = group;
     vec3d first;
@@ -83,10 +86,10 @@ TEST_F(GroupBoundsTest, ObjectBoxInWorldAxesCachedAndAFailureKept)
 
     dynamic* const bare = light(type_rock);
     object_group* const excluded = composite({{1, 1, 1}}, {}, {});
-    excluded->model->setMesh({{1, 1, 1}}, MESH_NO_BOUNDS);
+    test_support::give_mesh(*excluded->model, "ROOT", {{1, 1, 1}}, MESH_PACKED_POSITIONS);
     bare->model_group = excluded;
     EXPECT_FALSE(bare->bounding_box(first, second));
-    excluded->model->setMesh({{1, 1, 1}}, 0);
+    test_support::give_mesh(*excluded->model, "ROOT", {{1, 1, 1}});
     EXPECT_FALSE(bare->bounding_box(first, second)) << "a failed box is not tried again";
     EXPECT_EQ(bare->box_state, 1);
 
