@@ -1,5 +1,7 @@
-// Instant action from the main menu starts a real new game on the demo carrier.
+// Instant action from the main menu starts a real new game on the demo carrier and flies it.
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include "support/frame_picture.h"
 #include "support/game_process.h"
@@ -13,11 +15,24 @@ using test_support::GameProcess;
 constexpr auto instant_action_run_limit = 120s;
 const test_support::EnvSetting instant_action_no_leak_check{"ASAN_OPTIONS", "detect_leaks=0"};
 
-TEST(InstantActionSmoke, TheMenusInstantActionStartsANewGameOnTheDemoCarrier)
+// The flight frame's stand-in: a plain dark blue screen with a line of text, no menu picture.
+bool instant_action_shows_flight_placeholder(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
+    if (pixels.width == 0)
+        return false;
+    // Off the top row, which the fill leaves black.
+    const unsigned char* const corner = pixels.at(8, 8);
+    return corner[0] == 0x10 && corner[1] == 0x18 && corner[2] == 0x30 &&
+           test_support::frame_colours(ppm).commonest_share > 0.9;
+}
+
+TEST(InstantActionSmoke, TheMenusInstantActionBuildsTheWorldAndShowsTheFlightFrame)
 {
     const test_support::TempDir dir;
     std::filesystem::copy(test_support::demo_data_dir(), dir.path(), std::filesystem::copy_options::recursive);
     const std::filesystem::path dump = dir.path() / "frame.ppm";
+    const std::filesystem::path debug_log = dir.path() / "game_debug.log";
     const test_support::InputScript script(dir.path() / "input.txt");
     GameProcess game(test_support::game_executable(), dir.path(), {"-w", "-n", "-d2"},
         {instant_action_no_leak_check, script.environment(), {"DEEPFIELD_FRAME_DUMP", dump.string()}});
@@ -26,16 +41,18 @@ TEST(InstantActionSmoke, TheMenusInstantActionStartsANewGameOnTheDemoCarrier)
 
     constexpr int key_i = 0x17;
     script.press_key(key_i);
-    EXPECT_TRUE(test_support::wait_for_text(dir.path() / "game_debug.log",
+    EXPECT_TRUE(test_support::wait_for_text(debug_log,
         "New game on asset class CARRIER: 45 persons placed, clock 18544140", instant_action_run_limit))
         << dir.read("game_debug.log");
+    ASSERT_TRUE(test_support::wait_for_text(debug_log, "Leaving restart()", instant_action_run_limit))
+        << dir.read("game_debug.log");
+    EXPECT_NE(dir.read("game_debug.log").find("Entering restart() @ ''"), std::string::npos);
 
     std::filesystem::remove(dump);
-    ASSERT_TRUE(test_support::shows_menu_picture(test_support::wait_for_menu_picture(dump, instant_action_run_limit)))
-        << "the game did not come back to the main menu";
-    constexpr int key_q = 0x10;
-    script.press_key(key_q);
-    EXPECT_EQ(game.wait(instant_action_run_limit), 0) << "the game did not end on its own";
+    EXPECT_TRUE(test_support::wait_for_frame(dump, instant_action_run_limit, instant_action_shows_flight_placeholder))
+        << "no flight frame after the restart";
+    game.signal(SIGTERM);
+    EXPECT_EQ(game.wait(instant_action_run_limit), 0) << "SIGTERM did not end the game cleanly";
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "FatalError.log")) << dir.read("FatalError.log");
 }
 
