@@ -47,6 +47,15 @@ bool links_backwards(const dynamic* head, const dynamic* p)
     return p->next == p;
 }
 
+bool is_item_object(const region& where, const dynamic* object)
+{
+    for (int k = 0; k < where.item_count; ++k) {
+        if (where.items[k].object == object)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool region_is_nulspace(const region& where)
@@ -222,6 +231,17 @@ void region::link_item_objects()
 {
     if (scene == nullptr || items == nullptr || item_count <= 0)
         return;
+    // The scene's other instances (a station's parts) stay chained behind the items' objects: the
+    // scene owns them, and a chain without them would lose them.
+    dynamic* others = nullptr;
+    dynamic** others_link = &others;
+    for (dynamic* member = scene->instances; member != nullptr; member = member->next) {
+        if (!is_item_object(*this, member)) {
+            *others_link = member;
+            others_link = &member->next;
+        }
+    }
+    *others_link = nullptr;
     dynamic** link = &scene->instances;
     for (int k = 0; k < item_count; ++k) {
         if (items[k].object == nullptr)
@@ -229,7 +249,7 @@ void region::link_item_objects()
         *link = items[k].object;
         link = &items[k].object->next;
     }
-    *link = nullptr;
+    *link = others;
 }
 
 TIO* region::find_tio(int32_t id, int32_t key) const

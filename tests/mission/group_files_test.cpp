@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/region_codec.h"
@@ -223,6 +224,19 @@ TEST_F(GroupFilesTest, CutFilesAreRefused)
         EXPECT_EQ(load_group_image(cut, "Sol.3DC", sol_), nullptr) << "cut at " << size;
     }
     EXPECT_EQ(sol_->scene, nullptr);
+}
+
+// The save file numbers a scene's members after chaining the items' objects first; the station's
+// parts must stay in the chain behind them.
+TEST_F(GroupFilesTest, ChainingTheItemObjectsKeepsTheOtherInstances)
+{
+    group_node_source root = sol_scene();
+    std::swap(root.instances[0], root.instances[2]);
+    object_group* const scene = load_group_image(group_file_image(root), "Sol.3DC", sol_);
+    ASSERT_NE(scene, nullptr);
+    const std::vector<dynamic*> loaded = chain(scene);
+    sol_->link_item_objects();
+    EXPECT_EQ(chain(scene), (std::vector<dynamic*>{sol_->items[0].object, sol_->items[1].object, loaded[0], loaded[3]}));
 }
 
 TEST_F(GroupFilesTest, AMissingItemObjectOrModelEndsTheGame)
