@@ -8,10 +8,25 @@
 #include "model/model_tag.h"
 #include "render/engine_log.h"
 #include "render/gfx.h"
+#include "render/gfx_d3d.h"
+#include "render/texture_entry.h"
 
 namespace {
 
 constexpr const char* model_source = ".\\dvModel";
+
+// Pins every texture of the material and makes it present again.
+void model_restore_material(GfxD3D& device, const MeshMaterial& material)
+{
+    for (const int32_t texture : material.texture) {
+        if (texture == -1)
+            continue;
+        if (TextureEntry* const entry = device.textureEntry(texture)) {
+            entry->pinned = true;
+            device.ensureLoaded(entry);
+        }
+    }
+}
 
 }  // namespace
 
@@ -311,4 +326,16 @@ dvMatrix& dvModel::getLocalMatrix(dvMatrix& out) const
 // TODO(stand-in): model drawing is not built yet; a tree draws nothing.
 void dvModel::draw()
 {
+}
+
+void dvModel::restoreTextures()
+{
+    if (renderer == nullptr || !renderer->isDirect3D())
+        return;
+    if (mesh != nullptr) {
+        for (const MeshMaterial& material : mesh->materials)
+            model_restore_material(static_cast<GfxD3D&>(*renderer), material);
+    }
+    for (int i = 0; i < childCount; ++i)
+        children[i]->restoreTextures();
 }
