@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "core/asset_manager.h"
 #include "core/class_registry.h"
@@ -25,8 +26,10 @@ namespace {
 // instant-action record on the demo carrier as `gamer`.
 class RestartBenchWorld {
 public:
-    RestartBenchWorld() : cwd_(copy_demo_data(dir_))
+    RestartBenchWorld()
     {
+        std::filesystem::copy(test_support::demo_data_dir(), dir_.path(), std::filesystem::copy_options::recursive);
+        cwd_.emplace(dir_.path());
         fsmgr_init();
         asset_manager.load("assets.ini");
         config_mgr.setupDefaults();
@@ -59,14 +62,8 @@ public:
     }
 
 private:
-    static const std::filesystem::path& copy_demo_data(const test_support::TempDir& dir)
-    {
-        std::filesystem::copy(test_support::demo_data_dir(), dir.path(), std::filesystem::copy_options::recursive);
-        return dir.path();
-    }
-
     test_support::TempDir dir_;
-    test_support::ScopedWorkingDir cwd_;
+    std::optional<test_support::ScopedWorkingDir> cwd_;
     GAMER_CLASS record_;
 };
 
