@@ -15,6 +15,8 @@
 #include "shell/frame_loop.h"
 #include "ship/gamer.h"
 #include "ship/ship_systems.h"
+#include "terrain/ground_probe.h"
+#include "world/collision.h"
 #include "world/frame_clock.h"
 #include "world/world_tick.h"
 
@@ -110,6 +112,28 @@ void launch_in_place(craft_slot& craft)
     craft.launch_flag &= static_cast<uint8_t>(~launch_state_bits);
 }
 
+// On a surface the craft rests on the object it stands over (a pad or a deck), when there is one.
+void launch_rest_on_ground_object(craft_slot& craft)
+{
+    craft.camera_point = craft.orient.origin;
+    dynamic* const ground = pte_find_ground_object(craft.region, craft.pos, 0.0);
+    if (ground == nullptr)
+        return;
+    const double reach = 2.0 * ground->radius;
+    const vec3d from{craft.pos.x, craft.pos.y, -reach};
+    const vec3d to{craft.pos.x, craft.pos.y, reach};
+    const double height = surface_height_at(craft.region, from, to, ground) + craft.ground_height();
+    vec3d forward;
+    frame3d_get_column(forward, craft.orient, 0);
+    const vec3d at{craft.pos.x, craft.pos.y, height};
+    vec3d ahead;
+    vec3d_add(ahead, at, forward);
+    craft.face_towards(at, ahead);
+    craft.on_ground = 1;
+    craft.speed = 0.0f;
+    craft.land_on(ground, false);
+}
+
 }  // namespace
 
 void launch_from_station()
@@ -133,9 +157,12 @@ void launch_from_station()
     gamer->craftType = craft_slot_kind(craft.slot);
     gamer->craftIndex = static_cast<int16_t>(craft_slot_index_in_kind(craft.slot));
     launch_view_and_hull(craft);
-    if (launch_flies_out(craft))
+    if (launch_flies_out(craft)) {
         launch_out_of_station();
-    else
+    } else {
         launch_in_place(craft);
+        if (craft.region != nullptr && craft.region->surface_kind != 0 && !launch_height_given())
+            launch_rest_on_ground_object(craft);
+    }
     craft.anomaly = nullptr;
 }

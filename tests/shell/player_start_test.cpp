@@ -192,34 +192,42 @@ TEST_F(PlayerStartTest, OnlyFlyingCraftLaunchFromAStationInSpace)
     struct launch_case {
         int slot;
         const char* asset_class;
+        bool in_space;
         uint32_t transit;
         int timer_ms;
         int view;
     };
-    for (const launch_case c : {launch_case{1, "FIGHTER", 2, 5500, 6}, launch_case{33, "ROVER", 0, 0, 18}}) {
+    const launch_case cases[] = {
+        {1, "FIGHTER", true, 2, 5500, 6},
+        {33, "ROVER", true, 0, 0, 18},
+        {1, "FIGHTER", false, 0, 0, 6},
+    };
+    for (const launch_case& c : cases) {
+        const char* const where = c.in_space ? "in space" : "on a surface";
         set_text(gamer->dockLocation, "ALPHA");
-        dynamic* const craft = place(c.slot, c.asset_class, sol_);
+        dynamic* const craft = place(c.slot, c.asset_class, c.in_space ? sol_ : terra_);
         craft->hull_max = 1000;
         gamer->fighters[0].systems[15].health = 50;
         gamer->vehicles[0].systems[13].health = 50;
         launch_from_station();
         const craft_slot& slot = craft_slots[c.slot];
-        EXPECT_EQ(transit_state, c.transit) << c.asset_class;
-        EXPECT_EQ(transit_timer_ms, c.timer_ms) << c.asset_class;
-        EXPECT_EQ(view_mode, c.view) << c.asset_class;
-        EXPECT_EQ(slot.fuel, 100000000) << c.asset_class;
-        EXPECT_EQ(craft->hull, 500) << c.asset_class;
-        EXPECT_STREQ(gamer->dockLocation, "") << c.asset_class;
-        EXPECT_EQ(gamer->craftIndex, 0) << c.asset_class;
+        EXPECT_EQ(transit_state, c.transit) << c.asset_class << " " << where;
+        EXPECT_EQ(transit_timer_ms, c.timer_ms) << c.asset_class << " " << where;
+        EXPECT_EQ(view_mode, c.view) << c.asset_class << " " << where;
+        EXPECT_EQ(slot.fuel, 100000000) << c.asset_class << " " << where;
+        EXPECT_EQ(craft->hull, 500) << c.asset_class << " " << where;
+        EXPECT_STREQ(gamer->dockLocation, "") << c.asset_class << " " << where;
+        EXPECT_EQ(gamer->craftIndex, 0) << c.asset_class << " " << where;
         if (c.transit == 0) {
-            EXPECT_EQ(slot.launch_flag & 3, 0) << c.asset_class;
-            EXPECT_EQ(craft->on_ground, 1) << c.asset_class;
-            EXPECT_FLOAT_EQ(craft->speed, 0.0f) << c.asset_class;
+            EXPECT_EQ(slot.launch_flag & 3, 0) << c.asset_class << " " << where;
+            EXPECT_EQ(craft->on_ground, 1) << c.asset_class << " " << where;
+            EXPECT_FLOAT_EQ(craft->speed, 0.0f) << c.asset_class << " " << where;
+            EXPECT_EQ(external_view_mode, 1) << c.asset_class << " " << where;
         } else {
-            EXPECT_EQ(slot.launch_flag, 1) << c.asset_class;
-            EXPECT_EQ(external_view_mode, 3) << c.asset_class;
+            EXPECT_EQ(slot.launch_flag, 1) << c.asset_class << " " << where;
+            EXPECT_EQ(external_view_mode, 3) << c.asset_class << " " << where;
         }
-        sol_->remove_object(craft, false);
+        craft->region->remove_object(craft, false);
     }
 }
 
