@@ -2,6 +2,7 @@
 
 #include "tools/make_demo_data/class_table_writer.h"
 #include "tools/make_demo_data/definition_signer.h"
+#include "tools/make_demo_data/demo_animation_writer.h"
 #include "tools/make_demo_data/demo_model_writer.h"
 #include "tools/make_demo_data/logo_video_writer.h"
 #include "tools/make_demo_data/menu_art_writer.h"
@@ -29,6 +30,7 @@ const DemoDataStep steps[] = {
     {"sound effects", write_sound_effects},
     {"logo video", write_logo_video},
     {"models", write_demo_models},
+    {"animated models", write_demo_animations},
 };
 
 }  // namespace
