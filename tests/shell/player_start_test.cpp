@@ -73,6 +73,8 @@ protected:
         pte_planet = nullptr;
         transit_state = 0;
         transit_timer_ms = 0;
+        view_mode = kept_view_mode_;
+        external_view_mode = kept_external_view_mode_;
     }
 
     template <size_t N>
@@ -101,6 +103,8 @@ protected:
     test_support::ObjectKit kit_;
     std::unique_ptr<GAMER_CLASS> record_;
     pte_planet_record planet_;
+    const int kept_view_mode_ = view_mode;
+    const int kept_external_view_mode_ = external_view_mode;
     region* sol_ = nullptr;
     region* terra_ = nullptr;
 };

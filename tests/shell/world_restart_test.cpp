@@ -143,6 +143,8 @@ protected:
         player_craft = nullptr;
         gamer = nullptr;
         pte_planet = nullptr;
+        // The launch a restart asks for is not for the next test's frames.
+        config_mgr.setExitOption(0);
     }
 
     template <size_t N>
