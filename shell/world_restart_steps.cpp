@@ -14,7 +14,7 @@
 #include "draw/scene_view.h"
 #include "hud/contact_list.h"
 #include "hud/hud_layout.h"
-#include "model/model_file.h"
+#include "model/dv_model.h"
 #include "objects/craft_slots.h"
 #include "objects/guided_munitions.h"
 #include "objects/scoring.h"
@@ -43,11 +43,8 @@ void restart_precache_asset_model()
 {
     if (strcasecmp(gamer->assetModel, "NONE") == 0)
         return;
-    dvModel* const model = model_read_file(gamer->assetModel);
-    if (model == nullptr)
-        return;
-    model_create_device_objects(*model);
-    model_free(model);
+    dvModel model(gamer->assetModel, nullptr, false);
+    model.restoreTextures();
 }
 
 void restart_player_craft_kind()
