@@ -1,9 +1,35 @@
-// Reading an instance file: the placed model instances of a terrain's objects.
+// Instance files (".3dg"): text files that place several models, each named by its model file
+// with a rotation and a position.
 #pragma once
 
+#include <istream>
+#include <string>
 #include <vector>
 
+#include "core/dv_math.h"
 #include "world/object_groups.h"
+
+class dvModel;
+
+// One record: "{ model[:extra] rx ry rz px py pz }".
+struct instance_record {
+    std::string name;   // the model file name: the token up to its first ':'
+    std::string extra;  // the token after its first ':'; kept, not used
+    dvVector rotation;  // degrees about x, y, z
+    dvVector position;
+};
+
+// Reads the next record, passing over any text before its '{'; false when the text ends before
+// the record does. A model token over 255 characters is read whole and leaves the name empty.
+bool read_instance_record(std::istream& in, instance_record& record);
+
+// The placed trees of the file, one slot per record in file order; a slot is null when its model
+// file does not exist. Null with count 0 when the instance file does not exist. The caller owns
+// the array (array delete) and the trees.
+dvModel** load_instance_file(const char* fileName, int& count);
+// The model file names of the records, in file order; null with count 0 when the file does not
+// exist. The caller owns the array (array delete).
+std::string* load_instance_names(const char* fileName, int& count);
 
 // The instances of the file, in file order; empty when it cannot be read.
 std::vector<placed_instance> read_instance_file(const char* file_name);
