@@ -1,5 +1,7 @@
 #include "mission/script_groups.h"
 
+int32_t script_group_flags[script_group_flag_words] = {};
+
 // TODO(stand-in): mission scripts and their groups are not loaded yet; there is no flag word.
 void script_group_flags_clear(int32_t mask, int16_t script_id)
 {

@@ -200,13 +200,13 @@ void events_save(std::vector<uint8_t>& out, event* const* queue)
     store_i32(out.data() + count_at, count);
 }
 
-void events_load(table_cursor& in, event** queue)
+bool events_read(table_cursor& in, event** queue)
 {
     events_free(queue);
     const int32_t count = read_i32(in);
     // Every event takes at least its kind and due time: a count beyond that is not believed.
     if (in.failed || count < 0 || static_cast<size_t>(count) > in.remaining() / event_codec_min_node_size)
-        event_codec_fatal("Damaged events in the saved game");
+        return false;
     event** tail = queue;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t kind = read_i32(in);
@@ -216,6 +216,13 @@ void events_load(table_cursor& in, event** queue)
         *tail = node;
         tail = &node->next;
         if (in.failed || !event_codec_read_body(in, *node))
-            event_codec_fatal("Damaged events in the saved game");
+            return false;
     }
+    return true;
+}
+
+void events_load(table_cursor& in, event** queue)
+{
+    if (!events_read(in, queue))
+        event_codec_fatal("Damaged events in the saved game");
 }

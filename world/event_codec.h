@@ -17,3 +17,6 @@ void events_save(std::vector<uint8_t>& out, event* const* queue);
 // inconsistent, or an AG event naming a region or generator that does not exist, is fatal
 // (exit code 1).
 void events_load(table_cursor& in, event** queue);
+// As events_load, but a section that is cut short or inconsistent gives false (the queue holds the
+// events read so far) instead of ending the program.
+bool events_read(table_cursor& in, event** queue);
