@@ -34,6 +34,7 @@ enum : int16_t {
     start_shuttle,
     start_rover,
     start_station,
+    start_person,
 };
 
 // Sol in space, Terra a planet surface with a loaded planet, the craft slots and a player record.
@@ -45,9 +46,11 @@ protected:
         using test_support::object_type;
         kit_.classes({class_of("OBJECT", 0, {}), class_of("CARRIER", start_carrier, {"OBJECT"}),
                       class_of("FIGHTER", start_fighter, {"OBJECT"}), class_of("SHUTTLE", start_shuttle, {"OBJECT"}),
-                      class_of("ROVER", start_rover, {"OBJECT"}), class_of("STATION", start_station, {"OBJECT"})});
+                      class_of("ROVER", start_rover, {"OBJECT"}), class_of("STATION", start_station, {"OBJECT"}),
+                      class_of("PERSON", start_person, {"OBJECT"})});
         kit_.types({object_type("NONE.3D", 0), object_type("CARRIER.3D", 24), object_type("FIGHTER.3D", 22),
-                    object_type("SHUTTLE.3D", 20), object_type("ROVER.3D", 18), object_type("STATION.3D", 26)});
+                    object_type("SHUTTLE.3D", 20), object_type("ROVER.3D", 18), object_type("STATION.3D", 26),
+                    object_type("PERSON.3D", 5)});
         kit_.regions({"Sol", "Terra"});
         sol_ = kit_.region_named("Sol");
         terra_ = kit_.region_named("Terra");
@@ -144,6 +147,16 @@ TEST_F(PlayerStartTest, EachSlotKindGetsItsLabelIdentityAndFuel)
         }
         ++n;
     }
+}
+
+TEST_F(PlayerStartTest, ThePlayersPersonWalksInSpaceHoldingStill)
+{
+    const dynamic* const person = place(66, "PERSON", sol_);
+    EXPECT_EQ(person->fp_flying, 1);
+    EXPECT_EQ(person->crew_index, 0);
+    EXPECT_EQ(person->order, ORDER_HOLD);
+    EXPECT_FLOAT_EQ(person->speed, 0.0f);
+    EXPECT_EQ(craft_slots[66].target_display_mode, 2);
 }
 
 TEST_F(PlayerStartTest, InSpaceTheCraftStartsBesideTheStationOfItsDockLocation)
