@@ -16,7 +16,6 @@ namespace {
 constexpr uint32_t hazard_gas_period_ms = 1000;
 constexpr uint32_t hazard_smoke_period_ms = 3000;
 constexpr int hazard_gas_damage = 5;
-constexpr int32_t hazard_gaseous_kind = 1;
 // Type codes that smoke when damaged.
 constexpr int16_t hazard_smoking_types[] = {2, 3, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22,
                                             23, 24, 25, 26, 27, 28, 32, 33};
@@ -28,7 +27,8 @@ bool hazard_on_surface(const dynamic& o)
 
 bool hazard_gaseous_planet()
 {
-    return pte_planet != nullptr && (pte_planet->kind == hazard_gaseous_kind || pte_planet->gaseous == 1);
+    return pte_planet != nullptr &&
+           ((pte_planet->type != nullptr && pte_planet->type->gaseous == 1) || pte_planet->sky_layer == 1);
 }
 
 // True at most once a period; the last time is kept in the object's field.

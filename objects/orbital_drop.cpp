@@ -16,6 +16,7 @@
 #include "sound/frame_sound.h"
 #include "terrain/ground_probe.h"
 #include "terrain/planet_damage.h"
+#include "terrain/pte_planet_load.h"
 #include "world/frame_clock.h"
 #include "world/group_members.h"
 #include "world/region_tios.h"

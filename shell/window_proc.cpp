@@ -8,6 +8,7 @@
 #include "shell/cutscene.h"
 #include "shell/entry.h"
 #include "shell/window_size.h"
+#include "terrain/pte_planet_load.h"
 
 using platform::Message;
 
@@ -133,7 +134,8 @@ void on_destroy()
     if (debug_log != nullptr)
         std::fprintf(debug_log, "Received WM_DESTROY\n");
     fatal_report_window = nullptr;
-    // TODO(stand-in): shut the planet terrain down when one is loaded, once the terrain engine exists.
+    if (pte_planet != nullptr)
+        pte2Shutdown();
     shutdown_graphics();
     platform::post_quit_message(0);
 }

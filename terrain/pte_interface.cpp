@@ -1,18 +1,35 @@
 #include "terrain/pte_interface.h"
 
-int pte_visibility = 20;
-// TODO(stand-in): no planet is loaded yet; the engine leaves this null.
-pte_planet_record* pte_planet = nullptr;
+#include "render/gfx.h"
 
-// TODO(stand-in): no terrain engine or planet sphere yet; start-up and shutdown have nothing to do.
+int pte_visibility = 20;
+uint8_t pte_running = 0;
+uint8_t pte_window_dirty = 1;
+uint8_t pte_objects_dirty = 1;
+int pte_last_window[4] = {-1, -1, -1, -1};
+
 void pte_init()
 {
+    if (!pte_running && renderer != nullptr) {
+        pte2Init();
+        pte_running = 1;
+        for (int& value : pte_last_window)
+            value = -1;
+    }
+    pte_window_dirty = 1;
+    pte_objects_dirty = 1;
 }
 
+// TODO(stand-in): the zone-query caches that shutdown also empties are not built yet.
 void pte_shutdown()
 {
+    if (!pte_running)
+        return;
+    pte2Shutdown();
+    pte_running = 0;
 }
 
+// TODO(stand-in): no planet sphere yet; start-up and shutdown have nothing to do.
 void planet_init()
 {
 }

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+#include "terrain/pte_definitions.h"
+#include "terrain/pte_planet_load.h"
+
 void pte_init();
 void pte_shutdown();
 void planet_init();
@@ -11,15 +14,13 @@ void planet_free();
 // How far the terrain engine draws (12..25); start-up sets it from "TerrainVisibility".
 extern int pte_visibility;
 
-// The planet loaded in the terrain engine: its map size in units of 256 cells, whether its type
-// is gaseous (kind 1) and its own gaseous flag.
-struct pte_planet_record {
-    int32_t map_size = 0;
-    int32_t kind = 0;
-    int32_t gaseous = 0;
-};
-// The loaded planet, null in space.
-extern pte_planet_record* pte_planet;
+// 1 while the terrain engine is started.
+extern uint8_t pte_running;
+// Force the next camera update to move the terrain window and place the surface objects again.
+extern uint8_t pte_window_dirty;
+extern uint8_t pte_objects_dirty;
+// The window origin and the view's absolute cell when the surface objects were last placed.
+extern int pte_last_window[4];
 
 struct region;
 // The local time of day (0..1439 minutes) at (x, y) of the region's planet; false off the map or

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/fixed_math.h"
@@ -19,6 +20,7 @@
 #include "support/object_kit.h"
 #include "support/random_draws.h"
 #include "support/scripted_terrain.h"
+#include "terrain/pte_definitions.h"
 #include "world/frame_clock.h"
 #include "world/group_members.h"
 
@@ -329,6 +331,22 @@ protected:
     }
 
     test_support::ScriptedTerrain terrain_{{.sea_to_x = -1.0e7, .plateau_from_x = 1.0e7, .map_edge_x = 2.0e7}};
+
+    // The terrain's record of Terra, which a planet killer destroys.
+    struct TerraRecord {
+        TerraRecord()
+        {
+            planet_type_table.assign(1, pte_planet_type{});
+            std::strcpy(planet_type_table[0].name, "DESTROYED");
+            planet_table.assign(1, pte_planet_record{});
+            std::strcpy(planet_table[0].name, "Terra");
+        }
+        ~TerraRecord()
+        {
+            planet_table.clear();
+            planet_type_table.clear();
+        }
+    } terra_record_;
 };
 
 TEST_F(OrbitalStrikeTest, AMunitionBelowTheGroundIsDestroyedWhereItWas)
@@ -380,7 +398,7 @@ TEST_F(OrbitalStrikeTest, OnlyWhatIsStrictlyWithinTheBlastRangeIsDestroyed)
     const recorded_call* const crater = find_recorded("pte_add_crater");
     ASSERT_NE(crater, nullptr);
     EXPECT_EQ(crater->amount, static_cast<int>(guided_blast_range));
-    EXPECT_EQ(recorded_count("pte2DestroyPlanet"), 0);
+    EXPECT_EQ(planet_table[0].destroyed, 0);
 
     // A second arrival at the ground blasts no more.
     dynamic& later = rock_at({10.0, 0.0, 0.0});
@@ -408,9 +426,8 @@ TEST_F(OrbitalStrikeTest, ThePlanetKillerEmptiesTheRegion)
 
     strike.ots_descent(guided_ms);
     EXPECT_NE(terra->flags & REGION_PLANET_DESTROYED, 0);
-    const recorded_call* const destroyed = find_recorded("pte2DestroyPlanet");
-    ASSERT_NE(destroyed, nullptr);
-    EXPECT_EQ(std::string(destroyed->reason), "terra");
+    EXPECT_EQ(planet_table[0].destroyed, 1) << "found by its name in lower case";
+    EXPECT_EQ(planet_table[0].type, &planet_type_table[0]);
     EXPECT_EQ(crewman.status, STATUS_DESTROYED) << "a crew member dies";
     EXPECT_EQ(terra->objects, &strike) << "anything else simply goes";
     EXPECT_EQ(strike.next, &crewman);

@@ -318,15 +318,15 @@ TEST_F(ObjectUpdateTest, GasHurtsBigShipsOnAGaseousPlanetAtMostOnceASecond)
     struct gas_case {
         const char* what;
         int16_t type;
-        int32_t kind;
-        int32_t gaseous;
+        int32_t type_gaseous;
+        uint8_t sky_layer;
         bool player;
         int level;
         size_t hits;  // over the clock readings 5000, 5500, 5999, 6000 and 9000 ms
     };
     const gas_case cases[] = {
-        {"a transport, gaseous kind", UPD_TRANSPORT, 1, 0, false, 2, 3},
-        {"a transport, gaseous flag", UPD_TRANSPORT, 0, 1, false, 2, 3},
+        {"a transport, gaseous type", UPD_TRANSPORT, 1, 0, false, 2, 3},
+        {"a transport, gaseous sky layer", UPD_TRANSPORT, 0, 1, false, 2, 3},
         {"a carrier", UPD_CARRIER, 1, 0, false, 2, 3},
         {"a transport, rocky planet", UPD_TRANSPORT, 0, 0, false, 2, 0},
         {"a station", UPD_STATION, 1, 0, false, 2, 0},
@@ -338,9 +338,11 @@ TEST_F(ObjectUpdateTest, GasHurtsBigShipsOnAGaseousPlanetAtMostOnceASecond)
     for (const gas_case& c : cases) {
         SCOPED_TRACE(c.what);
         test_support::CapturedDebugLog log(c.level);
-        pte_planet_record planet;
-        planet.kind = c.kind;
-        planet.gaseous = c.gaseous;
+        pte_planet_type type{};
+        type.gaseous = c.type_gaseous;
+        pte_planet_record planet{};
+        planet.type = &type;
+        planet.sky_layer = c.sky_layer;
         pte_planet = &planet;
         dynamic* const ship = make(c.type, vec3d{0.0, 0.0, 2000.0});
         ship->dormant_ms = 0;

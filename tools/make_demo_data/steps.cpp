@@ -13,6 +13,7 @@
 #include "tools/make_demo_data/region_writer.h"
 #include "tools/make_demo_data/scene_writer.h"
 #include "tools/make_demo_data/sound_effect_writer.h"
+#include "tools/make_demo_data/terrain_writer.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ const DemoDataStep steps[] = {
     {"logo video", write_logo_video},
     {"models", write_demo_models},
     {"animated models", write_demo_animations},
+    {"planet terrain maps", write_terrain_data},
 };
 
 }  // namespace

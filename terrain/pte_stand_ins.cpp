@@ -1,0 +1,169 @@
+#include "terrain/pte_stand_ins.h"
+
+#include "terrain/pte_terrain.h"
+#include "terrain/pte_vegetation_lists.h"
+
+// TODO(stand-in): the terrain window, its patches, the fine grid and the far terrain are not
+// built yet; the view only keeps the position it is given and no window is made.
+double view_u = 100000.0;
+double view_v = 100000.0;
+float view_height = 10.0f;
+int window_origin[2] = {};
+
+void pte2SetViewPosition(double u, double height, double v)
+{
+    view_u = u;
+    view_v = v;
+    view_height = static_cast<float>(height);
+}
+
+void pte2UpdateTerrain(pte_terrain& state, int mode)
+{
+    (void)mode;
+    state.rebuild = 0;
+    state.relight = 0;
+}
+
+void pte2CreatePatchBuffers()
+{
+}
+
+void pte2ReleasePatchBuffers()
+{
+}
+
+void pte2FarGridRelease()
+{
+}
+
+void pte2FarTerrainReload()
+{
+}
+
+void pte2FarTerrainRelease()
+{
+}
+
+void pte2FineGridInit()
+{
+}
+
+void pte2FineGridFree()
+{
+}
+
+void pte2InitCoastalHeights()
+{
+}
+
+// TODO(stand-in): the climate bands, planet clock and weather table are not applied yet; the
+// weather level is only recorded.
+int planet_light[3] = {};
+int weather_level = -1;
+
+void pte2BuildLatitudeTables()
+{
+}
+
+void pte2SetClockMinutes(int minutes)
+{
+    (void)minutes;
+}
+
+void pte2UpdateClimate()
+{
+}
+
+void pte2ApplyWeather(int level)
+{
+    weather_level = level;
+}
+
+// TODO(stand-in): the gas-giant layers, the haze object and the water hook load no textures and
+// draw nothing yet; a layer only raises the highest layer number that the planet load reads.
+pte_gas_layer_state gas_layers{};
+uint8_t haze_has_cloud_map = 0;
+uint8_t water_hook_has_water = 0;
+
+void pte2SetLayer(int layer, const char* texture, float speed_1, float speed_2, uint32_t colour, int alpha,
+    int enabled, int scale)
+{
+    (void)texture;
+    (void)speed_1;
+    (void)speed_2;
+    (void)colour;
+    (void)alpha;
+    (void)enabled;
+    (void)scale;
+    if (layer > gas_layers.highest_layer)
+        gas_layers.highest_layer = layer;
+}
+
+void pte2ReleaseLayerTexture()
+{
+}
+
+void pte2LoadGasMap()
+{
+}
+
+void pte2CloudHookLoad(const char* texture)
+{
+    (void)texture;
+}
+
+// TODO(stand-in): a full unload also releases the gas layers and the haze texture.
+void pte2PlanetUnload()
+{
+    pte2ReleasePlanetTextures(terrain);
+}
+
+// TODO(stand-in): grass, trees and flocks are not drawn yet; the flock kinds are only freed (no
+// flock model is ever made to release).
+void pte2InitGrass()
+{
+}
+
+void pte2ReleaseGrass()
+{
+}
+
+void pte2InitTrees()
+{
+}
+
+void pte2ShutdownTrees()
+{
+}
+
+void pte2InitFlocks()
+{
+}
+
+void pte2ShutdownFlocks()
+{
+    pte_free_flock_list();
+}
+
+// TODO(stand-in): the sky dome, its colour table, the water and the clouds are not built yet.
+void sky_dome_init(int segments, float radius)
+{
+    (void)segments;
+    (void)radius;
+}
+
+void sky_dome_release()
+{
+}
+
+void sky_dome_load_lut()
+{
+}
+
+void water_init()
+{
+}
+
+void cloud_layer_init()
+{
+}
