@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/item_manager.h"
 #include "core/region_table.h"
 #include "core/table_codec.h"
 #include "core/working_dir.h"
@@ -82,6 +83,8 @@ TEST_F(SavedWorldTest, EveryReferenceFindsTheReloadedObject)
     EXPECT_EQ(fighter->target, rock);
     EXPECT_EQ(fighter->leader, &command);
     EXPECT_STREQ(fighter->pilot_name, "Kirk");
+    ASSERT_NE(alpha[2]->items, nullptr) << "a person's equipment comes back when the file has it";
+    EXPECT_EQ(alpha[2]->items->stance(), STANCE_PRONE);
     EXPECT_EQ(alpha[3], &command) << "the slot itself is in the list";
     EXPECT_EQ(alpha[4], &craft_slots[1]);
     EXPECT_EQ(craft_slots[1].escort_target, &command);

@@ -11,6 +11,7 @@
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
 #include "objects/weapon_records.h"
+#include "world/relations.h"
 #include "support/object_kit.h"
 #include "support/save_world.h"
 
@@ -98,6 +99,8 @@ TEST_F(SavedObjectTest, ListsAndTextsComeBackInTheirOrder)
     object_->label_name = new char[6]{"Label"};
     object_->order_param = -2;
     object_->order_param2 = 300;
+    object_->relations = new relation_node{nullptr, nullptr, 1, 70, 0};
+    object_->relations->next = new relation_node{nullptr, nullptr, 0, 20, 0};
     ASSERT_TRUE(read_back(record()));
     ASSERT_EQ(fresh_->n_waypoints, 2);
     EXPECT_EQ(fresh_->waypoints[1].pos.y, 5.0);
@@ -109,6 +112,10 @@ TEST_F(SavedObjectTest, ListsAndTextsComeBackInTheirOrder)
     EXPECT_STREQ(fresh_->label_name, "Label");
     EXPECT_EQ(fresh_->order_param, -2);
     EXPECT_EQ(fresh_->order_param2, 300);
+    ASSERT_NE(fresh_->relations, nullptr);
+    ASSERT_NE(fresh_->relations->next, nullptr);
+    EXPECT_EQ(fresh_->relations->tally, 70) << "relations keep their order through a load";
+    EXPECT_EQ(fresh_->relations->next->tally, 20);
     EXPECT_EQ(fresh_->contact_slot, -1) << "never carried over";
     EXPECT_EQ(fresh_->fp_anim, -1);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/item_manager.h"
 #include "core/region_codec.h"
 #include "core/region_table.h"
 #include "core/string_pool.h"
@@ -92,6 +93,8 @@ void SaveWorld::populate()
     fighter->target = rock;
     fighter->leader = &craft_slots[0];
     fighter->pilot_name = new char[5]{"Kirk"};
+    person->items = new dvItemMgr;
+    person->items->setStance(STANCE_PRONE);
 
     craft_slot& command = craft_slots[0];
     command.init(alpha_, SAVE_WORLD_CRUISER, nullptr, true);
