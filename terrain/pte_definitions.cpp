@@ -96,4 +96,5 @@ void pte2FreeTypes()
     }
     planet_type_table.clear();
     planet_type_count = 0;
+    pte_current_type = nullptr;
 }

@@ -193,5 +193,5 @@ pte_planet_record* pte2FindPlanet(const char* text);
 
 // Frees every planet's zones, placements, sites and craters, then the table; clears pte_planet.
 void pte2FreePlanets();
-// Frees every climate band's tree and flock sets, then the type table.
+// Frees every climate band's tree and flock sets, then the type table; clears the current type.
 void pte2FreeTypes();

@@ -8,7 +8,19 @@
 double view_u = 100000.0;
 double view_v = 100000.0;
 float view_height = 10.0f;
+float view_offset_u = 100.0f;
+float view_offset_v = 100.0f;
+int view_cell_u = 0;
+int view_cell_v = 0;
 int window_origin[2] = {};
+TerrainCell terrain_cells[256][256];
+float fine_grid_heights[96][96];
+
+float pte2FineHeight(int x, int y)
+{
+    const auto clamp = [](int k) { return k < 0 ? 0 : k > 95 ? 95 : k; };
+    return fine_grid_heights[clamp(x)][clamp(y)];
+}
 
 void pte2SetViewPosition(double u, double height, double v)
 {

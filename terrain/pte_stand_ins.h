@@ -7,6 +7,16 @@
 
 struct pte_terrain;
 
+// The coarse window cells (corner heights, indexed [x][y]) and the fine grid's 96 x 96 heights;
+// nothing fills them yet.
+struct TerrainCell {
+    float height;
+};
+extern TerrainCell terrain_cells[256][256];
+extern float fine_grid_heights[96][96];
+// The height of fine-grid point (x, y), each index clamped to 0..95.
+float pte2FineHeight(int x, int y);
+
 // The view and its window. The drawn patch of a window cell and the window's grid vertex are only
 // sized for the window buffers so far.
 struct TerrainPatch {
@@ -18,6 +28,10 @@ struct terrain_grid_vertex {
 extern double view_u;
 extern double view_v;
 extern float view_height;
+extern float view_offset_u;
+extern float view_offset_v;
+extern int view_cell_u;
+extern int view_cell_v;
 extern int window_origin[2];
 void pte2SetViewPosition(double u, double height, double v);
 void pte2UpdateTerrain(pte_terrain& state, int mode);

@@ -1,5 +1,6 @@
 #include "terrain/pte_terrain.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -239,4 +240,137 @@ void pte2ReleasePlanetTextures(pte_terrain& state)
     terrain_release(planet_map_texture);
     terrain_release(land_mask_texture);
     pte2FarTerrainRelease();
+}
+
+namespace {
+
+constexpr float terrain_cell_size = 800.0f;
+constexpr int terrain_window_cells = 256;
+constexpr float terrain_block_size = 204800.0f;
+constexpr float terrain_fine_steps = 32.0f;
+
+int terrain_wrap_cell(int index)
+{
+    return ((index % terrain_window_cells) + terrain_window_cells) % terrain_window_cells;
+}
+
+// The cell-unit coordinate brought back once into the window when it lies just outside it.
+float terrain_wrap_once(float x)
+{
+    if (x < 0.0f)
+        return x + terrain_window_cells;
+    if (x >= terrain_window_cells)
+        return x - terrain_window_cells;
+    return x;
+}
+
+// -1, 0 or +1 cells from the view cell; false further away.
+bool terrain_near_view_cell(int cell, int view_cell, int& offset)
+{
+    offset = cell - view_cell;
+    return offset >= -1 && offset <= 1;
+}
+
+float terrain_view_offset_in_block(float offset)
+{
+    if (offset < 0.0f)
+        return offset + terrain_block_size;
+    if (offset >= terrain_block_size)
+        return offset - terrain_block_size;
+    return offset;
+}
+
+}  // namespace
+
+float pte2CellHeight(int i, int j)
+{
+    // Wrapped fully, not just once: an index from a far point never leaves the window.
+    return terrain_cells[terrain_wrap_cell(i)][terrain_wrap_cell(j)].height;
+}
+
+float pte2FineHeightAt(float u, float v, int* col, int* row)
+{
+    const int ci = static_cast<int>(std::floor(u / terrain_cell_size));
+    const int cj = static_cast<int>(std::floor(v / terrain_cell_size));
+    int du = 0;
+    int dv = 0;
+    const bool near = terrain_near_view_cell(ci, view_cell_u, du) && terrain_near_view_cell(cj, view_cell_v, dv);
+    const float gx = (u - terrain_cell_size * ci) / terrain_cell_size * terrain_fine_steps;
+    const float gz = (v - terrain_cell_size * cj) / terrain_cell_size * terrain_fine_steps;
+    const int i = static_cast<int>(std::floor(gx));
+    const int j = static_cast<int>(std::floor(gz));
+    const int column = i + 32 * du + 32;
+    const int line = 63 - j - 32 * dv;
+    if (!near || column < 1 || column > 95 || line < 1 || line > 95) {
+        *col = 1;
+        *row = 1;
+        return -1.0f;
+    }
+    *col = column;
+    *row = line;
+    const float tx = gx - i;
+    const float ty = 1.0f - (gz - j);
+    const float h00 = pte2FineHeight(column, line);
+    const float h01 = pte2FineHeight(column, line + 1);
+    const float h11 = pte2FineHeight(column + 1, line + 1);
+    const float h10 = pte2FineHeight(column + 1, line);
+    if (tx + ty <= 1.0f)
+        return h00 + (h10 - h00) * tx + (h01 - h00) * ty;
+    return h11 + (h01 - h11) * (1.0f - tx) + (h10 - h11) * (1.0f - ty);
+}
+
+float pte2HeightAtEx(float u, float v, int* col, int* row)
+{
+    if (pte_current_type != nullptr && pte_current_type->gaseous == 1) {
+        *col = 1;
+        *row = 1;
+        return 0.0f;
+    }
+    const float fine = pte2FineHeightAt(u, v, col, row);
+    if (fine != -1.0f)
+        return fine;
+    const float x = terrain_wrap_once(u / terrain_cell_size);
+    const float z = terrain_wrap_once(v / terrain_cell_size);
+    const int i = static_cast<int>(x);
+    const int j = static_cast<int>(z);
+    const float fx = x - i;
+    const float fz = z - j;
+    const float h00 = pte2CellHeight(i, j);
+    const float h01 = pte2CellHeight(i, j + 1);
+    const float h11 = pte2CellHeight(i + 1, j + 1);
+    const float h10 = pte2CellHeight(i + 1, j);
+    if ((1.0f - fx) + fz <= 1.0f)
+        return h10 + (h00 - h10) * (1.0f - fx) + (h11 - h10) * fz;
+    return h01 + (h11 - h01) * fx + (h00 - h01) * (1.0f - fz);
+}
+
+float pte2HeightAt(float u, float v)
+{
+    int col = 0;
+    int row = 0;
+    return pte2HeightAtEx(u, v, &col, &row);
+}
+
+float pte2HeightAtTerrain(double u, double v)
+{
+    if (terrain.map_width == 0)
+        return 0.0f;
+    const double gu = u / terrain.map_width * terrain.map_blocks;
+    const double gv = v / terrain.map_width * terrain.map_blocks;
+    const double block = static_cast<double>(terrain_window_cells) * terrain_cell_size;
+    view_offset_u = terrain_view_offset_in_block(view_offset_u);
+    view_offset_v = terrain_view_offset_in_block(view_offset_v);
+    return pte2HeightAt(static_cast<float>((gu - std::trunc(gu)) * block), static_cast<float>((gv - std::trunc(gv)) * block));
+}
+
+void pte2ClampOrWrap(int low, int high, int* value, bool clamp)
+{
+    if (clamp) {
+        *value = *value < low ? low : *value > high ? high : *value;
+        return;
+    }
+    if (*value < low)
+        *value += high;
+    else if (*value > high)
+        *value -= high;
 }

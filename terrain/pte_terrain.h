@@ -80,3 +80,17 @@ void pte2LoadHeightMaps(pte_terrain& state);
 // Negates the maps whose names began with '-' in "ptedefs.ini": b becomes (256 - b) mod 256.
 void pte2InvertMaps();
 void pte2ReleasePlanetTextures(pte_terrain& state);
+
+// Height of coarse window cell (i, j), the indices wrapped into the 256-cell window.
+float pte2CellHeight(int i, int j);
+// Terrain height at a block-local point (u, v): the fine grid near the view, else the coarse
+// cells, each cell split along its diagonal from (i, j) to (i + 1, j + 1). 0 on a gaseous planet.
+float pte2HeightAt(float u, float v);
+// The same; the fine-grid column and row of the sample go to col and row (1 and 1 outside it).
+float pte2HeightAtEx(float u, float v, int* col, int* row);
+// The fine-grid height at a block-local point, -1.0 outside the grid around the view cell.
+float pte2FineHeightAt(float u, float v, int* col, int* row);
+// The height at a terrain position anywhere on the map (meaningful near the view); 0 without a map.
+float pte2HeightAtTerrain(double u, double v);
+// With clamp, limits the value to [low, high]; without, adds high below low and subtracts it above.
+void pte2ClampOrWrap(int low, int high, int* value, bool clamp);
