@@ -144,7 +144,13 @@ TEST_F(SavedObjectTest, DamagedRecordsEndTheLoadWithTheirMessage)
     // (none for a rock), the switch byte, the craft record kind and so on.
     std::vector<uint8_t> marker = image;
     marker.back() = '#';
+    marker.push_back('$');
     EXPECT_EXIT(read_back(marker), testing::ExitedWithCode(1), "Save file Corrupt, invalid Dynamic end marker");
+    {
+        // No scan forward for a '$' with the debug log open either.
+        const test_support::CapturedDebugLog log(3);
+        EXPECT_EXIT(read_back(marker), testing::ExitedWithCode(1), "Save file Corrupt, invalid Dynamic end marker");
+    }
 
     // The script's first position follows its 40 bytes; find it by the bytecode.
     const auto code = std::search(image.begin(), image.end(), script_.begin(), script_.end());
