@@ -1,14 +1,17 @@
 #include "mission/save_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
+#include "core/diagnostics.h"
 #include "core/region_table.h"
 #include "mission/save_file_contents.h"
 #include "mission/save_file_format.h"
 #include "mission/save_file_staging.h"
 #include "world/event_codec.h"
 #include "world/event_queue.h"
+#include "world/region_load.h"
 #include "world/routes.h"
 
 namespace {
@@ -16,7 +19,20 @@ namespace {
 constexpr size_t loader_blast_mark_bytes = 20;
 constexpr size_t loader_surface_mark_bytes = 30;
 constexpr size_t loader_route_bytes = 200;
-constexpr size_t loader_damage_entry_bytes = 4;
+constexpr int loader_section_log_level = 2;
+constexpr int loader_region_log_level = 3;
+
+void loader_log(int level, const char* text)
+{
+    if (debug_log != nullptr && debug_level >= level)
+        std::fputs(text, debug_log);
+}
+
+void loader_log_location(int index)
+{
+    if (debug_log != nullptr && debug_level >= loader_region_log_level)
+        std::fprintf(debug_log, "%d:LOCATION: %s\n", index, region_name(&regions[index]));
+}
 
 // Past the first 0x1A byte and the format number, which is not tested; false without one.
 bool loader_header(saved_world& world)
@@ -163,6 +179,7 @@ bool loader_sections(saved_world& world)
 {
     if (!loader_header(world) || !save_skip_string(world.in))
         return false;
+    loader_log(loader_section_log_level, "Regions\n");
     for (saved_region& staged : world.regions) {
         if (!loader_region(world.in, staged))
             return false;
@@ -170,12 +187,15 @@ bool loader_sections(saved_world& world)
     if (!save_skip_string(world.in) || !loader_routes(world) || !save_skip_string(world.in))
         return false;
     for (int i = 0; i < region_count; ++i) {
+        loader_log_location(i);
         if (!save_read_contents(world, regions[i]))
             return false;
     }
-    return save_skip_string(world.in) && loader_events(world, world.minute_events) &&
-        loader_events(world, world.ms_events) && save_skip_string(world.in) && loader_waypoints(world) &&
-        save_read_globals(world.in, world.globals);
+    if (!save_skip_string(world.in) || !loader_events(world, world.minute_events) ||
+        !loader_events(world, world.ms_events) || !save_skip_string(world.in))
+        return false;
+    loader_log(loader_section_log_level, "Load Waypoints\n");
+    return loader_waypoints(world) && save_read_globals(world.in, world.globals);
 }
 
 }  // namespace
