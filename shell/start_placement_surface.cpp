@@ -19,6 +19,8 @@
 #include "ship/gamer.h"
 #include "terrain/map_zones.h"
 #include "terrain/pte_interface.h"
+#include "terrain/pte_planet_load.h"
+#include "terrain/pte_terrain.h"
 #include "terrain/start_services.h"
 #include "world/frame_clock.h"
 #include "world/relations.h"
@@ -83,7 +85,7 @@ void surface_load_planet(const region* where)
     std::snprintf(planet, sizeof planet, "%s", where->name != nullptr ? where->name : "");
     for (char* c = planet; *c != '\0'; ++c)
         *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-    pte2LoadPlanet(planet, true);
+    pte2LoadPlanet(terrain, planet, pte_full_load);
     const region_item* const entry = where->entry_item;
     // A day of no minutes has no time of day to wrap into.
     if (entry != nullptr && entry->day_length > 0)

@@ -7,13 +7,6 @@ void pte_reset()
 {
 }
 
-// TODO(stand-in): planets are not read yet; the loaded planet record stays as it is.
-void pte2LoadPlanet(const char* planet, bool full)
-{
-    (void)planet;
-    (void)full;
-}
-
 // TODO(stand-in): the terrain has no weather yet.
 void pte2SetWeather(int weather)
 {

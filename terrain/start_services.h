@@ -3,9 +3,6 @@
 
 // Stops the terrain engine at the end of a world.
 void pte_reset();
-// Loads the planet of that lower-case name (full: the whole map at once); pte_planet is null
-// afterwards when the planet is not supported.
-void pte2LoadPlanet(const char* planet, bool full);
 // The terrain's weather by index, wrapped by the weather count.
 void pte2SetWeather(int weather);
 // Moves the terrain view origin to (x, z) at that height.

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,9 +13,12 @@
 #include "core/config_mgr.h"
 #include "core/random.h"
 #include "core/region_table.h"
+#include "core/working_dir.h"
+#include "mission/loadsave.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
+#include "shell/front_switch.h"
 #include "shell/player_start.h"
 #include "shell/world_restart.h"
 #include "ship/gamer.h"
@@ -269,6 +273,25 @@ TEST_F(RestartTest, AScenarioStartAsksForTheLaunchOfItsRegionKindAndForgetsThePl
         restart();
         EXPECT_EQ(config_mgr.getExitOption(), 0x100 | c.launch_bit) << c.start_region;
     }
+}
+
+TEST_F(RestartTest, ARestoredWorldKeepsTheLaunchRequestAndForgetsThePlayerChange)
+{
+    const std::string kept_dir = working_dir;
+    working_dir = dir_.path().string();
+    std::filesystem::create_directories(dir_.path() / "save");
+    restart();
+    loaded_profile_slot = 0;
+    write_player_sav();
+    ASSERT_TRUE(std::filesystem::exists(dir_.path() / "save/player.sav"));
+    for (const int launch : {0, 1, 2}) {
+        config_mgr.setExitOption(0x2000 | 0x100 | launch);
+        restart();
+        EXPECT_EQ(config_mgr.getExitOption(), 0x100 | launch) << "a restored world asks for no launch of its own";
+        EXPECT_EQ(player_slot(), 0) << "the save brings the player's craft back";
+    }
+    loaded_profile_slot = -1;
+    working_dir = kept_dir;
 }
 
 TEST_F(RestartTest, TheStartFlagsOfTheLastGameAreCleared)
