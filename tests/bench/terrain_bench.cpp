@@ -1,0 +1,101 @@
+// Loading a planet against a plain read of its two map files ("load_per_plain_read": how many
+// plain reads one load costs), and the engine-space height query, which may not allocate.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/file_layer.h"
+#include "render/gfx.h"
+#include "support/allocation_watch.h"
+#include "support/temp_dir.h"
+#include "support/terrain_data_builder.h"
+#include "support/texture_gfx.h"
+#include "terrain/pte_planet_load.h"
+#include "terrain/pte_stand_ins.h"
+#include "terrain/pte_terrain.h"
+
+namespace {
+
+// The test data set's engine started over a fresh folder.
+class TerrainBenchData {
+public:
+    TerrainBenchData() : cwd_(dir_.path())
+    {
+        test_support::TerrainDataBuilder().write(dir_.path());
+        fsmgr_init();
+        renderer = &gfx_;
+        pte2Init();
+    }
+    ~TerrainBenchData()
+    {
+        pte2Shutdown();
+        renderer = nullptr;
+        fsmgr_shutdown();
+    }
+
+private:
+    test_support::TempDir dir_;
+    test_support::ScopedWorkingDir cwd_;
+    test_support::TextureGfx gfx_;
+};
+
+// The two map files read into a buffer of their own, as the load copies them.
+double terrain_bench_plain_read_seconds(int reads)
+{
+    static uint8_t buffer[sizeof terrain.pte_map];
+    const auto start = std::chrono::steady_clock::now();
+    for (int k = 0; k < reads; ++k) {
+        for (const char* name : {"terra.pte", "terra.ghm"}) {
+            VfsFile file(name);
+            benchmark::DoNotOptimize(file.read(buffer, static_cast<std::size_t>(file.length()), 0));
+        }
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / reads;
+}
+
+void BM_terrain_load_planet(benchmark::State& state)
+{
+    const TerrainBenchData data;
+    const double plain = terrain_bench_plain_read_seconds(20);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        pte2LoadPlanet(terrain, "Terra", 1);
+    if (pte_planet == nullptr)
+        state.SkipWithError("no planet loaded");
+    const double load = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                        static_cast<double>(state.iterations());
+    state.counters["load_per_plain_read"] = load / plain;
+}
+BENCHMARK(BM_terrain_load_planet)->Unit(benchmark::kMillisecond);
+
+void BM_terrain_height_at(benchmark::State& state)
+{
+    constexpr int calls = 1000000;
+    for (int i = 0; i < 256; ++i) {
+        for (int j = 0; j < 256; ++j)
+            terrain_cells[i][j].height = static_cast<float>((i * 7 + j * 13) % 200);
+    }
+    view_cell_u = 128;
+    view_cell_v = 128;
+    const bool counted = test_support::watching_allocations();
+    long allocations = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const long before = test_support::allocations_on_this_thread();
+        float sum = 0.0f;
+        for (int k = 0; k < calls; ++k)
+            sum += pte2HeightAt(static_cast<float>(k % 204800), static_cast<float>((k * 37) % 204800));
+        benchmark::DoNotOptimize(sum);
+        allocations += test_support::allocations_on_this_thread() - before;
+    }
+    if (counted && allocations != 0)
+        state.SkipWithError("the height query allocated");
+    state.SetLabel(counted ? "no allocation" : "allocations not counted in this build");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["ns_per_call"] = seconds * 1e9 / (static_cast<double>(state.iterations()) * calls);
+}
+BENCHMARK(BM_terrain_height_at)->Unit(benchmark::kMillisecond);
+
+}  // namespace
