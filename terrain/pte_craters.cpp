@@ -6,10 +6,14 @@
 
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_map_files.h"
+#include "terrain/pte_planet_load.h"
+#include "terrain/pte_stand_ins.h"
 #include "terrain/pte_terrain.h"
 
 pte_crater_def crater_table[pte_max_craters];
 int crater_count = 0;
+crater_item* near_craters[pte_max_craters];
+int near_crater_count = 0;
 
 namespace {
 
@@ -17,6 +21,7 @@ constexpr int craters_cell_size = 800;
 constexpr int craters_row_size = 256;
 constexpr int craters_profile_size = 128;
 constexpr uint8_t craters_level_ground = 128;
+constexpr int craters_window_reach = 128;
 
 // A crater that leaves the ground as it was: level profile, the cells' own materials.
 void craters_flatten(uint8_t (&map)[pte_crater_map_size])
@@ -57,6 +62,23 @@ void pte2AddCrater(pte_planet_record& planet, double u, double v, int radius)
     item->radius = radius;
     *link = item;
     terrain.rebuild = 1;
+}
+
+void pte2SelectNearCraters()
+{
+    near_crater_count = 0;
+    if (pte_planet == nullptr)
+        return;
+    for (crater_item* item = pte_planet->craters; item != nullptr; item = item->next) {
+        item->low_u = static_cast<float>(item->cell_u - view_abs_cell_u - item->radius);
+        item->low_v = static_cast<float>(item->cell_v - view_abs_cell_v - item->radius);
+        item->high_u = static_cast<float>(item->cell_u + item->radius - view_abs_cell_u);
+        item->high_v = static_cast<float>(item->cell_v + item->radius - view_abs_cell_v);
+        const bool touches = item->low_u < craters_window_reach && item->high_u > -craters_window_reach &&
+                             item->low_v < craters_window_reach && item->high_v > -craters_window_reach;
+        if (touches && near_crater_count < pte_max_craters)
+            near_craters[near_crater_count++] = item;
+    }
 }
 
 void pte_free_craters(pte_planet_record& planet)

@@ -31,6 +31,9 @@ struct crater_item {
 
 extern pte_crater_def crater_table[pte_max_craters];
 extern int crater_count;
+// The craters of the current planet that touch the terrain window, at most 32, in list order.
+extern crater_item* near_craters[pte_max_craters];
+extern int near_crater_count;
 
 // Reads the ".pcr" map of every crater definition.
 void pte2LoadCraterMaps();
@@ -39,5 +42,8 @@ void pte2LoadCraterMaps();
 void pte2LoadCraterMap(const char* name, int i);
 // Appends a crater to the planet's list and makes the next terrain update rebuild the window.
 void pte2AddCrater(pte_planet_record& planet, double u, double v, int radius);
+// Refreshes near_craters from the current planet's list around the view's cell; craters past the
+// 32nd are left out.
+void pte2SelectNearCraters();
 // Frees the planet's crater list.
 void pte_free_craters(pte_planet_record& planet);

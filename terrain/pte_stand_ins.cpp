@@ -12,6 +12,8 @@ float view_offset_u = 100.0f;
 float view_offset_v = 100.0f;
 int view_cell_u = 0;
 int view_cell_v = 0;
+int view_abs_cell_u = 0;
+int view_abs_cell_v = 0;
 int window_origin[2] = {};
 TerrainCell terrain_cells[256][256];
 float fine_grid_heights[96][96];

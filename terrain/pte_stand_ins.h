@@ -32,6 +32,8 @@ extern float view_offset_u;
 extern float view_offset_v;
 extern int view_cell_u;
 extern int view_cell_v;
+extern int view_abs_cell_u;
+extern int view_abs_cell_v;
 extern int window_origin[2];
 void pte2SetViewPosition(double u, double height, double v);
 void pte2UpdateTerrain(pte_terrain& state, int mode);
