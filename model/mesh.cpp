@@ -12,11 +12,11 @@ std::list<std::pair<std::string, dvMesh*>> mesh_cache;
 
 namespace {
 
-constexpr int counted_string_limit = 260;
+constexpr int mesh_counted_string_limit = 260;
 
 // The packed code of one axis: floor(steps x (value - low) / extent), kept inside the field so
 // that a value outside the box cannot spill into the next axis.
-uint32_t pack_axis(float value, float low, float high, uint32_t steps)
+uint32_t mesh_pack_axis(float value, float low, float high, uint32_t steps)
 {
     const float extent = std::fabs(low - high);
     if (!(extent > 0.0f))
@@ -43,8 +43,8 @@ MeshFloat3 unpack_position(uint32_t packed, const MeshFloat3& scale, const MeshF
 
 uint32_t pack_position(const MeshFloat3& p, const MeshFloat3& boxMin, const MeshFloat3& boxMax)
 {
-    return pack_axis(p[0], boxMin[0], boxMax[0], 2047) << 21 | pack_axis(p[1], boxMin[1], boxMax[1], 2047) << 10 |
-           pack_axis(p[2], boxMin[2], boxMax[2], 1023);
+    return mesh_pack_axis(p[0], boxMin[0], boxMax[0], 2047) << 21 | mesh_pack_axis(p[1], boxMin[1], boxMax[1], 2047) << 10 |
+           mesh_pack_axis(p[2], boxMin[2], boxMax[2], 1023);
 }
 
 uint32_t swap_red_blue(uint32_t colour)
@@ -68,7 +68,7 @@ dvMesh::~dvMesh()
 
 void dvMesh::releaseDeviceObjects()
 {
-    if (!deviceObjectsMade || renderer == nullptr)
+    if (renderer == nullptr)
         return;
     for (const MeshMaterial& material : materials) {
         for (const int32_t texture : material.texture) {
@@ -118,7 +118,7 @@ bool read_counted_string(table_cursor& in, std::string& text)
     const int32_t length = read_i32(in);
     if (in.failed)
         return false;
-    if (length < 1 || length > counted_string_limit) {
+    if (length < 1 || length > mesh_counted_string_limit) {
         text = "NULLSTRING";
         return true;
     }

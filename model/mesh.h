@@ -161,7 +161,6 @@ public:
     bool buildRenderVertices(float meshSize);
     // Main thread: loads the material textures and makes the vertex and index buffers. Runs once.
     void createDeviceObjects();
-    bool hasDeviceObjects() const { return deviceObjectsMade; }
 
     // Animation (model/mesh_animation.cpp).
     void allocateAnimation(int trackCount, int totalFrames);
@@ -224,11 +223,13 @@ public:
     int32_t bodySize = 0;
 
 private:
-    // While the mesh is read off the main thread, a material's texture handles hold indexes
-    // into this list of files to load; `createDeviceObjects` turns them into handles.
+    // While the mesh is read off the main thread, a texture slot to load holds -2 - n, n the
+    // file's place in this list: it reads as no texture to everything that tests for a handle,
+    // and equal files still make equal materials. `createDeviceObjects` loads them.
     std::vector<std::string> pendingTextures;
     bool deviceObjectsMade = false;
 
+    bool readVertexData(table_cursor& in);
     bool readMaterials(table_cursor& in, const char* textureOverride);
     void readTextureSlot(table_cursor& in, int material, int slot, const char* textureOverride);
     int pendingTexture(const std::string& file);

@@ -17,8 +17,8 @@ namespace gpu = platform::gpu;
 namespace {
 
 // 16-bit indices reach this many render vertices.
-constexpr size_t max_render_vertices = 65536;
-constexpr int draw_range_cleared_byte = 21 - 16;
+constexpr size_t mesh_max_render_vertices = 65536;
+constexpr int mesh_range_cleared_byte = 21 - 16;
 
 // A face corner as the render vertex search tells corners apart.
 struct MeshCornerKey {
@@ -44,7 +44,7 @@ uint32_t mesh_normal_bits(float value)
     return value == 0.0f ? 0u : std::bit_cast<uint32_t>(value);
 }
 
-void normalize3(float v[3])
+void mesh_normalize3(float v[3])
 {
     const float length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
     if (length > 0.0f) {
@@ -79,7 +79,7 @@ dvVector mesh_fallback_tangent(const dvVector& n)
     return t;
 }
 
-bool finite3(const dvVector& v)
+bool mesh_finite3(const dvVector& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
@@ -99,14 +99,14 @@ void dvMesh::mergeMaterials()
             kept.push_back(i);
     }
     if (static_cast<int>(kept.size()) < materialCount) {
-        // Handles of a mesh read from a file are not loaded yet; a mesh built in memory holds
-        // real ones, whose references follow the copies.
-        const bool realHandles = pendingTextures.empty() && renderer != nullptr;
+        // A mesh built in memory holds loaded textures, whose references follow the copies; the
+        // slots of a mesh read from a file are not loaded yet.
+        const bool loaded = renderer != nullptr;
         std::vector<MeshMaterial> merged;
         for (const int k : kept) {
             merged.push_back(materials[static_cast<size_t>(k)]);
             for (const int32_t texture : merged.back().texture) {
-                if (realHandles && texture >= 0)
+                if (loaded && texture >= 0)
                     renderer->addTextureRef(texture);
             }
         }
@@ -118,7 +118,7 @@ void dvMesh::mergeMaterials()
         }
         for (const MeshMaterial& material : materials) {
             for (const int32_t texture : material.texture) {
-                if (realHandles && texture >= 0)
+                if (loaded && texture >= 0)
                     renderer->releaseTexture(texture);
             }
         }
@@ -176,7 +176,7 @@ bool dvMesh::buildRenderVertices(float meshSize)
                 indices[corner] = found->second;
                 continue;
             }
-            if (cornerOf.size() == max_render_vertices) {
+            if (cornerOf.size() == mesh_max_render_vertices) {
                 indices.clear();
                 return false;
             }
@@ -202,7 +202,7 @@ bool dvMesh::buildRenderVertices(float meshSize)
         buildBoneInfluences();
     }
     for (DrawRange& range : drawRanges)
-        range.queueBytes[draw_range_cleared_byte] = 0;
+        range.queueBytes[mesh_range_cleared_byte] = 0;
     return true;
 }
 
@@ -230,7 +230,7 @@ void dvMesh::fillRenderVertices(const std::vector<int>& cornerOf, float meshSize
             normal = normals[hasCornerNormals() ? corner : static_cast<size_t>(source)];
         }
         std::copy(normal.begin(), normal.end(), out.normal);
-        normalize3(out.normal);
+        mesh_normalize3(out.normal);
         const std::array<float, 2>& uv = uvs[face.uv[k]];
         out.u = uv[0];
         out.v = 1.0f - uv[1];
@@ -284,9 +284,9 @@ void dvMesh::computeTangents()
         RenderVertex& vertex = renderVertices[i];
         const dvVector n = mesh_point(vertex.normal);
         dvVector t = first[i] - n * n.dot(first[i]);
-        if (t.length() > 0.0f && finite3(t))
+        if (t.length() > 0.0f && mesh_finite3(t))
             t.normalize();
-        if (!(t.length() > 0.5f) || !finite3(t))
+        if (!(t.length() > 0.5f) || !mesh_finite3(t))
             t = mesh_fallback_tangent(n);
         const float sign = n.cross(first[i]).dot(second[i]) < 0.0f ? -1.0f : 1.0f;
         vertex.tangent[0] = t.x / sign;
@@ -342,8 +342,8 @@ void dvMesh::loadTextures()
 {
     for (MeshMaterial& material : materials) {
         for (int32_t& texture : material.texture) {
-            if (texture >= 0)
-                texture = renderer->loadTexture(pendingTextures[static_cast<size_t>(texture)].c_str(), 0, TEX_DEFERRED, 0, 0);
+            if (texture <= -2)
+                texture = renderer->loadTexture(pendingTextures[static_cast<size_t>(-2 - texture)].c_str(), 0, TEX_DEFERRED, 0, 0);
         }
     }
     pendingTextures = {};

@@ -33,16 +33,16 @@ void read_mesh_matrix(table_cursor& in, dvMatrix& m)
 }
 
 // True when `count` records of `size` bytes can still be read; a negative count never fits.
-bool records_fit(const table_cursor& in, int64_t count, size_t size)
+bool mesh_records_fit(const table_cursor& in, int64_t count, size_t size)
 {
     return count >= 0 && static_cast<uint64_t>(count) <= in.remaining() / size;
 }
 
 // Copies `count` records stored byte for byte as held in memory.
 template <typename Record>
-bool read_records(table_cursor& in, int64_t count, std::vector<Record>& out)
+bool mesh_read_records(table_cursor& in, int64_t count, std::vector<Record>& out)
 {
-    if (!records_fit(in, count, sizeof(Record)))
+    if (!mesh_records_fit(in, count, sizeof(Record)))
         return false;
     out.resize(static_cast<size_t>(count));
     const size_t bytes = out.size() * sizeof(Record);
@@ -51,38 +51,20 @@ bool read_records(table_cursor& in, int64_t count, std::vector<Record>& out)
     return true;
 }
 
-bool read_float3s(table_cursor& in, int64_t count, std::vector<MeshFloat3>& out)
+// `count` values of `size` stored bytes each, read one by one.
+template <typename Value, typename Read>
+bool mesh_read_values(table_cursor& in, int64_t count, size_t size, std::vector<Value>& out, Read read)
 {
-    if (!records_fit(in, count, 12))
+    if (!mesh_records_fit(in, count, size))
         return false;
     out.resize(static_cast<size_t>(count));
-    for (MeshFloat3& p : out)
-        p = read_mesh_float3(in);
-    return true;
-}
-
-bool read_u32s(table_cursor& in, int64_t count, std::vector<uint32_t>& out)
-{
-    if (!records_fit(in, count, 4))
-        return false;
-    out.resize(static_cast<size_t>(count));
-    for (uint32_t& word : out)
-        word = read_u32(in);
-    return true;
-}
-
-bool read_u16s(table_cursor& in, int64_t count, std::vector<uint16_t>& out)
-{
-    if (!records_fit(in, count, 2))
-        return false;
-    out.resize(static_cast<size_t>(count));
-    for (uint16_t& word : out)
-        word = read_u16(in);
+    for (Value& value : out)
+        value = read(in);
     return true;
 }
 
 // "x.tga" gives "x_NMAP.dds"; a name without a '.' is kept and names no normal map.
-bool derive_normal_map_name(std::string& name)
+bool mesh_normal_map_name(std::string& name)
 {
     const size_t dot = name.rfind('.');
     if (dot == std::string::npos)
@@ -122,37 +104,9 @@ bool dvMesh::readBody(table_cursor& in, const char* textureOverride)
     boxMax = read_mesh_float3(in);
     if ((flags & MESH_NO_MATERIALS) == 0 && !readMaterials(in, textureOverride))
         return false;
-    if (vertexCount == 0) {
-        flags |= MESH_NO_VERTICES;
-    } else if (isPacked()) {
-        if (!read_u32s(in, vertexCount, packedPositions))
-            return false;
-        unpackScale = unpack_scale(boxMin, boxMax);
-    } else if (!read_float3s(in, vertexCount, positions)) {
+    if (!readVertexData(in))
         return false;
-    }
-    if (!records_fit(in, uvCount, 8))
-        return false;
-    uvs.resize(static_cast<size_t>(uvCount));
-    for (auto& uv : uvs)
-        uv = {read_mesh_f32(in), read_mesh_f32(in)};
-    if (vertexCount != 0) {
-        if (hasIndexedNormals()) {
-            if (!read_u16s(in, vertexCount, normalIndices))
-                return false;
-        } else if (!read_float3s(in, hasCornerNormals() ? 3 * int64_t(faceCount) : vertexCount, normals)) {
-            return false;
-        }
-        if (skinned != 0) {
-            if (!read_records(in, vertexCount, skinWeights))
-                return false;
-            for (SkinWeight& weight : skinWeights) {
-                for (SkinWeight::Slot& slot : weight.slot)
-                    slot.bone = slot.bone == -1 ? 0 : slot.bone;
-            }
-        }
-    }
-    if (!read_records(in, faceCount, faces) || !read_records(in, auxCount, auxRecords))
+    if (!mesh_read_records(in, faceCount, faces) || !mesh_read_records(in, auxCount, auxRecords))
         return false;
     if (skinned != 0) {
         unpackScale = unpack_scale(boxMin, boxMax);
@@ -167,11 +121,46 @@ bool dvMesh::readBody(table_cursor& in, const char* textureOverride)
     return true;
 }
 
+// Positions, texture coordinates, normals and skin weights.
+bool dvMesh::readVertexData(table_cursor& in)
+{
+    if (vertexCount == 0) {
+        flags |= MESH_NO_VERTICES;
+    } else if (isPacked()) {
+        if (!mesh_read_values(in, vertexCount, 4, packedPositions, read_u32))
+            return false;
+        unpackScale = unpack_scale(boxMin, boxMax);
+    } else if (!mesh_read_values(in, vertexCount, 12, positions, read_mesh_float3)) {
+        return false;
+    }
+    const auto readUv = [](table_cursor& c) {
+        const float u = read_mesh_f32(c);
+        return std::array<float, 2>{u, read_mesh_f32(c)};
+    };
+    if (!mesh_read_values(in, uvCount, 8, uvs, readUv))
+        return false;
+    if (vertexCount == 0)
+        return true;
+    const int64_t storedNormals = hasCornerNormals() ? 3 * int64_t(faceCount) : vertexCount;
+    if (hasIndexedNormals() ? !mesh_read_values(in, vertexCount, 2, normalIndices, read_u16)
+                            : !mesh_read_values(in, storedNormals, 12, normals, read_mesh_float3))
+        return false;
+    if (skinned == 0)
+        return true;
+    if (!mesh_read_records(in, vertexCount, skinWeights))
+        return false;
+    for (SkinWeight& weight : skinWeights) {
+        for (SkinWeight::Slot& slot : weight.slot)
+            slot.bone = slot.bone == -1 ? 0 : slot.bone;
+    }
+    return true;
+}
+
 bool dvMesh::readMaterials(table_cursor& in, const char* textureOverride)
 {
     materialCount = read_i32(in);
     // Each material is 56 bytes and six length fields at least.
-    if (!records_fit(in, materialCount, sizeof(MeshMaterial) + 4 * material_slot_count))
+    if (!mesh_records_fit(in, materialCount, sizeof(MeshMaterial) + 4 * material_slot_count))
         return false;
     materials.resize(static_cast<size_t>(materialCount));
     textureNames.resize(static_cast<size_t>(materialCount));
@@ -207,7 +196,7 @@ void dvMesh::readTextureSlot(table_cursor& in, int m, int slot, const char* text
         if (slot != SLOT_NORMAL_MAP)
             return;
         names[slot] = names[SLOT_DIFFUSE];
-        if (derive_normal_map_name(names[slot]) && fsmgr_exists(names[slot]))
+        if (mesh_normal_map_name(names[slot]) && fsmgr_exists(names[slot]))
             material.texture[slot] = pendingTexture(names[slot]);
         return;
     }
@@ -223,12 +212,12 @@ void dvMesh::readTextureSlot(table_cursor& in, int m, int slot, const char* text
 
 int dvMesh::pendingTexture(const std::string& file)
 {
-    for (size_t i = 0; i < pendingTextures.size(); ++i) {
-        if (strcasecmp(pendingTextures[i].c_str(), file.c_str()) == 0)
-            return static_cast<int>(i);
-    }
-    pendingTextures.push_back(file);
-    return static_cast<int>(pendingTextures.size()) - 1;
+    size_t n = 0;
+    while (n < pendingTextures.size() && strcasecmp(pendingTextures[n].c_str(), file.c_str()) != 0)
+        ++n;
+    if (n == pendingTextures.size())
+        pendingTextures.push_back(file);
+    return -2 - static_cast<int>(n);
 }
 
 bool dvMesh::readBones(table_cursor& in)
@@ -245,11 +234,11 @@ bool dvMesh::readBones(table_cursor& in)
                                                                       static_cast<size_t>(nameLength)));
         // Named matrices of the exporter: read past and dropped. Each is a length and a matrix.
         const int32_t extras = read_i32(in);
-        if (!records_fit(in, extras, 4 + 64))
+        if (!mesh_records_fit(in, extras, 4 + 64))
             return false;
         for (int32_t e = 0; e < extras; ++e) {
             const int32_t textLength = read_i32(in);
-            if (!records_fit(in, textLength, 1) || read_bytes(in, static_cast<size_t>(textLength)) == nullptr ||
+            if (!mesh_records_fit(in, textLength, 1) || read_bytes(in, static_cast<size_t>(textLength)) == nullptr ||
                 read_bytes(in, 64) == nullptr)
                 return false;
         }

@@ -1,0 +1,92 @@
+// The demo data's models, read as the preload thread reads them: on a thread of their own, with
+// the textures and buffers made afterwards on the test's (main) thread.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/file_layer.h"
+#include "model/dv_model.h"
+#include "model/mesh.h"
+#include "model/model_file.h"
+#include "model/model_tag.h"
+#include "support/game_process.h"
+#include "support/temp_dir.h"
+#include "tests/model/mesh_test_gfx.h"
+
+namespace {
+
+struct DemoModelDeleter {
+    void operator()(dvModel* model) const { model_free(model); }
+};
+using DemoModel = std::unique_ptr<dvModel, DemoModelDeleter>;
+
+bool demo_model_has_tag(const dvModel& node, int kind)
+{
+    for (int i = 0; const ModelTag* tag = node.getTag(i); ++i) {
+        if (tag->kind == kind)
+            return true;
+    }
+    for (int c = 0; c < node.childCount; ++c) {
+        if (demo_model_has_tag(*node.children[c], kind))
+            return true;
+    }
+    return false;
+}
+
+TEST(DemoModels, EveryModelReadsOffTheMainThread)
+{
+    const std::filesystem::path data = test_support::demo_data_dir();
+    if (!std::filesystem::exists(data / "Models" / "DEMOSHIP.3D"))
+        GTEST_SKIP() << "demo data not built";
+    test_support::ScopedWorkingDir here(data);
+    ASSERT_TRUE(fsmgr_init());
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(data / "Models")) {
+        if (entry.path().extension() == ".3D")
+            files.push_back(entry.path().string());
+    }
+    mesh_test::MeshTestGfx gfx;
+    mesh_test::ScopedMeshRenderer scoped(&gfx);
+    mesh_test::MeshLogLines log;
+    std::vector<DemoModel> models;
+    std::thread preload([&] {
+        for (const std::string& file : files)
+            models.emplace_back(model_read_file(file.c_str()));
+    });
+    preload.join();
+    ASSERT_EQ(models.size(), files.size());
+    for (const DemoModel& model : models) {
+        SCOPED_TRACE(model->name);
+        ASSERT_NE(model->mesh, nullptr);
+        EXPECT_FALSE(model->name.empty());
+        EXPECT_GT(model->mesh->renderVertexCount, 0);
+        model_create_device_objects(*model);
+        EXPECT_GE(model->mesh->vertexBuffer, 0);
+    }
+    EXPECT_FALSE(log.contains("refused"));
+    fsmgr_shutdown();
+
+    const auto named = [&models](const char* name) -> const dvModel& {
+        for (const DemoModel& model : models) {
+            if (model->name == name)
+                return *model;
+        }
+        ADD_FAILURE() << name << " missing";
+        return *models.front();
+    };
+    const dvModel& ship = named("DEMOSHIP");
+    EXPECT_EQ(ship.childCount, 2);
+    EXPECT_STRNE(ship.children[0]->getMeshName(), ship.children[1]->getMeshName());
+    for (const int kind : {TAG_GUN, TAG_COCKPIT, TAG_ANIMATE, TAG_CONTRAIL, TAG_IG})
+        EXPECT_TRUE(demo_model_has_tag(ship, kind)) << kind;
+    EXPECT_EQ(named("BLACKHOLE").phenomenonKind, 1);
+    EXPECT_EQ(named("WORMHOLE").phenomenonKind, 2);
+    EXPECT_EQ(named("FLUX").phenomenonKind, 3);
+    EXPECT_EQ(named("JUMP").phenomenonKind, 0);
+}
+
+}  // namespace
