@@ -263,13 +263,6 @@ object_group* load_group_image(std::span<const uint8_t> image, const char* file_
     return group;
 }
 
-// TODO(stand-in): model files are not read into groups yet; only linked groups are found.
-object_group* load_model_file(const char* file_name)
-{
-    (void)file_name;
-    return nullptr;
-}
-
 // TODO(stand-in): the mission file is not read yet; a region gets no scripted objects.
 void mission_load_region_objects(region* where)
 {

@@ -1,5 +1,4 @@
-// The group-file and model-file loaders: each builds a group from its file and links it into the
-// group chain.
+// The group-file loader: a region's scene, or a group checked for find_group, from its file.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +15,6 @@ struct region;
 object_group* load_group_file(const char* file_name, region* where);
 // The same from a whole file image held in memory.
 object_group* load_group_image(std::span<const uint8_t> image, const char* file_name, region* where);
-// A model file; null when it cannot be loaded.
-object_group* load_model_file(const char* file_name);
 
 // The mission's objects of the region; the placing of the objects that carry a script.
 void mission_load_region_objects(region* where);

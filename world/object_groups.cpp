@@ -11,6 +11,7 @@
 #include "core/object_types.h"
 #include "core/random.h"
 #include "mission/group_files.h"
+#include "mission/model_groups.h"
 #include "model/dv_model.h"
 #include "model/instance_files.h"
 #include "objects/dynamic.h"

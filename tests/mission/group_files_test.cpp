@@ -239,26 +239,15 @@ TEST_F(GroupFilesTest, ChainingTheItemObjectsKeepsTheOtherInstances)
     EXPECT_EQ(chain(scene), (std::vector<dynamic*>{sol_->items[0].object, sol_->items[1].object, loaded[0], loaded[3]}));
 }
 
-TEST_F(GroupFilesTest, AMissingItemObjectOrModelEndsTheGame)
+TEST_F(GroupFilesTest, AnItemWithoutItsObjectEndsTheGame)
 {
     group_node_source without_gate = sol_scene();
     without_gate.instances.erase(without_gate.instances.begin() + 1);
-    group_node_source unknown_model = sol_scene();
-    unknown_model.members[1].name = "MISSING.3D";
-    struct Case {
-        group_node_source scene;
-        const char* message;
-    };
-    const Case cases[] = {
-        {without_gate, "FATAL ERROR: Sol SCRIPT_REGION_STATIC_ERR Sol Gate"},
-        {unknown_model, "FATAL ERROR: ERROR_LOADING MISSING.3D"},
-    };
+    const std::vector<uint8_t> image = group_file_image(without_gate);
     const test_support::TempDir dir;
     const test_support::ScopedWorkingDir in_dir{dir.path()};
-    for (const Case& c : cases) {
-        const std::vector<uint8_t> image = group_file_image(c.scene);
-        EXPECT_EXIT(load_group_image(image, "Sol.3DC", sol_), testing::ExitedWithCode(1), c.message);
-    }
+    EXPECT_EXIT(load_group_image(image, "Sol.3DC", sol_), testing::ExitedWithCode(1),
+                "FATAL ERROR: Sol SCRIPT_REGION_STATIC_ERR Sol Gate");
 }
 
 // Through the file layer: "NULL.3DC" found by name is only checked, and a missing file is fatal.

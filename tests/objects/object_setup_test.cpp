@@ -459,8 +459,9 @@ TEST_F(ObjectSetupTest, LightPlacement)
     EXPECT_EQ(round->grace_ms, 3000);
     EXPECT_EQ(round->hit_points, 255);
     EXPECT_EQ(round->status, STATUS_ACTIVE);
-    EXPECT_EQ(round->model_group, nullptr);   // no group for the laser model
-    EXPECT_EQ(round->radius, 1.0f);
+    // The laser's model was never preloaded: its group is that of an empty model.
+    ASSERT_NE(round->model_group, nullptr);
+    EXPECT_EQ(round->radius, round->model_group->radius);
     EXPECT_FALSE(round->in_player_fleet());
     round->free_parts(false);
     dynamic_release(round);
