@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <string_view>
 
 #include "core/file_layer.h"
 #include "core/table_codec.h"
@@ -36,14 +37,11 @@ std::string model_file_base_name(const char* fileName)
     return base;
 }
 
-const char* model_file_bare_name(const char* path)
+// The file layer opens files by their bare names.
+std::string model_file_bare_name(std::string_view path)
 {
-    const char* name = path;
-    for (const char* c = path; *c != '\0'; ++c) {
-        if (*c == '/' || *c == '\\')
-            name = c + 1;
-    }
-    return name;
+    const size_t cut = path.find_last_of("/\\");
+    return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
 // Every mesh of the tree builds its render vertices; false when one has too many.
@@ -96,7 +94,7 @@ int model_file_phenomenon(const std::string& baseName)
 
 dvModel* model_read_file(const char* path)
 {
-    return new dvModel(model_file_bare_name(path), nullptr, true);
+    return new dvModel(model_file_bare_name(path).c_str(), nullptr, true);
 }
 
 void model_free(dvModel* model)
