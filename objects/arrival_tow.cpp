@@ -88,7 +88,7 @@ void tow_at_load(dynamic& tower)
     if (tower.towing != nullptr && tower.towing->towed_by != &tower)
         return;
     if (tower.in_player_fleet())
-        craft_shields_down(&tower);
+        tower.shields_down();
     tower.set_target(nullptr);
     tower.order = ORDER_NONE;
     tower.ai_state = AI_STATE_WAYFOLLOW;

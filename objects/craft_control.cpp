@@ -2,7 +2,6 @@
 
 #include "hud/contact_list.h"
 #include "objects/craft_slots.h"
-#include "objects/recorded_calls.h"
 
 void craft_point_init(craft_point& point)
 {
@@ -153,46 +152,4 @@ craft_control* craft_control_of(dynamic* object)
     if (object == nullptr || object->slot < 0 || object->slot >= craft_slot_count)
         return nullptr;
     return &craft_slots[object->slot];
-}
-
-// TODO(stand-in): the craft actions are not built yet; arming switches nothing.
-void craft_arm_weapons(dynamic* object)
-{
-    (void)object;
-}
-
-// TODO(stand-in): the craft actions are not built yet; these only record the call.
-void craft_reactor_stop(dynamic* object)
-{
-    record_call({"reactor_stop", object, nullptr, 0, nullptr, {}});
-}
-
-void craft_engines_stop(dynamic* object)
-{
-    record_call({"engines_stop", object, nullptr, 0, nullptr, {}});
-}
-
-void craft_engines_start(dynamic* object)
-{
-    record_call({"engines_start", object, nullptr, 0, nullptr, {}});
-}
-
-void craft_tractor_release(dynamic* object)
-{
-    record_call({"tractor_release", object, nullptr, 0, nullptr, {}});
-}
-
-void craft_disarm_weapons(dynamic* object)
-{
-    record_call({"disarm_weapons", object, nullptr, 0, nullptr, {}});
-}
-
-void craft_shields_down(dynamic* object)
-{
-    record_call({"shields_down", object, nullptr, 0, nullptr, {}});
-}
-
-void craft_cloak_disengage(dynamic* object)
-{
-    record_call({"cloak_disengage", object, nullptr, 0, nullptr, {}});
 }

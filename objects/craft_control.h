@@ -183,16 +183,5 @@ protected:
 // The control tail of an object that is one of the craft slots, else null.
 craft_control* craft_control_of(dynamic* object);
 
-// Arms the craft's weapons.
-void craft_arm_weapons(dynamic* object);
-// Stop the command craft's reactor, stop or start the engines, release the tractor lock, disarm
-// the weapons.
-void craft_reactor_stop(dynamic* object);
-void craft_engines_stop(dynamic* object);
+// The world restart's start of the player's engines: dynamic::engines_start.
 void craft_engines_start(dynamic* object);
-void craft_tractor_release(dynamic* object);
-void craft_disarm_weapons(dynamic* object);
-// Lowers the craft's shields.
-void craft_shields_down(dynamic* object);
-// Ends the command craft's cloak.
-void craft_cloak_disengage(dynamic* object);

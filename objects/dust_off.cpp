@@ -119,6 +119,6 @@ void dynamic::tactical_landing_ops(int /*dt_ms*/)
         }
     }
     if (is_command_craft())
-        craft_engines_stop(this);
+        engines_stop();
     ai_state = AI_STATE_HALT;
 }

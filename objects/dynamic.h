@@ -957,6 +957,24 @@ struct dynamic : dynamic_motion {
     bool has_missile_system() const;
     dynamic* fire_weapon(int kind);
 
+    // Craft actions of the player's vehicles (craft_actions_*.cpp): each checks the kind of slot,
+    // power and stores, switches the system and reports it; a refused action changes nothing.
+    // Shield modes: 0 percent of the maximum, 1 up a quarter, 2 full, 3 down a quarter, 4 off.
+    void shields_down();
+    void set_shield_level(int mode, int percent);
+    void tractor_engage();
+    void tractor_release();
+    void cloak_engage();
+    void cloak_disengage();
+    void engines_start();
+    void engines_stop();
+    void reactor_start();
+    void reactor_stop();
+    void arm_weapons();
+    void disarm_weapons();
+    // The command craft's ion disruptor can fire (menus/).
+    bool iod_ready() const;
+
     // The tactical state machine of craft and vehicles (tactical.cpp and the tactical_* files):
     // one frame of the AI state; pursuit with lead and speed matching, break-off, and the
     // vertical landing (pursuit.cpp, vertical_landing.cpp).

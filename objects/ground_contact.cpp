@@ -119,10 +119,10 @@ void contact_ditch(dynamic& object)
         object.derelict |= 1;
         object.listing_timer = contact_ditched_float_ms;
         if (object.is_command_craft() || object.is_fighter_slot() || object.is_shuttle_slot()) {
-            craft_reactor_stop(&object);
-            craft_engines_stop(&object);
-            craft_tractor_release(&object);
-            craft_disarm_weapons(&object);
+            object.reactor_stop();
+            object.engines_stop();
+            object.tractor_release();
+            object.disarm_weapons();
         }
     }
     if (&object == player_craft)

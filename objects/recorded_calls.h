@@ -1,6 +1,5 @@
-// TODO(stand-in): operations that are not built yet (destruction, the craft actions, the planetfall
-// transition, script triggers and the like) record each call here so that their callers can be
-// checked.
+// TODO(stand-in): operations that are not built yet (destruction, the planetfall transition,
+// script triggers and the like) record each call here so that their callers can be checked.
 #pragma once
 
 #include "core/vec3d.h"

@@ -198,7 +198,7 @@ void dynamic::lift_off()
     vec3d_scale(vel, frame3d_rotate(kick, orient, lift_kick), radius);
     move_mode = MOVE_FOLLOW;
     if (craft_control* const control = craft_control_of(this)) {
-        craft_engines_start(this);
+        engines_start();
         control->landing_state = follow_lifting_off;
     }
 }

@@ -119,7 +119,7 @@ void tractor_locked(dynamic& tower, dynamic& held)
     if (debug_log != nullptr)
         std::fprintf(debug_log, "%s tractor lock on \n", object_display_name(&tower));
     if (held.in_player_fleet())
-        craft_shields_down(&held);
+        held.shields_down();
     craft_control* const control = craft_control_of(&tower);
     if (&tower == player_craft && control != nullptr && control->is_command_craft != 0 && held.in_player_fleet()) {
         tractor_prompt("DYNAMIC_RECOVER?", 10);

@@ -118,7 +118,7 @@ void primary_hat_displays(int direction)
     case hat_right: push_command_key(key_next); break;
     case hat_down: control->mfd1_page = 0; break;
     case hat_up:
-        craft_arm_weapons(player_craft);
+        player_craft->arm_weapons();
         push_command_key(key_next_weapon);
         break;
     default: break;

@@ -12,8 +12,6 @@ void elapse_post_tick();
 void ship_energy_bookkeeping();
 void release_tube_missiles();
 void watch_fighter_pilots();
-// The out-of-weapons voice when the player's command craft or fighter has no loaded weapon left.
-void ammo_warning();
 // Stores the health percent of a ship system of the player record.
 void ship_system_set_health(int system, int percent);
 

@@ -1,9 +1,7 @@
 #include <algorithm>
-#include <cstdio>
 
-#include "core/text_table.h"
 #include "objects/craft_slots.h"
-#include "ship/comm_messages.h"
+#include "objects/craft_voices.h"
 #include "ship/gamer.h"
 #include "shell/elapse_tick.h"
 #include "sound/frame_sound.h"
@@ -37,14 +35,6 @@ constexpr int energy_engine_draw_max = 20;
 constexpr int energy_engine_draw_least = 10;
 constexpr int energy_tow_draw = 25;
 
-// The ship officer says the text of the key with its voice.
-void officer_says(const char* key, int duration_ms)
-{
-    char voice[24];
-    std::snprintf(voice, sizeof voice, "%s.WAV", key);
-    comm_message(energy_officer, text_lookup(key), voice, duration_ms, 15, 4);
-}
-
 bool cloaking(const dynamic& ship)
 {
     return ship.cloak == 1 || ship.cloak == 2;
@@ -53,8 +43,8 @@ bool cloaking(const dynamic& ship)
 void tractor_step(craft_slot& ship, const GAMER_CLASS& record)
 {
     if (ship.towing != nullptr && record.powerFor(energy_tractor_consumer) < energy_tractor_least) {
-        craft_tractor_release(&ship);
-        officer_says("DVV96PCE", 1000);
+        ship.tractor_release();
+        crew_say(energy_officer, "DVV96PCE", 1000);
     }
 }
 
@@ -63,8 +53,8 @@ void cloak_step(craft_slot& ship, GAMER_CLASS& record)
     if (ship.anomaly != nullptr || !cloaking(ship))
         return;
     if (record.powerFor(energy_cloak_consumer) < energy_cloak_least) {
-        craft_cloak_disengage(&ship);
-        officer_says("DVV96PCE", 1000);
+        ship.cloak_disengage();
+        crew_say(energy_officer, "DVV96PCE", 1000);
         return;
     }
     ship.cloak_time_ms -= frame_ms;
@@ -75,8 +65,8 @@ void cloak_step(craft_slot& ship, GAMER_CLASS& record)
         record.addItems(energy_cloak_item, -1);
         return;
     }
-    officer_says("DVV97CCE", 500);
-    craft_cloak_disengage(&ship);
+    crew_say(energy_officer, "DVV97CCE", 500);
+    ship.cloak_disengage();
 }
 
 // Cloaking heats the reactor, warning as it passes each mark; otherwise the coolant brings it down.
@@ -102,7 +92,7 @@ void shield_step(craft_slot& ship, GAMER_CLASS& record)
     const int32_t drain = record.itemCount(energy_shield_saver_item) > 0 ? energy_shield_drain_slow : energy_shield_drain;
     ship.shield_power -= static_cast<int32_t>(static_cast<int64_t>(ship.shield_reserve) * frame_ms / drain) + 1;
     if (record.systems[energy_shield_system].health == 0 || record.powerFor(energy_shield_consumer) == 0)
-        craft_shields_down(&ship);
+        ship.shields_down();
     if (ship.shield_power > 0)
         return;
     ship.shield_power = 0;
@@ -110,8 +100,8 @@ void shield_step(craft_slot& ship, GAMER_CLASS& record)
         ship.shield_power += energy_shield_cell_power;
         record.addItems(energy_shield_cell, -1);
     } else if (ship.shield_setting != 0) {
-        officer_says("DVV97BCE", 500);
-        craft_shields_down(&ship);
+        crew_say(energy_officer, "DVV97BCE", 500);
+        ship.shields_down();
     }
 }
 
@@ -130,10 +120,10 @@ void fuel_step(craft_slot& ship, GAMER_CLASS& record)
             record.addItems(energy_fuel_item, -1);
             return;
         }
-        officer_says("DVV97ACE", 500);
-        craft_reactor_stop(&ship);
-        craft_tractor_release(&ship);
-        craft_engines_stop(&ship);
+        crew_say(energy_officer, "DVV97ACE", 500);
+        ship.reactor_stop();
+        ship.tractor_release();
+        ship.engines_stop();
         ship.fuel = 0;
         return;
     }
@@ -141,7 +131,7 @@ void fuel_step(craft_slot& ship, GAMER_CLASS& record)
         return;
     const int draw = std::clamp(2 * record.powerFor(energy_engine_consumer), 0, energy_engine_draw_max);
     if (draw < energy_engine_draw_least)
-        craft_engines_stop(&ship);
+        ship.engines_stop();
     ship.fuel -= fuel_draw(draw, ship.system_level_a);
     ship.fuel -= fuel_draw(draw, ship.system_level_b);
     ship.fuel -= fuel_draw(ship.towing != nullptr ? energy_tow_draw : 0, ship.system_level_b);

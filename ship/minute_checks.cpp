@@ -191,7 +191,7 @@ void checks_core_damage(GAMER_CLASS& record)
     const PERSON_CLASS* const chief = record.crewMember(tick_chief_engineer);
     if (chief != nullptr && chief->skill > checks_engineer_stops_reactor_skill &&
         craft_officer_on_station(record, tick_chief_engineer)) {
-        craft_reactor_stop(&craft_slots[0]);
+        craft_slots[0].reactor_stop();
         report_once(record, tick_chief_engineer, checks_report_reactor_stopped);
     }
 }

@@ -216,24 +216,30 @@ TEST_F(AreaOrdersTest, TheCommandCraftDropsTheMineOfItsFirstLoadedLauncher)
     kit_.craft_slots();
     const auto record = std::make_unique<GAMER_CLASS>();
     gamer = record.get();
+    // A long-range probe: an item whose model the launch knows.
+    constexpr int16_t launcher_load = 196;
     for (const int loaded : {-1, 3}) {
-        clear_recorded_calls();
+        SCOPED_TRACE(loaded);
         for (int16_t& load : record->mineLoad)
             load = 9999;
         if (loaded >= 0)
-            record->mineLoad[loaded] = 288;
+            record->mineLoad[loaded] = launcher_load;
         dynamic* const command_craft = on_leg(AREA_FIGHTER, ORDER_LAY, 10.0f);
         command_craft->slot = 0;
-        const size_t before = objects().size();
+        const std::vector<dynamic*> before = objects();
 
         command_craft->area_order_step();
 
         EXPECT_EQ(command_craft->ai_state, AI_STATE_HALT);
-        EXPECT_EQ(objects().size(), before) << loaded;
-        const recorded_call* const fired = find_recorded("fire_weapon", command_craft);
-        ASSERT_EQ(fired != nullptr, loaded >= 0) << loaded;
-        if (fired != nullptr) {
-            EXPECT_EQ(fired->amount, 8);
+        const std::vector<dynamic*> after = objects();
+        ASSERT_EQ(after.size(), before.size() + (loaded >= 0 ? 1 : 0));
+        if (loaded >= 0) {
+            const auto dropped = std::find_if(after.begin(), after.end(), [&before](const dynamic* object) {
+                return std::find(before.begin(), before.end(), object) == before.end();
+            });
+            ASSERT_NE(dropped, after.end());
+            EXPECT_EQ((*dropped)->objdef_index, AREA_PROBE);
+            EXPECT_EQ(record->mineLoad[loaded], 9999) << "the launcher was emptied";
         }
         // The weapon chosen on the designation is given back.
         EXPECT_EQ(craft_slots[0].mtd_states[0].weapon_slot, 255);

@@ -180,9 +180,12 @@ TEST_F(DustOffTest, CommandCraftStopsItsEnginesAfterLanding)
 {
     dynamic* const command = kit_.make_slot(0, TACTICAL_SHUTTLE, kit_.surface(), vec3d{});
     command->ai_state = AI_STATE_LANDING_OPS;
+    craft_slots[0].engine_on = 1;
+    craft_slots[0].throttle = 100;
     TacticalKit::think(command);
     EXPECT_EQ(command->ai_state, AI_STATE_HALT);
-    EXPECT_EQ(recorded_count("engines_stop", command), 1);
+    EXPECT_EQ(craft_slots[0].engine_on, 0);
+    EXPECT_EQ(craft_slots[0].throttle, 0);
 }
 
 // Fighter slot 5's pod: its pilots carry the escape-pod assignment 777 + 5 - 1.

@@ -182,6 +182,7 @@ TEST_F(GroundContactTest, DitchingWrecksACraftNotBuiltToFloatAndShutsThePlayersC
         bool shut_down;
     };
     const Case cases[] = {
+        {"the player's command craft", 0, 0, true, true},
         {"a fighter of the player", 1, 0, true, true},
         {"an AI craft", -1, 0, true, false},
         {"a team's craft", contact_test_own_slot, 0, true, false},
@@ -196,6 +197,8 @@ TEST_F(GroundContactTest, DitchingWrecksACraftNotBuiltToFloatAndShutsThePlayersC
         dynamic& craft = c.slot < 0 ? ai : static_cast<dynamic&>(slot(c.slot, sea_x, -0.1, 20.0));
         if (c.slot < 0)
             fly(craft, sea_x, -0.1, 20.0);
+        else
+            craft_slots[c.slot].reactor_on = 1;
         craft.vel.z = -10.0;
         craft.ground_contact(frame);
         object_types[CRAFT].flags = saved_flags;
@@ -204,15 +207,12 @@ TEST_F(GroundContactTest, DitchingWrecksACraftNotBuiltToFloatAndShutsThePlayersC
         EXPECT_EQ(craft.on_ground, 0);
         EXPECT_EQ(craft.derelict, c.wrecked ? 1 : 0);
         EXPECT_EQ(craft.listing_timer, c.wrecked ? 120000 : 0);
-        if (c.shut_down) {
-            ASSERT_EQ(recorded_call_count, 4);
-            const char* const order[] = {"reactor_stop", "engines_stop", "tractor_release", "disarm_weapons"};
-            for (int i = 0; i < 4; ++i) {
-                EXPECT_STREQ(recorded_calls[i].what, order[i]);
-                EXPECT_EQ(recorded_calls[i].object, &craft);
-            }
-        } else {
-            EXPECT_EQ(recorded_call_count, 0);
+        if (c.slot >= 0) {
+            // Only the command craft's reactor is switched; every craft of the player loses its engines.
+            const craft_control& control = craft_slots[c.slot];
+            EXPECT_EQ(control.engine_on, c.shut_down ? 0 : 1);
+            EXPECT_EQ(control.reactor_on, c.shut_down && c.slot == 0 ? 0 : 1);
+            craft_slots[c.slot].reactor_on = 0;
         }
     }
 }

@@ -110,6 +110,10 @@ TEST_F(RegionPassTest, AHeldObjectMovesOnlyWithItsTowerAndIsLetGoWhenTheTowerSto
     EXPECT_NE(log.text().find(" lost tractor lock\n"), std::string::npos);
 }
 
+// The player's weapon pool and what one volley at energy setting 10 costs.
+constexpr int32_t region_fire_charge = 100000;
+constexpr int32_t region_fire_volley = 30000;
+
 class RegionFireTest : public UpdateFixture {
 protected:
     void SetUp() override
@@ -124,6 +128,10 @@ protected:
         craft_->dormant_ms = INT_MIN;
         craft_->objdef->gun_count = 2;
         craft_slots[1].weapons_armed = 1;
+        // Engines running power the weapons; a full pool pays a volley at energy setting 10.
+        craft_slots[1].engine_on = 1;
+        craft_slots[1].iod_level = 10;
+        craft_slots[1].weapon_charge = region_fire_charge;
         player_craft = craft_;
     }
 
@@ -139,6 +147,9 @@ protected:
         for (int i = 0; i < n; ++i)
             update_region_objects(update_frame_ms, sol_, true);
     }
+
+    // The weapon pool paid for a gun or turret volley.
+    bool volley_paid() const { return craft_slots[1].weapon_charge == region_fire_charge - region_fire_volley; }
 
     platform::FakeInput* pad_ = nullptr;
     dynamic* craft_ = nullptr;
@@ -156,12 +167,11 @@ TEST_F(RegionFireTest, AGunShotRumblesForTenFramesOnlyWithThePad)
         config_mgr.setController(c.controller);
         clear_recorded_calls();
         pad_->rumble_low = pad_->rumble_high = 0;
+        craft_slots[1].weapon_charge = region_fire_charge;
         fire_gun_request = 1;
         frames(1);
         EXPECT_EQ(fire_gun_request, 0);
-        const recorded_call* const shot = find_recorded("fire_weapon", craft_);
-        ASSERT_NE(shot, nullptr) << "the gun request did not fire";
-        EXPECT_EQ(shot->amount, 1);
+        EXPECT_TRUE(volley_paid()) << "the gun request did not fire";
         EXPECT_EQ(pad_->rumble_low, c.strength);
         EXPECT_EQ(pad_->rumble_high, c.strength);
         frames(8);
@@ -178,9 +188,7 @@ TEST_F(RegionFireTest, TurretsFireWhenTheTypeHasNoGuns)
     craft_->objdef->turret_count = 1;
     fire_gun_request = 1;
     frames(1);
-    const recorded_call* const shot = find_recorded("fire_weapon", craft_);
-    ASSERT_NE(shot, nullptr);
-    EXPECT_EQ(shot->amount, 3);
+    EXPECT_TRUE(volley_paid());
     craft_->objdef->turret_count = -1;
 }
 
@@ -190,10 +198,11 @@ TEST_F(RegionFireTest, AMissileLaunchRumblesTwentyFramesWithAWeaponChosen)
     tube tubes[1];
     craft_->tubes = tubes;
     craft_slots[1].mtd_states[0].weapon_slot = 1;
+    // Without engines or reserve power the weapons officer answers the release.
+    craft_slots[1].engine_on = 0;
     fire_missile_request = 1;
     frames(1);
-    EXPECT_EQ(recorded_count("fire_weapon", craft_), 1);
-    EXPECT_EQ(find_recorded("fire_weapon", craft_)->amount, 4);
+    EXPECT_TRUE(comm_said("DVV87NTO")) << "the missile request did not reach the release";
     EXPECT_EQ(pad_->rumble_low, 65535);
     frames(18);
     EXPECT_EQ(pad_->rumble_low, 65535);
@@ -221,8 +230,9 @@ TEST_F(RegionFireTest, RequestsThatCannotFireAreDroppedNotKept)
         EXPECT_EQ(fire_gun_request, 0);
         craft_->anomaly = nullptr;
         craft_slots[1].weapons_armed = 1;
+        craft_slots[1].weapon_charge = region_fire_charge;
         frames(1);
-        EXPECT_EQ(recorded_count("fire_weapon"), 0) << "the request was kept for later";
+        EXPECT_EQ(craft_slots[1].weapon_charge, region_fire_charge) << "the request was kept for later";
     }
 }
 

@@ -234,14 +234,16 @@ TEST_F(TerrainFollowingTest, LiftOff)
     EXPECT_EQ(craft->ground_timer, 4000);
     EXPECT_EQ(craft->on_ground, 0);
     EXPECT_EQ(craft->move_mode, MOVE_FOLLOW);
-    EXPECT_EQ(recorded_count("engines_start"), 0);
 
     dynamic* const slot = kit_.make_slot(3, FLIGHT_FIGHTER, kit_.surface());
     frame3d_rotate_z(slot->orient, 0x40000000u);
     slot->on_ground = 1;
+    craft_slots[3].reactor_on = 1;
+    craft_slots[3].engine_on = 0;
+    craft_slots[3].fuel = 100;
     slot->lift_off();
     EXPECT_NEAR(slot->vel.y, -10.0, 1e-5) << "forward is along the nose, wherever it points";
-    EXPECT_EQ(recorded_count("engines_start", slot), 1);
+    EXPECT_EQ(craft_slots[3].engine_on, 1) << "a craft of the player starts its engines";
     EXPECT_EQ(craft_slots[3].landing_state, 1);
 }
 

@@ -88,11 +88,11 @@ TEST_F(ShipEnergyTest, CloakTimeRunsOutIntoAnItemOrDropsTheCloak)
     ship_energy_bookkeeping();
     EXPECT_EQ(ship().cloak_time_ms, 10 - 20 + 6000) << "an item adds the time of a cloak that is not ready";
     EXPECT_EQ(record_.cargo[58], 0);
-    EXPECT_EQ(recorded_count("cloak_disengage"), 0);
+    EXPECT_EQ(ship().cloak, 2);
 
     ship().cloak_time_ms = 10;
     ship_energy_bookkeeping();
-    EXPECT_EQ(recorded_count("cloak_disengage"), 1);
+    EXPECT_EQ(ship().cloak, 0) << "the cloak is dropped";
 }
 
 TEST_F(ShipEnergyTest, ShieldsDrainTheirPowerAndFallBackOnCells)
@@ -109,7 +109,7 @@ TEST_F(ShipEnergyTest, ShieldsDrainTheirPowerAndFallBackOnCells)
     ship_energy_bookkeeping();
     EXPECT_EQ(ship().shield_power, 5000);
     EXPECT_EQ(record_.cargo[67], 0);
-    EXPECT_EQ(recorded_count("shields_down"), 0);
+    EXPECT_EQ(ship().shield_setting, 100) << "the shields stay up";
 }
 
 TEST_F(ShipEnergyTest, FuelDrawnOverZeroEfficienciesNeverDividesByZero)
@@ -137,10 +137,12 @@ TEST_F(ShipEnergyTest, EmptyFuelTakesAnItemOrStopsTheShip)
     EXPECT_EQ(ship().fuel, 10000 - 1);
 
     ship().fuel = -1;
+    ship().reactor_on = 1;
+    ship().engine_on = 1;
     ship_energy_bookkeeping();
     EXPECT_EQ(ship().fuel, 0);
-    EXPECT_EQ(recorded_count("reactor_stop"), 1);
-    EXPECT_EQ(recorded_count("engines_stop"), 1);
+    EXPECT_EQ(ship().reactor_on, 0);
+    EXPECT_EQ(ship().engine_on, 0);
 }
 
 TEST_F(ShipEnergyTest, ThePostTickSetsTheEfficienciesHullAndShieldFromTheUpgrades)

@@ -13,12 +13,14 @@
 #include "core/item_defs.h"
 #include "core/random.h"
 #include "core/working_dir.h"
+#include "objects/craft_slots.h"
 #include "objects/recorded_calls.h"
 #include "ship/craft_crew.h"
 #include "ship/crew_classes.h"
 #include "ship/gamer.h"
 #include "support/asset_classes.h"
 #include "support/crew_record_kit.h"
+#include "support/object_kit.h"
 #include "support/random_draws.h"
 #include "support/temp_dir.h"
 
@@ -322,6 +324,9 @@ TEST_F(RecordTickTest, AHealthAboveFullIsLoggedAndKept)
 
 TEST_F(RecordTickTest, ACoreBreachIrradiatesADeckEveryHalfHour)
 {
+    test_support::ObjectKit slots;
+    slots.craft_slots();
+    craft_slots[0].reactor_on = 1;
     onStation(tick_test_chief);
     record.systems[tick_test_core].health = 40;
     record.minuteChecks();
@@ -339,7 +344,7 @@ TEST_F(RecordTickTest, ACoreBreachIrradiatesADeckEveryHalfHour)
         record.minuteChecks();
     EXPECT_EQ(record.coreBreachMinutes, 100);
     EXPECT_TRUE(record.deckIrradiated(0) && record.deckIrradiated(3));
-    EXPECT_EQ(recorded_count("reactor_stop"), 0) << "the core is not below 25";
+    EXPECT_EQ(craft_slots[0].reactor_on, 1) << "the core is not below 25";
 
     // Mended to 89 the counter stands; from 90 it starts again.
     record.systems[tick_test_core].health = 89;
@@ -368,16 +373,19 @@ TEST_F(RecordTickTest, BelowAQuarterASkilledChiefStopsTheReactor)
         bool stops;
     };
     const Case cases[] = {{25, ASSIGN_ON_STATION, true}, {24, ASSIGN_ON_STATION, false}, {100, ASSIGN_OFF_DUTY, false}};
+    test_support::ObjectKit slots;
+    slots.craft_slots();
+    craft_control& ship = craft_slots[0];
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int{c.skill} << " " << c.assignment);
         record.checkList.clear();
-        clear_recorded_calls();
         kit.place<EMPTY_OFFICER_CLASS>(tick_test_chief, tick_test_chief, c.assignment, 3).skill = c.skill;
         record.systems[tick_test_core].health = 20;
         record.reactorOutput = 0;
+        ship.reactor_on = 1;
         record.minuteChecks();
         EXPECT_TRUE(record.reportGiven(417, 0, 0));
-        EXPECT_EQ(recorded_count("reactor_stop"), c.stops ? 1 : 0);
+        EXPECT_EQ(ship.reactor_on, c.stops ? 0 : 1);
         EXPECT_EQ(record.reportGiven(420, 0, 0), c.stops);
     }
 }
