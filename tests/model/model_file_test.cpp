@@ -104,6 +104,22 @@ TEST(ModelFileRead, TagPointsAreConvertedAndCappedAtFour)
     EXPECT_EQ(model->children[1]->getTag(0)->kind, TAG_CONTRAIL);
 }
 
+// Picture tags widen their node's box by their points, unless an ANIMATE tag carries '@'.
+TEST(ModelFileRead, PictureTagPointsWidenTheBox)
+{
+    struct Case {
+        const char* text;
+        float maxX;
+    };
+    const Case cases[] = {{"SINGLEFRAME-X", 10.0f}, {"ANIMATE-X", 10.0f}, {"@ANIMATE-X", 4.0f}, {"/GUN:1,A", 4.0f}};
+    for (const Case& c : cases) {
+        ModelFileSource source = ship_source();
+        source.root.tags = {{c.text, 0, {model_tag_point({10.0f, 0.0f, 0.0f})}}};
+        const auto model = read_model_image(model_file_image(source), "wide.3d");
+        EXPECT_FLOAT_EQ(model->boundsMax.x, c.maxX) << c.text;
+    }
+}
+
 TEST(ModelFileRead, IgTagHidesItsNode)
 {
     ModelFileSource source = ship_source();
