@@ -210,7 +210,6 @@ bool loader_ended_cleanly(int status)
 
 TEST_F(PlanetLoadTest, EveryLoaderSurvivesMissingCutOversizedAndRandomFiles)
 {
-    testing::FLAGS_gtest_death_test_style = "fast";
     start();
     for (const loader_file& file : loader_files) {
         for (const loader_fault fault : {loader_fault::missing, loader_fault::cut, loader_fault::oversized,
