@@ -10,8 +10,8 @@
 #include "draw/camera_view.h"
 #include "mission/script_start_services.h"
 #include "mission/script_triggers.h"
-#include "objects/craft_slots.h"
 #include "objects/craft_control.h"
+#include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "shell/player_start.h"
 #include "shell/world_restart.h"
@@ -112,7 +112,8 @@ void scenario_place_player_craft()
         control->launch_flag |= scenario_launch_bits;
     }
     view_mode = scenario_external_view;
-    craft_engines_start(player_craft);
+    player_craft->reactor_start();
+    player_craft->engines_start();
 }
 
 void scenario_arm_wing_generators()
