@@ -9,10 +9,10 @@
 #include "model/dv_model.h"
 #include "model/mesh.h"
 #include "model/mesh_animation.h"
-#include "render/engine_log.h"
 #include "support/definition_files.h"
 #include "support/object_kit.h"
 #include "tests/model/animation_tree_kit.h"
+#include "tests/model/mesh_test_gfx.h"
 #include "tools/data_writers/animation_writer.h"
 
 namespace {
@@ -129,10 +129,7 @@ protected:
     {
         test_support::give_mesh(root, "hull");
         child = test_support::add_child(root, test_support::model_node("arm"));
-        engine_log.attach([](void* context, const char* line) { static_cast<std::vector<std::string>*>(context)->push_back(line); },
-                          &log);
     }
-    void TearDown() override { engine_log.detach(); }
 
     // An animation of `frames` key frames per node; node n's frames move along x by n x `base`
     // + the frame number.
@@ -164,7 +161,7 @@ protected:
     test_support::DefinitionFiles data;
     dvModel root;
     dvModel* child = nullptr;
-    std::vector<std::string> log;
+    mesh_test::MeshLogLines log;
 };
 
 TEST_F(AnimationLoadingTest, EachAnimationFromItsOwnFileNamedByTheList)
@@ -187,7 +184,7 @@ TEST_F(AnimationLoadingTest, EachAnimationFromItsOwnFileNamedByTheList)
     EXPECT_EQ(childRun.firstFrame, 30);
     EXPECT_EQ(child->animationCounter, 2);
     EXPECT_EQ(root.findAnimation("run"), 1);
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(log.lines.empty());
 }
 
 TEST_F(AnimationLoadingTest, TheListsTotalIsKeptWhateverTheFilesHold)
@@ -211,7 +208,7 @@ TEST_F(AnimationLoadingTest, CountingModeAddsTheFilesFrames)
     EXPECT_EQ(root.animationCount, 2);
     ASSERT_EQ(root.mesh->animationCount, 2);
     EXPECT_EQ(rootTrack(1).name, "B");  // the missing animation takes no index
-    EXPECT_EQ(std::count(log.begin(), log.end(), "Animation file does not exist:missing.3D"), 2);
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "Animation file does not exist:missing.3D"), 2);
 }
 
 TEST_F(AnimationLoadingTest, APackNamedByTheListIsUsedChunkByChunk)
@@ -228,7 +225,7 @@ TEST_F(AnimationLoadingTest, APackNamedByTheListIsUsedChunkByChunk)
     EXPECT_FLOAT_EQ(root.mesh->animation.frameMatrices[0].m[3][0], 10.0f);
     EXPECT_EQ(rootTrack(1).name, "C");
     EXPECT_FLOAT_EQ(root.mesh->animation.frameMatrices[3].m[3][0], 30.0f);
-    EXPECT_EQ(log, std::vector<std::string>{"Animation file header mis-match:moves.3DM"});
+    EXPECT_EQ(log.lines, std::vector<std::string>{"Animation file header mis-match:moves.3DM"});
 }
 
 TEST_F(AnimationLoadingTest, FramesBeyondTheListsTotalAreRefused)
@@ -240,7 +237,7 @@ TEST_F(AnimationLoadingTest, FramesBeyondTheListsTotalAreRefused)
     ASSERT_EQ(root.mesh->animationCount, 1);
     EXPECT_EQ(child->mesh->animationCount, 1);  // the tree stays alike
     EXPECT_EQ(root.mesh->animation.framesLoaded, 8);
-    EXPECT_EQ(log.size(), 1u);
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST_F(AnimationLoadingTest, TheExtensionBlockIsReadOnlyForSkinnedModels)
@@ -315,7 +312,7 @@ TEST_F(AnimationLoadingTest, WithoutAListAVertexAnimatedRootLosesItsFlag)
     root.mesh->flags = MESH_VERTEX_ANIMATED;
     load();
     EXPECT_EQ(root.mesh->flags & MESH_VERTEX_ANIMATED, 0u);
-    EXPECT_EQ(log, std::vector<std::string>{"Keyframe flag set and no corresponding .ini file found"});
+    EXPECT_EQ(log.lines, std::vector<std::string>{"Keyframe flag set and no corresponding .ini file found"});
     EXPECT_EQ(root.mesh->animation.trackCapacity(), 0);
 }
 

@@ -7,8 +7,8 @@
 #include "core/packed_normals.h"
 #include "model/mesh.h"
 #include "model/mesh_animation.h"
-#include "render/engine_log.h"
 #include "tests/model/animation_tree_kit.h"
+#include "tests/model/mesh_test_gfx.h"
 #include "tools/data_writers/animation_writer.h"
 
 namespace {
@@ -53,17 +53,11 @@ TEST(MeshAnimationSlerp, RotationMatrices)
     EXPECT_NEAR(turn.m[2][2], 1.0f, 1e-6f);
 }
 
-// Collects the engine log's lines.
+// Meshes made by a test, released after it, with the engine log's lines.
 class MeshAnimationTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        engine_log.attach([](void* context, const char* line) { static_cast<std::vector<std::string>*>(context)->push_back(line); },
-                          &log);
-    }
     void TearDown() override
     {
-        engine_log.detach();
         for (dvMesh* held : meshes)
             held->release();
     }
@@ -74,7 +68,7 @@ protected:
         return *meshes.back();
     }
 
-    std::vector<std::string> log;
+    mesh_test::MeshLogLines log;
     std::vector<dvMesh*> meshes;
 };
 
@@ -205,7 +199,7 @@ TEST_F(MeshAnimationTest, VertexFramesAreConvertedToTheMeshsFormat)
     const Float3 up = table_normal(upIndex);
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.what);
-        log.clear();
+        log.lines.clear();
         dvMesh& mesh = make("body", 1, MESH_VERTEX_ANIMATED | c.meshFlags);
         mesh.allocateAnimation(1, 1);
         const std::vector<uint8_t> bytes = vertex_track(c.animFlags, {{5, 6, 7}}, static_cast<uint16_t>(upIndex), up);
@@ -224,7 +218,7 @@ TEST_F(MeshAnimationTest, VertexFramesAreConvertedToTheMeshsFormat)
         std::vector<std::string> expected;
         if (c.message != nullptr)
             expected.push_back(c.message);
-        EXPECT_EQ(log, expected);
+        EXPECT_EQ(log.lines, expected);
     }
 }
 
