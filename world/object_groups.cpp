@@ -94,6 +94,29 @@ void free_members(object_group* group)
     group->members = nullptr;
 }
 
+// Whether the group is a member of the node or of one of the node's own (unlinked) members.
+bool node_uses(const object_group& node, const object_group* group)
+{
+    for (int i = 0; node.members != nullptr && i < node.member_count; ++i) {
+        const object_group* const member = node.members[i];
+        if (member == group)
+            return true;
+        if (member != nullptr && (member->flags & OBJECT_GROUP_LINKED) == 0 && node_uses(*member, group))
+            return true;
+    }
+    return false;
+}
+
+// A shared model group that a scene still names as a member goes after that scene.
+bool group_is_used(const object_group* group)
+{
+    for (const object_group* other = group_newest; other != nullptr; other = other->older) {
+        if (other != group && node_uses(*other, group))
+            return true;
+    }
+    return false;
+}
+
 void free_record(object_group* group)
 {
     delete group->to_local;
@@ -166,7 +189,7 @@ object_group* group_create(const char* file_name)
 bool flush_groups()
 {
     object_group* group = group_oldest;
-    while (group != nullptr && (group->flags & OBJECT_GROUP_KEEP) != 0)
+    while (group != nullptr && ((group->flags & OBJECT_GROUP_KEEP) != 0 || group_is_used(group)))
         group = group->newer;
     if (group == nullptr)
         return false;

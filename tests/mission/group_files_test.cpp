@@ -239,6 +239,19 @@ TEST_F(GroupFilesTest, ChainingTheItemObjectsKeepsTheOtherInstances)
     EXPECT_EQ(chain(scene), (std::vector<dynamic*>{sol_->items[0].object, sol_->items[1].object, loaded[0], loaded[3]}));
 }
 
+// Flushing from the oldest group would free a shared model member before the scene that names
+// it (ASan).
+TEST_F(GroupFilesTest, AScenesModelMembersAreFlushedAfterIt)
+{
+    group_node_source root = sol_scene();
+    root.members[1].name = "SHARED.3D";
+    object_group* const shared = find_group("SHARED.3D");
+    ASSERT_NE(shared, nullptr);
+    ASSERT_NE(load_group_image(group_file_image(root), "Sol.3DC", sol_), nullptr);
+    EXPECT_TRUE(flush_groups());
+    EXPECT_EQ(group_newest, shared) << "the scene went first";
+}
+
 TEST_F(GroupFilesTest, AnItemWithoutItsObjectEndsTheGame)
 {
     group_node_source without_gate = sol_scene();

@@ -172,6 +172,11 @@ std::string CapturedDebugLog::text() const
 
 ObjectKit::~ObjectKit()
 {
+    // The groups the test's finds and scenes loaded go; the kit's own are freed with the kit.
+    for (const std::unique_ptr<object_group>& group : groups_)
+        group->flags |= OBJECT_GROUP_KEEP;
+    while (flush_groups()) {
+    }
     if (slots_built_) {
         craft_slots_free_controls();
         craft_slots_destroy();

@@ -1,5 +1,5 @@
 // Writes each space region's scene file from the region table already in the out directory, and
-// in Sol a station of four parts. Surface regions share the empty "NULL.3DC".
+// in Sol a station of four ship-model parts. Surface regions share the empty "NULL.3DC".
 #include "tools/make_demo_data/scene_writer.h"
 
 #include <cstdio>
@@ -43,6 +43,9 @@ bool write_scene(const std::filesystem::path& path, const group_node_source& sce
 bool write_region_scene(const std::filesystem::path& out, const region& where)
 {
     group_node_source scene = region_scene_source(where);
+    // Gates and the station's parts are drawn with the demo models.
+    scene.members[REGION_SCENE_GATE].name = "JUMP.3D";
+    scene.members[REGION_SCENE_STATION].name = "DEMOSHIP.3D";
     if (std::string(where.name) == "Sol" && !add_station(where, scene))
         return false;
     return write_scene(out / (std::string(where.name) + ".3DC"), scene);
