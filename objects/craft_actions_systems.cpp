@@ -176,9 +176,3 @@ void dynamic::disarm_weapons()
     for (int k = 1; k < mtd_states_command_craft; ++k)
         mtd_state_reset(player->mtd_states[k]);
 }
-
-void craft_engines_start(dynamic* object)
-{
-    if (object != nullptr)
-        object->engines_start();
-}

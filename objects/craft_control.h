@@ -182,6 +182,3 @@ protected:
 
 // The control tail of an object that is one of the craft slots, else null.
 craft_control* craft_control_of(dynamic* object);
-
-// The world restart's start of the player's engines: dynamic::engines_start.
-void craft_engines_start(dynamic* object);
