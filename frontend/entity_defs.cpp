@@ -18,8 +18,8 @@ bool entity_names_equal(std::string_view a, std::string_view b)
     });
 }
 
-// Reads the file's blocks into the tree; the first limit passed ends the reading, and the load
-// then refuses the whole file.
+// Reads the file's blocks into the tree; a limit passed is noted (the first one names the
+// failure) and the load then refuses the whole file.
 class EntityReader {
 public:
     std::vector<EntityCaste> castes(const char* text)
