@@ -1,6 +1,10 @@
 #include "terrain/pte_interface.h"
 
+#include "core/fixed_math.h"
+#include "core/region_table.h"
 #include "render/gfx.h"
+#include "terrain/pte_planet_load.h"
+#include "terrain/pte_terrain.h"
 
 int pte_visibility = 20;
 uint8_t pte_running = 0;
@@ -38,12 +42,19 @@ void planet_free()
 {
 }
 
-// TODO(stand-in): the local time needs the loaded planet's map and clock; no planet loads yet.
 bool pte_local_time(const region* where, double x, double y, int& minutes)
 {
-    (void)where;
-    (void)x;
-    (void)y;
-    (void)minutes;
-    return false;
+    if (where == nullptr || where->entry_item == nullptr || pte_planet == nullptr || !terrain.planet_ready)
+        return false;
+    // A planet item without a day has no time of day to give.
+    const int day = where->entry_item->day_length;
+    if (day <= 0)
+        return false;
+    const double half = static_cast<float>(terrain.map_blocks * 800 * 256 * 0.5);
+    if (y > half || y < -half || x > half || x < -half)
+        return false;
+    const int offset = static_cast<int>(y * 1440.0 / (2.0 * half));
+    const int clock_minutes = muldiv(terrain.clock, 1440, day);
+    minutes = (offset + clock_minutes + 1440) % 1440;
+    return true;
 }

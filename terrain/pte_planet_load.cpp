@@ -8,6 +8,7 @@
 #include "core/random.h"
 #include "platform/gpu/device_types.h"
 #include "render/gfx.h"
+#include "terrain/pte_climate.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_map_files.h"
 #include "terrain/pte_stand_ins.h"
@@ -141,8 +142,8 @@ void pte2LoadPlanet(pte_terrain& state, const char* name, uint8_t full)
     state.rebuild = 1;
     pte2SetViewPosition(0.0, 0.0, d);
     if (pte_full_load) {
-        pte2SetClockMinutes(0);
-        pte2UpdateClimate();
+        pte2SetClockMinutes(state, 0);
+        pte2UpdateClimate(state);
         pte2UpdateTerrain(state, 0);
     }
     state.rebuild = 1;

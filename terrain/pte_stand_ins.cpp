@@ -70,29 +70,6 @@ void pte2InitCoastalHeights()
 {
 }
 
-// TODO(stand-in): the climate bands, planet clock and weather table are not applied yet; the
-// weather level is only recorded.
-int planet_light[3] = {};
-int weather_level = -1;
-
-void pte2BuildLatitudeTables()
-{
-}
-
-void pte2SetClockMinutes(int minutes)
-{
-    (void)minutes;
-}
-
-void pte2UpdateClimate()
-{
-}
-
-void pte2ApplyWeather(int level)
-{
-    weather_level = level;
-}
-
 // TODO(stand-in): the gas-giant layers, the haze object and the water hook load no textures and
 // draw nothing yet; a layer only raises the highest layer number that the planet load reads.
 pte_gas_layer_state gas_layers{};
@@ -118,6 +95,10 @@ void pte2ReleaseLayerTexture()
 }
 
 void pte2LoadGasMap()
+{
+}
+
+void pte2PaintGasMap()
 {
 }
 
@@ -159,7 +140,16 @@ void pte2ShutdownFlocks()
     pte_free_flock_list();
 }
 
-// TODO(stand-in): the sky dome, its colour table, the water and the clouds are not built yet.
+// TODO(stand-in): the sky dome, its colour table, the water and the clouds are not built yet; the
+// dome only keeps its colour.
+uint32_t sky_dome_colour = 0;
+
+void sky_dome_set_colour(int red, int green, int blue, int alpha)
+{
+    sky_dome_colour = static_cast<uint32_t>(alpha) << 24 | static_cast<uint32_t>(red) << 16 |
+        static_cast<uint32_t>(green) << 8 | static_cast<uint32_t>(blue);
+}
+
 void sky_dome_init(int segments, float radius)
 {
     (void)segments;

@@ -46,14 +46,6 @@ void pte2FineGridInit();
 void pte2FineGridFree();
 void pte2InitCoastalHeights();
 
-// Climate, clock and weather.
-extern int planet_light[3];
-extern int weather_level;
-void pte2BuildLatitudeTables();
-void pte2SetClockMinutes(int minutes);
-void pte2UpdateClimate();
-void pte2ApplyWeather(int level);
-
 // The gas-giant layers, the haze object and the water hook.
 struct pte_gas_layer_state {
     int highest_layer;
@@ -66,6 +58,8 @@ void pte2SetLayer(int layer, const char* texture, float speed_1, float speed_2, 
     int enabled, int scale);
 void pte2ReleaseLayerTexture();
 void pte2LoadGasMap();
+// Paints the window colour map of a gas giant from its gas maps.
+void pte2PaintGasMap();
 void pte2CloudHookLoad(const char* texture);
 void pte2PlanetUnload();
 
@@ -77,7 +71,9 @@ void pte2ShutdownTrees();
 void pte2InitFlocks();
 void pte2ShutdownFlocks();
 
-// Sky, water and clouds.
+// Sky, water and clouds. The sky dome colour (0xAARRGGBB) is the one last set.
+extern uint32_t sky_dome_colour;
+void sky_dome_set_colour(int red, int green, int blue, int alpha);
 void sky_dome_init(int segments, float radius);
 void sky_dome_release();
 void sky_dome_load_lut();

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "terrain/pte_climate.h"
 #include "terrain/pte_craters.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_stand_ins.h"
