@@ -9,6 +9,7 @@
 #include "core/asset_names.h"
 #include "core/data_error_log.h"
 #include "core/item_defs.h"
+#include "core/object_types.h"
 
 AssetManager asset_manager;
 
@@ -325,4 +326,21 @@ const AssetClass* asset_class_named(std::string_view name)
             return asset;
     }
     return nullptr;
+}
+
+const AssetClass* asset_class_of_type(int type)
+{
+    if (object_type_files == nullptr || type < 0 || type >= object_type_count ||
+        object_type_files[type].model_file == nullptr)
+        return nullptr;
+    return asset_class_named(object_type_files[type].model_file);
+}
+
+int asset_class_index(const AssetClass* asset)
+{
+    for (int i = 0; i < asset_manager.count(); ++i) {
+        if (asset_manager.get(i) == asset)
+            return i;
+    }
+    return -1;
 }

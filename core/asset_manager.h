@@ -135,3 +135,9 @@ extern AssetManager asset_manager;
 
 // The class of the name (without regard to case); null when there is none.
 const AssetClass* asset_class_named(std::string_view name);
+
+// The class named like the model file of object type `type`; null when there is none.
+const AssetClass* asset_class_of_type(int type);
+
+// The class's place in the table; -1 for null or a class not in it.
+int asset_class_index(const AssetClass* asset);

@@ -6,6 +6,7 @@
 
 #include "ai/item_manager.h"
 #include "ai/item_record.h"
+#include "core/asset_manager.h"
 #include "core/class_registry.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
@@ -32,6 +33,12 @@ constexpr size_t saved_read_attached_bytes = 28;
 constexpr size_t saved_read_relation_bytes = 13;
 constexpr size_t saved_read_route_point_bytes = 29;
 constexpr size_t saved_read_pair_bytes = 4;
+
+// The last slot of each kind holds a taken-over craft, which keeps its own class.
+bool saved_read_own_class_slot(int slot)
+{
+    return slot == 16 || slot == 32 || slot == 48;
+}
 
 template <class T>
 void saved_read_replace(T*& block, T* fresh)
@@ -326,6 +333,8 @@ public:
         d.saved_record = nullptr;
         d.saved_record_kind = 0;
         d.asset_class = 0;
+        if (saved_read_own_class_slot(d.slot))
+            d.asset_class = asset_class_index(asset_class_of_type(d.objdef_index));
         int32_t kind = 0;
         i32(kind);
         const size_t size = saved_craft_record_size(kind);

@@ -65,25 +65,6 @@ bool career_may_take(int career, int16_t code)
     }
 }
 
-// The asset class named like the object type's model file; null when there is none.
-const AssetClass* asset_of_type(const dynamic& object)
-{
-    const int type = object.objdef_index;
-    if (object_type_files == nullptr || type < 0 || type >= object_type_count ||
-        object_type_files[type].model_file == nullptr)
-        return nullptr;
-    return asset_class_named(object_type_files[type].model_file);
-}
-
-int asset_table_index(const AssetClass* asset)
-{
-    for (int i = 0; i < asset_manager.count(); ++i) {
-        if (asset_manager.get(i) == asset)
-            return i;
-    }
-    return -1;
-}
-
 // The craft slot a type is flown from when taken over; 0 for a type that is not.
 int commandeer_slot_for(int16_t code)
 {
@@ -223,7 +204,7 @@ void commandeer_copy_text(char (&to)[N], const char* from)
 bool dynamic::can_commandeer() const
 {
     const ::objdef* const type = type_record();
-    if (type == nullptr || asset_of_type(*this) == nullptr)
+    if (type == nullptr || asset_class_of_type(objdef_index) == nullptr)
         return false;
     if (debug_log != nullptr || cheats_enabled)
         return commandeer_listed(commandeer_tester_types, type->type);
@@ -238,7 +219,7 @@ void dynamic::commandeer(dynamic* vehicle)
     const int slot_number = commandeer_slot_for(vehicle->type_record()->type);
     if (slot_number == 0)
         return;
-    const AssetClass& asset = *asset_of_type(*vehicle);
+    const AssetClass& asset = *asset_class_of_type(vehicle->objdef_index);
     craft_slot& craft = craft_slots[slot_number];
     const int kind = saved_kind_of_slot(slot_number);
     const bool was_out = craft.deploy_state != 0;
@@ -263,7 +244,7 @@ void dynamic::commandeer(dynamic* vehicle)
     // What the slot's object owned from its last flight goes before it is set up anew.
     craft.free_parts(false);
     craft.init(region, vehicle->objdef_index, nullptr, true);
-    craft.asset_class = asset_table_index(&asset);
+    craft.asset_class = asset_class_index(&asset);
     craft.slot = static_cast<int16_t>(slot_number);
     prepare_player_craft(&craft, region);
     commandeer_copy_pose(craft, *vehicle);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/asset_manager.h"
 #include "core/region_table.h"
 #include "mission/save_primitives.h"
 #include "mission/saved_object.h"
@@ -38,6 +39,7 @@ protected:
     // Reads the record into a fresh object of the same type; false when the image ends early.
     bool read_back(const std::vector<uint8_t>& image)
     {
+        release_fresh();
         fresh_ = dynamic_allocate();
         fresh_->init(world_.alpha(), test_support::SAVE_WORLD_ROCK, nullptr, false);
         save_reader in(image);
@@ -45,12 +47,18 @@ protected:
         return save_read_dynamic(in, *fresh_, context);
     }
 
+    void release_fresh()
+    {
+        if (fresh_ == nullptr)
+            return;
+        fresh_->free_parts(false);
+        dynamic_release(fresh_);
+        fresh_ = nullptr;
+    }
+
     void TearDown() override
     {
-        if (fresh_ != nullptr) {
-            fresh_->free_parts(false);
-            dynamic_release(fresh_);
-        }
+        release_fresh();
         object_->script = nullptr;
     }
 
@@ -174,6 +182,24 @@ TEST_F(SavedObjectTest, MoreFightersThanBaysEndTheLoad)
     saved_object_context context{*world_.alpha(), scripts_};
     EXPECT_EXIT(save_read_dynamic(in, *fresh_, context), testing::ExitedWithCode(1),
                 "Save file Corrupt, invalid n_fighters count");
+}
+
+// A taken-over craft flies from the last slot of its kind and keeps the class of its own model;
+// every other object comes back without one.
+TEST_F(SavedObjectTest, OnlyTheLastSlotOfEachKindTakesTheClassOfItsModel)
+{
+    asset_manager.parse("CLASS\n{\n    ASSET { craft, alliance, OTHER, OTHER.3D, 0 }\n}\n"
+                        "CLASS\n{\n    ASSET { craft, alliance, ROCK, ROCK.3D, 0 }\n}\n");
+    struct Case {
+        int16_t slot;
+        int32_t asset_class;
+    };
+    for (const Case c : {Case{16, 1}, Case{32, 1}, Case{48, 1}, Case{15, 0}, Case{-1, 0}}) {
+        object_->slot = c.slot;
+        ASSERT_TRUE(read_back(record()));
+        EXPECT_EQ(fresh_->asset_class, c.asset_class) << "slot " << c.slot;
+    }
+    asset_manager.parse("");
 }
 
 }  // namespace
