@@ -17,9 +17,3 @@ void flight_keys()
 {
     drop_command_keys();
 }
-
-// TODO(stand-in): no on-foot commands yet; key presses are read and dropped.
-void fp_keys()
-{
-    drop_command_keys();
-}

@@ -1,5 +1,4 @@
-// The command handlers of flight and of the player on foot: one call per frame, paused too.
+// The command handler of flight: one call per frame, paused too.
 #pragma once
 
 void flight_keys();
-void fp_keys();
