@@ -272,21 +272,21 @@ public:
     void script(dynamic& d)
     {
         d.script = nullptr;
-        d.script_movement = nullptr;
-        d.script_c = nullptr;
-        d.script_d = nullptr;
+        d.move_pc = nullptr;
+        d.script_pc2 = nullptr;
+        d.script_blocks = nullptr;
         uint16_t size = 0;
         u16(size);
-        d.script_e = static_cast<int16_t>(size);
+        d.script_size = static_cast<int16_t>(size);
         if (size == 0 || !save_check_count(in_, size, 1, "Save file Corrupt, invalid script size"))
             return;
         auto buffer = std::make_unique<uint8_t[]>(size + size_t{1});
         save_read_bytes(in_, {buffer.get(), size});
         buffer[size] = saved_read_script_end;
         d.script = buffer.get();
-        d.script_movement = script_position(buffer.get(), size);
-        d.script_c = script_position(buffer.get(), size);
-        d.script_d = script_position(buffer.get(), size);
+        d.move_pc = script_position(buffer.get(), size);
+        d.script_pc2 = script_position(buffer.get(), size);
+        d.script_blocks = script_position(buffer.get(), size);
         context_.scripts.push_back(std::move(buffer));
     }
 

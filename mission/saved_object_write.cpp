@@ -161,12 +161,12 @@ public:
 
     void script(const dynamic& d)
     {
-        const int size = d.script != nullptr ? static_cast<uint16_t>(d.script_e) : 0;
+        const int size = d.script != nullptr ? static_cast<uint16_t>(d.script_size) : 0;
         u16(size);
         if (size == 0)
             return;
         save_write_bytes(out_, {d.script, static_cast<size_t>(size)});
-        for (const uint8_t* at : {d.script_movement, d.script_c, d.script_d})
+        for (const uint8_t* at : {d.move_pc, d.script_pc2, d.script_blocks})
             i32(at != nullptr ? at - d.script : -1);
     }
 

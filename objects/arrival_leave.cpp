@@ -41,7 +41,7 @@ void leave_to_next_region(dynamic& object, ::region* next)
         object.prev_pos = exit->pos;
     }
     object.nav_region = -1;
-    if (object.script_movement != nullptr)
+    if (object.move_pc != nullptr)
         script_next_movement(&object);
     else
         object.ai_state = AI_STATE_TARGET_SEARCH;

@@ -337,11 +337,13 @@ struct dynamic : dynamic_motion {
     char* name_c = nullptr;
     char* name_d = nullptr;
     char* model_name = nullptr;
+    // The mission script: its bytecode (script_size bytes and the end byte 0xDD), the current
+    // instruction of its movement program, a second program position and its first section header.
     const uint8_t* script = nullptr;
-    const uint8_t* script_movement = nullptr;
-    const uint8_t* script_c = nullptr;
-    const uint8_t* script_d = nullptr;
-    int16_t script_e = 0;
+    const uint8_t* move_pc = nullptr;
+    const uint8_t* script_pc2 = nullptr;
+    const uint8_t* script_blocks = nullptr;
+    int16_t script_size = 0;
     int16_t script_id = 0;
     int16_t script_id2 = 0;
     int16_t group_key = 0;

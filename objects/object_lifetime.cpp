@@ -98,9 +98,9 @@ void dynamic::free_parts(bool keep_equipment)
     free_array(model_name);
     // The script blocks belong to the mission; the object only refers to them.
     script = nullptr;
-    script_movement = nullptr;
-    script_c = nullptr;
-    script_d = nullptr;
+    move_pc = nullptr;
+    script_pc2 = nullptr;
+    script_blocks = nullptr;
     free_array(cargo);
     free_array(cargo_full);
     // A commandeered vehicle carries the record of the craft it stood in for.

@@ -282,10 +282,10 @@ void dynamic::init(::region* where, int class_index, dynamic* parent, bool keep_
     name_d = nullptr;
     model_name = nullptr;
     script = nullptr;
-    script_movement = nullptr;
-    script_c = nullptr;
-    script_d = nullptr;
-    script_e = 0;
+    move_pc = nullptr;
+    script_pc2 = nullptr;
+    script_blocks = nullptr;
+    script_size = 0;
     comm_flag = 255;
     integrity = 100;
     integrity_low = 100;

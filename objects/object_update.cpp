@@ -336,7 +336,7 @@ void dynamic::update(int ms)
         --fire_cooldown;
     update_stamina(*this, ms);
     update_jump_recharge(*this, ms);
-    if (script != nullptr && script_movement == nullptr)
+    if (script != nullptr && move_pc == nullptr)
         script_next_movement(this);
     update_upkeep(*this, ms);
     update_motion(*this, ms);

@@ -135,7 +135,7 @@ void dynamic::move_to_region_item(dynamic* item_object)
         order_target = item->object;
     }
     route_lists_free();
-    script_movement = nullptr;
+    move_pc = nullptr;
     dock_target = nullptr;
     if (order == ORDER_DOCK)
         order = ORDER_SAD;
@@ -164,7 +164,7 @@ void dynamic::leave_to_region(int index)
     escort_target = nullptr;
     leader = nullptr;
     order_target = nullptr;
-    script_movement = nullptr;
+    move_pc = nullptr;
     dock_target = nullptr;
     nav_region = static_cast<int16_t>(index);
     order = ORDER_LEAVE;
@@ -174,7 +174,7 @@ void dynamic::move_to_object(dynamic* object)
 {
     if (object == nullptr || object == this)
         return;
-    script_movement = nullptr;
+    move_pc = nullptr;
     if (order == ORDER_DOCK)
         order = ORDER_SAD;
     if (objdef != nullptr)

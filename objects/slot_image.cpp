@@ -209,10 +209,10 @@ void dynamic_fields(V& v, D& d)
     v(682, d.name_d);
     v(686, d.model_name);
     v(690, d.script);
-    v(694, d.script_movement);
-    v(698, d.script_c);
-    v(702, d.script_d);
-    v(706, d.script_e);
+    v(694, d.move_pc);
+    v(698, d.script_pc2);
+    v(702, d.script_blocks);
+    v(706, d.script_size);
     v(708, d.script_id);
     v(710, d.script_id2);
     v(712, d.group_key);

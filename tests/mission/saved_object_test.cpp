@@ -72,28 +72,28 @@ protected:
 TEST_F(SavedObjectTest, AScriptComesBackInItsOwnBufferWithItsPositions)
 {
     object_->script = script_.data();
-    object_->script_e = static_cast<int16_t>(script_.size());
-    object_->script_movement = script_.data() + 12;
-    object_->script_d = script_.data() + 40;
+    object_->script_size = static_cast<int16_t>(script_.size());
+    object_->move_pc = script_.data() + 12;
+    object_->script_blocks = script_.data() + 40;
     ASSERT_TRUE(read_back(record()));
     ASSERT_NE(fresh_->script, nullptr);
     EXPECT_NE(fresh_->script, script_.data());
     EXPECT_TRUE(std::equal(script_.begin(), script_.end(), fresh_->script));
     EXPECT_EQ(fresh_->script[40], 0xDD) << "the end byte after the bytecode";
-    EXPECT_EQ(fresh_->script_movement, fresh_->script + 12);
-    EXPECT_EQ(fresh_->script_c, nullptr);
-    EXPECT_EQ(fresh_->script_d, fresh_->script + 40);
+    EXPECT_EQ(fresh_->move_pc, fresh_->script + 12);
+    EXPECT_EQ(fresh_->script_pc2, nullptr);
+    EXPECT_EQ(fresh_->script_blocks, fresh_->script + 40);
 }
 
 TEST_F(SavedObjectTest, AnObjectWithoutScriptStoresNoPositions)
 {
     const std::vector<uint8_t> without = record();
     object_->script = script_.data();
-    object_->script_e = static_cast<int16_t>(script_.size());
+    object_->script_size = static_cast<int16_t>(script_.size());
     EXPECT_EQ(record().size(), without.size() + script_.size() + 12);
     ASSERT_TRUE(read_back(without));
     EXPECT_EQ(fresh_->script, nullptr);
-    EXPECT_EQ(fresh_->script_movement, nullptr);
+    EXPECT_EQ(fresh_->move_pc, nullptr);
 }
 
 TEST_F(SavedObjectTest, ListsAndTextsComeBackInTheirOrder)
@@ -131,7 +131,7 @@ TEST_F(SavedObjectTest, ListsAndTextsComeBackInTheirOrder)
 TEST_F(SavedObjectTest, EveryCutOfARecordIsRefused)
 {
     object_->script = script_.data();
-    object_->script_e = static_cast<int16_t>(script_.size());
+    object_->script_size = static_cast<int16_t>(script_.size());
     const std::vector<uint8_t> image = record();
     for (size_t cut = 0; cut < image.size(); ++cut) {
         SCOPED_TRACE(cut);
@@ -145,8 +145,8 @@ TEST_F(SavedObjectTest, EveryCutOfARecordIsRefused)
 TEST_F(SavedObjectTest, DamagedRecordsEndTheLoadWithTheirMessage)
 {
     object_->script = script_.data();
-    object_->script_e = static_cast<int16_t>(script_.size());
-    object_->script_movement = script_.data();
+    object_->script_size = static_cast<int16_t>(script_.size());
+    object_->move_pc = script_.data();
     std::vector<uint8_t> image = record();
     // The record's end: '$' after 24 reserved bytes; before them the person or equipment part
     // (none for a rock), the switch byte, the craft record kind and so on.
