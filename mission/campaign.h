@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 inline constexpr int campaign_finished = 4;
 
@@ -13,5 +14,22 @@ extern int campaign_state;
 extern int32_t campaign_step_due;
 extern int campaign_step_count;
 extern int campaign_step_index;
+
+// One step of a campaign mission, in mission-file order.
+struct CampaignStep {
+    int32_t id = 0;               // the scripts' section headers and conditions compare it
+    int32_t region = 0;           // index of the target region
+    int32_t start_signal = 0;
+    int32_t arrival_signal = 0;
+    int32_t third_signal = 0;
+    int32_t repeat_signal = 0;
+    int32_t stage_minutes[3] = {};
+    std::vector<uint16_t> log_entries;  // string-table indexes of the orders' paragraphs
+};
+
+extern std::vector<CampaignStep> campaign_steps;
+
+// The current step; null when the mission has none or the index is outside the steps.
+const CampaignStep* current_campaign_step();
 
 void acm_step();

@@ -64,12 +64,6 @@ void script_fire_reach(dynamic* object, int reach_id, int flag)
 
 // TODO(stand-in): the regions' script tables are not read yet; an object's own script id
 // answers.
-int script_id_of(::region* where, const dynamic* object)
-{
-    (void)where;
-    return object != nullptr && object->has_script_id() ? object->get_script_id() : -1;
-}
-
 void script_fire_target_reached(dynamic* target, dynamic* arriving)
 {
     record_call({"script_fire_target_reached", target, arriving, 0, nullptr, {}});

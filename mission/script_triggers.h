@@ -27,8 +27,6 @@ void script_fire_docked(dynamic* object, int16_t dock_target_id);
 // The object reached the place or object of that reach id; the flag tells the two reach kinds
 // apart.
 void script_fire_reach(dynamic* object, int reach_id, int flag);
-// The script id of an object of the region, -1 for none.
-int script_id_of(::region* where, const dynamic* object);
 // The arriving object reached the target of its recovery.
 void script_fire_target_reached(dynamic* target, dynamic* arriving);
 // Every object whose region holds no hostile to it (each twelve-second tick).

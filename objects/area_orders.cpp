@@ -6,6 +6,7 @@
 #include "core/object_types.h"
 #include "core/random.h"
 #include "core/region_table.h"
+#include "mission/script_ids.h"
 #include "mission/script_triggers.h"
 #include "objects/craft_control.h"
 #include "objects/dynamic.h"

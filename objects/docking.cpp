@@ -9,6 +9,7 @@
 #include "core/object_types.h"
 #include "hud/contact_list.h"
 #include "hud/object_names.h"
+#include "mission/script_ids.h"
 #include "mission/script_triggers.h"
 #include "objects/dynamic.h"
 #include "objects/status_text.h"

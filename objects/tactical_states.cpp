@@ -7,6 +7,7 @@
 #include "computers/tacops.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
+#include "mission/script_ids.h"
 #include "mission/script_triggers.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
