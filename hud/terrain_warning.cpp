@@ -1,8 +1,8 @@
 #include "hud/terrain_warning.h"
 
-float hud_terrain_deficit = 0.0f;
+float hud_steer_value = 0.0f;
 
-void hud_set_terrain_warning(float deficit)
+void hud_set_steer_value(float value)
 {
-    hud_terrain_deficit = deficit;
+    hud_steer_value = value;
 }

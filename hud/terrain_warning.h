@@ -1,7 +1,8 @@
 // The terrain warning of the player's cockpit: how far the path ahead dips below the safe height.
 #pragma once
 
-// Metres below the safe height (0 when clear); the cockpit warns while it is above 0.
-extern float hud_terrain_deficit;
+// Metres below the safe height (0 when clear), handed from the flight model to the HUD for one
+// frame: the flight instruments draw the cue from it and set it back to 0.
+extern float hud_steer_value;
 
-void hud_set_terrain_warning(float deficit);
+void hud_set_steer_value(float value);

@@ -171,7 +171,7 @@ void dynamic::terrain_follow(int ms)
         return;
     const bool hand_flown = control != nullptr && (control->autopilot & follow_autopilot_bits) == 0;
     if (hand_flown) {
-        hud_set_terrain_warning(-worst);
+        hud_set_steer_value(-worst);
         if (switch_a == 0 && hold_altitude < 0.0f)
             return;
     }

@@ -47,7 +47,7 @@ protected:
     void TearDown() override
     {
         switch_a = 0;
-        hud_terrain_deficit = 0.0f;
+        hud_steer_value = 0.0f;
         clear_recorded_calls();
     }
 
@@ -87,7 +87,7 @@ TEST_F(TerrainFollowingTest, TheLookAheadFindsTheDeficitBelowTheSafetyHeight)
         craft->clearance = 0.0f;
         player_craft = craft;
         craft->terrain_follow(50);
-        EXPECT_NEAR(hud_terrain_deficit, c.warning, 1e-3) << c.what;
+        EXPECT_NEAR(hud_steer_value, c.warning, 1e-3) << c.what;
     }
 }
 
@@ -198,9 +198,9 @@ TEST_F(TerrainFollowingTest, ThePlayersCraftWarnsAndPullsUpOnlyWhenAsked)
         craft_slots[2].autopilot = c.autopilot;
         player_craft = craft;
         switch_a = c.switch_on;
-        hud_terrain_deficit = 0.0f;
+        hud_steer_value = 0.0f;
         craft->terrain_follow(50);
-        EXPECT_EQ(hud_terrain_deficit > 56.0f, c.warns) << c.what << " " << hud_terrain_deficit;
+        EXPECT_EQ(hud_steer_value > 56.0f, c.warns) << c.what << " " << hud_steer_value;
         EXPECT_EQ(following_axis(*craft, 0).z > 1e-4, c.pulls_up) << c.what;
     }
 
