@@ -1,14 +1,14 @@
 #include "platform/gpu/effect.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 
 namespace platform::gpu {
 
 namespace {
-
-// Registers shared by both stages: the pixel stage has 32.
-constexpr uint32_t parameter_registers = 32;
 
 bool starts_with(const std::string& line, const char* word)
 {
@@ -18,6 +18,30 @@ bool starts_with(const std::string& line, const char* word)
 std::string fail_text(int line, const std::string& reason)
 {
     return "line " + std::to_string(line) + ": " + reason;
+}
+
+// Registers an element of each kind of parameter takes.
+struct EffectKind {
+    const char* name;
+    uint32_t width;
+};
+constexpr EffectKind effect_kinds[] = {{"vector", 1}, {"float", 1}, {"int", 1}, {"bool", 1}, {"matrix", 4}};
+
+// "name[n]" as its name and n; a name without brackets is element 0.
+bool split_element(std::string_view name, std::string_view* base, uint32_t* element)
+{
+    *base = name;
+    *element = 0;
+    const size_t open = name.find('[');
+    if (open == std::string_view::npos)
+        return true;
+    if (name.back() != ']' || open + 2 > name.size() - 1)
+        return false;
+    const char* const first = name.data() + open + 1;
+    const char* const last = name.data() + name.size() - 1;
+    const auto [end, error] = std::from_chars(first, last, *element);
+    *base = name.substr(0, open);
+    return error == std::errc() && end == last;
 }
 
 }  // namespace
@@ -89,15 +113,13 @@ bool Effect::parse(const char* text, size_t length, std::string* errors)
         std::string name;
         words >> keyword >> name;
         if (keyword == "@parameter") {
-            long reg = -1;
-            words >> reg;
-            if (name.empty() || reg < 0 || reg >= static_cast<long>(parameter_registers)) {
-                reason = fail_text(lineNumber, "@parameter needs a name and a register 0-31");
-                return false;
-            }
             if (!closePass())
                 return false;
-            parameters_[name].reg = static_cast<uint32_t>(reg);
+            std::string why;
+            if (!parse_parameter(std::string_view(line).substr(keyword.size()), &why)) {
+                reason = fail_text(lineNumber, why);
+                return false;
+            }
         } else if (keyword == "@technique") {
             if (name.empty()) {
                 reason = fail_text(lineNumber, "@technique needs a name");
@@ -143,6 +165,76 @@ bool Effect::parse(const char* text, size_t length, std::string* errors)
     return true;
 }
 
+bool Effect::parse_parameter(std::string_view rest, std::string* reason)
+{
+    std::istringstream words{std::string(rest)};
+    std::string name;
+    long reg = -1;
+    std::string kind = "vector";
+    std::string stage = "both";
+    words >> name >> reg;
+    if (words.fail() || name.empty() || name.find('[') != std::string::npos || reg < 0) {
+        *reason = "@parameter needs a name and a register";
+        return false;
+    }
+    words >> kind >> stage;
+    Parameter parameter;
+    std::string_view kind_name;
+    const bool array = kind.find('[') != std::string::npos;
+    if (!split_element(kind, &kind_name, &parameter.count) || (array && parameter.count < 1)) {
+        *reason = "bad array size in " + kind;
+        return false;
+    }
+    if (!array)
+        parameter.count = 1;
+    const auto* const found = std::find_if(std::begin(effect_kinds), std::end(effect_kinds),
+        [&](const EffectKind& k) { return kind_name == k.name; });
+    if (found == std::end(effect_kinds)) {
+        *reason = "unknown parameter kind " + kind;
+        return false;
+    }
+    parameter.width = found->width;
+    if (stage == "vertex")
+        parameter.stages = stage_vertex;
+    else if (stage == "pixel")
+        parameter.stages = stage_pixel;
+    else if (stage != "both") {
+        *reason = "unknown stage " + stage;
+        return false;
+    }
+    parameter.reg = static_cast<uint32_t>(reg);
+    const uint64_t end = static_cast<uint64_t>(reg) + static_cast<uint64_t>(parameter.width) * parameter.count;
+    const uint32_t limit = parameter.stages == stage_vertex ? max_vertex_constants : max_pixel_constants;
+    if (end > limit) {
+        *reason = name + " does not fit in the registers of its stage (" + std::to_string(limit) + ")";
+        return false;
+    }
+    if (!parameters_.emplace(name, parameter).second) {
+        *reason = name + " is declared twice";
+        return false;
+    }
+    const auto last = static_cast<uint32_t>(end);
+    if (((parameter.stages & stage_vertex) != 0 && !claim(vertex_, parameter.reg, last))
+        || ((parameter.stages & stage_pixel) != 0 && !claim(pixel_, parameter.reg, last))) {
+        *reason = name + " overlaps the registers of another parameter";
+        return false;
+    }
+    return true;
+}
+
+template <uint32_t N>
+bool Effect::claim(RegisterFile<N>& file, uint32_t first, uint32_t end)
+{
+    for (uint32_t reg = first; reg < end; ++reg) {
+        if (file.used.test(reg))
+            return false;
+        file.used.set(reg);
+    }
+    file.first = std::min(file.first, first);
+    file.end = std::max(file.end, end);
+    return true;
+}
+
 bool Effect::build(const std::string& vertex, const std::string& pixel, int line, std::string* errors)
 {
     Pass pass;
@@ -177,27 +269,53 @@ const std::string& Effect::technique() const
     return techniques_[current_].name;
 }
 
-Effect::Parameter* Effect::find(const char* name)
+bool Effect::find(const char* name, Target* target) const
 {
-    if (name == nullptr)
-        return nullptr;
-    const auto found = parameters_.find(name);
-    return found == parameters_.end() ? nullptr : &found->second;
+    std::string_view base;
+    uint32_t element = 0;
+    if (name == nullptr || !split_element(name, &base, &element))
+        return false;
+    const auto found = parameters_.find(base);
+    if (found == parameters_.end() || element >= found->second.count)
+        return false;
+    *target = {&found->second, element};
+    return true;
 }
 
 const float* Effect::value(const char* name) const
 {
-    const auto found = name == nullptr ? parameters_.end() : parameters_.find(name);
-    return found == parameters_.end() ? nullptr : found->second.value;
+    Target target{};
+    if (!find(name, &target))
+        return nullptr;
+    const Parameter& p = *target.parameter;
+    const uint32_t reg = p.reg + target.element * p.width;
+    return (p.stages & stage_vertex) != 0 ? vertex_.values[reg].data() : pixel_.values[reg].data();
+}
+
+Result Effect::write(const char* name, uint32_t width, const float* values, int count)
+{
+    Target target{};
+    if (values == nullptr || count < 1 || !find(name, &target))
+        return err_invalid_call;
+    const Parameter& p = *target.parameter;
+    if (p.width != width || target.element + static_cast<uint32_t>(count) > p.count)
+        return err_invalid_call;
+    const uint32_t reg = p.reg + target.element * width;
+    const size_t bytes = static_cast<size_t>(count) * width * 4 * sizeof(float);
+    if ((p.stages & stage_vertex) != 0) {
+        std::memcpy(vertex_.values[reg].data(), values, bytes);
+        vertex_.dirty = true;
+    }
+    if ((p.stages & stage_pixel) != 0) {
+        std::memcpy(pixel_.values[reg].data(), values, bytes);
+        pixel_.dirty = true;
+    }
+    return ok;
 }
 
 Result Effect::set_vector(const char* name, const float value[4])
 {
-    Parameter* const parameter = find(name);
-    if (parameter == nullptr)
-        return err_invalid_call;
-    std::memcpy(parameter->value, value, sizeof parameter->value);
-    return ok;
+    return write(name, 1, value, 1);
 }
 
 Result Effect::set_float(const char* name, float value)
@@ -206,9 +324,29 @@ Result Effect::set_float(const char* name, float value)
     return set_vector(name, vector);
 }
 
+Result Effect::set_int(const char* name, int value)
+{
+    return set_float(name, static_cast<float>(value));
+}
+
 Result Effect::set_bool(const char* name, bool value)
 {
     return set_float(name, value ? 1.0f : 0.0f);
+}
+
+Result Effect::set_matrix(const char* name, const float m[16])
+{
+    return write(name, 4, m, 1);
+}
+
+Result Effect::set_vector_array(const char* name, const float* values, int count)
+{
+    return write(name, 1, values, count);
+}
+
+Result Effect::set_matrix_array(const char* name, const float* m, int count)
+{
+    return write(name, 4, m, count);
 }
 
 Result Effect::begin(uint32_t* passes)
@@ -229,7 +367,7 @@ Result Effect::begin_pass(uint32_t pass)
     open_pass_ = static_cast<int32_t>(pass);
     device_->set_vertex_shader(technique.passes[pass].vertex);
     device_->set_pixel_shader(technique.passes[pass].pixel);
-    upload();
+    send(true);
     return ok;
 }
 
@@ -237,16 +375,22 @@ Result Effect::commit_changes()
 {
     if (open_pass_ < 0)
         return err_invalid_call;
-    upload();
+    send(false);
     return ok;
 }
 
-void Effect::upload() const
+void Effect::send(bool all)
 {
-    for (const auto& [name, parameter] : parameters_) {
-        device_->set_vertex_shader_constant_f(parameter.reg, parameter.value, 1);
-        device_->set_pixel_shader_constant_f(parameter.reg, parameter.value, 1);
-    }
+    // One call per stage over the span its parameters use: a commit inside a run of instances
+    // costs two calls at most, and none for a stage nothing changed on.
+    if ((all || vertex_.dirty) && vertex_.first < vertex_.end)
+        device_->set_vertex_shader_constant_f(vertex_.first, vertex_.values[vertex_.first].data(),
+            vertex_.end - vertex_.first);
+    if ((all || pixel_.dirty) && pixel_.first < pixel_.end)
+        device_->set_pixel_shader_constant_f(pixel_.first, pixel_.values[pixel_.first].data(),
+            pixel_.end - pixel_.first);
+    vertex_.dirty = false;
+    pixel_.dirty = false;
 }
 
 Result Effect::end_pass()

@@ -1309,6 +1309,15 @@ void GlDevice::upload_uniforms(GlProgram& program)
         glUniform4f(u.point_scale, bits_float(r[rs_pointscale_a]), bits_float(r[rs_pointscale_b]),
             bits_float(r[rs_pointscale_c]), static_cast<float>(vp.height));
     }
+    if (u.pixel_tests >= 0) {
+        const FfpSetup& s = key_.setup;
+        const bool table_fog = s.fog == fog_table;
+        const std::array<GLint, 3> tests = {s.alpha_func, table_fog ? s.fog_mode : 0, table_fog && s.w_fog ? 1 : 0};
+        if (tests != program.pixel_tests) {
+            program.pixel_tests = tests;
+            glUniform3i(u.pixel_tests, tests[0], tests[1], tests[2]);
+        }
+    }
     if (program.uploaded.vertex_constants != serials_.vertex_constants && u.vertex_constants >= 0) {
         program.uploaded.vertex_constants = serials_.vertex_constants;
         glUniform4fv(u.vertex_constants, max_vertex_constants, state_.vertex_constants[0].data());

@@ -54,7 +54,7 @@ GlProgram::GlProgram(GLuint vertex_stage, GLuint pixel_stage) : name_(glCreatePr
         at("df_light_dir"), at("df_light_diffuse"), at("df_light_specular"), at("df_light_ambient"),
         at("df_light_atten"), at("df_light_spot"), at("df_mat_diffuse"), at("df_mat_ambient"), at("df_mat_specular"),
         at("df_mat_emissive"), at("df_mat_power"), at("df_global_ambient"), at("df_fog"), at("df_fog_color"),
-        at("df_tfactor"), at("df_alpha_ref"), at("df_point"), at("df_point_scale"), at("vc"), at("pc")};
+        at("df_tfactor"), at("df_alpha_ref"), at("df_point"), at("df_point_scale"), at("vc"), at("pc"), at("df_pixel_tests")};
     // Samplers: generated programs name them df_s<n>, user programs s<n>; each takes unit n.
     glUseProgram(name_);
     for (int i = 0; i < static_cast<int>(max_samplers); ++i) {

@@ -39,6 +39,7 @@ struct UniformLocations {
     GLint mat_diffuse, mat_ambient, mat_specular, mat_emissive, mat_power, global_ambient;
     GLint fog, fog_color, tfactor, alpha_ref, point, point_scale;
     GLint vertex_constants, pixel_constants;
+    GLint pixel_tests;  // user pixel programs: the alpha test and table fog that follow them
 };
 
 class GlProgram {
@@ -52,6 +53,9 @@ public:
     GLuint name() const { return name_; }
     const UniformLocations& uniforms() const { return uniforms_; }
     UniformSerials uploaded{};
+    // The alpha compare function, table fog mode and eye-depth fog flag last sent to
+    // "df_pixel_tests" (-1: never).
+    std::array<GLint, 3> pixel_tests{-1, -1, -1};
 
 private:
     GLuint name_;

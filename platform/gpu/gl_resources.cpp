@@ -269,10 +269,46 @@ std::string user_vertex_source(const char* source)
 
 std::string user_pixel_source(const char* source)
 {
+    // After the user's main, as the fixed-function pixel stage would: table fog, then the
+    // alpha test against the byte the target would store. df_pixel_tests: x the compare
+    // function (0: no test), y the table fog mode (0: none), z 1 when fog counts eye depth.
     return std::string("#version 330 core\n"
                        "uniform vec4 pc[32];\n"
-                       "layout(location = 0) out vec4 o_color;\n#line 1\n")
-        + source + "\n";
+                       "layout(location = 0) out vec4 o_color;\n"
+                       "#define main df_user_main\n#line 1\n")
+        + source + R"(
+#undef main
+uniform ivec3 df_pixel_tests;
+uniform float df_alpha_ref;
+uniform vec4 df_fog;
+uniform vec4 df_fog_color;
+bool df_alpha_passes(float alpha)
+{
+    float a = floor(alpha * 255.0 + 0.5);
+    switch (df_pixel_tests.x) {
+    case 1: return false;
+    case 2: return a < df_alpha_ref;
+    case 3: return a == df_alpha_ref;
+    case 4: return a <= df_alpha_ref;
+    case 5: return a > df_alpha_ref;
+    case 6: return a != df_alpha_ref;
+    case 7: return a >= df_alpha_ref;
+    default: return true;
+    }
+}
+void main()
+{
+    df_user_main();
+    if (df_pixel_tests.y != 0) {
+        float d = df_pixel_tests.z != 0 ? 1.0 / gl_FragCoord.w : gl_FragCoord.z;
+        float f = df_pixel_tests.y == 1 ? exp(-d * df_fog.z)
+            : df_pixel_tests.y == 2 ? exp(-pow(d * df_fog.z, 2.0)) : (df_fog.y - d) / (df_fog.y - df_fog.x);
+        o_color.rgb = mix(df_fog_color.rgb, o_color.rgb, clamp(f, 0.0, 1.0));
+    }
+    if (!df_alpha_passes(o_color.a))
+        discard;
+}
+)";
 }
 
 GlQuery::GlQuery(uint32_t type) : type_(type)

@@ -241,7 +241,7 @@ Result RecordingDevice::get_device_caps(Caps* caps) const
 {
     if (caps == nullptr)
         return err_invalid_call;
-    *caps = standard_caps();
+    *caps = caps_;
     return ok;
 }
 
@@ -670,6 +670,8 @@ Result RecordingDevice::create_vertex_shader(const char* source, VertexShader** 
     record("create_vertex_shader");
     if (source == nullptr || shader == nullptr)
         return err_invalid_call;
+    if (const Result failure = take_create_failure(); failed(failure))
+        return failure;
     *shader = new RecordedVertexShader(source);
     return ok;
 }
@@ -686,6 +688,8 @@ Result RecordingDevice::create_pixel_shader(const char* source, PixelShader** sh
     record("create_pixel_shader");
     if (source == nullptr || shader == nullptr)
         return err_invalid_call;
+    if (const Result failure = take_create_failure(); failed(failure))
+        return failure;
     *shader = new RecordedPixelShader(source);
     return ok;
 }

@@ -41,6 +41,8 @@ public:
     const GammaRamp& display_ramp() const { return display_.ramp; }
     // Ends a loss begun by mark_lost(): the device can now be reset.
     void end_loss();
+    // The capabilities get_device_caps reports (standard_caps() at first), for a test to change.
+    Caps& caps() { return caps_; }
     // Makes the next create_* call fail with `result` (ok: none fails).
     void fail_next_create(Result result) { fail_next_create_ = result; }
     // The locks of the vertex buffers made through this device, in order; kept apart from the
@@ -155,6 +157,7 @@ private:
     bool in_scene_ = false;
     Loss loss_ = Loss::none;
     Result fail_next_create_ = ok;
+    Caps caps_ = standard_caps();
     bool cursor_shown_ = false;
     Display display_;
     DeviceGamma gamma_{display_};
