@@ -3,6 +3,7 @@
 
 class dvFastEffect;
 class dvMatrix;
+class ShaderProgram;
 
 // TODO(stand-in): only the settings and loads start-up makes, and a list of registered effects;
 // the effects issue builds the rest.
@@ -25,6 +26,15 @@ public:
 
     // The full-screen pulse of a hit on the player's craft.
     void startDamagePulse(float strength);
+
+    // What the shader manager asks of the effects manager.
+    // TODO(stand-in): no effect program draws models yet, no model is kept for the effect pass,
+    // and there are no effect resources to load, release or rebuild.
+    ShaderProgram* currentProgram() const { return nullptr; }
+    void queueModel(void* model, const dvMatrix& matrix) {}
+    void loadResources() {}
+    void releaseDeviceObjects() {}
+    void reloadDeviceObjects() {}
 
     void setHyperspaceEffects(bool on) { hyperspaceEffects = on; }
     bool getHyperspaceEffects() const { return hyperspaceEffects; }

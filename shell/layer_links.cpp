@@ -3,11 +3,13 @@
 #include <thread>
 
 #include "core/diagnostics.h"
+#include "effects/effects_manager.h"
 #include "effects/particle_system_list.h"
 #include "frontend/ui_host.h"
 #include "model/model_file.h"
 #include "platform/sys/timer.h"
 #include "render/host_services.h"
+#include "render/shader_mgr.h"
 #include "shell/elapse_tick.h"
 #include "shell/entry.h"
 #include "shell/frame_loop.h"
@@ -77,4 +79,11 @@ void link_lower_layers()
         .game_tick = run_twelve_second_tick,
         .save_screenshot = front_end_screenshot,
     };
+    shader_mgr_hooks.effects_current_program = [] { return effects_manager.currentProgram(); };
+    shader_mgr_hooks.effects_queue_model = [](void* model, const dvMatrix& matrix) {
+        effects_manager.queueModel(model, matrix);
+    };
+    shader_mgr_hooks.effects_load_resources = [] { effects_manager.loadResources(); };
+    shader_mgr_hooks.effects_release_devices = [] { effects_manager.releaseDeviceObjects(); };
+    shader_mgr_hooks.effects_reload_devices = [] { effects_manager.reloadDeviceObjects(); };
 }

@@ -1,5 +1,6 @@
 #include "tools/make_demo_data/steps.h"
 
+#include "tools/data_writers/lookup_textures.h"
 #include "tools/make_demo_data/class_table_writer.h"
 #include "tools/make_demo_data/definition_signer.h"
 #include "tools/make_demo_data/demo_animation_writer.h"
@@ -33,6 +34,7 @@ const DemoDataStep steps[] = {
     {"models", write_demo_models},
     {"animated models", write_demo_animations},
     {"planet terrain maps", write_terrain_data},
+    {"shader lookup textures", [](const DemoDataDirs& d) { return write_lookup_textures(d.out / "data" / "textures"); }},
 };
 
 }  // namespace
