@@ -1,0 +1,159 @@
+// The shader data on the OpenGL device: every program of the data tree builds, and the alpha test
+// and table fog apply to what a user pixel shader writes.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/gpu/constant_table.h"
+#include "platform/gpu/effect.h"
+#include "render/shader_mgr.h"
+#include "render/shader_program.h"
+#include "support/gl_renderer.h"
+
+namespace {
+
+namespace gpu = platform::gpu;
+
+std::string shader_data_file(const char* name)
+{
+    const auto path = std::filesystem::path(__FILE__).parent_path() / "../../data/tree/data/shaders" / name;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+constexpr const char* shader_data_effects[] = {"DLight.fx", "blit.fx"};
+constexpr const char* shader_data_programs[] = {
+    "planet_2_0_hi.vsh", "planetCloud_2_0.vsh", "planetglow_2_0.vsh", "planetGlowFade_2_0.vsh"};
+
+class ShaderDataTest : public test_support::GlRendererTest {
+protected:
+    // A quad over the whole target at depth z (eye distance z with the projection given), drawn
+    // with a user vertex shader that passes positions through and the pixel shader given.
+    void drawUserQuad(const char* pixelSource, float z)
+    {
+        gpu::Device& device = *gfx->device;
+        gpu::VertexShader* vs = nullptr;
+        ASSERT_EQ(device.create_vertex_shader("in vec4 a_position;\nvoid main() { gl_Position = vec4(a_position.xy * "
+                                              "a_position.z, a_position.z * 0.5, a_position.z); }\n",
+                      &vs),
+            gpu::ok);
+        gpu::PixelShader* ps = nullptr;
+        ASSERT_EQ(device.create_pixel_shader(pixelSource, &ps), gpu::ok);
+        device.set_vertex_shader(vs);
+        device.set_pixel_shader(ps);
+        const float quad[4][3] = {{-1, 1, z}, {1, 1, z}, {-1, -1, z}, {1, -1, z}};
+        device.set_fvf(gpu::fvf_xyz);
+        device.set_render_state(gpu::rs_cullmode, gpu::cull_none);
+        device.set_render_state(gpu::rs_zenable, 0);
+        device.clear(0, nullptr, gpu::clear_target, 0xFF000000, 1.0f, 0);
+        ASSERT_EQ(device.draw_primitive_up(gpu::pt_trianglestrip, 2, quad, sizeof quad[0]), gpu::ok);
+        device.set_vertex_shader(nullptr);
+        device.set_pixel_shader(nullptr);
+        vs->release();
+        ps->release();
+        device.present();
+    }
+};
+
+TEST_F(ShaderDataTest, EveryProgramOfTheDataTreeBuilds)
+{
+    for (const char* name : shader_data_effects) {
+        const std::string text = shader_data_file(name);
+        ASSERT_FALSE(text.empty()) << name;
+        std::string errors;
+        EXPECT_NE(gpu::Effect::create(gfx->device, text.c_str(), text.size(), &errors), nullptr) << name << ": " << errors;
+    }
+    std::string text = shader_data_file("pos.vsh");
+    std::string body;
+    gpu::ConstantTable table;
+    std::string errors;
+    gpu::VertexShader* vs = nullptr;
+    ASSERT_TRUE(gpu::read_shader_entry(text.c_str(), text.size(), gpu::ShaderStage::vertex, "vs_main", &body, &table,
+        &errors)) << errors;
+    ASSERT_EQ(gfx->device->create_vertex_shader(body.c_str(), &vs), gpu::ok) << "pos.vsh";
+    vs->release();
+    for (const char* name : shader_data_programs) {
+        text = shader_data_file(name);
+        ASSERT_TRUE(gpu::read_shader_entry(text.c_str(), text.size(), gpu::ShaderStage::vertex, "vs_main", &body,
+            &table, &errors)) << name << ": " << errors;
+        ASSERT_EQ(gfx->device->create_vertex_shader(body.c_str(), &vs), gpu::ok) << name;
+        vs->release();
+        gpu::PixelShader* ps = nullptr;
+        ASSERT_TRUE(gpu::read_shader_entry(text.c_str(), text.size(), gpu::ShaderStage::pixel, "ps_main", &body,
+            &table, &errors)) << name << ": " << errors;
+        ASSERT_EQ(gfx->device->create_pixel_shader(body.c_str(), &ps), gpu::ok) << name;
+        ps->release();
+    }
+}
+
+TEST_F(ShaderDataTest, TheAlphaTestAppliesToAUserPixelShader)
+{
+    gpu::Device& device = *gfx->device;
+    device.set_render_state(gpu::rs_alphatestenable, 1);
+    device.set_render_state(gpu::rs_alphafunc, gpu::cmp_greater);
+    device.set_render_state(gpu::rs_alpharef, 0x80);
+    // Alpha 0x80 on the left half fails "greater"; 0x81 on the right passes.
+    const char* const halves =
+        "void main() { o_color = vec4(1.0, 1.0, 1.0, gl_FragCoord.x < 128.0 ? 128.0 / 255.0 : 129.0 / 255.0); }\n";
+    drawUserQuad(halves, 1.0f);
+    std::vector<uint32_t> image = screen();
+    EXPECT_EQ(image[10 * screen_w + 10] & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(image[10 * screen_w + 200] & 0xFFFFFF, 0xFFFFFFu);
+    device.set_render_state(gpu::rs_alphatestenable, 0);
+    drawUserQuad(halves, 1.0f);
+    image = screen();
+    EXPECT_EQ(image[10 * screen_w + 10] & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(ShaderDataTest, TableFogBlendsAUserPixelShaderTowardTheFogColour)
+{
+    gpu::Device& device = *gfx->device;
+    device.set_render_state(gpu::rs_fogenable, 1);
+    device.set_render_state(gpu::rs_fogcolor, 0xFF0000FF);
+    device.set_render_state(gpu::rs_fogtablemode, gpu::fog_linear);
+    device.set_render_state(gpu::rs_fogstart, std::bit_cast<uint32_t>(0.0f));
+    device.set_render_state(gpu::rs_fogend, std::bit_cast<uint32_t>(10.0f));
+    // A projection keeping eye depth in w: fog counts eye distance, here 5 of 10.
+    gpu::Matrix projection{};
+    projection.m[0][0] = projection.m[1][1] = 1.0f;
+    projection.m[2][3] = 1.0f;
+    device.set_transform(gpu::ts_projection, &projection);
+    drawUserQuad("void main() { o_color = vec4(1.0); }\n", 5.0f);
+    const uint32_t pixel = screen()[96 * screen_w + 128];
+    EXPECT_NEAR(static_cast<int>(pixel >> 16 & 0xFF), 128, 2);
+    EXPECT_NEAR(static_cast<int>(pixel & 0xFF), 255, 1);
+    device.set_render_state(gpu::rs_fogenable, 0);
+}
+
+class ShaderDataLoadTest : public test_support::GlRendererTest {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"DLight.fx", "pos.vsh", "planet_2_0_hi.vsh", "planetCloud_2_0.vsh",
+                 "planetglow_2_0.vsh", "planetGlowFade_2_0.vsh"})
+            data.write(std::string("shaders/") + name, shader_data_file(name));
+        GlRendererTest::SetUp();
+    }
+};
+
+TEST_F(ShaderDataLoadTest, TheManagerBuildsEveryProgramOnTheDevice)
+{
+    const ShaderMgr* const manager = ShaderMgr::instance();
+    ASSERT_NE(manager->lightingEffect, nullptr);
+    EXPECT_NE(manager->lightingEffect->effect(), nullptr);
+    EXPECT_NE(manager->posProgram->vertexShader(), nullptr);
+    EXPECT_EQ(manager->posProgram->pixelShader(), nullptr);
+    for (const ShaderProgram* program : {manager->planetProgram, cloud_program, manager->glowProgram,
+             manager->glowFadeProgram}) {
+        EXPECT_NE(program->vertexShader(), nullptr) << program->fileName();
+        EXPECT_NE(program->pixelShader(), nullptr) << program->fileName();
+    }
+}
+
+}  // namespace
