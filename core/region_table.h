@@ -41,7 +41,7 @@ struct region_item {
     int16_t type = 0;
     int16_t number = 0;             // counted across the whole table
     int16_t file_word = 0;
-    int16_t warned = 0;
+    int16_t announced = 0;         // the "near" warning for the item was given
     int16_t value_a = 0;
     int16_t value_b = 0;
     int16_t object_owned = 0;

@@ -212,7 +212,7 @@ void group_make_scene(object_group& group, region& where)
     where.statics = nullptr;
     for (int k = where.item_count - 1; k >= 0; --k) {
         where.items[k].object = nullptr;
-        where.items[k].warned = 0;
+        where.items[k].announced = 0;
     }
     for (dynamic* object = group.instances; object != nullptr; object = object->next) {
         if ((object->flags & DYN_FLAG_PLACED) == 0)

@@ -56,7 +56,7 @@ void arrival_pass_item(dynamic& object, bool jump_order)
     dynamic* const passed = object.goal_object != nullptr ? object.goal_object : object.target;
     if (passed != nullptr && !passed->is_planet_item()) {
         if (::region_item* const item = passed->region_item())
-            transit_hyper_jump(&object, item, 0);
+            transit_hyper_jump(&object, item, nullptr);
     }
     if (jump_order && passed != nullptr && passed == object.target) {
         object.ai_state = AI_STATE_HALT;

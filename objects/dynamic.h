@@ -614,6 +614,8 @@ struct dynamic : dynamic_motion {
     void order_patrol(int index);
     void order_sweep(int index, int16_t param);
     void follow_waypoints();
+    // Altitude ceiling of a craft on a planet surface, m (world/planet_ceiling.cpp).
+    float max_altitude() const;
     // Whether the player may command the object.
     bool accepts_player_orders() const;
     // Sets the current target and clears the goal offset and the goal object; a new target also

@@ -18,5 +18,8 @@ void transit_craft_destroyed();
 void transit_player_destroyed();
 // Hands control back to the command craft.
 void transit_to_command_craft();
-// An object (not the player's) jumps through a gate or jump point of its region.
-void transit_hyper_jump(dynamic* object, region_item* item, int flag);
+// An object jumps through a gate, flux field or wormhole of its region; without an item to the
+// region of that name, or to "nulspace" without a name.
+void transit_hyper_jump(dynamic* object, region_item* item, const char* region_name);
+// The player's craft starts its climb out of the planet into space.
+void transit_leave_planet();

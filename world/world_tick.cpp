@@ -13,11 +13,6 @@ void transit_update()
 {
 }
 
-// TODO(stand-in): region items and their hazards are not built yet.
-void check_region_hazards()
-{
-}
-
 // TODO(stand-in): fighter launches are not built yet.
 void fighter_launch_countdowns()
 {

@@ -137,7 +137,7 @@ TEST_F(RegionTableTest, RoundTripKeepsRegionsItemsAndLinks)
         EXPECT_EQ(sol.items[k].pos.z, 0.125);
         EXPECT_EQ(sol.items[k].object, nullptr);
         EXPECT_EQ(sol.items[k].rep_object, nullptr);
-        EXPECT_EQ(sol.items[k].warned, 0);
+        EXPECT_EQ(sol.items[k].announced, 0);
         EXPECT_EQ(sol.items[k].object_owned, 0);
     }
     const region_item& terra = sol.items[2];

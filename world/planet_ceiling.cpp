@@ -1,0 +1,23 @@
+#include "core/object_types.h"
+#include "objects/dynamic.h"
+
+namespace {
+
+// 14000 feet.
+constexpr float planet_default_ceiling = 4267.2f;
+constexpr float planet_ceiling_share = 0.85f;
+
+bool ceiling_from_type(int16_t type)
+{
+    return type == OBJTYPE_SHUTTLE || type == OBJTYPE_FIGHTER || type == OBJTYPE_CARRIER;
+}
+
+}  // namespace
+
+float dynamic::max_altitude() const
+{
+    const ::objdef* const type = objdef;
+    if (type != nullptr && ceiling_from_type(type->type) && type->ceiling > planet_default_ceiling)
+        return planet_ceiling_share * type->ceiling;
+    return planet_default_ceiling;
+}
