@@ -88,32 +88,33 @@ void ShaderProgram::createEffect(const char* text, size_t length)
 void ShaderProgram::createShaders(const char* text, size_t length)
 {
     std::string body;
-    std::string errors;
-    auto constants = std::make_unique<gpu::ConstantTable>();
-    if (!gpu::read_shader_entry(text, length, gpu::ShaderStage::vertex, vertexEntry_, &body, constants.get(), &errors)) {
-        engine_log.writeText("Couldn't compile shader ", vertexEntry_.c_str());
-        engine_log.writeText("errors: ", errors.c_str());
-        shader_build_fatal("FATAL ERROR! Failed to create vertex shader");
-    }
+    vertexConstants_ = compileEntry(text, length, gpu::ShaderStage::vertex, vertexEntry_, &body);
     if (gpu::failed(device_->create_vertex_shader(body.c_str(), &vertexShader_))) {
         engine_log.writeText("Failed to create vertex shader ", vertexEntry_.c_str());
         shader_build_fatal("FATAL ERROR! Failed to create vertex shader");
     }
-    vertexConstants_ = std::move(constants);
     const GfxD3D* const gfx = direct3d_renderer();
     if (!hasPixelShader_ || gfx == nullptr || !gfx->pixelShadersEnabled)
         return;
-    constants = std::make_unique<gpu::ConstantTable>();
-    if (!gpu::read_shader_entry(text, length, gpu::ShaderStage::pixel, pixelEntry_, &body, constants.get(), &errors)) {
-        engine_log.writeText("couldn't compile pixel shader ", pixelEntry_.c_str());
-        engine_log.writeText("errors: ", errors.c_str());
-        shader_build_fatal("FATAL ERROR! Failed to create pixel shader");
-    }
+    pixelConstants_ = compileEntry(text, length, gpu::ShaderStage::pixel, pixelEntry_, &body);
     if (gpu::failed(device_->create_pixel_shader(body.c_str(), &pixelShader_))) {
         engine_log.writeText("Failed to create pixel shader ", pixelEntry_.c_str());
         shader_build_fatal("FATAL ERROR! Failed to create pixel shader");
     }
-    pixelConstants_ = std::move(constants);
+}
+
+std::unique_ptr<gpu::ConstantTable> ShaderProgram::compileEntry(const char* text, size_t length,
+    gpu::ShaderStage stage, const std::string& entry, std::string* body)
+{
+    auto constants = std::make_unique<gpu::ConstantTable>();
+    std::string errors;
+    if (!gpu::read_shader_entry(text, length, stage, entry, body, constants.get(), &errors)) {
+        const bool vertex = stage == gpu::ShaderStage::vertex;
+        engine_log.writeText(vertex ? "Couldn't compile shader " : "couldn't compile pixel shader ", entry.c_str());
+        engine_log.writeText("errors: ", errors.c_str());
+        shader_build_fatal(vertex ? "FATAL ERROR! Failed to create vertex shader" : "FATAL ERROR! Failed to create pixel shader");
+    }
+    return constants;
 }
 
 void ShaderProgram::release()

@@ -52,6 +52,9 @@ private:
     void registerWithRenderer();
     void createEffect(const char* text, size_t length);
     void createShaders(const char* text, size_t length);
+    // The entry's body and constants; a missing or malformed entry is a failed compilation.
+    static std::unique_ptr<platform::gpu::ConstantTable> compileEntry(const char* text, size_t length,
+        platform::gpu::ShaderStage stage, const std::string& entry, std::string* body);
 
     platform::gpu::VertexShader* vertexShader_ = nullptr;
     platform::gpu::PixelShader* pixelShader_ = nullptr;

@@ -5,16 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/file_layer.h"
 #include "platform/gpu/device_state.h"
 #include "platform/gpu/recording_device.h"
 #include "render/d3d_enumeration.h"
 #include "render/engine_log.h"
 #include "render/gfx_d3d.h"
+#include "support/temp_dir.h"
 
 namespace render_test {
 
@@ -176,6 +179,37 @@ protected:
 
     FakeSystem system;
     std::unique_ptr<GfxD3D> gfx;
+};
+
+// A renderer test in a fresh folder of data files, which the test writes with `data.write`
+// before `startFiles` starts the file layer there. The global renderer is set while the device
+// is made, since what the device loads at creation reads it.
+class DataRendererTest : public RendererTest {
+protected:
+    void startFiles()
+    {
+        workingDir = std::make_unique<test_support::ScopedWorkingDir>(data.path());
+        ASSERT_TRUE(fsmgr_init());
+    }
+    void startRenderer()
+    {
+        enumerate();
+        gfx = std::make_unique<GfxD3D>();
+        renderer = gfx.get();
+        gfx->setDisplayMode(false, 1024, 768, 32, 2, 0);
+        ASSERT_EQ(gfx->createDevice(nullptr, nullptr), 1);
+        recorder()->clear_calls();
+    }
+    void TearDown() override
+    {
+        renderer = nullptr;
+        RendererTest::TearDown();
+        fsmgr_shutdown();
+        workingDir.reset();
+    }
+
+    test_support::TempDir data;
+    std::unique_ptr<test_support::ScopedWorkingDir> workingDir;
 };
 
 }  // namespace render_test

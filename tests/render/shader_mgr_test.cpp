@@ -12,7 +12,6 @@
 #include "render/shader_mgr.h"
 #include "render/shader_program.h"
 #include "render_fixture.h"
-#include "support/temp_dir.h"
 #include "tools/data_writers/lookup_textures.h"
 
 namespace render_test {
@@ -79,16 +78,15 @@ void expect_transposed(const float block[16], const Mat& expected, const char* w
             EXPECT_NEAR(block[c * 4 + r], expected[r][c], 1e-4f) << what << " [" << r << "][" << c << "]";
 }
 
-class ShaderMgrTest : public RendererTest {
+class ShaderMgrTest : public DataRendererTest {
 protected:
     void SetUp() override
     {
-        RendererTest::SetUp();
+        DataRendererTest::SetUp();
         data.write("shaders/blit.fx", mgr_test_effect);
         data.write("shaders/DLight.fx", mgr_test_effect);
         data.write("shaders/planetCloud_2_0.vsh", mgr_test_cloud);
-        workingDir = std::make_unique<test_support::ScopedWorkingDir>(data.path());
-        ASSERT_TRUE(fsmgr_init());
+        startFiles();
         // The manager outlives renderers: start as a fresh process would.
         ShaderMgr::instance()->loaded = false;
     }
@@ -100,25 +98,14 @@ protected:
         manager->setTextureFiltering(0);
         shader_mgr_hooks.effects_load_resources = [] {};
         SceneLight::instance()->setDirection(dvVector(1.0f, 1.0f, 0.0f));
-        renderer = nullptr;
-        RendererTest::TearDown();
-        fsmgr_shutdown();
-        workingDir.reset();
+        DataRendererTest::TearDown();
     }
-    // The manager loads its programs while the device is made, so the renderer is set first.
     void start()
     {
-        enumerate();
-        gfx = std::make_unique<GfxD3D>();
-        renderer = gfx.get();
-        gfx->setDisplayMode(false, 1024, 768, 32, 2, 0);
-        ASSERT_EQ(gfx->createDevice(nullptr, nullptr), 1);
-        recorder()->clear_calls();
+        startRenderer();
         manager = ShaderMgr::instance();
     }
 
-    test_support::TempDir data;
-    std::unique_ptr<test_support::ScopedWorkingDir> workingDir;
     ShaderMgr* manager = nullptr;
 };
 

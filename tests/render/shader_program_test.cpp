@@ -5,11 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "core/file_layer.h"
 #include "render/scene_light.h"
 #include "render/shader_program.h"
 #include "render_fixture.h"
-#include "support/temp_dir.h"
 
 namespace render_test {
 namespace {
@@ -37,34 +35,22 @@ void main() { o_color = pc[0]; }
 // Only a vertex entry: a pixel entry asked for would not be found.
 constexpr const char* program_test_vertex_only = "@vertex vs_main\nvoid main() { gl_Position = vc[0]; }\n";
 
-class ShaderProgramTest : public RendererTest {
+class ShaderProgramTest : public DataRendererTest {
 protected:
     void SetUp() override
     {
-        RendererTest::SetUp();
+        DataRendererTest::SetUp();
         data.write("shaders/two.fx", program_test_effect);
         data.write("shaders/pair.vsh", program_test_source);
         data.write("shaders/vonly.vsh", program_test_vertex_only);
         data.write("shaders/broken.fx", "@technique\n");
-        workingDir = std::make_unique<test_support::ScopedWorkingDir>(data.path());
-        ASSERT_TRUE(fsmgr_init());
-        createRenderer();
-        renderer = gfx.get();
-    }
-    void TearDown() override
-    {
-        renderer = nullptr;
-        RendererTest::TearDown();
-        fsmgr_shutdown();
-        workingDir.reset();
+        startFiles();
+        startRenderer();
     }
     static std::unique_ptr<ShaderProgram> pair(const char* file, bool pixel = true, const char* pixelEntry = "ps_main")
     {
         return std::make_unique<ShaderProgram>("Test", file, "vs_main", "vs_2_0", pixel, pixelEntry, "ps_2_0");
     }
-
-    test_support::TempDir data;
-    std::unique_ptr<test_support::ScopedWorkingDir> workingDir;
 };
 
 TEST_F(ShaderProgramTest, AMissingSourceIsOneLogLineAndAProgramWithoutObjects)
@@ -173,7 +159,12 @@ TEST_F(ShaderProgramTest, AResetRebuildsEveryProgramInRegistrationOrderKeepingIt
         if (line.rfind("Shader ", 0) == 0)
             logged.push_back(line);
     }
-    EXPECT_EQ(logged, (std::vector<std::string>{"Shader gone.fx not found!", "Shader lost.vsh not found!"}));
+    // The manager's programs registered first, when the device was made; none of their files is here.
+    const std::vector<std::string> expected = {"Shader DLight.fx not found!", "Shader planet_2_0_hi.vsh not found!",
+        "Shader planetCloud_2_0.vsh not found!", "Shader planetglow_2_0.vsh not found!", "Shader pos.vsh not found!",
+        "Shader planetGlowFade_2_0.vsh not found!", "Shader blit.fx not found!", "Shader gone.fx not found!",
+        "Shader lost.vsh not found!"};
+    EXPECT_EQ(logged, expected);
 }
 
 TEST(SceneLightTest, DirectionIsKeptAtUnitLength)
