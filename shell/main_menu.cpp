@@ -27,8 +27,6 @@
 #include "ship/player_frame.h"
 #include "sound/frame_sound.h"
 
-uint8_t new_game_is_roam = 0;
-
 const HotSpotLayout hot_spots_4x3 = {640, 480,
     {
         {19, 8, 458, 60, 477},

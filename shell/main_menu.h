@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/new_profile_rules.h"  // new_game_is_roam, set by the menu
+
 // Results of the menu.
 inline constexpr int menu_quit = 1;
 inline constexpr int menu_profiles = 2;
@@ -13,9 +15,6 @@ inline constexpr int menu_again = 3;
 inline constexpr int menu_resume = 4;
 inline constexpr int menu_instant_action = 5;
 
-// 1 after the roam choice, 0 after the campaign and multiplayer choices; read by the profile
-// screens.
-extern uint8_t new_game_is_roam;
 
 // A choice's key (scan code) and its rectangle in reference pixels.
 struct HotSpot {

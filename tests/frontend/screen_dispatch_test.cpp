@@ -89,10 +89,13 @@ TEST_F(DispatchTest, TheExitConfirmationEndsTheGameOnlyWhenConfirmed)
     for (const Case c : {Case{512 + 270, 0, screen_miscon}, Case{512 + 50, 1, screen_miscon}}) {
         exit_code = 0;
         active_screen = screen_miscon;
-        window.hold(c.x, button_y, 1);
+        // Cancelled, the scenario page opens again with its description; its accept button leads
+        // to return_screen, here a code that ends the chain.
+        return_screen = 21;
+        window.script({{100, c.x, button_y, 1}, {100, 0, 0, 0}, {1, 150, 700, 1}});
         front_end_dispatch(screen_exit);
         EXPECT_EQ(exit_code, c.exit_code) << c.x;
-        // Cancelled, the page that asked ran again (its stand-in leads to flight).
+        // Cancelled, the page that asked ran again.
         if (c.exit_code == 0) {
             EXPECT_EQ(return_screen, c.back_on);
         }

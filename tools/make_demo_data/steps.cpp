@@ -1,6 +1,5 @@
 #include "tools/make_demo_data/steps.h"
 
-#include "tools/data_writers/lookup_textures.h"
 #include "tools/make_demo_data/class_table_writer.h"
 #include "tools/make_demo_data/definition_signer.h"
 #include "tools/make_demo_data/demo_animation_writer.h"
@@ -11,6 +10,7 @@
 #include "tools/make_demo_data/object_type_writer.h"
 #include "tools/make_demo_data/page_art_writer.h"
 #include "tools/make_demo_data/particle_art_writer.h"
+#include "tools/make_demo_data/profile_art_writer.h"
 #include "tools/make_demo_data/region_writer.h"
 #include "tools/make_demo_data/scene_writer.h"
 #include "tools/make_demo_data/sound_effect_writer.h"
@@ -27,6 +27,7 @@ const DemoDataStep steps[] = {
     {"definition files", sign_definition_files},
     {"menu pictures and cursor", write_menu_art},
     {"front-end page art", write_page_art},
+    {"profile, scenario and roster art", write_profile_art},
     {"particle and flare textures", write_particle_art},
     {"menu music", write_music},
     {"sound effects", write_sound_effects},
@@ -34,7 +35,6 @@ const DemoDataStep steps[] = {
     {"models", write_demo_models},
     {"animated models", write_demo_animations},
     {"planet terrain maps", write_terrain_data},
-    {"shader lookup textures", [](const DemoDataDirs& d) { return write_lookup_textures(d.out / "data" / "textures"); }},
 };
 
 }  // namespace

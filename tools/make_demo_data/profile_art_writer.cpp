@@ -1,0 +1,123 @@
+#include "tools/make_demo_data/profile_art_writer.h"
+
+#include <cstdio>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "tools/make_demo_data/canvas.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int profile_page_width = 1024;
+constexpr int profile_page_height = 768;
+const uint32_t profile_green = rgb(85, 255, 85);
+const uint32_t profile_panel = rgb(12, 60, 44);
+const uint32_t profile_lit = rgb(30, 110, 70);
+const uint32_t profile_grey = rgb(170, 170, 170);
+const uint32_t profile_dim = rgb(60, 60, 60);
+
+using Pictures = std::vector<std::pair<std::string, Canvas>>;
+
+// A page title over black (drawn keyed), clear of the screen-menu strip.
+Canvas profile_title(const char* caption)
+{
+    Canvas canvas(profile_page_width, profile_page_height);
+    draw_label(canvas, caption, 320, 60, 4, profile_green);
+    return canvas;
+}
+
+Canvas profile_panel_picture(int width, int height, const char* caption, int caption_y, uint32_t fill, uint32_t text)
+{
+    Canvas canvas(width, height);
+    fill_box(canvas, 0, 0, width - 1, height - 1, fill);
+    draw_frame(canvas, 0, 0, width - 1, height - 1, profile_green);
+    draw_label(canvas, caption, width / 2, caption_y, 2, text);
+    return canvas;
+}
+
+std::string profile_numbered(const char* format, int a, int b)
+{
+    char name[48];
+    std::snprintf(name, sizeof name, format, a, b);
+    return name;
+}
+
+void add_titles(Pictures& pictures)
+{
+    const std::pair<const char*, const char*> titles[] = {{"srs0.bmp", "LOAD PROFILE"}, {"srs1.bmp", "SAVE GAME"},
+        {"srs3.bmp", "NEW PROFILE"}, {"ros-on.bmp", "ROSTER"}, {"mis-back.bmp", "MISCON"}, {"mis-on.bmp", "MISCON"},
+        {"ia-back.bmp", "INSTANT ACTION"}, {"ia-on.bmp", "INSTANT ACTION"}};
+    for (const auto& [name, caption] : titles)
+        pictures.emplace_back(name, profile_title(caption));
+}
+
+// The bottom buttons by kind (create, exit, delete, load), inactive and active.
+void add_buttons(Pictures& pictures)
+{
+    const char* const kinds[4] = {"CREATE", "EXIT", "DELETE", "LOAD"};
+    for (int kind = 0; kind < 4; ++kind) {
+        // srb01 and srb11 are the YES and NO of the exit confirmation.
+        if (kind > 1)
+            pictures.emplace_back(profile_numbered("srb%d%d.bmp", kind, 1),
+                profile_panel_picture(100, 40, kinds[kind], 20, profile_panel, profile_green));
+        pictures.emplace_back(profile_numbered("srb%d%d.bmp", kind, 0),
+            profile_panel_picture(100, 40, kinds[kind], 20, profile_panel, profile_dim));
+    }
+    pictures.emplace_back("srb10.bmp", profile_panel_picture(128, 46, "BACK", 23, profile_panel, profile_green));
+    pictures.emplace_back("srb50.bmp", profile_panel_picture(100, 40, "ASSET", 20, profile_panel, profile_green));
+    pictures.emplace_back("srb60.bmp", profile_panel_picture(100, 40, "CAREER", 20, profile_panel, profile_green));
+    pictures.emplace_back("srb70.bmp", profile_panel_picture(100, 40, "GEAR", 20, profile_panel, profile_green));
+    pictures.emplace_back("blnkbut.bmp", profile_panel_picture(420, 36, "", 18, profile_panel, profile_green));
+    pictures.emplace_back("prompt.bmp", profile_panel_picture(360, 160, "ARE YOU SURE?", 40, profile_panel, profile_green));
+    pictures.emplace_back("ros-sa.bmp", profile_panel_picture(460, 190, "SAVE GAME AS", 40, profile_panel, profile_green));
+}
+
+void add_roster_pages(Pictures& pictures)
+{
+    const char* const pages[9] = {"STATISTICS", "OFFICERS", "PILOTS", "SYSTEM ENGINEERS", "FLIGHT ENGINEERS", "MEDICS",
+        "MARINES", "GUESTS", "PRISONERS"};
+    for (int page = 0; page < 9; ++page) {
+        for (int lit = 0; lit < 2; ++lit)
+            pictures.emplace_back(profile_numbered("ros%d%d.bmp", page, lit),
+                profile_panel_picture(220, 28, pages[page], 14, lit != 0 ? profile_lit : profile_panel, profile_green));
+    }
+}
+
+// Career pictures of the demo careers, the demo assets' pictures and the crew portraits.
+void add_portraits(Pictures& pictures)
+{
+    const char* const names[] = {"career_plt.bmp", "career_mim.bmp", "career_mcmdr_TERRAN.bmp",
+        "career_fcmdr_TERRAN.bmp", "INTERCEPTOR.bmp", "BOMBER.bmp", "CRUISER.bmp", "ICMK2.bmp", "ATV.bmp",
+        "mcmdr_TERRAN.bmp", "fcmdr_TERRAN.bmp", "officer_ce.bmp", "officer_flo.bmp", "officer_cmo.bmp",
+        "officer_no.bmp", "officer_co.bmp", "officer_mo.bmp", "officer_re.bmp", "officer_to.bmp", "pilot_scorpion.bmp",
+        "pilot_nightwing.bmp", "pilot_hellraiser.bmp", "pilot_roamer.bmp", "pilot_lace.bmp", "pilot_rogue.bmp",
+        "pilot_shadow.bmp", "pilot_starfire.bmp"};
+    for (const char* name : names) {
+        std::string caption = name;
+        caption.resize(caption.size() - 4);
+        pictures.emplace_back(name, profile_panel_picture(300, 200, caption.c_str(), 100, profile_panel, profile_grey));
+    }
+}
+
+}  // namespace
+
+bool write_profile_art(const DemoDataDirs& dirs)
+{
+    const fs::path folder = dirs.out / "data" / "interface";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    Pictures pictures;
+    add_titles(pictures);
+    add_buttons(pictures);
+    add_roster_pages(pictures);
+    add_portraits(pictures);
+    for (const auto& [name, canvas] : pictures) {
+        if (!save_bmp(canvas, folder / name))
+            return false;
+    }
+    return true;
+}
