@@ -21,10 +21,7 @@ constexpr int align_right = 4;
 
 hud_pen gauge_pen(uint32_t argb)
 {
-    hud_pen pen;
-    pen.argb = argb;
-    pen.depth = 0.0f;
-    return pen;
+    return {.argb = argb, .depth = 0.0f};
 }
 
 int gauge_clamp(int percent)

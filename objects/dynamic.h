@@ -489,6 +489,15 @@ struct dynamic : dynamic_motion {
     vec3d box_max{};
     // Outside the saved image: non-zero while a person's jetpack fires (the player hears it).
     int32_t jetpack_state = 0;
+    // Outside the saved image, for the HUD: the level the flight model's terrain look-ahead keeps
+    // clear of, and the object whose speed the craft matches (null when none).
+    float clearance_ref = 0.0f;
+    dynamic* match_speed_target = nullptr;
+    // Outside the saved image: the on-foot pick-and-lock of the object under the person's aim
+    // (the lock countdown in ms), and the ms an object stays tagged.
+    dynamic* fp_pick = nullptr;
+    int32_t fp_pick_ms = 0;
+    int32_t tag_ms = 0;
     // Outside the saved image: the numbering the save file's object references use (number from 1
     // within the region, 0 for an unplaced object) and the region index it counts in.
     int32_t save_number = 0;

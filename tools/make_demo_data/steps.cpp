@@ -4,6 +4,7 @@
 #include "tools/make_demo_data/definition_signer.h"
 #include "tools/make_demo_data/demo_animation_writer.h"
 #include "tools/make_demo_data/demo_model_writer.h"
+#include "tools/make_demo_data/hud_art_writer.h"
 #include "tools/make_demo_data/logo_video_writer.h"
 #include "tools/make_demo_data/menu_art_writer.h"
 #include "tools/make_demo_data/music_writer.h"
@@ -35,6 +36,7 @@ const DemoDataStep steps[] = {
     {"models", write_demo_models},
     {"animated models", write_demo_animations},
     {"planet terrain maps", write_terrain_data},
+    {"HUD icon sheets and masks", write_hud_art},
 };
 
 }  // namespace

@@ -1,0 +1,109 @@
+#include <cstdint>
+#include <cstdio>
+
+#include "ai/item_manager.h"
+#include "core/diagnostics.h"
+#include "hud/crosshairs.h"
+#include "hud/hud_canvas.h"
+#include "hud/hud_colour.h"
+#include "hud/hud_helpers.h"
+#include "hud/object_names.h"
+#include "objects/craft_slots.h"
+#include "objects/dynamic.h"
+#include "render/host_services.h"
+#include "sound/frame_sound.h"
+#include "world/frame_clock.h"
+
+namespace {
+
+constexpr int fp_lock_ms = 500;
+constexpr int fp_lock_debug_ms = 100;
+constexpr int fp_crosshair_size = 12;
+constexpr int fp_tagging_tool = 32;
+constexpr int fp_debug_colour = 4;
+constexpr int fp_align_right = 0x105;
+constexpr int fp_align_left = 0x101;
+constexpr int fp_align_below = 0x108;
+constexpr int fp_align_above = 0x10a;
+
+// Weapons that pick the object under the aim and lock onto it.
+bool fp_picks(int kind)
+{
+    return kind == 18 || kind == 19 || kind == 20 || kind == 23 || kind == fp_tagging_tool;
+}
+
+// Weapons with a crosshair; the grenades and the empty hand have none.
+bool fp_aims(int kind)
+{
+    return (kind >= 1 && kind <= 23) || kind == fp_tagging_tool;
+}
+
+// A new object under the aim restarts the lock; an unchanged one counts down to the beep.
+dynamic* fp_pick_step(dynamic& person)
+{
+    dynamic* picked = person.fp_pick_aim();
+    if (picked != person.fp_pick) {
+        person.fp_pick = picked;
+        person.fp_pick_ms = debug_log != nullptr ? fp_lock_debug_ms : fp_lock_ms;
+    }
+    if (person.fp_pick_ms != 0 && picked != nullptr) {
+        person.fp_pick_ms -= frame_ms;
+        if (person.fp_pick_ms < 1) {
+            person.fp_pick_ms = 0;
+            play_sound("MENU_SELECT.WAV", nullptr, &person, 0.0f, 1.0f, 0.0f);
+        }
+    }
+    return picked;
+}
+
+// The lock square, the name or countdown below it and, for the tagging tool, the tag time above.
+void fp_pick_marks(const dynamic& person, const dynamic& picked, int kind, int x, int y, uint32_t colours)
+{
+    hud_canvas& canvas = hud_target();
+    const int lock_ms = person.fp_pick_ms;
+    if (lock_ms == 0 || hud_blink_phase != 0) {
+        const int w = hud_w(8);
+        const int h = hud_h(8);
+        const int colour = hud_colour();
+        canvas.rect(x - w, y - h, x + w, y + h, colour, false);
+        canvas.rect(x - w - 1, y - h - 1, x + w + 1, y + h + 1, colour, false);
+    }
+    char text[96];
+    if (lock_ms == 0)
+        std::snprintf(text, sizeof text, " %s ", object_display_name(&picked));
+    else
+        std::snprintf(text, sizeof text, " %d:%02d ", lock_ms / 1000, lock_ms / 10 % 100);
+    canvas.textPalette(text, x, y + hud_h(12), fp_align_below, 0, colours, true);
+    if (kind == fp_tagging_tool && picked.tag_ms != 0) {
+        std::snprintf(text, sizeof text, " %d:%02d ", picked.tag_ms / 60000, picked.tag_ms / 1000 % 60);
+        canvas.textPalette(text, x, y - hud_h(12), fp_align_above, 0, colours, true);
+    }
+}
+
+}  // namespace
+
+void fp_crosshair_draw()
+{
+    dynamic* person = player_craft;
+    if (person == nullptr || person->items == nullptr)
+        return;
+    const int colour = hud_colour();
+    const int kind = person->items->getWeapon();
+    const dynamic* picked = fp_picks(kind) ? fp_pick_step(*person) : nullptr;
+    if (!fp_aims(kind))
+        return;
+    // TODO(stand-in): the scene's project_point is missing; the aim stays at the screen centre
+    // instead of following the weapon model's gun tag.
+    const int x = screen_width / 2;
+    const int y = screen_height / 2;
+    const int crosshair_colour = debug_log != nullptr && picked != nullptr ? fp_debug_colour : colour;
+    crosshair_draw(hud_pen{.argb = base_palette_argb(crosshair_colour)}, x, y, fp_crosshair_size);
+    // Palette colour 0 on a box of the HUD colour.
+    const uint32_t colours = static_cast<uint32_t>(colour) << 16;
+    if (kind == fp_tagging_tool) {
+        hud_target().textPalette(" TDU ", x - hud_w(12), y, fp_align_right, 0, colours, true);
+        hud_target().textPalette(" TDU ", x + hud_w(12), y, fp_align_left, 0, colours, true);
+    }
+    if (picked != nullptr)
+        fp_pick_marks(*person, *picked, kind, x, y, colours);
+}
