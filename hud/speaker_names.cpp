@@ -21,15 +21,3 @@ const char* pilot_voice_code(int pilot)
     (void)pilot;
     return "PL";
 }
-
-// TODO(stand-in): the HUD's bar gauges are not built yet; the crew card's bars are not drawn.
-void hud_bar_gauge(const char* label, int x, int y, int percent, const char* value_text, int style, int colour)
-{
-    (void)label;
-    (void)x;
-    (void)y;
-    (void)percent;
-    (void)value_text;
-    (void)style;
-    (void)colour;
-}

@@ -7,6 +7,3 @@ const char* speaker_name(int slot);
 const char* crew_portrait_file(int slot);
 // Two-letter code of a pilot's voice files (pilot index 0-7).
 const char* pilot_voice_code(int pilot);
-// A labelled bar of the crew card: the bar filled to percent (0-100), the value text beside it
-// when given, the label in text style.
-void hud_bar_gauge(const char* label, int x, int y, int percent, const char* value_text, int style, int colour);

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "draw/bitmap_cache.h"
 #include "draw/g2d_images.h"
 #include "draw/g2d_text.h"
+#include "hud/bar_gauges.h"
+#include "hud/hud_canvas.h"
+#include "hud/hud_helpers.h"
 #include "hud/speaker_names.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -27,6 +31,10 @@ constexpr int card_label_style = 2;
 constexpr int card_large_label_style = 0;
 constexpr int card_large_line = 11;
 constexpr int card_name_font = 0;
+// The bar of a line runs between these layout columns right of the label.
+constexpr float card_bar_start = 16.0f;
+constexpr float card_bar_end = 80.0f;
+constexpr int card_bar_ramp = 1;
 
 constexpr const char* card_marine_portraits[] = {
     "MARINE_EFORCE.BMP",
@@ -143,6 +151,27 @@ int crew_card_bars(int slot, int flags, crew_card_bar (&bars)[crew_card_max_bars
     return count;
 }
 
+namespace {
+
+// One line: the label in the text style (the air label's "2" set lower and to the right), the
+// bar shaded up to its percent, and its text beside it when there is one.
+void card_bar_draw(const crew_card_bar& bar, int left, int top, int line_height, int style, int colour)
+{
+    hud_canvas& canvas = hud_target();
+    const auto colours = static_cast<uint32_t>(colour);
+    if (std::string_view(bar.label) == "O2") {
+        canvas.textPalette("O", left, top, 0, style, colours, true);
+        canvas.textPalette("2", left + (style == card_large_label_style ? 9 : 7), top + 2, 0, style, colours, true);
+    } else {
+        canvas.textPalette(bar.label, left, top, 0, style, colours, true);
+    }
+    const bool has_text = bar.text[0] != '\0';
+    hud_bar_gauge(left + hud_w(card_bar_start), top + 1, left + hud_w(card_bar_end), top + line_height - 3,
+        bar.percent, bar.percent, card_bar_ramp, false, has_text, has_text ? bar.text : nullptr, true);
+}
+
+}  // namespace
+
 void crew_card_draw(int slot, int column, int x, int y, int spacing, int line_height, int flags, int colour)
 {
     crew_card_bar bars[crew_card_max_bars];
@@ -155,7 +184,7 @@ void crew_card_draw(int slot, int column, int x, int y, int spacing, int line_he
     const int left = x + (card_column_origin + column_left) * screen_width / 640;
     const int style = line_height > card_large_line ? card_large_label_style : card_label_style;
     for (int i = 0; i < count; ++i)
-        hud_bar_gauge(bars[i].label, left, y + i * line_height, bars[i].percent, bars[i].text, style, colour);
+        card_bar_draw(bars[i], left, y + i * line_height, line_height, style, colour);
     if ((flags & crew_card_name) != 0) {
         char name[64];
         if (slot == 0)

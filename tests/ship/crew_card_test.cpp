@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ship/comm_messages.h"
 #include "ship/crew_classes.h"
 #include "support/crew_record_kit.h"
+#include "support/hud_recorder.h"
 
 namespace {
 
@@ -44,6 +46,23 @@ TEST_F(CrewCardTest, APilotWithNoKillsOrMissionsHasEmptyBarsAndDraws)
     EXPECT_TRUE(comm_portrait_busy);
     comm_portrait_busy = false;
     EXPECT_TRUE(card(30, 0).empty()) << "nobody at the slot";
+}
+
+TEST_F(CrewCardTest, EachLineShowsItsLabelBarAndText)
+{
+    SCORPION_CLASS& pilot = kit_.place<SCORPION_CLASS>(9, 9, ASSIGN_OFF_DUTY, -1, 80);
+    pilot.ratingBA = 40;
+    test_support::HudRecorder recorder;
+    crew_card_draw(9, 0, 0, 100, 4, 10, 0, 15);
+    comm_portrait_busy = false;
+    const std::vector<std::string> shown = recorder.texts();
+    for (const char* text : {"CK", "BA", "LF", "80%"})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
+    // Seven lines; a bar with something to show shades at least its first half.
+    EXPECT_GE(recorder.of(test_support::hud_op::shaded_triangle).size(), 2u * 5u);
+    const test_support::hud_call* ba = recorder.text("BA");
+    ASSERT_NE(ba, nullptr);
+    EXPECT_EQ(ba->at[1], 120);
 }
 
 TEST_F(CrewCardTest, CountsFillTheirBarsByWholeDecades)
