@@ -5,9 +5,12 @@
 #include <string>
 
 #include "core/palette.h"
+#include "core/region_table.h"
+#include "draw/camera_view.h"
 #include "draw/g2d_frame.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
+#include "menus/command_state.h"
 #include "objects/craft_control.h"
 #include "objects/dynamic.h"
 #include "objects/craft_slots.h"
@@ -102,6 +105,33 @@ TEST_F(HudColourTest, SchemeComesFromThePlayersSlot)
     EXPECT_EQ(hud_colour(), 96);
     const palette_entry& e = base_palette[96];
     EXPECT_EQ(hud_colour_argb(), 0xFF000000u | (e.red * 4u) << 16 | (e.green * 4u) << 8 | e.blue * 4u);
+}
+
+TEST_F(HudColourTest, RegionIsTheMapsOnlyInTheMapView)
+{
+    region own;
+    region mapped;
+    player_craft = &craft_slots[0];
+    player_craft->region = &own;
+    const int saved_view = view_mode;
+    struct Case {
+        int view;
+        region* map;
+        region* shown;
+    };
+    const Case cases[] = {
+        {view_mode_tactical_map, &mapped, &mapped},
+        {view_mode_tactical_map, nullptr, &own},
+        {0, &mapped, &own},
+    };
+    for (const Case& c : cases) {
+        view_mode = c.view;
+        map_region = c.map;
+        EXPECT_EQ(hud_region(), c.shown) << c.view;
+    }
+    view_mode = saved_view;
+    map_region = nullptr;
+    player_craft->region = nullptr;
 }
 
 TEST(HudColourFadeTest, LowLevelsPushTowardWhite)

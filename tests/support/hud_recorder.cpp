@@ -70,30 +70,31 @@ void HudRecorder::shadedTriangle(const hud_pen& pen, int x1, int y1, uint32_t co
     c.pen = pen;
 }
 
-void HudRecorder::textPalette(const char* text, int x, int y, int align, int font, uint32_t colours, bool clip)
+hud_call& HudRecorder::addText(const char* text, int x, int y, int align, int font, bool clip)
 {
     hud_call& c = add(hud_op::text);
     c.at = {x, y};
     c.text = text;
     c.align = align;
     c.font = font;
+    c.clip = clip;
+    return c;
+}
+
+void HudRecorder::textPalette(const char* text, int x, int y, int align, int font, uint32_t colours, bool clip)
+{
+    hud_call& c = addText(text, x, y, align, font, clip);
     c.colour = colours & 0xFF;
     c.background = colours >> 16 & 0xFF;
-    c.clip = clip;
     c.palette_text = true;
 }
 
 void HudRecorder::textFont(const char* text, int x, int y, int align, int font, uint32_t colour, uint32_t background,
     bool clip, bool shadow)
 {
-    hud_call& c = add(hud_op::text);
-    c.at = {x, y};
-    c.text = text;
-    c.align = align;
-    c.font = font;
+    hud_call& c = addText(text, x, y, align, font, clip);
     c.colour = colour;
     c.background = background;
-    c.clip = clip;
     c.mode = shadow ? 1 : 0;
 }
 

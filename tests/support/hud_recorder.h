@@ -77,6 +77,7 @@ public:
 
 private:
     hud_call& add(hud_op op);
+    hud_call& addText(const char* text, int x, int y, int align, int font, bool clip);
 };
 
 }  // namespace test_support
