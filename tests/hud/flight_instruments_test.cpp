@@ -217,6 +217,37 @@ TEST_F(FlightInstrumentsTest, MatchedSpeedLabelsTheCommandedMarker)
     craft->match_speed_target = nullptr;
 }
 
+TEST_F(FlightInstrumentsTest, AltitudeTapeOnlyOverASurfaceWithTheHoldMarker)
+{
+    altitude_tape_draw(440, 218, 80, false);
+    EXPECT_TRUE(recorder.calls.empty());
+
+    region surface;
+    surface.surface_kind = 7;
+    craft->region = &surface;
+    vec3d_set(craft->pos, 0.0, 0.0, 1000.0);
+    craft->hold_altitude = 100.0f;
+    altitude_tape_draw(440, 218, 80, false);
+    const hud_call* value = recorder.text("3280");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->at, (std::vector<int>{440, 217}));
+    EXPECT_EQ(recorder.of(hud_op::rect).size(), 1u);
+    EXPECT_NE(recorder.text("H 328"), nullptr);
+    // Major ticks every 10000 ft; the one at 0 ft sits beside the value box and is left out.
+    EXPECT_NE(recorder.text("1"), nullptr);
+    EXPECT_NE(recorder.text("2"), nullptr);
+    EXPECT_EQ(recorder.text("0"), nullptr);
+
+    recorder.clear();
+    altitude_tape_draw(440, 218, 80, true);
+    const hud_call* compact = recorder.text("3280");
+    ASSERT_NE(compact, nullptr);
+    EXPECT_EQ(compact->at, (std::vector<int>{448, 220}));
+    EXPECT_TRUE(recorder.of(hud_op::rect).empty());
+    craft->region = nullptr;
+    craft->hold_altitude = -1.0f;
+}
+
 class AttackEnvelopeTest : public FlightInstrumentsTest {
 protected:
     void SetUp() override
