@@ -1,5 +1,6 @@
 // Position only: places the vertex and hands the texture coordinates to the fixed-function
-// pixel stage, which draws the texture as it is (white diffuse).
+// pixel stage, which draws the texture as it is (white diffuse). The fog value is the eye depth
+// that table fog counts with a perspective projection; vertex fog reads it as no fog.
 
 @vertex vs_main
 @constant view_proj_matrix 0 4
@@ -17,5 +18,5 @@ void main()
     v_specular = vec4(0.0);
     for (int i = 0; i < 8; ++i)
         v_tex[i] = vec4(a_texcoord0, 0.0, 1.0);
-    v_fog = 1.0;
+    v_fog = gl_Position.w;
 }
