@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <cstring>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/file_layer.h"
@@ -181,13 +183,19 @@ protected:
     std::unique_ptr<GfxD3D> gfx;
 };
 
-// A renderer test in a fresh folder of data files, which the test writes with `data.write`
-// before `startFiles` starts the file layer there. The global renderer is set while the device
-// is made, since what the device loads at creation reads it.
+// A renderer test in a fresh folder of data files: `startFiles` writes the files given (name
+// below the folder, content) and starts the file layer there. The global renderer is set while
+// the device is made, since what the device loads at creation reads it.
 class DataRendererTest : public RendererTest {
 protected:
-    void startFiles()
+    struct DataFile {
+        const char* name;
+        std::string_view text;
+    };
+    void startFiles(std::initializer_list<DataFile> files = {})
     {
+        for (const DataFile& file : files)
+            data.write(file.name, file.text);
         workingDir = std::make_unique<test_support::ScopedWorkingDir>(data.path());
         ASSERT_TRUE(fsmgr_init());
     }

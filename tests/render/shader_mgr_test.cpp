@@ -83,10 +83,8 @@ protected:
     void SetUp() override
     {
         DataRendererTest::SetUp();
-        data.write("shaders/blit.fx", mgr_test_effect);
-        data.write("shaders/DLight.fx", mgr_test_effect);
-        data.write("shaders/planetCloud_2_0.vsh", mgr_test_cloud);
-        startFiles();
+        startFiles({{"shaders/blit.fx", mgr_test_effect}, {"shaders/DLight.fx", mgr_test_effect},
+            {"shaders/planetCloud_2_0.vsh", mgr_test_cloud}});
         // The manager outlives renderers: start as a fresh process would.
         ShaderMgr::instance()->loaded = false;
     }

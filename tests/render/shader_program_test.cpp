@@ -40,11 +40,8 @@ protected:
     void SetUp() override
     {
         DataRendererTest::SetUp();
-        data.write("shaders/two.fx", program_test_effect);
-        data.write("shaders/pair.vsh", program_test_source);
-        data.write("shaders/vonly.vsh", program_test_vertex_only);
-        data.write("shaders/broken.fx", "@technique\n");
-        startFiles();
+        startFiles({{"shaders/two.fx", program_test_effect}, {"shaders/pair.vsh", program_test_source},
+            {"shaders/vonly.vsh", program_test_vertex_only}, {"shaders/broken.fx", "@technique\n"}});
         startRenderer();
     }
     static std::unique_ptr<ShaderProgram> pair(const char* file, bool pixel = true, const char* pixelEntry = "ps_main")
