@@ -12,6 +12,7 @@
 #include "draw/scene_setup.h"
 #include "mission/save_file.h"
 #include "mission/save_file_staging.h"
+#include "mission/save_restore_progress.h"
 #include "mission/script_groups.h"
 #include "ship/gamer.h"
 
@@ -67,5 +68,6 @@ int load_player_sav()
     save_file_apply(*world);
     if (debug_log != nullptr)
         std::fprintf(debug_log, "Loaded %s\n", path.c_str());
+    save_restore_progress(1.0f);
     return 1;
 }

@@ -7,6 +7,7 @@
 #include "core/diagnostics.h"
 #include "core/region_table.h"
 #include "mission/save_file_staging.h"
+#include "mission/save_restore_progress.h"
 #include "objects/object_lifetime.h"
 #include "world/anomalies.h"
 #include "world/event_codec.h"
@@ -207,13 +208,22 @@ void save_fixups_rebase(std::vector<save_fixup>& fixups, const void* staged, siz
 
 void save_file_apply(saved_world& world)
 {
+    // The screen counts a step per region record, one per contents block and three at the end.
+    const auto progress = [steps = 2.0f * static_cast<float>(region_count) + 3.0f](int step) {
+        save_restore_progress(static_cast<float>(step) / steps);
+    };
     apply_loaded_scripts = std::move(world.scripts);
     loaded_regions = nullptr;
-    for (int i = 0; i < region_count; ++i)
+    for (int i = 0; i < region_count; ++i) {
+        progress(i);
         apply_region(regions[i], world.regions[static_cast<size_t>(i)]);
+    }
     apply_routes(world);
-    for (int i = 0; i < region_count; ++i)
+    for (int i = 0; i < region_count; ++i) {
+        progress(region_count + i);
         apply_contents(world, regions[i], world.regions[static_cast<size_t>(i)]);
+    }
+    progress(2 * region_count);
     for (int i = 0; i < region_count; ++i)
         apply_renumber(regions[i]);
     apply_events(world);
@@ -221,6 +231,8 @@ void save_file_apply(saved_world& world)
     save_apply_globals(world.globals, world.in.fixups);
     if (debug_log != nullptr && debug_level >= 2)
         std::fputs("Re-link instances\n", debug_log);
+    progress(2 * region_count + 1);
     save_resolve_fixups(world.in);
+    progress(2 * region_count + 2);
     apply_log_tios();
 }
