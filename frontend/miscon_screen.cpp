@@ -1,5 +1,7 @@
 // "MISCON": the scenarios of the player's career and game kind, and the description of one. After
 // a new game is set up the player must pick one, which becomes the record's scenario.
+#include <strings.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include "computers/page_frame.h"
 #include "computers/screen_frame.h"
 #include "core/file_layer.h"
+#include "core/region_table.h"
 #include "core/text_table.h"
 #include "core/working_dir.h"
 #include "frontend/des_files.h"
@@ -40,6 +43,7 @@ constexpr int text_top = 154;
 constexpr int text_height_limit = 455;
 constexpr int miscon_message_x = 80;
 constexpr int miscon_message_y = 110;
+constexpr const char* instant_start_region = "EARTHZ";
 
 bool instant_action()
 {
@@ -140,6 +144,15 @@ void draw_message(const char* key, const std::string& name)
     ui_text_left(miscon_message_y, miscon_message_x, text);
 }
 
+bool region_exists(const char* name)
+{
+    for (int i = 0; i < region_count; ++i) {
+        if (regions[i].name != nullptr && strcasecmp(regions[i].name, name) == 0)
+            return true;
+    }
+    return false;
+}
+
 void new_instant_action_player()
 {
     char scenario[sizeof GAMER_CLASS::scenarioFile] = {};
@@ -156,7 +169,9 @@ void new_instant_action_player()
     std::snprintf(gamer->assetClass, sizeof gamer->assetClass, "interceptor mk2");
     gamer->commandsCapitalShip = 0;
     std::snprintf(gamer->dockLocation, sizeof gamer->dockLocation, "GALCOMHQ");
-    std::snprintf(gamer->startRegion, sizeof gamer->startRegion, "EARTHZ");
+    // A start region the world lacks would end the restart; the new game's own start stays then.
+    if (region_exists(instant_start_region))
+        std::snprintf(gamer->startRegion, sizeof gamer->startRegion, "%s", instant_start_region);
     std::memcpy(gamer->scenarioFile, scenario, sizeof scenario);
     gamer_reset_new_player();
     gamer->instantAction = flag;

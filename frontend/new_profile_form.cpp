@@ -235,8 +235,8 @@ int first_offered(const NewProfileForm& form, int field)
 {
     if (field == field_race)
         return 1;
-    if (field == field_caste && form.selection[field_race] != race_terran)
-        return caste_military;
+    if (field == field_caste && form.selection[field_race] != profile_race_terran)
+        return profile_caste_military;
     return 0;
 }
 

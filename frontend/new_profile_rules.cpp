@@ -41,7 +41,7 @@ const int AFFILIATION_ROAM[profile_caste_count] = {0, 0, 0, 0, -1, 0, 0, 1, 1, 0
 
 namespace {
 
-constexpr int default_selection[profile_field_count] = {0, race_terran, caste_military, 0, 0, 0, 1, 2, 0, 0};
+constexpr int default_selection[profile_field_count] = {0, profile_race_terran, profile_caste_military, 0, 0, 0, 1, 2, 0, 0};
 
 constexpr const char* excluded_region_prefixes[] = {"mp_proconz", "mp_tapestranz", "mp_castrinz", "mp_somarisz",
     "mp_gaulanz", "mp_junaez", "mp_foronz", "mp_raleanz", "mp_gendarz", "mp_paleanz", "mp_rovarixz", "mp_nzonez",
@@ -124,8 +124,8 @@ bool caste_rule(const LaunchBaseDef& base, int caste)
         return false;
     if (same(base.affiliation, "insurgent") && (caste == caste_diplomat || caste == caste_police))
         return false;
-    if ((same(base.affiliation, "military") && caste == caste_earthcom) ||
-        (same(base.affiliation, "earthcom") && caste == caste_military))
+    if ((same(base.affiliation, "military") && caste == profile_caste_earthcom) ||
+        (same(base.affiliation, "earthcom") && caste == profile_caste_military))
         return true;
     if (own == 3 && !same(base.affiliation, PROFILE_CASTE_NAMES[caste]))
         return false;
@@ -384,7 +384,7 @@ void new_profile_refresh(NewProfileForm& form, int field)
 {
     int* const s = form.selection;
     if (field == field_race && !same(PROFILE_RACE_NAMES[s[field_race]], "Terran") && s[field_caste] < 2)
-        s[field_caste] = caste_military;
+        s[field_caste] = profile_caste_military;
     if (field <= field_caste) {
         s[field_career] = 0;
         build_careers(form);
@@ -433,11 +433,11 @@ std::string prefixed_asset_name(const char* name, int caste, int race)
     if (strcasecmp(name, "none") == 0)
         return name;
     const char* prefix = "UCV-";
-    if (caste == caste_earthcom)
+    if (caste == profile_caste_earthcom)
         prefix = "ECV-";
-    else if (caste == caste_insurgent)
+    else if (caste == profile_caste_insurgent)
         prefix = "ICV-";
-    else if (caste == caste_military && race == race_terran)
+    else if (caste == profile_caste_military && race == profile_race_terran)
         prefix = "GCV-";
     std::string result = name;
     if (result.size() >= 4 && strncasecmp(result.c_str() + 1, "cv-", 3) == 0)

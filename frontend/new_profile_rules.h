@@ -27,11 +27,11 @@ extern const char* const PROFILE_CASTE_NAMES[profile_caste_count];
 // The career names of career codes 0-9.
 extern const char* const PROFILE_CAREER_NAMES[profile_career_codes];
 
-inline constexpr int caste_earthcom = 0;
-inline constexpr int caste_insurgent = 1;
-inline constexpr int caste_military = 2;
-inline constexpr int caste_explorer = 3;
-inline constexpr int race_terran = 1;
+inline constexpr int profile_caste_earthcom = 0;
+inline constexpr int profile_caste_insurgent = 1;
+inline constexpr int profile_caste_military = 2;
+inline constexpr int profile_caste_explorer = 3;
+inline constexpr int profile_race_terran = 1;
 
 // Which bases a caste may start at: each caste's affiliation code (-1 for the empty entries),
 // which base codes a code admits, and the castes that may start at a base of any race.

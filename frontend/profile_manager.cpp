@@ -2,6 +2,7 @@
 // slot, deletes a profile, or makes a new one through the new-profile form.
 #include <strings.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -98,23 +99,22 @@ void draw_profile_rows()
     }
 }
 
-int money_for_caste(const GAMER_CLASS& record)
+// Starting money by caste code: explorer, paramedic and commercial 75000, scientist 150000,
+// raider 25000, assassin and mercenary 50000, diplomat and trader 100000; the others their salary.
+struct CasteMoney {
+    int caste;
+    int money;
+};
+constexpr CasteMoney caste_start_money[] = {{3, 75000}, {11, 75000}, {15, 75000}, {5, 150000}, {7, 25000},
+    {8, 50000}, {10, 50000}, {9, 100000}, {13, 100000}};
+
+int64_t money_for_caste(const GAMER_CLASS& record)
 {
-    switch (record.caste) {
-    case caste_explorer:
-    case 11:  // PARAMEDIC
-    case 15:  // COMMERCIAL
-        return 75000;
-    case 5: return 150000;  // SCIENTIST
-    case 7: return 25000;   // RAIDER
-    case 8:                 // ASSASSIN
-    case 10:                // MERCENARY
-        return 50000;
-    case 9:   // DIPLOMAT
-    case 13:  // TRADER
-        return 100000;
-    default: return record.salary;
+    for (const CasteMoney& entry : caste_start_money) {
+        if (entry.caste == record.caste)
+            return entry.money;
     }
+    return record.salary;
 }
 
 void finish_visit(int flag)

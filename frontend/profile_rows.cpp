@@ -108,7 +108,7 @@ void profile_page_open(const char* title)
     texture_brighten(row_art.lit);
     for (int k = 0; k < 4; ++k) {
         for (int l = 0; l < 2; ++l) {
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof name, "srb%d%d.bmp", k, l);
             ui_bitmap_load(name, &row_art.bottom[k][l]);
         }

@@ -286,7 +286,7 @@ int roster_screen()
     set_text_color(ui_label_colour);
     for (int p = 0; p < roster_pages; ++p) {
         for (int look = 0; look < 2; ++look) {
-            char name[16];
+            char name[32];
             std::snprintf(name, sizeof name, "ros%d%d.bmp", p, look);
             ui_bitmap_load(name, &roster_art.pages[p][look]);
         }

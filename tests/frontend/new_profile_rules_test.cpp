@@ -158,8 +158,8 @@ TEST_F(NewProfileRulesTest, ANonTerranRaceTurnsEarthcomAndInsurgentIntoMilitary)
         int race;
         int caste_after;
     };
-    const Case cases[] = {{caste_earthcom, 2, caste_military}, {caste_insurgent, 10, caste_military},
-        {caste_earthcom, race_terran, caste_earthcom}, {caste_explorer, 2, caste_explorer}};
+    const Case cases[] = {{profile_caste_earthcom, 2, profile_caste_military}, {profile_caste_insurgent, 10, profile_caste_military},
+        {profile_caste_earthcom, profile_race_terran, profile_caste_earthcom}, {profile_caste_explorer, 2, profile_caste_explorer}};
     for (const Case& c : cases) {
         form_.selection[field_caste] = c.caste;
         form_.selection[field_race] = c.race;
@@ -180,15 +180,15 @@ TEST_F(NewProfileRulesTest, TheBasesOfferedFollowCasteRaceAndCareer)
     };
     const Case cases[] = {
         // A commander starts in space only; MILITARY takes "earthcom" bases, the PROCON prefix is never offered.
-        {"military commander", caste_military, race_terran, 0, {"EarthZ", "MarsZ"}},
+        {"military commander", profile_caste_military, profile_race_terran, 0, {"EarthZ", "MarsZ"}},
         // EARTHCOM takes "military" bases besides its own.
-        {"earthcom commander", caste_earthcom, race_terran, 0, {"EarthZ", "MarsZ"}},
+        {"earthcom commander", profile_caste_earthcom, profile_race_terran, 0, {"EarthZ", "MarsZ"}},
         // An elite force pilot may start anywhere his caste may.
-        {"military pilot", caste_military, race_terran, 1, {"EarthZ", "MarsZ", "Terra"}},
-        {"planetary pilot", caste_earthcom, race_terran, 1, {"Terra"}},
-        {"police never insurgent", 6, race_terran, 0, {"EarthZ", "MarsZ", "FarZ", "Terra"}},
-        {"diplomat never insurgent", 9, race_terran, 0, {"EarthZ", "MarsZ", "FarZ", "Terra"}},
-        {"raider any race", 7, race_terran, 0, {"CoveZ"}},
+        {"military pilot", profile_caste_military, profile_race_terran, 1, {"EarthZ", "MarsZ", "Terra"}},
+        {"planetary pilot", profile_caste_earthcom, profile_race_terran, 1, {"Terra"}},
+        {"police never insurgent", 6, profile_race_terran, 0, {"EarthZ", "MarsZ", "FarZ", "Terra"}},
+        {"diplomat never insurgent", 9, profile_race_terran, 0, {"EarthZ", "MarsZ", "FarZ", "Terra"}},
+        {"raider any race", 7, profile_race_terran, 0, {"CoveZ"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(regions_for(c.caste, c.race, c.career_entry), c.regions) << c.what;
@@ -199,7 +199,7 @@ TEST_F(NewProfileRulesTest, DebugLevelOnePassesEveryCasteAndRaceRule)
     FILE* const kept_log = debug_log;
     debug_log = stdout;
     debug_level = 1;
-    const std::vector<std::string> regions = regions_for(caste_military, race_terran, 1);
+    const std::vector<std::string> regions = regions_for(profile_caste_military, profile_race_terran, 1);
     debug_log = kept_log;
     // Only the career's region kind and the excluded prefixes still hold.
     EXPECT_EQ(regions, (std::vector<std::string>{"EarthZ", "MarsZ", "GammaZ", "OddZ", "FarZ", "CoveZ", "Terra"}));
@@ -208,7 +208,7 @@ TEST_F(NewProfileRulesTest, DebugLevelOnePassesEveryCasteAndRaceRule)
 TEST_F(NewProfileRulesTest, ABaseWhoseAffiliationHasNoCasteCodeIsNotOffered)
 {
     EXPECT_EQ(affiliation_code("smuggler"), -1);
-    EXPECT_FALSE(base_admits(launch_base_defs[3], 7, race_terran, 2));
+    EXPECT_FALSE(base_admits(launch_base_defs[3], 7, profile_race_terran, 2));
 }
 
 TEST_F(NewProfileRulesTest, DefaultSelectionsBeyondShortListsAreClamped)
@@ -238,12 +238,12 @@ TEST(NewProfileTexts, AssetNamePrefixes)
         int race;
         const char* result;
     };
-    const Case cases[] = {{"ENDEAVOUR", caste_earthcom, race_terran, "ECV-ENDEAVOUR"},
-        {"ENDEAVOUR", caste_insurgent, race_terran, "ICV-ENDEAVOUR"},
-        {"ENDEAVOUR", caste_military, race_terran, "GCV-ENDEAVOUR"},
-        {"ENDEAVOUR", caste_military, 2, "UCV-ENDEAVOUR"}, {"ENDEAVOUR", 7, race_terran, "UCV-ENDEAVOUR"},
-        {"xcv-HOPE", caste_military, race_terran, "GCV-HOPE"}, {"NONE", caste_military, race_terran, "NONE"},
-        {"none", caste_earthcom, race_terran, "none"}};
+    const Case cases[] = {{"ENDEAVOUR", profile_caste_earthcom, profile_race_terran, "ECV-ENDEAVOUR"},
+        {"ENDEAVOUR", profile_caste_insurgent, profile_race_terran, "ICV-ENDEAVOUR"},
+        {"ENDEAVOUR", profile_caste_military, profile_race_terran, "GCV-ENDEAVOUR"},
+        {"ENDEAVOUR", profile_caste_military, 2, "UCV-ENDEAVOUR"}, {"ENDEAVOUR", 7, profile_race_terran, "UCV-ENDEAVOUR"},
+        {"xcv-HOPE", profile_caste_military, profile_race_terran, "GCV-HOPE"}, {"NONE", profile_caste_military, profile_race_terran, "NONE"},
+        {"none", profile_caste_earthcom, profile_race_terran, "none"}};
     for (const Case& c : cases)
         EXPECT_EQ(prefixed_asset_name(c.name, c.caste, c.race), c.result) << c.name;
 }
@@ -265,7 +265,7 @@ TEST(NewProfileTexts, SelfModelTextureCareerPictureAndScenarioFile)
 TEST_F(NewProfileRulesTest, TheBuildWritesTheChoicesIntoTheRecord)
 {
     new_game_is_roam = 1;
-    regions_for(caste_military, race_terran, 0);
+    regions_for(profile_caste_military, profile_race_terran, 0);
     form_.selection[field_region] = 1;
     new_profile_refresh(form_, field_region);
     std::snprintf(form_.player_name, sizeof form_.player_name, "JANE");
@@ -285,7 +285,7 @@ TEST_F(NewProfileRulesTest, TheBuildWritesTheChoicesIntoTheRecord)
     EXPECT_EQ(record.gameMode, 0);
 
     // A fighter takes no asset name.
-    regions_for(caste_military, race_terran, 1);
+    regions_for(profile_caste_military, profile_race_terran, 1);
     new_profile_build(record, form_);
     EXPECT_STREQ(record.assetName, "NONE");
     new_game_is_roam = 0;

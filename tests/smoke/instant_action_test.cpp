@@ -1,4 +1,5 @@
-// Instant action from the main menu starts a real new game on the demo carrier and flies it.
+// Instant action from the main menu starts a real new game on the demo carrier, takes the first
+// instant-action scenario and flies it.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -44,6 +45,10 @@ TEST(InstantActionSmoke, TheMenusInstantActionBuildsTheWorldAndShowsTheFlightFra
     EXPECT_TRUE(test_support::wait_for_text(debug_log,
         "New game on asset class CARRIER: 45 persons placed, clock 18544140", instant_action_run_limit))
         << dir.read("game_debug.log");
+    // The scenario page lists the instant-action scenarios: the first one, then accept.
+    ASSERT_TRUE(test_support::wait_for_frame(dump, instant_action_run_limit, test_support::shows_front_end_page));
+    script.click(230, 146);
+    script.click(150, 705);
     ASSERT_TRUE(test_support::wait_for_text(debug_log, "Leaving restart()", instant_action_run_limit))
         << dir.read("game_debug.log");
     EXPECT_NE(dir.read("game_debug.log").find("Entering restart() @ ''"), std::string::npos);

@@ -46,6 +46,15 @@ bool shows_menu_picture(const FrameColours& colours)
     return colours.distinct > 64 && colours.commonest_share < 0.5;
 }
 
+bool shows_front_end_page(const std::string& ppm)
+{
+    const FramePixels pixels = frame_pixels(ppm);
+    if (pixels.width <= 20 || pixels.height <= 20)
+        return false;
+    const unsigned char* const corner = pixels.at(20, 20);
+    return corner[0] == 4 && corner[1] == 30 && corner[2] == 24;
+}
+
 bool wait_for_frame(const std::filesystem::path& dump, std::chrono::milliseconds timeout,
     const std::function<bool(const std::string& ppm)>& test)
 {

@@ -33,6 +33,9 @@ FrameColours frame_colours(const std::string& ppm);
 // the screen (a cleared frame has one).
 bool shows_menu_picture(const FrameColours& colours);
 
+// A front-end page: the page background's colour in the top left corner.
+bool shows_front_end_page(const std::string& ppm);
+
 // Waits until the dumped frame passes the test; false when the time runs out first.
 bool wait_for_frame(const std::filesystem::path& dump, std::chrono::milliseconds timeout,
     const std::function<bool(const std::string& ppm)>& test);
