@@ -1,4 +1,6 @@
+#include "ai/item_manager.h"
 #include "objects/dynamic.h"
+#include "objects/recorded_calls.h"
 
 // TODO(stand-in): person equipment is not built yet; a new person carries nothing.
 void dynamic::fp_equip()
@@ -11,10 +13,13 @@ void dynamic::fp_best_weapon(int flag)
     (void)flag;
 }
 
-// TODO(stand-in): person equipment is not built yet; the hands stay empty.
+// TODO(stand-in): person equipment is not built yet; the kind goes into the hands as asked (-1
+// empties them) and the choice is recorded.
 int dynamic::fp_select_item(int kind, int mode)
 {
-    (void)kind;
-    (void)mode;
-    return -1;
+    record_call({"fp_select_item", this, nullptr, kind, nullptr, {}});
+    if (items == nullptr)
+        return -1;
+    items->hold(kind);
+    return kind;
 }

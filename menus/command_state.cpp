@@ -4,6 +4,7 @@
 
 uint32_t pause_count = 0;
 region* map_region = nullptr;
+uint8_t menu_redraw = 0;
 
 region* shown_region()
 {

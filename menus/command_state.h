@@ -9,6 +9,8 @@ struct region;
 extern uint32_t pause_count;
 // The region shown on the tactical map, or null.
 extern region* map_region;
+// A menu action asked for a redraw this frame (a click on a menu).
+extern uint8_t menu_redraw;
 
 // The region the camera shows: the tactical map's while it is open, else the player craft's; null
 // without either.

@@ -77,6 +77,11 @@ bool dynamic::is_naval() const
         (code == OBJTYPE_CARRIER && (type->flags & OBJDEF_FLAG_FLIES) == 0);
 }
 
+bool dynamic::is_afloat() const
+{
+    return move_mode == MOVE_FLOATING || move_mode == MOVE_LISTING || move_mode == MOVE_SINKING;
+}
+
 bool dynamic::is_wrecked() const
 {
     if (status != STATUS_ACTIVE)

@@ -489,6 +489,8 @@ struct dynamic : dynamic_motion {
     vec3d box_max{};
     // Outside the saved image: non-zero while a person's jetpack fires (the player hears it).
     int32_t jetpack_state = 0;
+    // Outside the saved image: the wheels have been looked up in the model.
+    uint8_t tires_looked_up = 0;
     // Outside the saved image, for the HUD: the level the flight model's terrain look-ahead keeps
     // clear of, and the object whose speed the craft matches (null when none).
     float clearance_ref = 0.0f;
@@ -582,6 +584,8 @@ struct dynamic : dynamic_motion {
     bool is_wrecked() const;
     // Disabled, sunk, beached, or afloat or on the seabed where its type may not be (ai/).
     bool is_stranded() const;
+    // Floating, listing or sinking.
+    bool is_afloat() const;
 
     int16_t get_script_id() const { return script_id != 0 ? script_id : script_id2; }
     bool has_script_id() const { return get_script_id() != 0; }

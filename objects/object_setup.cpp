@@ -558,6 +558,7 @@ void dynamic::init(::region* where, int class_index, dynamic* parent, bool keep_
         tire.node = nullptr;
         tire.present = 0;
     }
+    tires_looked_up = 0;
     mounts_built = 0;
     weapon_group = 0;
     weapon_mount_index = 0;
