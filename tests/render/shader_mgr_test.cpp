@@ -27,6 +27,14 @@ void main() { gl_Position = vec4(0.0); }
 void main() { o_color = pc[0]; }
 )";
 
+constexpr const char* mgr_test_glow = R"(@vertex vs_main
+@constant view_proj_matrix 0 4
+void main() { gl_Position = vc[0]; }
+@pixel ps_main
+@constant rim_color 3 1
+void main() { o_color = pc[3]; }
+)";
+
 constexpr const char* mgr_test_cloud = R"(@vertex vs_main
 @constant view_proj_matrix 0 4
 @constant cloudTime 12 1
@@ -84,7 +92,7 @@ protected:
     {
         DataRendererTest::SetUp();
         startFiles({{"shaders/blit.fx", mgr_test_effect}, {"shaders/DLight.fx", mgr_test_effect},
-            {"shaders/planetCloud_2_0.vsh", mgr_test_cloud}});
+            {"shaders/planetCloud_2_0.vsh", mgr_test_cloud}, {"shaders/planetglow_2_0.vsh", mgr_test_glow}});
         // The manager outlives renderers: start as a fresh process would.
         ShaderMgr::instance()->loaded = false;
     }
@@ -224,6 +232,31 @@ TEST_F(ShaderMgrTest, TheCloudLayerTurnsHalfWayIn100Seconds)
     EXPECT_NEAR(vc[1][1], 1.0f, 1e-5f);
     EXPECT_NEAR(vc[2][2], -1.0f, 1e-5f);
     EXPECT_EQ(recorder()->state().textures[0], manager->cloudMap);
+}
+
+TEST_F(ShaderMgrTest, TheGlowAddsItsRimColourOnlyWithPixelShaders)
+{
+    start();
+    manager->setRimColour(0.25f, 0.5f, 0.75f);
+    for (const bool pixelShaders : {false, true}) {
+        gfx->pixelShadersEnabled = pixelShaders;
+        gfx->setState(RS_SRCBLEND, gpu::blend_src_alpha);
+        gfx->setState(RS_DESTBLEND, gpu::blend_inv_src_alpha);
+        manager->beginGlowProgram();
+        const auto rim = recorder()->state().pixel_constants[3];
+        if (pixelShaders) {
+            EXPECT_EQ(rim, (std::array<float, 4>{0.25f, 0.5f, 0.75f, 1.0f}));
+            EXPECT_EQ(gfx->getState(RS_CULLMODE), static_cast<int32_t>(gpu::cull_ccw));
+            EXPECT_EQ(gfx->getState(RS_SRCBLEND), static_cast<int32_t>(gpu::blend_one));
+            EXPECT_EQ(gfx->getState(RS_DESTBLEND), static_cast<int32_t>(gpu::blend_one));
+        } else {
+            EXPECT_EQ(rim, (std::array<float, 4>{}));
+            EXPECT_EQ(gfx->getState(RS_SRCBLEND), static_cast<int32_t>(gpu::blend_src_alpha));
+        }
+        manager->endGlowProgram();
+        EXPECT_EQ(gfx->getState(RS_SRCBLEND), static_cast<int32_t>(gpu::blend_src_alpha));
+        EXPECT_EQ(gfx->getState(RS_DESTBLEND), static_cast<int32_t>(gpu::blend_inv_src_alpha));
+    }
 }
 
 TEST_F(ShaderMgrTest, MissingLookupTexturesAreLoggedAndTheRestStillLoads)
