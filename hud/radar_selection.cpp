@@ -1,7 +1,10 @@
 #include "hud/radar_selection.h"
 
-// TODO(stand-in): the radar's contact selection is not built yet; the target stays as it is.
+#include "objects/recorded_calls.h"
+
+// TODO(stand-in): the radar's contact selection is not built yet; the target stays as it is and
+// the call is only recorded.
 void radar_select_target(int mode)
 {
-    (void)mode;
+    record_call({"radar_select_target", nullptr, nullptr, mode, nullptr, {}});
 }

@@ -627,6 +627,12 @@ struct dynamic : dynamic_motion {
     void order_patrol(int index);
     void order_sweep(int index, int16_t param);
     void follow_waypoints();
+    // Orders of the player's orders overlay: strike the object, the SEAD and CAP profiles around
+    // a map point (-1, -1 anywhere), and the trip to a supply station (ai/player_orders.cpp).
+    void order_strike(dynamic* object);
+    void order_sead(int x, int y);
+    void order_cap(int x, int y);
+    void order_supply();
     // Altitude ceiling of a craft on a planet surface, m (world/planet_ceiling.cpp).
     float max_altitude() const;
     // Whether the player may command the object.

@@ -1,0 +1,9 @@
+#include "hud/nav_route.h"
+
+#include "objects/recorded_calls.h"
+
+// TODO(stand-in): the navigation route is not built yet; cancelling it is only recorded.
+void clear_nav_route()
+{
+    record_call({"clear_nav_route", nullptr, nullptr, 0, nullptr, {}});
+}

@@ -1,0 +1,9 @@
+// Switches of the scene drawing that keys toggle.
+#pragma once
+
+#include <cstdint>
+
+// The region scene is drawn with its light at full strength.
+extern uint8_t full_light_toggle;
+// The statistics line of the scene drawing is shown.
+extern uint8_t stats_overlay_on;

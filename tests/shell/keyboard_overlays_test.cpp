@@ -1,0 +1,396 @@
+// The keyboard overlays and comm prompts: message entry, the orders overlay and the answers to
+// the comm panel's questions.
+#include "shell/keyboard_overlays.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "menus/popup_menu.h"
+#include "objects/craft_slots.h"
+#include "objects/recorded_calls.h"
+#include "render/host_services.h"
+#include "ship/comm_messages.h"
+#include "shell/comm_prompts.h"
+#include "shell/flight_key_actions.h"
+#include "shell/frame_loop.h"
+
+namespace {
+
+// The keys the pause reads, in order; 0 once they are used up would wait for ever, so the
+// script ends with the key that ends the pause.
+std::vector<int> overlays_pause_script;
+size_t overlays_pause_next = 0;
+
+int overlays_scripted_key()
+{
+    return overlays_pause_next < overlays_pause_script.size() ? overlays_pause_script[overlays_pause_next++] : 1;
+}
+
+class KeyboardOverlays : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        craft_slots_construct();
+        craft_slots[1].slot = 1;
+        craft_slots[2].slot = 2;
+        player_craft = &craft_slots[1];
+        control().target = nullptr;
+        control().target_b = nullptr;
+        overlay_state = overlay_none;
+        comm_panel_mode = 0;
+        pause_prompt_count = 0;
+        frame_exit_code = frames_running;
+        open_menus = nullptr;
+        digit_key_taken = 0;
+        screen_width = 1024;
+        screen_height = 768;
+        clear_recorded_calls();
+    }
+    void TearDown() override
+    {
+        comm_channels[0] = nullptr;
+        comm_panel_mode = 0;
+        overlay_state = overlay_none;
+        menu_close_all();
+        pause_read_key = overlays_saved_reader;
+        player_craft = nullptr;
+        frame_exit_code = frames_running;
+    }
+
+    static craft_control& control() { return craft_slots[1]; }
+
+    // A question of the ship computer waiting on the panel in the mode.
+    void ask(int mode)
+    {
+        question = {};
+        question.state = 0;
+        question.timer = 0;
+        question.panel_mode = static_cast<int16_t>(mode);
+        comm_channels[0] = &question;
+        comm_panel_mode = mode;
+    }
+
+    void type(const std::string& text)
+    {
+        for (char c : text)
+            overlay_key(0, c);
+    }
+
+    comm_node question;
+    int (*overlays_saved_reader)() = pause_read_key;
+};
+
+TEST_F(KeyboardOverlays, AWaitingQuestionSwallowsEveryKeyUntilAnswered)
+{
+    ask(prompt_quit);
+    for (int code : {30, 57, 59, 0, 230})
+        EXPECT_TRUE(overlay_key(code, 0)) << code;
+    EXPECT_EQ(comm_panel_mode, prompt_quit);
+    EXPECT_EQ(frame_exit_code, frames_running);
+    EXPECT_TRUE(overlay_key(21, 'y'));
+    EXPECT_EQ(comm_panel_mode, 0);
+    EXPECT_EQ(frame_exit_code, frames_main_menu);
+    EXPECT_FALSE(overlay_key(30, 'a'));
+}
+
+TEST_F(KeyboardOverlays, YesAndNoIgnoreTheModifiers)
+{
+    struct Case {
+        int code;
+        int exit_code;
+        int timer_after;
+    };
+    const Case cases[] = {
+        {21, frames_main_menu, 0},   // Y
+        {121, frames_main_menu, 0},  // Shift+Y
+        {421, frames_main_menu, 0},  // Ctrl+Y
+        {49, frames_running, -1},    // N dismisses
+        {549, frames_running, -1},   // Ctrl+Shift+N
+    };
+    for (const Case& c : cases) {
+        frame_exit_code = frames_running;
+        ask(prompt_quit);
+        overlay_key(c.code, 0);
+        EXPECT_EQ(comm_panel_mode, 0) << c.code;
+        EXPECT_EQ(frame_exit_code, c.exit_code) << c.code;
+        EXPECT_EQ(question.timer, c.timer_after) << c.code;
+    }
+}
+
+TEST_F(KeyboardOverlays, AQuestionNotYetWaitingTakesTheKeyWithoutAnAnswer)
+{
+    ask(prompt_quit);
+    question.state = 2;  // still counting down to display
+    EXPECT_TRUE(overlay_key(21, 0));
+    EXPECT_EQ(comm_panel_mode, prompt_quit);
+    EXPECT_EQ(frame_exit_code, frames_running);
+}
+
+TEST_F(KeyboardOverlays, AQuestionAboutAVanishedTargetIsWithdrawn)
+{
+    dynamic target;
+    target.status = STATUS_VANISHED;
+    control().target = &target;
+    ask(6);
+    overlay_key(21, 0);
+    EXPECT_EQ(comm_panel_mode, 0);
+    EXPECT_EQ(question.state, -127);
+    EXPECT_EQ(question.panel_mode, 0);
+    EXPECT_EQ(control().target, nullptr);
+    EXPECT_EQ(recorded_count("transit_deliver_answer"), 0);
+}
+
+TEST_F(KeyboardOverlays, AnswersCallTheirActions)
+{
+    dynamic target;
+    target.status = STATUS_ACTIVE;
+    control().target = &target;
+    struct Case {
+        int mode;
+        int code;
+        const char* call;
+        int amount;
+    };
+    const Case cases[] = {
+        {3, 21, "transit_tow_to_base", 0},
+        {6, 21, "transit_deliver_answer", 1},
+        {6, 49, "transit_deliver_answer", 0},
+        {8, 21, "self_destruct", 1},
+        {10, 21, "transit_recover_towed", 0},
+        {14, 49, "transit_capture_answer", 0},
+        {16, 21, "station_menu_open", 0},
+        {17, 21, "portal_menu_open", 0},
+    };
+    for (const Case& c : cases) {
+        clear_recorded_calls();
+        ask(c.mode);
+        overlay_key(c.code, 0);
+        const recorded_call* call = find_recorded(c.call);
+        ASSERT_NE(call, nullptr) << c.mode;
+        EXPECT_EQ(call->amount, c.amount) << c.mode;
+        EXPECT_EQ(comm_panel_mode, 0) << c.mode;
+    }
+}
+
+TEST_F(KeyboardOverlays, TheStationQuestionTakesUAsNo)
+{
+    ask(16);
+    overlay_key(22, 0);
+    EXPECT_EQ(comm_panel_mode, 0);
+    EXPECT_EQ(recorded_count("station_menu_open"), 0);
+}
+
+TEST_F(KeyboardOverlays, ThePauseWaitsFromTheSecondCallAndConsumesTheKeyThatEndsIt)
+{
+    pause_read_key = overlays_scripted_key;
+    overlays_pause_script = {17, 0, 0, 0, 57, 30};
+    overlays_pause_next = 0;
+    ask(prompt_paused);
+    EXPECT_TRUE(overlay_key(0, 0));
+    EXPECT_EQ(pause_prompt_count, 1);
+    EXPECT_EQ(overlays_pause_next, 0u);
+    EXPECT_EQ(comm_panel_mode, prompt_paused);
+
+    EXPECT_TRUE(overlay_key(0, 0));
+    // The queued W is dropped, the wait reads two empty polls, then Space ends the pause.
+    EXPECT_EQ(overlays_pause_next, 5u);
+    EXPECT_EQ(comm_panel_mode, 0);
+    EXPECT_EQ(pause_prompt_count, 0);
+    EXPECT_EQ(question.timer, -1);
+}
+
+TEST_F(KeyboardOverlays, MessageEntryTypesEditsAndFreesTheKeyboardAfterEnter)
+{
+    keymap_set_overlay(0);
+    EXPECT_TRUE(overlay_key(0, 0));
+    EXPECT_EQ(overlay_state, overlay_message_active);
+    EXPECT_STREQ(message_line, "_");
+    ASSERT_NE(open_menus, nullptr);
+    EXPECT_STREQ(open_menus->items[0].text, "ENTER MESSAGE. ENTER:SEND ESC:TOGGLE LOG DISPLAY");
+
+    overlay_key(14, 0);  // Backspace on an empty line
+    EXPECT_STREQ(message_line, "_");
+    EXPECT_EQ(message_line_length, 0);
+
+    type("Hi 2u");
+    EXPECT_STREQ(message_line, "Hi 2u_");
+    overlay_key(14, 0);
+    EXPECT_STREQ(message_line, "Hi 2_");
+    EXPECT_STREQ(open_menus->items[1].text, "Hi 2_");
+
+    overlay_key(28, '\r');
+    EXPECT_EQ(overlay_state, overlay_none);
+    EXPECT_EQ(open_menus, nullptr);
+    EXPECT_STREQ(message_line, "Hi 2_");
+    EXPECT_FALSE(overlay_key(30, 'a'));
+}
+
+TEST_F(KeyboardOverlays, EnterOnAnEmptyLineKeepsTheEntryAndEscapeLeavesIt)
+{
+    keymap_set_overlay(0);
+    overlay_key(0, 0);
+    overlay_key(28, '\r');
+    EXPECT_EQ(overlay_state, overlay_message_active);
+    overlay_key(1, 27);
+    EXPECT_EQ(overlay_state, overlay_none);
+}
+
+TEST_F(KeyboardOverlays, TheLineHoldsAtMost128PrintableCharacters)
+{
+    line_edit_key(0, 1, 0);
+    message_line_full = 0;
+    for (int i = 0; i < message_line_limit; ++i)
+        line_edit_key('a' + i % 26, 0, 30);
+    const std::string full = message_line;
+    EXPECT_EQ(message_line_length, message_line_limit);
+    line_edit_key('z', 0, 44);
+    EXPECT_EQ(message_line, full);
+    EXPECT_EQ(message_line_length, message_line_limit);
+
+    line_edit_key(0, 1, 0);
+    for (int ch : {0x7F, 0x1B, 0xE9, -20})
+        line_edit_key(ch, 0, 30);
+    EXPECT_STREQ(message_line, "_");
+}
+
+TEST_F(KeyboardOverlays, AFullMenuDropsTheCharacterAndTheCursor)
+{
+    line_edit_key(0, 1, 0);
+    line_edit_key('a', 0, 30);
+    message_line_full = 1;
+    line_edit_key('b', 0, 48);
+    EXPECT_STREQ(message_line, "a");
+    EXPECT_EQ(message_line_length, 1);
+    message_line_full = 0;
+}
+
+TEST_F(KeyboardOverlays, LineEditResultsByCode)
+{
+    struct Case {
+        int code;
+        int result;
+    };
+    const Case cases[] = {
+        {1, line_edit_escape}, {28, line_edit_enter},    {71, line_edit_home}, {72, line_edit_up},
+        {73, line_edit_page_up}, {79, line_edit_end},    {80, line_edit_down}, {81, line_edit_page_down},
+        {83, line_edit_none},  // Delete only with the debug log open
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(line_edit_key(0, 0, c.code), c.result) << c.code;
+}
+
+TEST_F(KeyboardOverlays, AnOverlayKindWithoutAnOverlayDoesNotTakeTheKeyboard)
+{
+    keymap_set_overlay(1);
+    EXPECT_EQ(overlay_state, overlay_none);
+    EXPECT_FALSE(overlay_key(30, 'a'));
+}
+
+// The player's fighter orders a wingman (another slot of the fleet).
+class OrdersOverlay : public KeyboardOverlays {
+protected:
+    void SetUp() override
+    {
+        KeyboardOverlays::SetUp();
+        wingman = &craft_slots[2];
+        wingman->flags |= DYN_FLAG_LIVE;
+        wingman->status = STATUS_ACTIVE;
+        control().target = wingman;
+    }
+    void TearDown() override
+    {
+        wingman->flags &= ~DYN_FLAG_LIVE;
+        KeyboardOverlays::TearDown();
+    }
+
+    void open()
+    {
+        overlay_state = overlay_orders_build;
+        overlay_key(0, 0);
+    }
+
+    dynamic* wingman = nullptr;
+};
+
+TEST_F(OrdersOverlay, WithoutADesignatedObjectF2ShowsNAInItsColourAndOnlyCloses)
+{
+    open();
+    ASSERT_EQ(overlay_state, overlay_orders_menu);
+    ASSERT_NE(open_menus, nullptr);
+    ASSERT_EQ(open_menus->item_count, 14);
+    const MenuItem& f2 = open_menus->items[4];
+    EXPECT_STREQ(f2.text, " F2 \tDEFEND/ESCORT N/A");
+    EXPECT_EQ(f2.colour, 64);
+    EXPECT_STREQ(open_menus->items[5].text, " F3 \tENGAGE/ATTACK N/A");
+    EXPECT_EQ(open_menus->items[6].colour, menu_item_default_colour);
+
+    overlay_key(60, 0);
+    EXPECT_EQ(overlay_state, overlay_none);
+    EXPECT_EQ(open_menus, nullptr);
+    EXPECT_EQ(digit_key_taken, 1);
+    EXPECT_EQ(wingman->leader, nullptr);
+}
+
+TEST_F(OrdersOverlay, OrdersActOnTheTargetAndClose)
+{
+    dynamic designated;
+    control().target_b = &designated;
+    struct Case {
+        int code;
+        const char* call;
+    };
+    const Case cases[] = {{61, "order_strike"}, {63, "order_sead"}, {64, "order_cap"}, {67, "order_supply"}};
+    for (const Case& c : cases) {
+        clear_recorded_calls();
+        open();
+        overlay_key(c.code, 0);
+        EXPECT_EQ(recorded_count(c.call, wingman), 1) << c.code;
+        EXPECT_EQ(overlay_state, overlay_none) << c.code;
+    }
+}
+
+TEST_F(OrdersOverlay, AnyOtherKeyClosesWithoutAnOrder)
+{
+    open();
+    overlay_key(87, 0);
+    EXPECT_EQ(overlay_state, overlay_none);
+    EXPECT_EQ(digit_key_taken, 0);
+    open();
+    overlay_key(0, 0);
+    EXPECT_EQ(overlay_state, overlay_orders_menu);
+}
+
+TEST_F(OrdersOverlay, WithoutATargetTheOverlayCloses)
+{
+    control().target = nullptr;
+    open();
+    EXPECT_EQ(overlay_state, overlay_none);
+    EXPECT_EQ(open_menus, nullptr);
+}
+
+TEST_F(OrdersOverlay, TheRefusalMenuRebuildsForTheNextContact)
+{
+    wingman->flags &= ~DYN_FLAG_LIVE;
+    open();
+    ASSERT_EQ(overlay_state, overlay_refusal_menu);
+    EXPECT_EQ(open_menus->item_count, 4);
+    overlay_key(30, 0);
+    EXPECT_EQ(overlay_state, overlay_refusal_menu);
+
+    overlay_key(52, 0);
+    const recorded_call* select = find_recorded("radar_select_target");
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(select->amount, 2);
+    EXPECT_EQ(overlay_state, overlay_orders_build);
+
+    wingman->flags |= DYN_FLAG_LIVE;  // the next contact takes orders
+    overlay_key(0, 0);
+    EXPECT_EQ(overlay_state, overlay_orders_menu);
+    overlay_key(1, 27);
+    EXPECT_EQ(overlay_state, overlay_none);
+}
+
+}  // namespace
