@@ -2,16 +2,23 @@
 // mouse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "ai/item_manager.h"
 #include "core/config_mgr.h"
 #include "draw/camera_view.h"
 #include "frontend/ui_host.h"
 #include "hud/crosshairs.h"
 #include "hud/hud_canvas.h"
 #include "menus/popup_menu.h"
+#include "objects/craft_slots.h"
+#include "objects/dynamic.h"
 #include "render/host_services.h"
 #include "support/hud_recorder.h"
+#include "world/frame_clock.h"
 
 namespace {
 
@@ -119,6 +126,54 @@ TEST_F(CrosshairTest, FreeLookPointerPointsUpWithTheMouseInTheMiddle)
     EXPECT_EQ(pointer[0].at[0], 640);
     EXPECT_NEAR(pointer[0].at[1], 480 - 24, 1);
     EXPECT_EQ(recorder.of(hud_op::circle).size(), 1u);
+}
+
+TEST_F(CrosshairTest, OnFootLockCountsDownByWeaponKind)
+{
+    dynamic person;
+    dynamic picked;
+    dvItemMgr items;
+    person.items = &items;
+    player_craft = &person;
+    frame_ms = 130;
+    hud_blink_phase = 1;
+    struct Case {
+        int kind;
+        size_t lines;
+        size_t tdu;
+    };
+    // No crosshair for the empty hand and the grenades; the tagging tool adds its two labels.
+    const Case cases[] = {{0, 0, 0}, {24, 0, 0}, {5, 12, 0}, {32, 12, 2}};
+    for (const Case& c : cases) {
+        recorder.clear();
+        items.hold(c.kind);
+        fp_crosshair_draw();
+        EXPECT_EQ(recorder.of(hud_op::line).size(), c.lines) << c.kind;
+        const std::vector<std::string> shown = recorder.texts();
+        EXPECT_EQ(static_cast<size_t>(std::count(shown.begin(), shown.end(), " TDU ")), c.tdu) << c.kind;
+    }
+
+    // Something under the aim: 500 ms, less this frame, shown with hundredths.
+    items.hold(18);
+    person.target = &picked;
+    recorder.clear();
+    fp_crosshair_draw();
+    EXPECT_EQ(person.fp_pick, &picked);
+    EXPECT_NE(recorder.text(" 0:37 "), nullptr);
+    EXPECT_EQ(recorder.of(hud_op::rect).size(), 2u);
+    // Off the fast blink the square waits for the lock.
+    hud_blink_phase = 0;
+    recorder.clear();
+    fp_crosshair_draw();
+    EXPECT_TRUE(recorder.of(hud_op::rect).empty());
+    for (int frame = 0; frame < 3; ++frame)
+        fp_crosshair_draw();
+    EXPECT_EQ(person.fp_pick_ms, 0);
+    recorder.clear();
+    fp_crosshair_draw();
+    EXPECT_EQ(recorder.of(hud_op::rect).size(), 2u);
+    person.items = nullptr;
+    player_craft = nullptr;
 }
 
 }  // namespace
