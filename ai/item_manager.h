@@ -10,10 +10,12 @@ inline constexpr int STANCE_PRONE = 2;
 inline constexpr int STANCE_JUMP = 3;
 inline constexpr int STANCE_FLOAT = 4;
 inline constexpr int STANCE_SWIM = 5;
+inline constexpr int STANCE_FLY = 7;
 inline constexpr int STANCE_PRONEDIVE = 8;
 
 // Gait codes (the motion of the body).
 inline constexpr int GAIT_STOP = 0;
+inline constexpr int GAIT_WALK = 1;
 inline constexpr int GAIT_DIE = 7;
 
 // TODO(stand-in): the on-foot equipment, animation and weapons are not built yet; only the

@@ -491,6 +491,9 @@ struct dynamic : dynamic_motion {
     int32_t jetpack_state = 0;
     // Outside the saved image: the wheels have been looked up in the model.
     uint8_t tires_looked_up = 0;
+    // Outside the saved image: the unit direction of the velocity, set by each collision pass
+    // (zero at rest).
+    vec3d move_dir{};
     // Outside the saved image, for the HUD: the level the flight model's terrain look-ahead keeps
     // clear of, and the object whose speed the craft matches (null when none).
     float clearance_ref = 0.0f;
@@ -579,6 +582,15 @@ struct dynamic : dynamic_motion {
     bool is_naval() const;
     // A planet-like item of a region (hud); the object may use its primary weapon (menus).
     bool is_planet_item() const;
+    // Labels and region items (hud): the object's label in one of four rotating buffers, with or
+    // without the race and caste prefix; a player craft's label by its slot ("FC-2"), null for a
+    // slot without one; the type of the region item it stands for (-1 none), and whether that item
+    // is a natural body (planet-like, debris field, gaseous anomaly) or a gate.
+    const char* label_text(bool with_prefix) const;
+    const char* craft_label() const;
+    int region_item_type() const;
+    bool is_natural_item() const;
+    bool is_gate_item() const;
     bool primary_weapon_ready() const;
     bool is_avoiding() const { return move_mode >= MOVE_AVOID_COLLISION && move_mode <= MOVE_AVOID_FOLLOW; }
     bool is_wrecked() const;
@@ -756,12 +768,26 @@ struct dynamic : dynamic_motion {
 
     // Support links (world/support_links.cpp): rests the object on another; leaves the object it
     // rests on; takes over another object's support link and attached objects.
-    void land_on(dynamic* other, bool flag);
+    // True when the contact is taken as resting; false when the slope is too steep to rest on.
+    bool land_on(dynamic* other, bool flag);
     void leave_support();
     void take_over_support(dynamic* other);
     void take_attached(dynamic* other);
     // Empties the attached list; each object carried leaves its support link.
     void release_attached();
+    // The attached list (world/support_links.cpp): records the object's place in this object's
+    // frame (reusing a free node); unlinks and frees its node; moves this object directly after its
+    // support in the region's list when the support comes later.
+    attach_node* add_attached(dynamic* object);
+    void remove_attached(dynamic* object);
+    void order_after_support();
+    // Collisions (world/collision_*.cpp, world/avoidance.cpp): the tumble an impact gives; a
+    // person starts going round an obstacle it ran into, and the per-frame step of that avoidance.
+    void impact_spin(int other_size, const vec3d& relative_velocity);
+    void avoid_obstacle(dynamic* obstacle);
+    void avoid_step();
+    // A walking unit that bumps into something turns back (ai/).
+    void walk_bump();
     // Removal without explosion: the region's purge frees the object later (removal.cpp).
     void vanish();
     // Damage (damage.cpp) and destruction (kill.cpp): the culprit names the cause when there is no attacker;

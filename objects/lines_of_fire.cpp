@@ -26,8 +26,8 @@ dynamic* line_first_struck(const dynamic& shooter, const vec3d& from, const vec3
     if (shooter.region == nullptr)
         return nullptr;
     dynamic_motion ray;
-    ray.prev_pos = from;
-    ray.pos = to;
+    ray.sweep_from = from;
+    ray.prev_pos = to;
     ray.radius = line_probe_radius;
     double best = 1152921504606846976.0;  // 2^60
     dynamic* struck = nullptr;

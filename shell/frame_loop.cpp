@@ -383,8 +383,8 @@ void update_active_regions()
 {
     if (pause_count == 0 && player_has_hands_on())
         manual_control(player_craft, frame_ms);
+    collision_candidates = 0;
     collision_pairs_tested = 0;
-    collision_hits = 0;
     region* const shown = shown_region();
     for (int i = 0; i < region_count; ++i) {
         region& r = regions[i];

@@ -1,19 +1,283 @@
 #include "world/collision_pass.h"
 
+#include "core/object_types.h"
+#include "core/region_table.h"
 #include "objects/dynamic.h"
+#include "world/attachments.h"
+#include "world/collision_beams.h"
+#include "world/collision_pair.h"
+#include "world/collision_record.h"
+#include "world/collision_response.h"
 
-// TODO(stand-in): the region's collision pass is not built yet; objects pass through each other.
+namespace {
+
+constexpr int32_t pass_untouchable = 0x800;
+constexpr float pass_big_munition_target = 250.0f;
+constexpr float pass_small_munition_target = 50.0f;
+constexpr float pass_slow_munition = 50.0f;
+// A craft more than this many times the other's radius stands fast when they meet.
+constexpr float pass_fixed_ratio = 5.0f;
+constexpr float pass_person_push = 0.35f;
+
+enum : int {
+    pass_kind_a_munition = 1,
+    pass_kind_b_munition = 2,
+    pass_kind_both = 3,
+};
+
+bool pass_collidable(const dynamic& o)
+{
+    const ::objdef* const type = o.type_record();
+    if (o.status > 0 || o.ai_state == AI_STATE_BEAM_UP || o.ai_state == AI_STATE_BEAM_DOWN)
+        return false;
+    if (o.anomaly != nullptr && o.towed_by == nullptr)
+        return false;
+    if ((o.fx_flags & FX_UNTARGETABLE) != 0 || o.order == ORDER_OTS_TARGET_LOCK)
+        return false;
+    if (type != nullptr && (type->flags & pass_untouchable) != 0)
+        return false;
+    return !(type != nullptr && (type->flags & OBJDEF_FLAG_MUNITION) != 0 && o.status != STATUS_ACTIVE);
+}
+
+void pass_mark(region& where)
+{
+    for (dynamic* o = where.objects; o != nullptr; o = o->next) {
+        o->coll_flags &= static_cast<uint8_t>(~(COLL_COLLIDABLE | COLL_PASS_MARK));
+        vec3d_normalize(o->move_dir, o->vel);
+        if (pass_collidable(*o))
+            o->coll_flags |= COLL_COLLIDABLE;
+    }
+}
+
+bool pass_marked(const dynamic& o)
+{
+    return (o.coll_flags & COLL_COLLIDABLE) != 0;
+}
+
+bool pass_outer(const dynamic& o, const collision_class& c)
+{
+    return pass_marked(o) && c.type_code != OBJTYPE_CIVIL && c.type_code != OBJTYPE_MILIT
+        && o.ai_state != AI_STATE_WALK_PAUSE && o.ai_state != AI_STATE_WALK_TURN_LEFT
+        && o.ai_state != AI_STATE_WALK_TURN_RIGHT;
+}
+
+// A craft ramming on purpose does not collide with its mark; a munition never meets its launcher.
+bool pass_ignores(const dynamic& a, const collision_class& ca, const dynamic& b)
+{
+    if (!ca.munition)
+        return a.target == &b && a.ai_state == AI_STATE_COLLIDE;
+    return a.launcher == &b;
+}
+
+bool pass_towed_pair(const dynamic& a, const dynamic& b)
+{
+    return (a.towing == &b && b.towed_by == &a) || (b.towing == &a && a.towed_by == &b);
+}
+
+int pass_kind(const collision_class& ca, const collision_class& cb)
+{
+    return (ca.munition && !ca.grenade ? pass_kind_a_munition : 0) | (cb.munition && !cb.grenade ? pass_kind_b_munition : 0);
+}
+
+int pass_size_mode(float radius)
+{
+    if (radius > pass_big_munition_target)
+        return COLLISION_MODE_MODEL;
+    return radius < pass_small_munition_target ? COLLISION_MODE_WIDE_SPHERE : COLLISION_MODE_SPHERE;
+}
+
+// A munition that does not home on the other object, or barely moves, is decided by the model.
+bool pass_munition_needs_model(const dynamic& m, const collision_class& c, const dynamic& other)
+{
+    return c.munition && (m.target != &other || vec3d_shorter_than(m.vel, pass_slow_munition));
+}
+
+bool pass_munition_test(dynamic& a, const collision_class& ca, dynamic& b, const collision_class& cb, int kind)
+{
+    int mode = COLLISION_MODE_SPHERE;
+    if (kind == pass_kind_a_munition)
+        mode = pass_size_mode(b.radius);
+    else if (kind == pass_kind_b_munition)
+        mode = pass_size_mode(a.radius);
+    if (pass_munition_needs_model(a, ca, b) || pass_munition_needs_model(b, cb, a))
+        mode = COLLISION_MODE_MODEL;
+    return collision_pair_hit(a, b, mode, false, false);
+}
+
+bool pass_craft_test(dynamic& a, const collision_class& ca, dynamic& b, const collision_class& cb)
+{
+    const bool box = !ca.installation && !cb.installation;
+    if (a.target == nullptr || a.target != b.target)
+        return collision_pair_hit(a, b, COLLISION_MODE_MODEL, false, box);
+    const bool hit = collision_pair_hit(a, b, COLLISION_MODE_MODEL, true, box);
+    if (collision_near != 0)
+        spread_same_target(a, b);
+    return hit;
+}
+
+void pass_munition_response(dynamic& a, dynamic& b, const collision_class& ca, const collision_class& cb, int kind)
+{
+    if (kind == pass_kind_a_munition) {
+        collision_shield_hit(b, a);
+        collide_weapon(a, &b);
+    } else if (kind == pass_kind_b_munition) {
+        collision_shield_hit(a, b);
+        collide_weapon(b, &a);
+    } else if (a.launcher != b.launcher || ca.type_code != cb.type_code) {
+        collide_weapon(a, nullptr);
+        collide_weapon(b, nullptr);
+    }
+}
+
+// The rider rests on the base when the base is a live installation (or the rider a type 40) on a
+// planet surface (or the rider a person), and the rider is no grenade.
+bool pass_rests_on(dynamic& rider, const collision_class& cr, dynamic& base, const collision_class& cb)
+{
+    const bool surface = base.region != nullptr && base.region->surface_kind != 0;
+    return (cb.installation || cr.rider) && (surface || cr.person) && (!cr.grenade || (cr.rider && !cb.person))
+        && rider.land_on(&base, true);
+}
+
+bool pass_walkers_bump(dynamic& a, dynamic& b)
+{
+    bool bumped = false;
+    for (dynamic* o : {&a, &b}) {
+        if (collision_walking(*o)) {
+            o->walk_bump();
+            bumped = true;
+        }
+    }
+    return bumped;
+}
+
+void pass_persons_meet(dynamic& a, dynamic& b)
+{
+    collide_ships(a, b, false, false, false);
+    vec3d d;
+    vec3d_normalize(d, vec3d_sub(d, a.pos, b.pos));
+    vec3d push;
+    vec3d_add_assign(a.pos, vec3d_scale(push, d, pass_person_push * a.radius));
+    vec3d_sub(b.pos, b.pos, vec3d_scale(push, d, pass_person_push * b.radius));
+    for (dynamic* o : {&a, &b}) {
+        o->fp_stop();
+        o->hit_reaction(1);
+    }
+}
+
+// A person walked into an object: it is set back before the contact and starts going round it.
+void pass_person_bumps(dynamic& person, dynamic& obstacle)
+{
+    if ((person.coll_flags & COLL_PASS_MARK) != 0)
+        return;
+    vec3d back;
+    vec3d_scale(back, person.move_dir, 2.0f * person.radius);
+    vec3d place;
+    person.set_position(vec3d_sub(place, collision_point, back));
+    person.fp_stop();
+    person.hit_reaction(1);
+    person.coll_flags |= COLL_PASS_MARK;
+    person.avoid_obstacle(&obstacle);
+    if (person.support != nullptr)
+        person.support->add_attached(&person);
+}
+
+// The smaller object stops one radius short of the contact along its motion.
+void pass_set_back(dynamic& o)
+{
+    vec3d back;
+    vec3d_scale(back, o.move_dir, o.radius);
+    vec3d_sub(o.pos, collision_point, back);
+    o.orient.origin = o.pos;
+    o.sweep_from = o.pos;
+    o.coll_flags |= COLL_PASS_MARK;
+}
+
+void pass_craft_meet(dynamic& a, const collision_class& ca, dynamic& b, const collision_class& cb)
+{
+    bool a_fixed = ca.fixed;
+    bool b_fixed = cb.fixed;
+    if (!a_fixed && !b_fixed) {
+        a_fixed = a.radius > pass_fixed_ratio * b.radius;
+        b_fixed = b.radius > pass_fixed_ratio * a.radius;
+    }
+    if (a_fixed) {
+        collide_ships(b, a, false, false, true);
+        pass_set_back(b);
+    } else if (b_fixed) {
+        collide_ships(a, b, false, false, true);
+        pass_set_back(a);
+    } else {
+        collide_ships(a, b, true, false, false);
+    }
+}
+
+void pass_contact_response(dynamic& a, const collision_class& ca, dynamic& b, const collision_class& cb)
+{
+    if (pass_rests_on(b, cb, a, ca) || pass_rests_on(a, ca, b, cb) || pass_walkers_bump(a, b))
+        return;
+    if (ca.person || cb.person) {
+        if (ca.person && cb.person)
+            pass_persons_meet(a, b);
+        else if (ca.person)
+            pass_person_bumps(a, b);
+        else
+            pass_person_bumps(b, a);
+        return;
+    }
+    if (ca.grenade || cb.grenade) {
+        if (ca.grenade && cb.grenade)
+            return;
+        dynamic& grenade = ca.grenade ? a : b;
+        grenade.grenade_bounce();
+        collide_ships(a, b, false, !ca.grenade, !cb.grenade);
+        return;
+    }
+    pass_craft_meet(a, ca, b, cb);
+}
+
+// A munition that struck earlier in the pass (on its other visit) strikes nothing more: it would
+// do its damage twice.
+bool pass_spent(const dynamic& o, const collision_class& c)
+{
+    return c.munition && (o.coll_flags & COLL_PASS_MARK) != 0;
+}
+
+void pass_pair(dynamic& a, const collision_class& ca, dynamic& b)
+{
+    const collision_class cb = collision_classify(b);
+    if (pass_spent(a, ca) || pass_spent(b, cb))
+        return;
+    if (pass_ignores(a, ca, b) || pass_ignores(b, cb, a) || pass_towed_pair(a, b))
+        return;
+    const int kind = pass_kind(ca, cb);
+    if (kind == pass_kind_both && ca.type_code != OBJTYPE_MINE && cb.type_code != OBJTYPE_MINE)
+        return;
+    if (ca.fixed && cb.fixed)
+        return;
+    if (kind == 0) {
+        if (pass_craft_test(a, ca, b, cb))
+            pass_contact_response(a, ca, b, cb);
+    } else if (pass_munition_test(a, ca, b, cb, kind)) {
+        pass_munition_response(a, b, ca, cb, kind);
+    }
+}
+
+}  // namespace
+
 void collide_region(region* where)
 {
-    (void)where;
-}
-
-// TODO(stand-in): collision avoidance is not built yet; the object steers as it would anyway.
-void dynamic::avoidance_step()
-{
-}
-
-// TODO(stand-in): the keep-alive countdowns of object groups are not renewed yet.
-void dynamic::renew_group_keepalive()
-{
+    pass_mark(*where);
+    dynamic* next = nullptr;
+    for (dynamic* a = where->objects; a != nullptr; a = next) {
+        next = a->next;
+        const collision_class ca = collision_classify(*a);
+        if (pass_outer(*a, ca)) {
+            for (dynamic* b = where->objects; b != nullptr; b = b->next) {
+                if (b != a && pass_marked(*b))
+                    pass_pair(*a, ca, *b);
+            }
+        }
+        collide_beams(*a);
+    }
+    collide_light_projectiles(*where);
 }

@@ -3,5 +3,6 @@
 
 struct region;
 
-// Tests the objects of the region against each other for this frame's contacts.
+// Finds this frame's contacts between the region's objects, of their gun and turret beams and of
+// its light projectiles, and hands each to its response.
 void collide_region(region* where);

@@ -91,15 +91,21 @@ bool object_group::compute_bounds(const dvMatrix& matrix)
     return (flags & OBJECT_GROUP_HAS_BOUNDS) != 0;
 }
 
+bool group_world_box(object_group* group, vec3d& min, vec3d& max)
+{
+    if (group == nullptr || group->model == nullptr || !group->compute_bounds(model_node_placement(*group->model)))
+        return false;
+    min = model_to_world_axes(group->bounds->min);
+    max = model_to_world_axes(group->bounds->max);
+    return true;
+}
+
 bool dynamic::bounding_box(vec3d& min, vec3d& max)
 {
     if (box_state == 0) {
         box_state = 1;
-        if (model_group == nullptr || model_group->model == nullptr
-            || !model_group->compute_bounds(model_node_placement(*model_group->model)))
+        if (!group_world_box(model_group, box_min, box_max))
             return false;
-        box_min = model_to_world_axes(model_group->bounds->min);
-        box_max = model_to_world_axes(model_group->bounds->max);
         box_state = 2;
     }
     if (box_state != 2)

@@ -43,6 +43,10 @@ struct object_group {
     bool compute_bounds(const dvMatrix& matrix);
 };
 
+// The box of the group's model as two corners in world axes, the converted model minimum first;
+// false when the group has none.
+bool group_world_box(object_group* group, vec3d& min, vec3d& max);
+
 // object_group.flags
 inline constexpr int16_t OBJECT_GROUP_CREATED = 1;
 inline constexpr int16_t OBJECT_GROUP_LINKED = 4;
@@ -50,6 +54,8 @@ inline constexpr int16_t OBJECT_GROUP_KEEP = 8;
 inline constexpr int16_t OBJECT_GROUP_BOUNDS_DONE = 0x10;
 inline constexpr int16_t OBJECT_GROUP_HAS_BOUNDS = 0x20;
 inline constexpr int16_t OBJECT_GROUP_ANCHORS_DONE = 0x40;
+// The node's mesh index list was found to point past its vertices; the collision tests skip it.
+inline constexpr int16_t OBJECT_GROUP_MESH_REFUSED = 0x80;
 
 extern object_group* group_newest;
 extern object_group* group_oldest;

@@ -5,8 +5,8 @@
 uint32_t transit_state = 0;
 int transit_timer_ms = 0;
 int hazard_warning_ms = 0;
+int collision_candidates = 0;
 int collision_pairs_tested = 0;
-int collision_hits = 0;
 
 // TODO(stand-in): no transitions exist yet; nothing ever runs.
 void transit_update()

@@ -10,9 +10,10 @@ extern uint32_t transit_state;
 extern int transit_timer_ms;
 // Hold-off in ms between two hazard warnings.
 extern int hazard_warning_ms;
-// Per-frame counters of the collision code.
+// Per-frame counters of the collision pass, reset by the frame loop: the candidates of the beam
+// and light tests, and those of them that passed the box test.
+extern int collision_candidates;
 extern int collision_pairs_tested;
-extern int collision_hits;
 
 // One frame of the running transition.
 void transit_update();

@@ -23,6 +23,7 @@
 #include "objects/object_lifetime.h"
 #include "objects/recorded_calls.h"
 #include "ship/gamer.h"
+#include "support/collision_meshes.h"
 #include "support/object_kit.h"
 #include "world/collision.h"
 #include "world/frame_clock.h"
@@ -100,7 +101,10 @@ protected:
         sol_->scene = kit_.group("SOL.3D", 1.0f, test_support::model_node("scene"));
         kit_.group("BOLT.3D", 0.5f, test_support::model_node("bolt"));
         kit_.group("FIGHTER.3D", 5.0f, fighter_model());
-        kit_.group("TRANSPORT.3D", 20.0f, test_support::model_node("transport", test_support::tags_of_kind(TAG_POD, 2)));
+        // The transport's hull is a box of its radius, for the rounds to strike.
+        std::unique_ptr<dvModel> hull = test_support::model_node("transport", test_support::tags_of_kind(TAG_POD, 2));
+        test_support::give_box_mesh(*hull, dvVector(-20, -20, -20), dvVector(20, 20, 20));
+        transport_group_ = kit_.group("TRANSPORT.3D", 20.0f, std::move(hull));
         kit_.group("CARGO1.3D", 2.0f, test_support::model_node("cargo1"));
         kit_.group("CARGO2.3D", 2.0f, test_support::model_node("cargo2"));
         record_ = std::make_unique<GAMER_CLASS>();
@@ -113,6 +117,7 @@ protected:
     {
         sol_->free_lists();
         sol_->scene = nullptr;
+        test_support::free_collision_caches(*transport_group_);
         // A craft slot keeps its record; what the fighter's set-up gave it goes here.
         craft_slots[1].free_parts(false);
         player_craft = nullptr;
@@ -153,8 +158,8 @@ protected:
             round->free_flight(combat_frame_ms);
             round->life_ms -= combat_frame_ms;
             dynamic_motion path;
-            path.prev_pos = from;
-            path.pos = round->pos;
+            path.sweep_from = from;
+            path.prev_pos = round->pos;
             path.radius = round->radius;
             if (target.status == STATUS_ACTIVE && object_sweep_hit(target, path, target.prev_pos)) {
                 ++hits_;
@@ -205,6 +210,7 @@ protected:
     test_support::ObjectKit kit_;
     std::unique_ptr<GAMER_CLASS> record_;
     ::region* sol_ = nullptr;
+    object_group* transport_group_ = nullptr;
     int ms_ = 0;
     int hits_ = 0;
     const int saved_frame_ms_ = frame_ms;

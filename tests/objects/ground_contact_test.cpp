@@ -285,15 +285,17 @@ TEST_F(GroundContactTest, OnTheGroundFastCraftTakeOffAndSlowOnesStop)
         dynamic carrier;
         make(carrier, CARRIER, &surface_);
         carrier.radius = 100.0f;
+        carrier.model_group = &deck_;
         put(carrier, land_x, 0.0);
         dynamic craft;
         make(craft, c.type, &surface_);
         put(craft, land_x, 100.0);
-        craft.vel = vec3d{c.forward, 0.0, 0.0};
         craft.on_ground = 1;
         craft.map_flags = 1;
         craft.ai_state = c.ai_state;
+        // Coming to rest stops it; the speed is what it has built up since.
         craft.land_on(&carrier, false);
+        craft.vel = vec3d{c.forward, 0.0, 0.0};
         craft.ground_contact(frame);
         EXPECT_EQ(craft.on_ground == 0, c.airborne);
         EXPECT_EQ(craft.support == nullptr, c.airborne);
@@ -344,7 +346,9 @@ TEST_F(GroundContactTest, ASupportMissedIsLeftAndALandedPlayerCraftFliesAgain)
     fighter.map_flags = 1;
     fighter.landing_state = 2;
     fighter.move_mode = MOVE_FLOATING;  // keeps it from being parked on the ground again
-    fighter.land_on(&carrier, false);
+    // It rested on the carrier, which has no model to stand on now.
+    fighter.support = &carrier;
+    carrier.add_attached(&fighter);
     fighter.ground_contact(frame);
     EXPECT_EQ(fighter.support, nullptr);
     EXPECT_EQ(fighter.landing_state, 0);
@@ -380,9 +384,10 @@ TEST_F(SlopeTest, WithoutAContactBoxTheUpAxisTurnsTowardTheTerrainNormal)
         z_before = up_z();
     }
     EXPECT_NEAR(up_z(), n, 0.01);
-    // Standing on the slope, the foot is gh along the normal below the origin.
+    // Standing on the slope, the foot is gh along the normal below the origin, on the ground the
+    // probe finds under its lower end, a radius (10) along the normal below the origin.
     const double foot_x = motion_vec_a.x + n * 2.0;
-    const double ground = 250.0 + (foot_x - 4750.0);
+    const double ground = 250.0 + (foot_x + n * 10.0 - 4750.0);
     EXPECT_NEAR(motion_vec_a.z - n * 2.0, ground, 0.05);
 }
 

@@ -21,6 +21,7 @@
 #include "ship/craft_records.h"
 #include "ship/gamer.h"
 #include "ship/team_record.h"
+#include "support/collision_meshes.h"
 #include "support/object_kit.h"
 #include "world/attachments.h"
 #include "world/frame_clock.h"
@@ -59,12 +60,16 @@ protected:
         sol_ = kit_.region_named("Sol");
         kit_.region_named("Terra")->surface_kind = 7;
         kit_.region_named("Luna")->surface_kind = 5;
-        group_ = kit_.group("WRECK.3D", 1.0f, test_support::model_node("wreck"));
+        // Every object is a box of its radius, for the blast's lines of sight.
+        std::unique_ptr<dvModel> wreck = test_support::model_node("wreck");
+        test_support::give_box_mesh(*wreck, dvVector(-1, -1, -1), dvVector(1, 1, 1));
+        group_ = kit_.group("WRECK.3D", 1.0f, std::move(wreck));
         clear_recorded_calls();
     }
 
     void TearDown() override
     {
+        test_support::free_collision_caches(*group_);
         for (const char* name : {"Sol", "Terra", "Luna"}) {
             ::region* const where = kit_.region_named(name);
             for (dynamic* object = where->objects; object != nullptr;) {

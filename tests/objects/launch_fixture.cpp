@@ -6,6 +6,7 @@
 #include "objects/model_tags.h"
 #include "objects/player_target.h"
 #include "objects/recorded_calls.h"
+#include "support/collision_meshes.h"
 #include "world/frame_clock.h"
 #include "world/object_groups.h"
 #include "world/region_load.h"
@@ -62,7 +63,7 @@ void LaunchFixture::SetUp()
     types[LT_CARGO1] = object_type("CARGO1.3D", 4);
     types[LT_CARGO2] = object_type("CARGO2.3D", 4);
     types[LT_CARGO2].def.spin[0] = 3;
-    types[LT_DRONE] = object_type("DRONE.3D", 12);
+    types[LT_DRONE] = object_type("PROBE.3D", 12);
     kit_.types(types);
 
     std::vector<test_support::class_source> classes = {class_of("OBJECT", 0, {})};
@@ -81,10 +82,14 @@ void LaunchFixture::SetUp()
     sol_ = kit_.region_named("Sol");
 
     const auto keep = [](object_group* group) { group->flags |= OBJECT_GROUP_KEEP; };
-    keep(kit_.group("FIGHTER.3D", launch_fighter_radius,
-                    model_node("body", fixture_join({{TAG_GUN, dvVector(0, 2, 0), dvVector(0, 2, 1)},
-                                                     {TAG_GUN, dvVector(0, -2, 0), dvVector(0, -2, 1)}},
-                                                    {{TAG_MISSILE, dvVector(0, 0, 0), dvVector(0, 0, 1)}}))));
+    // The fighter's body is a box of its radius, for lines of fire to meet.
+    std::unique_ptr<dvModel> fighter =
+        model_node("body", fixture_join({{TAG_GUN, dvVector(0, 2, 0), dvVector(0, 2, 1)},
+                                         {TAG_GUN, dvVector(0, -2, 0), dvVector(0, -2, 1)}},
+                                        {{TAG_MISSILE, dvVector(0, 0, 0), dvVector(0, 0, 1)}}));
+    const float r = launch_fighter_radius;
+    test_support::give_box_mesh(*fighter, dvVector(-r, -r, -r), dvVector(r, r, r));
+    keep(kit_.group("FIGHTER.3D", launch_fighter_radius, std::move(fighter)));
     const std::vector<tag_source> turrets = {{TAG_TURRET, dvVector(0, 10, 0), dvVector(0, 10, 1)},
                                              {TAG_TURRET, dvVector(0, -10, 0), dvVector(0, -10, 1)}};
     const std::vector<tag_source> beam_gun = {{TAG_GUN, dvVector(0, 0, 50), dvVector(0, 0, 51)}};
@@ -93,7 +98,7 @@ void LaunchFixture::SetUp()
     keep(kit_.group("CARRIER.3D", launch_carrier_radius,
                     model_node("hull", fixture_join(fixture_join(turrets, beam_gun), bay_and_pods))));
     keep(kit_.group("ROUND.3D", 1.0f, model_node("round")));
-    keep(kit_.group("DRONE.3D", 5.0f, model_node("drone")));
+    keep(kit_.group("PROBE.3D", 5.0f, model_node("drone")));
     region_load(sol_, false, false);
     clear_recorded_calls();
     contact_count = 0;
@@ -104,6 +109,8 @@ void LaunchFixture::TearDown()
     player_craft = nullptr;
     player_target = nullptr;
     free_regions();
+    for (object_group* g = group_newest; g != nullptr; g = g->older)
+        test_support::free_collision_caches(*g);
     while (flush_groups()) {
     }
     frame_ms = saved_frame_ms_;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/fixed_math.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
@@ -11,6 +13,7 @@
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
 #include "objects/recorded_calls.h"
+#include "support/collision_meshes.h"
 #include "support/object_kit.h"
 #include "support/scripted_terrain.h"
 #include "world/collision.h"
@@ -69,6 +72,7 @@ protected:
         settle_factor = saved_settle_factor_;
         player_craft = nullptr;
         contact_box_script = nullptr;
+        test_support::free_collision_caches(deck_);
     }
 
     // An active object of the type in the region, level, at full engines, standing still.
@@ -93,6 +97,9 @@ protected:
         motion_vec_a = object.pos;
     }
 
+    // A carrier's hull to rest on: a box 200 m across with its deck 100 m above the centre.
+    std::unique_ptr<dvModel> deck_model_ = test_support::box_model(dvVector(-100, -100, -100), dvVector(100, 100, 100));
+    object_group deck_{.model = deck_model_.get()};
     test_support::ObjectKit kit_;
     test_support::ScriptedTerrain terrain_;
     region surface_{};

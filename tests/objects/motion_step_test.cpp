@@ -231,7 +231,7 @@ TEST_F(MotionStepTest, InSpaceAnObjectRestsOnItsSupportUntilItRisesOrMovesOff)
         bool stays;
         double z_after;
     };
-    // The stand-in support surface is the top of its sphere, 100 m up.
+    // The carrier's deck is the top of its box, 100 m up.
     const Case cases[] = {
         {"on the deck", 0.0, 100.5, true, 100.0},
         {"within a radius above it", 0.0, 109.0, true, 100.0},
@@ -243,6 +243,7 @@ TEST_F(MotionStepTest, InSpaceAnObjectRestsOnItsSupportUntilItRisesOrMovesOff)
         dynamic carrier;
         make(carrier, CARRIER, &space_);
         carrier.radius = 100.0f;
+        carrier.model_group = &deck_;
         dynamic craft;
         make(craft, CRAFT, &space_);
         put(craft, c.x, c.z);

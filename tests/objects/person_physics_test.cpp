@@ -16,6 +16,7 @@
 #include "objects/recorded_calls.h"
 #include "ship/gamer.h"
 #include "ship/crew_classes.h"
+#include "support/collision_meshes.h"
 #include "support/object_kit.h"
 #include "support/scripted_terrain.h"
 #include "world/frame_clock.h"
@@ -414,9 +415,13 @@ TEST_F(PersonPhysicsTest, InSpaceAPersonStandsOnlyOnASupportItsFeetReach)
         {"past the deck's edge", true, 80.0, 0, 50.5, 1},
     };
     region space{};
+    // The deck is the top of a box 100 m across, 50 m up.
+    const std::unique_ptr<dvModel> hull = test_support::box_model(dvVector(-50, -50, -50), dvVector(50, 50, 50));
+    object_group hull_group{.model = hull.get()};
     for (const Case& c : cases) {
         dynamic deck;
         deck.radius = 50.0f;
+        deck.model_group = &hull_group;
         dynamic person;
         make_person(person);
         person.region = &space;
@@ -432,6 +437,7 @@ TEST_F(PersonPhysicsTest, InSpaceAPersonStandsOnlyOnASupportItsFeetReach)
         EXPECT_EQ(items_.motion(), c.gait_after) << c.what;
         EXPECT_NE(person.coll_flags & 0x10, 0) << c.what << ": moved this frame";
     }
+    test_support::free_collision_caches(hull_group);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "objects/dynamic.h"
+#include "support/collision_meshes.h"
 #include "terrain/ground_probe.h"
 
 namespace {
@@ -152,6 +154,9 @@ protected:
         where_.objects = &shooter_;
     }
 
+    void TearDown() override { test_support::free_collision_caches(group_); }
+
+    // Each a box of its radius: the line is tested against the model.
     void place(dynamic& object, double x, double y)
     {
         object.region = &where_;
@@ -159,8 +164,11 @@ protected:
         object.prev_pos = object.pos;
         object.radius = 5.0f;
         object.status = STATUS_ACTIVE;
+        object.model_group = &group_;
     }
 
+    std::unique_ptr<dvModel> box_ = test_support::box_model(dvVector(-5, -5, -5), dvVector(5, 5, 5));
+    object_group group_{.model = box_.get()};
     ::region where_;
     dynamic shooter_;
     dynamic blocker_;

@@ -1,5 +1,7 @@
 #include "tools/make_demo_data/steps.h"
 
+#include "tools/make_demo_data/cargo_model_writer.h"
+#include "tools/data_writers/lookup_textures.h"
 #include "tools/make_demo_data/class_table_writer.h"
 #include "tools/make_demo_data/definition_signer.h"
 #include "tools/make_demo_data/demo_animation_writer.h"
@@ -34,9 +36,11 @@ const DemoDataStep steps[] = {
     {"sound effects", write_sound_effects},
     {"logo video", write_logo_video},
     {"models", write_demo_models},
+    {"cargo pod models", write_cargo_models},
     {"animated models", write_demo_animations},
     {"planet terrain maps", write_terrain_data},
     {"HUD icon sheets and masks", write_hud_art},
+    {"shader lookup textures", [](const DemoDataDirs& d) { return write_lookup_textures(d.out / "data" / "textures"); }},
 };
 
 }  // namespace

@@ -1,0 +1,144 @@
+// The collision pass over regions of 250, 500 and 1000 mixed objects (craft and rocks) that stand
+// apart in pairs: the two of a pair within reach of each other, every pair far from the
+// rest. Each run times the pass against a brute-force count of the sphere overlaps of the same
+// ordered pairs, reports the ratio and fails above 4; the contacts the pass finds must equal the
+// pairs that count finds, and the pass may not allocate.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "core/object_types.h"
+#include "core/region_table.h"
+#include "objects/dynamic.h"
+#include "objects/object_lifetime.h"
+#include "support/allocation_watch.h"
+#include "support/object_kit.h"
+#include "world/collision_pass.h"
+#include "world/frame_clock.h"
+
+namespace {
+
+using test_support::class_of;
+using test_support::object_type;
+
+enum : int16_t { COLL_BENCH_NONE, COLL_BENCH_CRAFT, COLL_BENCH_ROCK };
+
+constexpr double coll_bench_spacing = 400.0;
+constexpr double coll_bench_pair_gap = 0.3;
+constexpr double coll_bench_ratio_ceiling = 4.0;
+
+class CollisionBenchRegion {
+public:
+    explicit CollisionBenchRegion(int objects)
+    {
+        kit_.classes({class_of("OBJECT", 0, {}), class_of("CRAFT", COLL_BENCH_CRAFT, {"OBJECT"}),
+                      class_of("ROCK", COLL_BENCH_ROCK, {"OBJECT"})});
+        kit_.types({object_type("NONE.3D", 0), object_type("CRAFT.3D", OBJTYPE_FIGHTER),
+                    object_type("ROCK.3D", OBJTYPE_ASTEROID)});
+        kit_.regions({"Sol"});
+        kit_.craft_slots();
+        // Below a radius of 1 every test of the model answers at once: contacts are decided by reach.
+        for (const char* file : {"CRAFT.3D", "ROCK.3D"})
+            kit_.group(file, 0.5f, test_support::model_node(file));
+        sol_ = kit_.region_named("Sol");
+        dynamic** tail = &sol_->objects;
+        for (int i = 0; i < objects; ++i) {
+            const int pair = i / 2;
+            const vec3d at{(pair % 20) * coll_bench_spacing + (i % 2) * coll_bench_pair_gap,
+                           (pair / 20) * coll_bench_spacing, 0.0};
+            dynamic* const object = dynamic_allocate();
+            object->init(sol_, static_cast<int16_t>(COLL_BENCH_CRAFT + pair % 2), nullptr, false);
+            object->pos = object->orient.origin = object->prev_pos = object->sweep_from = at;
+            // One shared leader: the pairs exchange momentum but do no damage.
+            object->leader = sol_->objects;
+            *tail = object;
+            tail = &object->next;
+            all_.push_back(object);
+        }
+        frame_ms = 33;
+    }
+    CollisionBenchRegion(const CollisionBenchRegion&) = delete;
+    CollisionBenchRegion& operator=(const CollisionBenchRegion&) = delete;
+    ~CollisionBenchRegion() { sol_->free_lists(); }
+
+    // Every object is put back at rest at its place, as its frame's motion left it.
+    void reset()
+    {
+        for (dynamic* o : all_) {
+            vec3d_clear(o->vel);
+            o->last_collider = nullptr;
+            o->grace_ms = 0;
+        }
+    }
+
+    void pass() { collide_region(sol_); }
+
+    int contacts() const
+    {
+        int n = 0;
+        for (const dynamic* o : all_)
+            n += o->last_collider != nullptr ? 1 : 0;
+        return n;
+    }
+
+    // Ordered pairs whose spheres, doubled as the pass reaches, overlap.
+    int brute_force_overlaps() const
+    {
+        int n = 0;
+        for (const dynamic* a : all_) {
+            for (const dynamic* b : all_) {
+                if (a == b)
+                    continue;
+                const double reach = 2.0 * (a->radius + b->radius);
+                const double dx = a->pos.x - b->pos.x;
+                const double dy = a->pos.y - b->pos.y;
+                const double dz = a->pos.z - b->pos.z;
+                n += dx * dx + dy * dy + dz * dz <= reach * reach ? 1 : 0;
+            }
+        }
+        return n;
+    }
+
+private:
+    test_support::ObjectKit kit_;
+    region* sol_ = nullptr;
+    std::vector<dynamic*> all_;
+};
+
+void BM_collide_region(benchmark::State& state)
+{
+    CollisionBenchRegion world(static_cast<int>(state.range(0)));
+    const bool counted = test_support::watching_allocations();
+    long allocations = 0;
+    double pass_s = 0.0;
+    double brute_s = 0.0;
+    int overlaps = 0;
+    for (auto _ : state) {
+        world.reset();
+        auto start = std::chrono::steady_clock::now();
+        const long before = test_support::allocations_so_far();
+        world.pass();
+        allocations += test_support::allocations_so_far() - before;
+        pass_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        start = std::chrono::steady_clock::now();
+        overlaps = world.brute_force_overlaps();
+        benchmark::DoNotOptimize(overlaps);
+        brute_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    const double ratio = brute_s > 0.0 ? pass_s / brute_s : 0.0;
+    state.counters["pass_per_brute_force"] = ratio;
+    state.counters["contacts"] = world.contacts();
+    state.counters["overlaps"] = overlaps;
+    if (counted && allocations != 0)
+        state.SkipWithError("the collision pass allocated");
+    else if (world.contacts() != overlaps)
+        state.SkipWithError("the pass's contacts differ from the sphere overlaps");
+    else if (ratio > coll_bench_ratio_ceiling)
+        state.SkipWithError(("the pass took " + std::to_string(ratio) + " times the brute-force count").c_str());
+    state.SetLabel(counted ? "no allocation" : "allocations not counted in this build");
+}
+BENCHMARK(BM_collide_region)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

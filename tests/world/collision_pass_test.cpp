@@ -1,0 +1,222 @@
+// The region's collision pass: which pairs may meet at all, how far a munition or a mine reaches,
+// and the gun, turret and light-projectile tests with their damage.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "collision_fixture.h"
+#include "core/object_types.h"
+#include "core/region_table.h"
+#include "objects/dynamic.h"
+#include "support/object_kit.h"
+#include "world/collision_pass.h"
+#include "world/world_tick.h"
+
+namespace collision_test {
+namespace {
+
+class CollisionPassTest : public CollisionFixture {
+protected:
+    // A and B closing head on, meeting at the origin at the end of the frame.
+    void close_in(int16_t type_a, int16_t type_b)
+    {
+        a_ = make(type_a, vec3d{0.0, 0.0, 0.0}, vec3d{300.0, 0.0, 0.0});
+        b_ = make(type_b, vec3d{0.0, 0.0, 0.0}, vec3d{-300.0, 0.0, 0.0});
+    }
+
+    // Either struck the other; a munition that struck is set at its contact and stops.
+    bool met() const
+    {
+        return a_->last_collider == b_ || b_->last_collider == a_ || (a_->coll_flags & COLL_PASS_MARK) != 0
+            || (b_->coll_flags & COLL_PASS_MARK) != 0;
+    }
+
+    dynamic* a_ = nullptr;
+    dynamic* b_ = nullptr;
+};
+
+// Pairs the pass never lets meet, beside the pairs that do.
+TEST_F(CollisionPassTest, OnlyPairsThatMayMeetAreTested)
+{
+    struct Case {
+        const char* what;
+        int16_t a;
+        int16_t b;
+        void (*set_up)(dynamic& a, dynamic& b);
+        bool meets;
+    };
+    const auto none = [](dynamic&, dynamic&) {};
+    const Case cases[] = {
+        {"two fighters", col_fighter, col_fighter, none, true},
+        {"a type 2 craft is met only as the inner object", col_civil, col_fighter, none, true},
+        {"two type 2 craft", col_civil, col_civil, none, false},
+        {"munition and its launcher", col_fighter, col_dart, [](dynamic& a, dynamic& b) { b.launcher = &a; }, false},
+        {"munition and another craft", col_fighter, col_dart, none, true},
+        {"two munitions", col_dart, col_dart, none, false},
+        {"munition and a mine", col_dart, col_mine, none, true},
+        {"two fixed objects", col_rock, col_rock,
+         [](dynamic& a, dynamic& b) { a.move_mode = b.move_mode = MOVE_FIXED_ORBIT; }, false},
+        {"tow partners", col_fighter, col_fighter,
+         [](dynamic& a, dynamic& b) {
+             a.towing = &b;
+             b.towed_by = &a;
+         },
+         false},
+        {"stowed", col_fighter, col_fighter, [](dynamic&, dynamic& b) { b.status = STATUS_STOWED; }, false},
+        {"vanished", col_fighter, col_fighter, [](dynamic&, dynamic& b) { b.status = STATUS_VANISHED; }, false},
+        {"beaming up", col_fighter, col_fighter, [](dynamic&, dynamic& b) { b.ai_state = AI_STATE_BEAM_UP; }, false},
+        {"beaming down", col_fighter, col_fighter, [](dynamic& a, dynamic&) { a.ai_state = AI_STATE_BEAM_DOWN; },
+         false},
+        {"OTS target lock", col_fighter, col_fighter, [](dynamic&, dynamic& b) { b.order = ORDER_OTS_TARGET_LOCK; },
+         false},
+        {"ramming on purpose", col_fighter, col_fighter,
+         [](dynamic& a, dynamic& b) {
+             a.target = &b;
+             a.ai_state = AI_STATE_COLLIDE;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        close_in(c.a, c.b);
+        c.set_up(*a_, *b_);
+        collide_region(sol_);
+        EXPECT_EQ(met(), c.meets);
+        test_support::free_region_objects(sol_);
+    }
+}
+
+// Two craft are examined in both orders: the impulse twice, the damage once.
+TEST_F(CollisionPassTest, TwoCraftMeetInBothOrdersButAreDamagedOnce)
+{
+    close_in(col_fighter, col_fighter);
+    test_support::CapturedDebugLog log(1);
+    collide_region(sol_);
+    const std::string text = log.text();
+    const size_t first = text.find("collided (dmg:");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("collided (dmg:", first + 1), std::string::npos);
+    EXPECT_LT(a_->vel.x, 0.0);
+    EXPECT_GT(b_->vel.x, 0.0);
+}
+
+// A munition homing at speed on a small target meets it by the sphere alone, with three times the
+// reach; slow, or not homing on it, the model decides (and here misses).
+TEST_F(CollisionPassTest, AFastHomingMunitionMeetsASmallTargetByItsSphere)
+{
+    struct Case {
+        const char* what;
+        double speed;
+        bool homing;
+        bool meets;
+    };
+    const Case cases[] = {
+        {"homing at speed", 500.0, true, true},
+        {"homing, slow", 40.0, true, false},
+        {"not homing", 500.0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Reach 2 x (2 + 10) = 24, three times that 72: the missile ends 60 short of the fighter.
+        a_ = make(col_fighter, vec3d{60.0, 0.0, 0.0});
+        b_ = make(col_dart, vec3d{0.0, 0.0, 0.0}, vec3d{c.speed, 0.0, 0.0});
+        b_->target = c.homing ? a_ : nullptr;
+        collide_region(sol_);
+        EXPECT_EQ(met(), c.meets);
+        test_support::free_region_objects(sol_);
+    }
+}
+
+// A proximity mine reaches 250 further before the reach is doubled: (3 + 10 + 250) x 2 = 526.
+TEST_F(CollisionPassTest, AProximityMineReachesFurther)
+{
+    for (const double distance : {500.0, 540.0}) {
+        SCOPED_TRACE(distance);
+        a_ = make(col_mine, vec3d{0.0, 0.0, 0.0});
+        b_ = make(col_fighter, vec3d{distance, 0.0, 0.0});
+        collide_region(sol_);
+        EXPECT_EQ(met(), distance < 526.0);
+        test_support::free_region_objects(sol_);
+    }
+}
+
+class CollisionBeamTest : public CollisionPassTest {
+protected:
+    // The gunship at the origin with one gun and one turret, both beams along +x for 1000 m.
+    dynamic* gunship()
+    {
+        dynamic* const ship = make(col_gunship, vec3d{0.0, 0.0, 0.0});
+        ship->objdef->gun_count = 1;
+        ship->objdef->turret_count = 1;
+        ship->objdef->gun_charge = 700;
+        ship->guns = new gun[1]();
+        ship->turrets = new turret[1]();
+        return ship;
+    }
+
+    static void aim(vec3d& start, vec3d& end, const vec3d& from)
+    {
+        start = from;
+        end = vec3d{from.x + 1000.0, from.y, from.z};
+    }
+};
+
+// A gun beam stops at the nearest object it meets and burns it for at least 1 point a frame.
+TEST_F(CollisionBeamTest, TheNearestObjectOnTheBeamIsBurnt)
+{
+    dynamic* const ship = gunship();
+    dynamic* const far = make(col_rock, vec3d{600.0, 0.0, 0.0});
+    dynamic* const near = make(col_rock, vec3d{300.0, 0.0, 0.0});
+    gun& g = ship->guns[0];
+    aim(g.beam_start, g.beam_end, vec3d{12.0, 0.0, 0.0});
+    g.beam_ms = 500;
+    g.ammo = col_laser;
+    object_types[col_laser].energy = 0;
+    collision_candidates = 0;
+    collision_pairs_tested = 0;
+    test_support::CapturedDebugLog log(1);
+    collide_region(sol_);
+    EXPECT_NEAR(g.beam_end.x, 250.0, 1e-3);
+    EXPECT_EQ(g.retarget_ms, 50);
+    EXPECT_NE(log.text().find("1 unit hit on"), std::string::npos) << log.text();
+    EXPECT_EQ(log.text().find("unit hit on", log.text().find("unit hit on") + 1), std::string::npos);
+    EXPECT_EQ(collision_candidates, 2);
+    EXPECT_EQ(collision_pairs_tested, 2);
+    (void)far;
+    (void)near;
+}
+
+// A turret beam whose first object is its own ship goes off, drops its target and waits.
+TEST_F(CollisionBeamTest, ATurretBeamThatHitsItsOwnShipSwitchesOff)
+{
+    dynamic* const ship = gunship();
+    dynamic* const rock = make(col_rock, vec3d{300.0, 0.0, 0.0});
+    turret& t = ship->turrets[0];
+    aim(t.beam_start, t.beam_end, vec3d{0.0, 0.0, 0.0});
+    t.beam_ms = 500;
+    t.target = rock;
+    t.ammo = col_laser;
+    collide_region(sol_);
+    EXPECT_EQ(t.beam_ms, 0);
+    EXPECT_EQ(t.target, nullptr);
+    EXPECT_EQ(t.wait_ms, 1700);
+}
+
+// A laser bolt does at least 1 point on a hit and is spent; a bolt never hits its launcher.
+TEST_F(CollisionBeamTest, ALaserHitDoesAtLeastOnePoint)
+{
+    dynamic* const shooter = make(col_fighter, vec3d{-80.0, 0.0, 0.0});
+    dynamic* const rock = make(col_rock, vec3d{0.0, 0.0, 0.0});
+    dynamic* const bolt = light(col_laser, shooter, vec3d{-90.0, 0.0, 0.0}, vec3d{-30.0, 0.0, 0.0});
+    bolt->energy = 3;
+    bolt->life_ms = 2000;
+    test_support::CapturedDebugLog log(1);
+    collide_region(sol_);
+    EXPECT_EQ(bolt->life_ms, -1);
+    EXPECT_NE(log.text().find("1 unit hit on"), std::string::npos) << log.text();
+    EXPECT_EQ(rock->last_collider, bolt);
+    EXPECT_EQ(shooter->last_collider, nullptr);
+}
+
+}  // namespace
+}  // namespace collision_test

@@ -1,0 +1,141 @@
+#include "world/collision_pair.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/object_types.h"
+#include "objects/dynamic.h"
+#include "world/collision.h"
+#include "world/collision_record.h"
+#include "world/group_members.h"
+
+namespace {
+
+constexpr int16_t pair_type_rider = 40;
+constexpr uint32_t pair_member_fixed = 0x20;
+// A proximity mine reaches this much farther for live objects, and then the sphere decides.
+constexpr float pair_mine_reach = 250.0f;
+
+bool pair_is_proximity_mine(const dynamic& object)
+{
+    const ::objdef* const type = object.type_record();
+    return (object.flags & (DYN_FLAG_LIVE | DYN_FLAG_LIGHT)) != 0 && type != nullptr && type->type == OBJTYPE_MINE
+        && type->turret_count == 0;
+}
+
+bool pair_mine_reaches(const dynamic& mine, const dynamic& other)
+{
+    return pair_is_proximity_mine(mine) && (other.flags & DYN_FLAG_LIVE) != 0 && mine.launcher != &other;
+}
+
+float pair_sweep_length_sq(const dynamic& object)
+{
+    vec3d d;
+    vec3d_sub(d, object.prev_pos, object.sweep_from);
+    return vec3d_dot(d, d);
+}
+
+// Both ends of the other's path lie on one side of the box round the longer path, on some axis
+// (compared in single precision).
+bool pair_boxes_apart(const dynamic& a, const dynamic& b, float reach)
+{
+    const bool a_longer = pair_sweep_length_sq(a) >= pair_sweep_length_sq(b);
+    const dynamic& boxed = a_longer ? a : b;
+    const dynamic& other = a_longer ? b : a;
+    const double box_ends[2][3] = {{boxed.sweep_from.x, boxed.sweep_from.y, boxed.sweep_from.z},
+                                   {boxed.prev_pos.x, boxed.prev_pos.y, boxed.prev_pos.z}};
+    const double ends[2][3] = {{other.sweep_from.x, other.sweep_from.y, other.sweep_from.z},
+                               {other.prev_pos.x, other.prev_pos.y, other.prev_pos.z}};
+    for (int axis = 0; axis < 3; ++axis) {
+        const float low = static_cast<float>(std::min(box_ends[0][axis], box_ends[1][axis])) - reach;
+        const float high = static_cast<float>(std::max(box_ends[0][axis], box_ends[1][axis])) + reach;
+        const auto e0 = static_cast<float>(ends[0][axis]);
+        const auto e1 = static_cast<float>(ends[1][axis]);
+        if ((e0 < low && e1 < low) || (e0 > high && e1 > high))
+            return true;
+    }
+    return false;
+}
+
+// The offset of a from b at their closest during the frame, both moving evenly.
+vec3d pair_closest_offset(const dynamic& a, const dynamic& b)
+{
+    vec3d p0;
+    vec3d_sub(p0, a.sweep_from, b.sweep_from);
+    vec3d p1;
+    vec3d_sub(p1, a.prev_pos, b.prev_pos);
+    vec3d dv;
+    vec3d_sub(dv, p1, p0);
+    const double dd = dv.x * dv.x + dv.y * dv.y + dv.z * dv.z;
+    const double s = -(dv.x * p0.x + dv.y * p0.y + dv.z * p0.z);
+    if (dd == 0.0 || s <= 0.0)
+        return p0;
+    if (s >= dd)
+        return p1;
+    return vec3d{p0.x + dv.x * s / dd, p0.y + dv.y * s / dd, p0.z + dv.z * s / dd};
+}
+
+bool pair_model_test(dynamic& a, dynamic& b, bool box_mode)
+{
+    const bool both_live = (a.flags & DYN_FLAG_LIVE) != 0 && (b.flags & DYN_FLAG_LIVE) != 0;
+    if (both_live && a.radius < b.radius)
+        return object_sweep_hit(b, a, b.sweep_from, false, box_mode, 0.0f);
+    return object_sweep_hit(a, b, a.sweep_from, false, box_mode, 0.0f);
+}
+
+}  // namespace
+
+collision_class collision_classify(const dynamic& object)
+{
+    collision_class c;
+    const ::objdef* const type = object.type_record();
+    if (type != nullptr) {
+        c.type_code = type->type;
+        c.munition = (type->flags & OBJDEF_FLAG_MUNITION) != 0;
+        c.grenade = objdef_is_grenade(*type);
+        c.person = objdef_is_person(*type);
+        c.rider = type->type == pair_type_rider;
+    }
+    c.installation = object.is_live_installation();
+    c.fixed = (object.group_member != nullptr && (object.group_member->flags & pair_member_fixed) != 0)
+        || object.move_mode == MOVE_FIXED_ORBIT;
+    return c;
+}
+
+bool collision_walking(const dynamic& object)
+{
+    const uint8_t s = object.ai_state;
+    return s == AI_STATE_WALK_AHEAD || s == AI_STATE_WALK_REV_BACK || s == AI_STATE_WALK_REV_LEFT
+        || s == AI_STATE_WALK_REV_RIGHT;
+}
+
+bool collision_pair_hit(dynamic& a, dynamic& b, int mode, bool wide, bool box_mode)
+{
+    collision_near = 0;
+    float reach = a.radius + b.radius;
+    bool extended = false;
+    for (const auto& [mine, other] : {std::pair<const dynamic&, const dynamic&>{a, b}, {b, a}}) {
+        if (pair_mine_reaches(mine, other)) {
+            reach += pair_mine_reach;
+            extended = true;
+        }
+    }
+    reach *= 2.0f;
+    if (mode == COLLISION_MODE_WIDE_SPHERE)
+        reach *= 3.0f;
+    if (wide)
+        reach *= 4.0f;
+    if (pair_boxes_apart(a, b, reach))
+        return false;
+    const vec3d p = pair_closest_offset(a, b);
+    if (vec3d_longer_than(p, reach))
+        return false;
+    collision_near = 1;
+    vec3d_sub(collision_point, a.sweep_from, p);
+    vec3d toward;
+    vec3d_normalize(toward, vec3d_sub(toward, collision_point, a.sweep_from));
+    collision_normal = engine_axes(toward);
+    if (extended || mode != COLLISION_MODE_MODEL)
+        return true;
+    return pair_model_test(a, b, box_mode);
+}

@@ -1,0 +1,34 @@
+// The pieces of the region's collision pass: what an object counts as, and whether two objects
+// meet during this frame's motion.
+#pragma once
+
+#include <cstdint>
+
+struct dynamic;
+
+// What an object counts as in the pair tests, from its type and state.
+struct collision_class {
+    bool munition = false;      // objdef flag 0x4000
+    bool grenade = false;
+    bool person = false;
+    bool installation = false;  // a live installation
+    bool rider = false;         // type code 40
+    bool fixed = false;         // a fixed field rock, or in a fixed orbit
+    int16_t type_code = -1;     // -1 without a type
+};
+
+collision_class collision_classify(const dynamic& object);
+
+// The object is walking ahead or backing off (the states a bump turns back).
+bool collision_walking(const dynamic& object);
+
+// Ways of meeting: 0 sphere only with three times the reach, 1 sphere only, 2 sphere then model.
+enum : int {
+    COLLISION_MODE_WIDE_SPHERE = 0,
+    COLLISION_MODE_SPHERE = 1,
+    COLLISION_MODE_MODEL = 2,
+};
+
+// Do a and b meet during this frame's motion. Wide multiplies the reach by 4; box mode goes to the
+// model test. Sets collision_near, and on true collision_point and collision_normal.
+bool collision_pair_hit(dynamic& a, dynamic& b, int mode, bool wide, bool box_mode);
