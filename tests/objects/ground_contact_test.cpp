@@ -300,6 +300,7 @@ TEST_F(GroundContactTest, OnTheGroundFastCraftTakeOffAndSlowOnesStop)
         EXPECT_EQ(craft.on_ground == 0, c.airborne);
         EXPECT_EQ(craft.support == nullptr, c.airborne);
         EXPECT_NEAR(craft.vel.x, c.speed_after, 1e-9);
+        carrier.release_attached();
     }
 }
 

@@ -253,6 +253,7 @@ TEST_F(MotionStepTest, InSpaceAnObjectRestsOnItsSupportUntilItRisesOrMovesOff)
         EXPECT_EQ(craft.on_ground != 0, c.stays);
         EXPECT_NEAR(motion_vec_a.z, c.z_after, 1e-9);
         EXPECT_EQ(craft.support == &carrier, c.stays);
+        carrier.release_attached();
     }
 }
 
