@@ -9,9 +9,11 @@
 #include "hud/contact_list.h"
 #include "hud/radar_selection.h"
 #include "hud/target_picks.h"
+#include "menus/recent_objects.h"
 #include "mission/save_file_globals.h"
 #include "objects/craft_actions.h"
 #include "objects/craft_slots.h"
+#include "objects/craft_voices.h"
 #include "objects/player_target.h"
 
 uint8_t missile_key_held = 0;
@@ -202,6 +204,16 @@ void cheat_kill_target()
         victim->dormant_ms = 0;
     }
     victim->repair_all();
+}
+
+void priority_target_add(const char* sound)
+{
+    craft_control* const control = craft_control_of(player_craft);
+    if (control == nullptr || control->target == nullptr)
+        return;
+    recent_objects_add(2, control->target);
+    crew_show(0, "SYS_PRIORITY_TARGET_ADDED", 500);
+    craft_sound(*player_craft, sound);
 }
 
 void priority_target_next()

@@ -39,6 +39,8 @@ void clear_target();
 // Alt+X with cheats on: destroys the viewed object or the target, or wakes a dormant one; either
 // way it is fully repaired.
 void cheat_kill_target();
+// P: the selected target joins the priority list, with the sound given at the player's craft.
+void priority_target_add(const char* sound);
 // Tab while the information display shows: the next entry of the priority list.
 void priority_target_next();
 // Keypad 5: the external camera back to its start.

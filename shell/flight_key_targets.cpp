@@ -1,9 +1,7 @@
 #include "core/text_table.h"
 #include "draw/camera_view.h"
 #include "hud/target_picks.h"
-#include "menus/recent_objects.h"
 #include "objects/craft_slots.h"
-#include "objects/craft_voices.h"
 #include "shell/flight_key_actions.h"
 #include "shell/flight_key_rows.h"
 #include "world/frame_clock.h"
@@ -59,11 +57,7 @@ void key_closest_attacker(flight_key_context& keys, int code)
 
 void key_priority_add(flight_key_context& keys, int code)
 {
-    if (keys.control.target == nullptr)
-        return;
-    recent_objects_add(2, keys.control.target);
-    crew_show(0, "SYS_PRIORITY_TARGET_ADDED", 500);
-    craft_sound(keys.craft, "BEEP01.WAV");
+    priority_target_add("BEEP01.WAV");
 }
 
 void key_nearest_contact(flight_key_context& keys, int code)
