@@ -15,6 +15,13 @@ public:
     dvFastEffect& operator=(const dvFastEffect&) = delete;
     virtual ~dvFastEffect() = default;
 
+    // A node draws its effects in the main view by recording its transform for the effects
+    // manager's later pass, and in other views by rendering them at once.
+    // TODO(stand-in): effects neither record transforms nor render yet.
+    virtual void captureTransform() {}
+    virtual void render() {}
+    bool useCapturedTransform = true;
+
     bool finished = false;
     dvFastEffect* next_effect = nullptr;  // the manager's list
 };

@@ -323,11 +323,6 @@ dvMatrix& dvModel::getLocalMatrix(dvMatrix& out) const
     return out;
 }
 
-// TODO(stand-in): model drawing is not built yet; a tree draws nothing.
-void dvModel::draw()
-{
-}
-
 void dvModel::restoreTextures()
 {
     if (renderer == nullptr || !renderer->isDirect3D())

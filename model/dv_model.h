@@ -36,7 +36,11 @@ public:
     virtual int read(table_cursor& in, const char* fileName, const char* textureOverride);
     // Opens the file through the file layer and reads it; false when it cannot be opened.
     virtual bool load(const char* fileName, const char* textureOverride);
-    virtual void draw();
+    // Draws the node and its subtree in the renderer's current world and view (model/
+    // dv_model_draw.cpp). `effects` allows the draw-effect passes, `meshes` the ordinary mesh
+    // draw; a `detail` factor above 0 drops nodes deeper than detail x 64 x their box diagonal;
+    // `lit` and `defer` go to the mesh's lit draw. Children get the same arguments.
+    virtual void draw(bool effects, bool meshes, float detail, bool lit, bool defer);
     virtual const dvMatrix& setNodeMatrix(const dvMatrix& matrix);
     virtual const dvMatrix& setWorldMatrix(const dvMatrix& matrix);
     virtual const dvMatrix& setLocalMatrix(const dvMatrix& matrix);
@@ -109,6 +113,16 @@ public:
     void computeBounds(dvVector& runMin, dvVector& runMax);
     // The last node met depth first whose mesh is named so in any case; null when none.
     dvModel* findNode(const char* meshName);
+
+    // Every material of the mesh is drawn at this alpha while it is below 1; the whole tree
+    // below too when asked.
+    void setOpacity(float alpha, bool wholeTree);
+    // Copies the matrix into the draw matrix of this node and of every node below that has tags.
+    void spreadDrawMatrix(const dvMatrix& matrix);
+    // Lets the node's effects record where it is (view 0) or draw at once (other views).
+    void drawEffectList();
+    // Queues the pictures and effects of the node's tags.
+    void drawTags();
 
     // Draw effects (cloak, jump, beaming, decay) and the electricity shimmer.
     // TODO(stand-in): nothing is drawn yet; the node keeps the last settings it was given.
@@ -231,6 +245,11 @@ public:
     dvMatrix drawMatrix;  // the renderer's world matrix at the node's last draw
 
 private:
+    void drawVisible(bool meshes, bool lit, bool defer);
+    void drawCulled(bool inView);
+    // The node's texture override and opacity on the shared mesh for the node's draw only.
+    void overrideMaterials();
+    void restoreMaterials();
     void cloneTags(const dvModel& source);
     void cloneChildren(const dvModel& source);
     void resetDrawEffects();

@@ -16,6 +16,7 @@
 #include "core/dv_math.h"
 #include "core/table_codec.h"
 #include "model/mesh_animation.h"
+#include "render/render_queue.h"
 
 using MeshFloat3 = std::array<float, 3>;
 
@@ -28,18 +29,8 @@ inline constexpr uint32_t MESH_NO_VERTICES = 0x80;
 inline constexpr uint32_t MESH_CORNER_NORMALS = 0x100;
 inline constexpr uint32_t MESH_ALWAYS_DRAWN = 0x4000;
 
-// Material flags.
-inline constexpr uint32_t MATERIAL_DOUBLE_SIDED = 0x1;
-inline constexpr uint32_t MATERIAL_SPECULAR_MAP = 0x2;
-inline constexpr uint32_t MATERIAL_ILLUMINATION_MAP = 0x4;
-inline constexpr uint32_t MATERIAL_FULL_BRIGHT = 0x10;
-
+// The material flags and texture slots are the render queue's (render/render_queue.h).
 inline constexpr int material_slot_count = 6;
-// Slots the passes read: 0 diffuse, 2 specular map, 4 illumination map, 5 normal map.
-inline constexpr int SLOT_DIFFUSE = 0;
-inline constexpr int SLOT_SPECULAR = 2;
-inline constexpr int SLOT_ILLUMINATION = 4;
-inline constexpr int SLOT_NORMAL_MAP = 5;
 
 // Stored in the file byte for byte as held here.
 struct MeshMaterial {
@@ -115,16 +106,6 @@ struct SkinnedVertex {
 };
 static_assert(sizeof(SkinnedVertex) == 64);
 
-// One per material: the part of the index buffer it draws.
-struct DrawRange {
-    int32_t firstIndex;
-    int32_t triangleCount;
-    int32_t lowestVertex;
-    int32_t vertexSpan;
-    uint8_t queueBytes[16];  // the shader manager's render queue keeps its state here
-};
-static_assert(sizeof(DrawRange) == 32);
-
 // Packed positions: x in 11 bits, y in 11 bits, z in 10 bits over the box.
 MeshFloat3 unpack_scale(const MeshFloat3& boxMin, const MeshFloat3& boxMax);
 MeshFloat3 unpack_position(uint32_t packed, const MeshFloat3& scale, const MeshFloat3& origin);
@@ -134,7 +115,8 @@ uint32_t pack_position(const MeshFloat3& p, const MeshFloat3& boxMin, const Mesh
 uint32_t swap_red_blue(uint32_t colour);
 bool material_equal(const MeshMaterial& a, const MeshMaterial& b);
 
-class dvMesh
+// Every material has a `DrawRange`: the part of the index buffer it draws.
+class dvMesh : public QueuedMesh
 {
 public:
     dvMesh();
@@ -170,6 +152,30 @@ public:
     void setSkinPose(int frameA, int frameB, float t);
     void evaluateSkinPose(int frameA, int frameB, float t);
     void uploadVertices();
+
+    // Drawing (model/mesh_draw.cpp). `drawLit` queues a mesh that is not skinned for the shader
+    // manager's queue (drawn at once unless deferred) and draws a skinned one itself; the others
+    // are the draw effects' passes. The skinned passes draw nothing for other meshes, the cloak
+    // and jump passes nothing for skinned ones.
+    void drawLit(bool lit, bool defer);
+    void drawSkinnedLit();
+    void drawUnlit();
+    void drawTextured();
+    void drawTransport(float level);
+    void drawDecay(float progress);
+
+    // What the shader manager's queue reads.
+    bool queueSkinned() const override { return skinned != 0; }
+    uint32_t queueFlags() const override { return flags; }
+    int queueMaterialCount() const override { return static_cast<int>(drawRanges.size()); }
+    const int32_t* queueTextures(int material) const override { return materials[static_cast<size_t>(material)].texture; }
+    uint32_t queueMaterialFlags(int material) const override { return materials[static_cast<size_t>(material)].flags; }
+    const DrawRange& queueGroup(int material) const override { return drawRanges[static_cast<size_t>(material)]; }
+    int queueVertexBuffer() const override { return vertexBuffer; }
+    int queueIndexBuffer() const override { return indexBuffer; }
+    int queueGroupVertexBuffer(int material) const override;
+    int queueGroupIndexBuffer(int material) const override;
+    void drawQueuedSkinned(uint8_t lit) override;
 
     bool isSkinned() const { return skinned != 0; }
     bool isPacked() const { return (flags & MESH_PACKED_POSITIONS) != 0; }
@@ -217,6 +223,9 @@ public:
     std::vector<DrawRange> drawRanges;
     int32_t vertexBuffer = -1;
     int32_t indexBuffer = -1;
+    // Buffers of the draw groups that have their own (`DrawRange::ownBuffers`), by material.
+    std::vector<int32_t> groupVertexBuffers;
+    std::vector<int32_t> groupIndexBuffers;
     int32_t renderVertexCount = 0;
     int32_t triangleCount = 0;
 
@@ -244,6 +253,11 @@ private:
     void loadTextures();
     void makeBuffers();
     void releaseDeviceObjects();
+    // The draw loop of the passes: every material with triangles, its first texture at stage 0.
+    // With `textureColour` stage 0 gives the texture's colour alone and stage 1 is off; with
+    // `alphaRef` 0 or more the alpha test keeps the texels above it.
+    void drawMaterials(bool textureColour, int alphaRef);
+    void drawSkinnedPass(int alphaRef);
 };
 
 // Shared meshes by key, newest first; the list does not own them. Changed by the preload thread

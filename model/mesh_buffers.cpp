@@ -18,7 +18,6 @@ namespace {
 
 // 16-bit indices reach this many render vertices.
 constexpr size_t mesh_max_render_vertices = 65536;
-constexpr int mesh_range_cleared_byte = 21 - 16;
 
 // A face corner as the render vertex search tells corners apart.
 struct MeshCornerKey {
@@ -202,7 +201,7 @@ bool dvMesh::buildRenderVertices(float meshSize)
         buildBoneInfluences();
     }
     for (DrawRange& range : drawRanges)
-        range.queueBytes[mesh_range_cleared_byte] = 0;
+        range.ownBuffers = 0;
     return true;
 }
 

@@ -541,7 +541,7 @@ void GfxD3D::queueRenderItem(int view, const dvMatrix& viewMatrix_, const dvMatr
     if (view < 0 || view >= gfx_view_count)
         return;
     RenderQueueItem item;
-    item.key = object;
+    item.key = reinterpret_cast<uintptr_t>(object);
     item.viewMatrix = viewMatrix_;
     item.worldMatrix = worldMatrix_;
     views[view].renderQueue.push_back(item);

@@ -162,7 +162,7 @@ void GfxD3D::drawViewQueue(int view)
     pushView();
     for (size_t i = 0; i < count; ++i) {
         const RenderQueueItem item = queue[i];
-        auto* const object = static_cast<QueuedDrawable*>(item.key);
+        auto* const object = reinterpret_cast<QueuedDrawable*>(item.key);
         if (object == nullptr)
             continue;
         setViewMatrix(item.viewMatrix);

@@ -1,0 +1,171 @@
+// Drawing a model tree: visibility per node against the current view, the node's mesh through
+// the mesh passes, and what the node's effects and tags record of where it was drawn.
+#include <cstddef>
+#include <vector>
+
+#include "effects/contrails.h"
+#include "model/dv_model.h"
+#include "model/mesh.h"
+#include "platform/gpu/device_types.h"
+#include "render/gfx_d3d.h"
+#include "render/shader_mgr.h"
+
+namespace gpu = platform::gpu;
+
+namespace {
+
+// The shared mesh's first texture and material alphas while one node draws with its own; only
+// one node draws at a time (children draw before their parent's mesh).
+struct ModelDrawSaved {
+    int32_t texture = -1;
+    std::vector<float> opacities;
+};
+ModelDrawSaved model_draw_saved;
+
+// In the main view an effect records the node's transform for the effects manager; elsewhere
+// (a target display) it is rendered at once with the renderer's matrices.
+void model_draw_effect(dvFastEffect& effect)
+{
+    if (renderer->currentView == 0) {
+        effect.captureTransform();
+        return;
+    }
+    const bool captured = effect.useCapturedTransform;
+    effect.useCapturedTransform = false;
+    effect.render();
+    effect.useCapturedTransform = captured;
+}
+
+}  // namespace
+
+void dvModel::draw(bool effects, bool meshes, float detail, bool lit, bool defer)
+{
+    if (mesh == nullptr || renderer == nullptr || ShaderMgr::instance()->isReflectionPass())
+        return;
+    // A clone shares the preloaded meshes, which get their textures and buffers on the main
+    // thread: here, before their first draw.
+    mesh->createDeviceObjects();
+
+    bool visible = (mesh->flags & MESH_NO_VERTICES) == 0;
+    bool inView = false;
+    if (visible) {
+        dvMatrix world;
+        dvMatrix view;
+        renderer->getWorldMatrix(world);
+        renderer->getViewMatrix(view);
+        const dvMatrix worldView = view * world;
+        visible = renderer->isSphereVisible(worldView, boxCentre, boundsDiagonal, detail) || effectMode != 0;
+        if (!visible)
+            inView = renderer->isSphereVisible(worldView, boxCentre, boundsDiagonal, 0.0f);
+    }
+    if ((mesh->flags & MESH_ALWAYS_DRAWN) != 0)
+        visible = true;
+    // TODO(stand-in): the draw effects' clock, passes and fade-out and the break-apart motion are
+    // not built; a node draws as if no effect ran and the tree were whole.
+
+    if (visible || (mesh->flags & MESH_NO_VERTICES) != 0) {
+        for (int i = 0; i < childCount; ++i)
+            children[i]->draw(effects, meshes, detail, lit, defer);
+    }
+    if (visible)
+        drawVisible(meshes, lit, defer);
+    else
+        drawCulled(inView);
+}
+
+void dvModel::drawVisible(bool meshes, bool lit, bool defer)
+{
+    renderer->pushWorld();
+    renderer->multiplyWorld(worldMatrix);
+    mesh->setPose(keyFrame, nextKeyFrame, frameFraction);
+    overrideMaterials();
+    renderer->getWorldMatrix(drawMatrix);
+    // TODO(stand-in): space phenomena are not built; no node has one yet.
+    if (hidden == 0 && meshes && (effectMode == 0 || effectMode > 6) && phenomenon == nullptr)
+        mesh->drawLit(lit, defer);
+    if (contrailEffect != nullptr)
+        contrailEffect->captureTransform();
+    if (trailEffect != nullptr)
+        model_draw_effect(*trailEffect);
+    drawEffectList();
+    // TODO(stand-in): the electricity pass is not built; a node with electricity is not queued.
+    if (effectMode != 0 || effectPhase != 0) {
+        if (renderer->isDirect3D())
+            static_cast<GfxD3D*>(renderer)->device->set_render_state(gpu::rs_stencilenable, 0);
+    }
+    restoreMaterials();
+    if (phenomenon == nullptr)
+        drawTags();
+    renderer->popWorld();
+}
+
+// Out of range, or out of the view: tags and trails still follow the node when it is in view,
+// and every tagged node below keeps a usable transform.
+void dvModel::drawCulled(bool inView)
+{
+    if (inView)
+        drawTags();
+    if (contrailEffect != nullptr)
+        contrailEffect->captureTransform();
+    if (inView && trailEffect != nullptr)
+        model_draw_effect(*trailEffect);
+    renderer->getWorldMatrix(drawMatrix);
+    spreadDrawMatrix(drawMatrix);
+}
+
+void dvModel::overrideMaterials()
+{
+    if (mesh->materials.empty())
+        return;
+    if (textureOverride > -1) {
+        model_draw_saved.texture = mesh->materials[0].texture[SLOT_DIFFUSE];
+        mesh->materials[0].texture[SLOT_DIFFUSE] = textureOverride;
+    }
+    if (opacity < 1.0f) {
+        model_draw_saved.opacities.resize(mesh->materials.size());
+        for (size_t m = 0; m < mesh->materials.size(); ++m) {
+            model_draw_saved.opacities[m] = mesh->materials[m].opacity;
+            mesh->materials[m].opacity = opacity;
+        }
+    }
+}
+
+void dvModel::restoreMaterials()
+{
+    if (mesh->materials.empty())
+        return;
+    if (textureOverride > -1)
+        mesh->materials[0].texture[SLOT_DIFFUSE] = model_draw_saved.texture;
+    if (opacity < 1.0f) {
+        for (size_t m = 0; m < mesh->materials.size(); ++m)
+            mesh->materials[m].opacity = model_draw_saved.opacities[m];
+    }
+}
+
+void dvModel::setOpacity(float alpha, bool wholeTree)
+{
+    opacity = alpha;
+    if (!wholeTree)
+        return;
+    for (int i = 0; i < childCount; ++i)
+        children[i]->setOpacity(alpha, true);
+}
+
+void dvModel::spreadDrawMatrix(const dvMatrix& matrix)
+{
+    if (tagCount > 0)
+        drawMatrix = matrix;
+    for (int i = 0; i < childCount; ++i)
+        children[i]->spreadDrawMatrix(matrix);
+}
+
+void dvModel::drawEffectList()
+{
+    for (dvFastEffect* const effect : effectList)
+        model_draw_effect(*effect);
+}
+
+// TODO(stand-in): tag pictures and tag effects are not queued yet.
+void dvModel::drawTags()
+{
+}

@@ -1,0 +1,137 @@
+// 200 instances of five demo models drawn through the model render queue on the OpenGL device,
+// against the same frame with nothing queued (clear and present only).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/file_layer.h"
+#include "model/dv_model.h"
+#include "platform/gpu/device_types.h"
+#include "model/model_file.h"
+#include "render/gfx_d3d.h"
+#include "render/host_services.h"
+#include "render/shader_mgr.h"
+#include "support/allocation_watch.h"
+#include "support/game_process.h"
+#include "support/gl_renderer.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace gpu = platform::gpu;
+
+constexpr int queue_bench_instances = 200;
+constexpr const char* queue_bench_models[] = {"DEMOSHIP.3D", "DEMOSTATION.3D", "JUMP.3D", "BEACON.3D", "CRUISER.3D"};
+
+// The model reader for the preload thread; gives the services as they were.
+HostServices queue_bench_host()
+{
+    const HostServices saved = host_services;
+    host_services.read_model_file = model_read_file;
+    host_services.free_model = model_free;
+    return saved;
+}
+
+class QueueFrame {
+public:
+    QueueFrame() : here(test_support::demo_data_dir()), gl(1024, 768)
+    {
+        if (!gl.ok())
+            return;
+        // The models are preloaded and cloned as the game does (the second call waits for the
+        // preload).
+        gl.gfx->startLoaderThreads("Models", false);
+        gl.gfx->startLoaderThreads("Models", true);
+        for (const char* file : queue_bench_models)
+            models.emplace_back(new dvModel(file, nullptr, false));
+        gl.gfx->setPerspective(60.0f, 1.0f, 5000.0f);
+        gl.gfx->identityView();
+    }
+    ~QueueFrame()
+    {
+        ShaderMgr::instance()->renderQueue.clear();
+        models.clear();
+        if (gl.ok())
+            gl.gfx->stopLoaderThreads();
+        host_services = savedHost;
+    }
+
+    bool ok() const { return gl.ok() && !models.empty() && models.front()->mesh != nullptr; }
+
+    // Instances on a grid in front of the camera, the five models in turn.
+    void queueInstances()
+    {
+        for (int i = 0; i < queue_bench_instances; ++i) {
+            dvMatrix world;
+            world.setTranslation(dvVector(static_cast<float>(i % 20 - 10) * 30.0f,
+                static_cast<float>(i / 20 % 10 - 5) * 30.0f, 600.0f + static_cast<float>(i % 7) * 10.0f));
+            gl.gfx->setWorldMatrix(world);
+            models[static_cast<size_t>(i) % models.size()]->draw(true, true, 0.0f, true, true);
+        }
+    }
+
+    void draw(bool withModels)
+    {
+        gl.gfx->beginScene();
+        gl.gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, 0xff000000, 1.0f, 0);
+        if (withModels) {
+            queueInstances();
+            const long before = test_support::allocations_on_this_thread();
+            ShaderMgr::instance()->drawRenderQueue(false);
+            flushAllocations += test_support::allocations_on_this_thread() - before;
+        }
+        gl.gfx->endScene();
+        gl.gfx->device->present();
+    }
+
+    // Mean seconds of a frame over n frames.
+    double timeFrames(int n, bool withModels)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < n; ++i)
+            draw(withModels);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / n;
+    }
+
+    // Set before the renderer starts: the preload thread reads the files through it.
+    HostServices savedHost = queue_bench_host();
+    test_support::ScopedWorkingDir here;
+    test_support::GlRenderer gl;
+    std::vector<std::unique_ptr<dvModel>> models;
+    long flushAllocations = 0;
+};
+
+void render_queue_200_instances_against_empty_frame(benchmark::State& state)
+{
+    QueueFrame frame;
+    if (!frame.ok()) {
+        state.SkipWithError("no GL device or no demo data");
+        return;
+    }
+    const double empty = frame.timeFrames(20, false);
+    // Warm: the textures streamed in, the queue and its blocks at their size.
+    frame.draw(true);
+    frame.gl.gfx->startLoaderThreads("Models", true);
+    frame.timeFrames(5, true);
+    const bool counted = test_support::watching_allocations();
+    frame.flushAllocations = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        frame.draw(true);
+        ++frames;
+    }
+    const double full = frame.timeFrames(20, true);
+    state.counters["empty_frame_ms"] = empty * 1000.0;
+    state.counters["queue_frame_ms"] = full * 1000.0;
+    state.counters["ratio"] = empty > 0.0 ? full / empty : 0.0;
+    state.counters["flush_allocations_per_frame"] =
+        counted && frames > 0 ? static_cast<double>(frame.flushAllocations) / static_cast<double>(frames) : -1.0;
+}
+
+BENCHMARK(render_queue_200_instances_against_empty_frame)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+}  // namespace
