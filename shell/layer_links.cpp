@@ -7,6 +7,7 @@
 #include "effects/particle_system_list.h"
 #include "frontend/ui_host.h"
 #include "model/model_file.h"
+#include "model/skin_effect.h"
 #include "platform/sys/timer.h"
 #include "render/host_services.h"
 #include "render/shader_mgr.h"
@@ -54,6 +55,18 @@ void front_end_screenshot()
     take_requested_screenshot();
 }
 
+void skin_release_devices()
+{
+    SkinEffect::instance()->release();
+}
+
+// Released first, so that a rebuild without a loss before it does not leak the program.
+void skin_rebuild()
+{
+    SkinEffect::instance()->release();
+    SkinEffect::instance()->init();
+}
+
 }  // namespace
 
 void link_lower_layers()
@@ -86,4 +99,6 @@ void link_lower_layers()
     shader_mgr_hooks.effects_load_resources = [] { effects_manager.loadResources(); };
     shader_mgr_hooks.effects_release_devices = [] { effects_manager.releaseDeviceObjects(); };
     shader_mgr_hooks.effects_reload_devices = [] { effects_manager.reloadDeviceObjects(); };
+    shader_mgr_hooks.skin_release_devices = skin_release_devices;
+    shader_mgr_hooks.skin_rebuild = skin_rebuild;
 }
