@@ -5,9 +5,7 @@
 #include "draw/scene_view.h"
 #include "frontend/screens.h"
 #include "hud/ahead_object.h"
-#include "menus/recent_objects.h"
 #include "objects/craft_control.h"
-#include "objects/craft_voices.h"
 #include "objects/dynamic.h"
 #include "scene/scene_switches.h"
 #include "shell/controller_input.h"
@@ -80,11 +78,7 @@ void fp_key_use_ahead(flight_key_context& keys, int code)
 
 void fp_key_priority_add(flight_key_context& keys, int code)
 {
-    if (keys.control.target == nullptr)
-        return;
-    recent_objects_add(2, keys.control.target);
-    crew_show(0, "SYS_PRIORITY_TARGET_ADDED", 500);
-    craft_sound(keys.craft, "BEEP03.WAV");
+    priority_target_add("BEEP03.WAV");
 }
 
 void fp_key_map_scale_up(flight_key_context& keys, int code)
