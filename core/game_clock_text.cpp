@@ -50,10 +50,15 @@ std::string format_game_time(std::uint32_t minutes)
 
 std::string format_game_datetime(std::uint32_t minutes)
 {
-    const GameClockFields f = split_game_clock(minutes);
     char text[48];
-    std::snprintf(text, sizeof text, "%02u/%02u/%04d %02d:%02d", f.month, f.day, f.year, f.hour, f.minute);
+    format_game_datetime(minutes, text, sizeof text);
     return text;
+}
+
+void format_game_datetime(std::uint32_t minutes, char* destination, std::size_t size)
+{
+    const GameClockFields f = split_game_clock(minutes);
+    std::snprintf(destination, size, "%02u/%02u/%04d %02d:%02d", f.month, f.day, f.year, f.hour, f.minute);
 }
 
 std::int32_t game_minutes_from_date(int day, int month, int year, int hour, int minute)

@@ -1,18 +1,24 @@
 #include "hud/clock_texts.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <string>
+#include <cstring>
 
 #include "core/game_clock_text.h"
+#include "ship/gamer.h"
 #include "world/frame_clock.h"
+
+unsigned game_clock()
+{
+    return gamer != nullptr ? gamer->getClock() : static_cast<unsigned>(game_minute);
+}
 
 void format_game_clock(char* destination, size_t size)
 {
-    std::string text = format_game_datetime(static_cast<uint32_t>(game_minute));
-    if (blink_on != 0) {
-        if (const size_t colon = text.find(':'); colon != std::string::npos)
-            text[colon] = ' ';
-    }
-    std::snprintf(destination, size, "%s", text.c_str());
+    if (size == 0)
+        return;
+    format_game_datetime(static_cast<uint32_t>(game_clock()), destination, size);
+    if (blink_on == 0)
+        return;
+    if (char* const colon = std::strchr(destination, ':'))
+        *colon = ' ';
 }

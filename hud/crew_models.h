@@ -5,5 +5,9 @@
 
 // The 3-D model file of the crew member of slot id (the player's own model for id 0).
 const char* crew_model_file(int id);
-// The class id of the crew member's person class, the second script id of his person.
+// The model of a crew slot id's group: officers and pilots their own, engineers, medics and
+// marine kinds theirs, visitors the guest's; the plain officer's for any other id.
+const char* crew_model_of_group(int id);
+// The class-registry id of the slot's person class, the second script id of his person; 0 for
+// an id outside the crew.
 int16_t crew_class_id(int id);

@@ -1,5 +1,5 @@
 #include "hud/hud_layout.h"
 
-// TODO(stand-in): the cockpit and HUD layouts are not built yet; these only hold their values.
-int zoom_repeat_ms = 0;
+int zoom_sound_timer_ms = 0;
+int hud_layout = 0;
 int last_hud_layout = -1;

@@ -1,23 +1,184 @@
 #include "hud/speaker_names.h"
 
+#include <cstring>
+#include <iterator>
+#include <strings.h>
+
+#include "core/text_table.h"
+#include "hud/crew_slots.h"
+#include "hud/crew_tables.h"
+#include "objects/craft_control.h"
+#include "objects/craft_slots.h"
+#include "objects/dynamic.h"
 #include "ship/gamer.h"
 
-// TODO(stand-in): the post names, call signs, story characters and portrait tables are not
-// built yet; speakers are named by the crew table and have no portrait.
-const char* speaker_name(int slot)
+const char* script_speaker_name = nullptr;
+
+namespace {
+
+struct speaker_entry {
+    const char* portrait;
+    const char* name;
+};
+
+// Speaker -n at index n - 1: the story's characters, then the generic voices of the crew.
+constexpr speaker_entry speaker_extras[extra_speaker_count] = {
+    {"STORY_HALVERSEN.BMP", "Admiral Halversen"},
+    {"STORY_OKONKWO.BMP", "Director Okonkwo"},
+    {"STORY_VASQUEZ.BMP", "Captain Vasquez"},
+    {"STORY_RENNICK.BMP", "Commodore Rennick"},
+    {"STORY_TALLIS.BMP", "Envoy Tallis"},
+    {"STORY_MORROW.BMP", "Dr. Morrow"},
+    {"STORY_KESSLER.BMP", "Governor Kessler"},
+    {"STORY_ASHBY.BMP", "Agent Ashby"},
+    {"STORY_IRIDANE.BMP", "Iridane"},
+    {"STORY_VOSS.BMP", "Marshal Voss"},
+    {"STORY_QUILLAN.BMP", "Trader Quillan"},
+    {"STORY_SOREN.BMP", "Soren Delacroix"},
+    {"STORY_MAKARA.BMP", "Makara"},
+    {"STORY_BRANDT.BMP", "Colonel Brandt"},
+    {"STORY_NYSTROM.BMP", "Professor Nystrom"},
+    {"STORY_CALLOWAY.BMP", "Calloway"},
+    {"STORY_TEREK.BMP", "Warlord Terek"},
+    {"STORY_LINDQVIST.BMP", "Pilot Lindqvist"},
+    {"STORY_ORIEL.BMP", "Oriel"},
+    {"PILOT.BMP", "Pilot"},
+    {"MARINE_INFANTRY.BMP", "MI Marine"},
+    {"MARINE_EFORCE.BMP", "EF Marine"},
+    {"MARINE_SFORCE.BMP", "SF Marine"},
+    {"MARINE_AFORCE.BMP", "AF Marine"},
+    {"MARINE_RFORCE.BMP", "RF Marine"},
+    {"MARINE_ECORPS.BMP", "EC Marine"},
+    {"MARINE_MCORPS.BMP", "MC Marine"},
+    {"FENGINEER.BMP", "Flight Engineer"},
+    {"SENGINEER.BMP", "Sys Engineer"},
+    {"MEDIC.BMP", "Medic"},
+    {"OFFICER_GUEST.BMP", "Guest"},
+    {"OFFICER_M.BMP", "Male Cmdr"},
+    {"OFFICER_F.BMP", "Female Cmdr"},
+};
+
+constexpr int speaker_post_count = 9;
+constexpr const char* speaker_post_keys[speaker_post_count] = {
+    "INFO_MOTHER", "INFO_CE", "INFO_FO", "INFO_COMMS", "INFO_NO", "INFO_COMBAT", "INFO_MO", "INFO_RE", "INFO_TO",
+};
+const char* speaker_post_names[speaker_post_count] = {};
+
+constexpr const char* speaker_voice_codes[crew_pilot_count] = {"SC", "NI", "HE", "RO", "LA", "RG", "SH", "ST"};
+
+// The player's portraits: the two commanders' and any the profile screen made.
+constexpr const char* speaker_player_portraits[] = {"FCMDR.BMP", "MCMDR.BMP"};
+constexpr const char* speaker_player_image_prefix = "PLAYER_IMG";
+
+// The portrait guests, prisoners and intruders show: they are not marines, so no marine kind
+// applies.
+constexpr const char* speaker_visitor_portrait = "OFFICER_GUEST.BMP";
+
+bool speaker_is_extra(int speaker)
 {
-    return gamer != nullptr ? gamer->crewName(slot) : "";
+    return speaker < 0 && speaker >= -extra_speaker_count;
 }
 
-const char* crew_portrait_file(int slot)
+bool speaker_same_file(const char* a, const char* b)
 {
-    (void)slot;
-    return nullptr;
+    return strcasecmp(a, b) == 0;
 }
 
-// TODO(stand-in): the pilots' voice codes are not built yet; every pilot has the code "PL".
+// The index of the file in the table of names, -1 when absent.
+int speaker_index_in(const char* const* files, int count, const char* file)
+{
+    for (int i = 0; i < count; ++i) {
+        if (speaker_same_file(files[i], file))
+            return i;
+    }
+    return -1;
+}
+
+bool speaker_is_player_portrait(const char* file)
+{
+    for (const char* portrait : speaker_player_portraits) {
+        if (speaker_same_file(portrait, file))
+            return true;
+    }
+    return strncasecmp(file, speaker_player_image_prefix, std::strlen(speaker_player_image_prefix)) == 0;
+}
+
+}  // namespace
+
+void post_names_init()
+{
+    for (int i = 0; i < speaker_post_count; ++i)
+        speaker_post_names[i] = text_lookup(speaker_post_keys[i]);
+}
+
+const char* post_name(int post)
+{
+    if (post < 0 || post >= speaker_post_count)
+        return "";
+    // Before the names are filled the keys stand for them.
+    return speaker_post_names[post] != nullptr ? speaker_post_names[post] : speaker_post_keys[post];
+}
+
+const char* speaker_name(int speaker)
+{
+    if (speaker == 0)
+        return gamer != nullptr ? gamer->name : "";
+    if (speaker >= 1 && speaker <= crew_slot_officers_last)
+        return post_name(speaker);
+    if (is_pilot_slot(speaker))
+        return crew_pilot_call_signs[speaker - crew_slot_pilots_first];
+    if (speaker_is_extra(speaker))
+        return speaker_extras[-speaker - 1].name;
+    return script_speaker_name != nullptr ? script_speaker_name : text_lookup("INFO_EXTERNAL");
+}
+
+const char* crew_portrait_file(int id)
+{
+    if (id < 0)
+        return speaker_is_extra(id) ? speaker_extras[-id - 1].portrait : nullptr;
+    if (id == 0)
+        return "MOTHER.BMP";
+    if (id <= crew_slot_officers_last)
+        return crew_officer_portraits[id - 1];
+    if (is_pilot_slot(id))
+        return crew_pilot_portraits[id - crew_slot_pilots_first];
+    if (is_system_engineer_slot(id))
+        return "SENGINEER.BMP";
+    if (is_flight_engineer_slot(id))
+        return "FENGINEER.BMP";
+    if (is_medic_slot(id))
+        return "MEDIC.BMP";
+    if (is_marine_slot(id))
+        return crew_marine_kind_of_type(crew_marine_type(id)).portrait;
+    return id <= crew_slot_intruders_last ? speaker_visitor_portrait : nullptr;
+}
+
+int portrait_slot_of(const char* file)
+{
+    if (file == nullptr || speaker_is_player_portrait(file))
+        return 0;
+    if (const int officer = speaker_index_in(crew_officer_portraits, crew_officer_count, file); officer >= 0)
+        return officer + 1;
+    if (const int pilot = speaker_index_in(crew_pilot_portraits, crew_pilot_count, file); pilot >= 0)
+        return pilot + crew_slot_pilots_first;
+    for (int i = 0; i < extra_speaker_count; ++i) {
+        if (speaker_same_file(speaker_extras[i].portrait, file))
+            return -(i + 1);
+    }
+    return 0;
+}
+
 const char* pilot_voice_code(int pilot)
 {
-    (void)pilot;
-    return "PL";
+    return pilot >= 0 && pilot < crew_pilot_count ? speaker_voice_codes[pilot] : "";
+}
+
+int copilot_slot_of_player_craft()
+{
+    const craft_control* const control = craft_control_of(player_craft);
+    if (control == nullptr || control->is_fighter == 0 || gamer == nullptr)
+        return 0;
+    // Anything but a pilot index, 255 among them, means no copilot aboard.
+    const int16_t pilot = gamer->fcCopilotAboard(player_craft->slot - 1);
+    return pilot >= 0 && pilot < crew_pilot_count ? crew_slot_pilots_first + pilot : 0;
 }

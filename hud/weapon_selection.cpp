@@ -21,7 +21,7 @@ void hud_select_weapon_item(int item)
     craft_control* const control = craft_control_of(player_craft);
     if (control == nullptr || control->mtd_states == nullptr)
         return;
-    mtd_state& selection = control->mtd_states[0];
+    lock_record& selection = control->mtd_states[0];
     const int slots = control->is_command_craft != 0 ? selection_command_craft_slots : selection_loadout_slots;
     for (int weapon_slot = 0; weapon_slot < slots; ++weapon_slot) {
         if (player_craft->weapon_item_or_none(weapon_slot) == item) {

@@ -100,14 +100,14 @@ dynamic* apply_craft(saved_craft& craft, std::vector<save_fixup>& fixups)
 {
     craft_slot& real = craft_slots[craft.slot];
     real.free_parts(false);
-    mtd_state* const kept = real.mtd_states;
+    lock_record* const kept = real.mtd_states;
     static_cast<dynamic&>(real) = static_cast<const dynamic&>(*craft.record);
     static_cast<craft_control&>(real) = static_cast<const craft_control&>(*craft.record);
     real.mtd_states = kept;
     save_fixups_rebase(fixups, craft.record.get(), sizeof(craft_slot), &real);
     if (kept != nullptr && !craft.mtd_states.empty()) {
         std::copy(craft.mtd_states.begin(), craft.mtd_states.end(), kept);
-        save_fixups_rebase(fixups, craft.mtd_states.data(), craft.mtd_states.size() * sizeof(mtd_state), kept);
+        save_fixups_rebase(fixups, craft.mtd_states.data(), craft.mtd_states.size() * sizeof(lock_record), kept);
     }
     static_cast<craft_control&>(real).planet_item = nullptr;
     if (craft.planet_item >= 0 && craft.planet_region >= 0)

@@ -55,12 +55,13 @@ void contents_write_tios(std::vector<uint8_t>& out, const region& where)
     }
 }
 
-void contents_write_mtd_state(std::vector<uint8_t>& out, const mtd_state& state)
+void contents_write_mtd_state(std::vector<uint8_t>& out, const lock_record& state)
 {
-    save_write_bytes(out, {state.hud_bytes_a, sizeof state.hud_bytes_a});
-    save_write_uint8(out, state.hud_bytes_b[0]);
-    save_write_int32(out, state.missile_state);
-    save_write_bytes(out, {state.hud_bytes_b + 1, sizeof state.hud_bytes_b - 1});
+    save_write_uint16(out, static_cast<uint16_t>(state.x));
+    save_write_uint16(out, static_cast<uint16_t>(state.y));
+    save_write_uint8(out, static_cast<uint8_t>(state.state));
+    save_write_int32(out, state.angle_a);
+    save_write_int32(out, state.angle_b);
     save_write_uint8(out, state.weapon_slot);
     save_write_object_ref(out, state.target);
 }

@@ -10,7 +10,7 @@
 
 struct region;
 struct saved_world;
-struct mtd_state;
+struct lock_record;
 
 // Numbers the region's anomalies from 1 in list order and writes the block.
 void save_write_contents(std::vector<uint8_t>& out, region& where);

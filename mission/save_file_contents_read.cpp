@@ -98,12 +98,15 @@ bool contents_read_object(saved_world& world, region& where, saved_region& stage
     return true;
 }
 
-void contents_read_mtd_state(save_reader& in, mtd_state& state)
+void contents_read_mtd_state(save_reader& in, lock_record& state)
 {
-    save_read_bytes(in, state.hud_bytes_a);
-    save_read_uint8(in, state.hud_bytes_b[0]);
-    save_read_int32(in, state.missile_state);
-    save_read_bytes(in, {state.hud_bytes_b + 1, sizeof state.hud_bytes_b - 1});
+    save_read_uint16(in, state.x);
+    save_read_uint16(in, state.y);
+    uint8_t lock = 0;
+    save_read_uint8(in, lock);
+    state.state = lock;
+    save_read_int32(in, state.angle_a);
+    save_read_int32(in, state.angle_b);
     save_read_uint8(in, state.weapon_slot);
     save_read_object_ref(in, state.target);
 }
@@ -137,7 +140,7 @@ bool contents_read_trailer(save_reader& in, saved_craft& craft)
     }
     if (craft_slots[craft.slot].mtd_states != nullptr) {
         craft.mtd_states.resize(control.is_command_craft != 0 ? mtd_states_command_craft : 1);
-        for (mtd_state& state : craft.mtd_states)
+        for (lock_record& state : craft.mtd_states)
             contents_read_mtd_state(in, state);
     }
     if (in.failed())

@@ -34,7 +34,7 @@ struct saved_craft {
     std::unique_ptr<craft_slot> record;
     int16_t planet_item = -1;
     int16_t planet_region = -1;
-    std::vector<mtd_state> mtd_states;
+    std::vector<lock_record> mtd_states;
 };
 
 // One object entry of a region's contents, in list order: a free object or a craft slot.

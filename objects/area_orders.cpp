@@ -123,7 +123,7 @@ dynamic* area_drop_mine(dynamic& craft)
     for (int i = 0; i < gamer_launchers; ++i) {
         if (gamer->decoyItem(i) == no_item)
             continue;
-        mtd_state& designation = control->mtd_states[0];
+        lock_record& designation = control->mtd_states[0];
         const uint8_t kept = designation.weapon_slot;
         designation.weapon_slot = static_cast<uint8_t>(area_first_mine_slot + i);
         dynamic* const mine = craft.fire_weapon(area_weapon_dropped);

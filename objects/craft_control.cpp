@@ -8,7 +8,7 @@ void craft_point_init(craft_point& point)
     point = craft_point{};
 }
 
-void mtd_state_reset(mtd_state& state)
+void mtd_state_reset(lock_record& state)
 {
     state.weapon_slot = 255;
     state.missile_state = 0;
@@ -16,15 +16,15 @@ void mtd_state_reset(mtd_state& state)
     contact_count = -1;
 }
 
-void mtd_states_forget(mtd_state* states, int count, const dynamic* object)
+void mtd_states_forget(lock_record* states, int count, const dynamic* object)
 {
     for (int k = 0; states != nullptr && k < count; ++k) {
-        mtd_state& state = states[k];
+        lock_record& state = states[k];
         if (state.target != object)
             continue;
         if (k == 0) {
             state.target = nullptr;
-            state.hud_bytes_a[0] = 0;
+            state.x = 0;
         } else {
             mtd_state_reset(state);
         }

@@ -21,20 +21,30 @@ struct craft_point {
 void craft_point_init(craft_point& point);
 
 // A weapon-designation state of the HUD and menus (9 for the command craft, 1 for other slots).
-struct mtd_state {
-    uint8_t hud_bytes_a[4] = {};
-    int32_t missile_state = 0;     // 0 none, 1 a missile selected, 2 locked and ready
-    uint8_t hud_bytes_b[5] = {};
-    uint8_t weapon_slot = 255;     // 255 none or free
+// A missile-lock record: the HUD's reticle on the target and the weapon slot whose missile aims at
+// it. The first record belongs to the selected target, the command craft's others to its further
+// weapon slots.
+struct lock_record {
+    int16_t x = 0;                 // screen position of the reticle
+    int16_t y = 0;
+    // The lock: 0 searching, 1 tracking, 2 locked. The fire control reads the same value as
+    // missile_state: 0 none, 1 a missile selected, 2 locked and ready.
+    union {
+        int32_t state = 0;
+        int32_t missile_state;
+    };
+    int32_t angle_a = 0;           // wander angles of the searching reticle, 65536 a full turn
+    int32_t angle_b = 0;
+    uint8_t weapon_slot = 255;     // read signed: 255 none or free
     dynamic* target = nullptr;
 };
 
 // Empties the state and makes the HUD rebuild its contact list.
-void mtd_state_reset(mtd_state& state);
+void mtd_state_reset(lock_record& state);
 
 // Forgets a leaving object in the first `count` designations: the one in use (the first) keeps
 // its weapon and missile and loses only the target; the others are emptied.
-void mtd_states_forget(mtd_state* states, int count, const dynamic* object);
+void mtd_states_forget(lock_record* states, int count, const dynamic* object);
 
 // One of the five energy consumers of a craft (0 pool refill, 1 weapons, 2 shields, 3 forward
 // and 4 reverse thrust).
@@ -143,7 +153,7 @@ struct craft_control {
     uint8_t hud_flag_b = 0;
     int32_t cloak_time_ms = 0;
     int32_t launch_word = 0;
-    mtd_state* mtd_states = nullptr; // allocated at start-up; kept by resets and loads
+    lock_record* mtd_states = nullptr; // allocated at start-up; kept by resets and loads
     uint8_t level_flags[15] = {};
     energy_consumer consumers[5];
     frame3d view_frame{};

@@ -60,7 +60,7 @@ void craft_slots_init_controls()
         control.is_person = i == 66;
         const int states = i == 0 ? mtd_states_command_craft : 1;
         delete[] control.mtd_states;
-        control.mtd_states = new (std::nothrow) mtd_state[states];
+        control.mtd_states = new (std::nothrow) lock_record[states];
         if (control.mtd_states == nullptr)
             alloc_failed(".\\game_main", 581);
         for (int k = 0; k < states; ++k)

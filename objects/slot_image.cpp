@@ -686,7 +686,7 @@ void craft_slot_decode(craft_slot& slot, std::span<const uint8_t, craft_slot_ima
                        const slot_pointer_rule& rule)
 {
     craft_control& control = slot;
-    mtd_state* const own_states = control.mtd_states;
+    lock_record* const own_states = control.mtd_states;
     image_reader reader(image.data(), rule);
     slot_fields(reader, slot);
     control.mtd_states = own_states;

@@ -28,7 +28,7 @@ constexpr int release_launch_dropped = 10;
 constexpr int release_weapons_system = 7;
 constexpr int release_weapons_level = 5;
 constexpr int release_weapons_officer = 8;
-// mtd_state.missile_state of record 0
+// lock_record.missile_state of record 0
 constexpr int32_t release_missile_selected = 1;
 constexpr int32_t release_missile_locked = 2;
 // A round's energy scales with the energy setting, at par at setting 5.
@@ -95,7 +95,7 @@ void release_dropped_reports(const dynamic& craft)
 // locked, or a dropped weapon beside the craft.
 dynamic* release_slot_item(dynamic& craft, const craft_control& control, int slot_kind, int model)
 {
-    const mtd_state& record = control.mtd_states[0];
+    const lock_record& record = control.mtd_states[0];
     const int item = craft.selected_weapon_item(0);
     craft.clear_weapon_slot(0);
     if (slot_kind != release_slot_hardpoint) {
@@ -113,7 +113,7 @@ dynamic* release_stores(dynamic& craft, const craft_control& control)
 {
     if (control.mtd_states == nullptr)
         return nullptr;
-    mtd_state& record = control.mtd_states[0];
+    lock_record& record = control.mtd_states[0];
     if (static_cast<int8_t>(record.weapon_slot) < 0)
         return nullptr;
     const int slot_kind = craft.weapon_slot_kind(0);

@@ -6,6 +6,7 @@
 #include "effects/effects_manager.h"
 #include "effects/particle_system_list.h"
 #include "frontend/ui_host.h"
+#include "hud/cockpit_zoom.h"
 #include "model/model_file.h"
 #include "model/skin_effect.h"
 #include "platform/sys/timer.h"
@@ -15,6 +16,7 @@
 #include "shell/entry.h"
 #include "shell/frame_loop.h"
 #include "shell/game_main.h"
+#include "shell/key_input.h"
 #include "shell/window_proc.h"
 #include "shell/window_size.h"
 #include "terrain/grass_device.h"
@@ -73,6 +75,7 @@ void link_lower_layers()
 {
     main_thread = std::this_thread::get_id();
     fatal_shutdown = fatal_game_shutdown;
+    cockpit_key_held = key_down;
     host_services = {
         .pump_messages = pump_messages,
         .present_frame = present_frame,

@@ -19,7 +19,7 @@ constexpr int tubes_weapons_officer = 8;
 constexpr int32_t tubes_missile_ready = 2;
 constexpr int tubes_slot_hardpoint = 4;
 
-bool tube_ready(const mtd_state& tube)
+bool tube_ready(const lock_record& tube)
 {
     return static_cast<int8_t>(tube.weapon_slot) >= 0 && tube.missile_state == tubes_missile_ready &&
            tube.target != nullptr;
@@ -41,7 +41,7 @@ void tube_launch_reports(craft_slot& ship, dynamic& missile)
 
 // Launches the missile the tube holds ready, then frees the tube; a tube whose weapon has no
 // model keeps its state.
-void tube_release(craft_slot& ship, mtd_state& tube, int index)
+void tube_release(craft_slot& ship, lock_record& tube, int index)
 {
     const int model = item_model_index(ship.selected_weapon_item(index));
     if (model == 0)

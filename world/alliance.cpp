@@ -6,6 +6,7 @@
 #include "core/diagnostics.h"
 #include "core/random.h"
 #include "hud/race_names.h"
+#include "hud/speaker_names.h"
 
 uint8_t race_relations[race_code_count][race_code_count] = {};
 
@@ -168,6 +169,9 @@ void race_relations_log()
 
 void alliance_init()
 {
+    race_names_init();
+    caste_names_init();
+    post_names_init();
     race_relations_start();
     race_relations_jitter();
     if (debug_log != nullptr)

@@ -136,7 +136,7 @@ TEST_F(CraftSlotsTest, DeployedStates)
 
 TEST_F(CraftSlotsTest, MtdResetForcesAContactRebuild)
 {
-    mtd_state& state = control(0).mtd_states[4];
+    lock_record& state = control(0).mtd_states[4];
     state.weapon_slot = 2;
     state.missile_state = 2;
     state.target = &object(3);

@@ -121,6 +121,7 @@ protected:
         // 969 m away a 1000 m target at rest gains 33 / 1000 of the rate each frame.
         target_.pos = {969.0, 0.0, 0.0};
         target_.radius = 1000.0f;
+        target_.flags |= DYN_FLAG_LIVE;  // only live objects are scanned
     }
 
     craft_slot& scanning(int slot)

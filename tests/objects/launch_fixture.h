@@ -24,7 +24,7 @@ enum : int {
     LT_POD,       // the carrier's escape unit, cruising at 50
     LT_CARGO1,
     LT_CARGO2,    // spins about x
-    LT_DRONE,     // "DRONE.3D"
+    LT_DRONE,     // "PROBE.3D", the model of the probe items
     LT_COUNT
 };
 

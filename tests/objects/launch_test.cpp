@@ -279,7 +279,7 @@ TEST_F(LaunchTest, ObjectsBesideTheParentFaceAwayJustOutsideIt)
         SCOPED_TRACE(c.kind);
         dynamic* const carrier = make(LT_CARRIER, {1000.0, 0.0, 0.0});
         carrier->vel = {5.0, 0.0, 0.0};
-        dynamic* const drone = carrier->launch(sol_, c.kind, 0, nullptr, 0, "drone.3d", 1.0f, -1);
+        dynamic* const drone = carrier->launch(sol_, c.kind, 0, nullptr, 0, "probe.3d", 1.0f, -1);
         ASSERT_NE(drone, nullptr);
         const double s = launch_carrier_radius + drone->radius;
         EXPECT_NEAR(drone->pos.x, 1000.0 + c.direction.x * s, 1e-3);

@@ -123,7 +123,7 @@ TEST(ObjectLifetimeTest, SwapWithACraftSlotLeavesItsControlTail)
     craft_slot& slot = craft_slots[5];
     slot.throttle = 77;
     slot.deploy_state = 5;
-    const mtd_state* const states = slot.mtd_states;
+    const lock_record* const states = slot.mtd_states;
     dynamic* const pod = dynamic_allocate();
     lifetime_give_parts(*pod, "POD", 3);
 

@@ -184,7 +184,7 @@ TEST_F(SlotImageTest, LoadingKeepsTheSlotsOwnMtdStates)
     image[4763] = 0xEF;
     image[4764] = 0xBE;
     craft_slot& target = craft_slots[3];
-    mtd_state* const own = static_cast<craft_control&>(target).mtd_states;
+    lock_record* const own = static_cast<craft_control&>(target).mtd_states;
     craft_slot_decode(target, image);
     EXPECT_EQ(static_cast<craft_control&>(target).mtd_states, own);
 }

@@ -55,7 +55,7 @@ protected:
         std::vector<object_type_source> types(TUBES_TYPE_COUNT);
         types[TUBES_NONE] = object_type("NONE.3D", 1);
         types[TUBES_SHIP] = object_type("SHIP.3D", OBJTYPE_CARRIER);
-        types[TUBES_DRONE] = object_type("DRONE.3D", OBJTYPE_PROBE);
+        types[TUBES_DRONE] = object_type("PROBE.3D", OBJTYPE_PROBE);
         types[TUBES_DRONE].def.vmin = 100;
         types[TUBES_BARE] = object_type("BARE.3D", OBJTYPE_CARRIER);
         kit_.types(types);
@@ -65,7 +65,7 @@ protected:
         sol_ = kit_.region_named("Sol");
         const auto keep = [](object_group* group) { group->flags |= OBJECT_GROUP_KEEP; };
         keep(kit_.group("SHIP.3D", 50.0f, test_support::model_node("hull", test_support::tags_of_kind(TAG_MISSILE, 1))));
-        keep(kit_.group("DRONE.3D", 2.0f, test_support::model_node("drone")));
+        keep(kit_.group("PROBE.3D", 2.0f, test_support::model_node("drone")));
         keep(kit_.group("BARE.3D", 50.0f, test_support::model_node("bare")));
         region_load(sol_, false, false);
         kit_.craft_slots();
@@ -102,7 +102,7 @@ protected:
     // Tube record n holds the missile of the hardpoint ready against the target.
     void ready(int n, int hardpoint, dynamic* at)
     {
-        mtd_state& tube = ship().mtd_states[n];
+        lock_record& tube = ship().mtd_states[n];
         tube.weapon_slot = static_cast<uint8_t>(hardpoint);
         tube.missile_state = 2;
         tube.target = at;

@@ -9,6 +9,7 @@
 #include "core/asset_manager.h"
 #include "core/working_dir.h"
 #include "frontend/screens.h"
+#include "hud/speaker_names.h"
 #include "menus/commlink_settings.h"
 #include "objects/craft_slots.h"
 #include "ship/crew_classes.h"
@@ -302,7 +303,7 @@ TEST_F(CommMessagesTest, APilotAboardAFlyingFighterChattersOnItsChannel)
             ASSERT_NE(said, nullptr);
             EXPECT_EQ(said->speaker, c.speaker);
             EXPECT_EQ(said->text, "PILOT_MSG12A");
-            EXPECT_EQ(said->voice, "DVV12APL.WAV");
+            EXPECT_EQ(said->voice, std::string("DVV12A") + pilot_voice_code(c.speaker - 9) + ".WAV");
             EXPECT_EQ(said->delay, 625);
         }
         comm_messages_flush();

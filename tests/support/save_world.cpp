@@ -151,7 +151,7 @@ void SaveWorld::empty()
     for (int slot : {0, 1}) {
         craft_slot& held = craft_slots[slot];
         held.free_parts(false);
-        mtd_state* const kept = held.mtd_states;
+        lock_record* const kept = held.mtd_states;
         static_cast<dynamic&>(held) = dynamic{};
         held.slot = static_cast<int16_t>(slot);
         held.mtd_states = kept;
