@@ -161,6 +161,7 @@ void ShaderMgr::loadEffects()
     loadLookupTextures();
     blitProgram = new ShaderProgram("blit.fx");
     blitProgram->createVertexDeclaration(position_declaration);
+    shader_mgr_hooks.skin_rebuild();
     shader_mgr_hooks.effects_load_resources();
 }
 
@@ -192,6 +193,7 @@ bool ShaderMgr::loadLookupTextures()
 
 void ShaderMgr::unloadEffects()
 {
+    shader_mgr_hooks.skin_release_devices();
     release_texture(normalizerCube);
     release_texture(cloudMap);
     release_texture(specularMap);
