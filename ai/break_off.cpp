@@ -1,3 +1,6 @@
+#include "ai/break_off.h"
+
+#include "core/region_table.h"
 #include "objects/dynamic.h"
 #include "objects/recorded_calls.h"
 
@@ -5,4 +8,14 @@
 void dynamic::break_off()
 {
     record_call({"break_off", this, nullptr, 0, nullptr, {}});
+}
+
+void objects_break_off(int key)
+{
+    for (int r = 0; r < region_count; ++r) {
+        for (dynamic* object = regions[r].objects; object != nullptr; object = object->next) {
+            if (object->group_key == key)
+                object->break_off();
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "mission/script_bytecode.h"
 
 #include <array>
+#include <bit>
 #include <cstdio>
 
 #include "core/diagnostics.h"
@@ -188,6 +189,11 @@ int32_t script_int32(const uint8_t* instr, int offset)
     const uint32_t value = static_cast<uint32_t>(instr[offset]) | static_cast<uint32_t>(instr[offset + 1]) << 8 |
         static_cast<uint32_t>(instr[offset + 2]) << 16 | static_cast<uint32_t>(instr[offset + 3]) << 24;
     return static_cast<int32_t>(value);
+}
+
+float script_float(const uint8_t* instr, int offset)
+{
+    return std::bit_cast<float>(script_int32(instr, offset));
 }
 
 size_t script_instruction_length(const script_bytes& bytes, const uint8_t* instr)

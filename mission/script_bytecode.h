@@ -57,6 +57,7 @@ script_bytes script_bytes_of(const dynamic& object);
 // Little-endian operands at an offset from an instruction; the caller has checked the bytes.
 int16_t script_int16(const uint8_t* instr, int offset);
 int32_t script_int32(const uint8_t* instr, int offset);
+float script_float(const uint8_t* instr, int offset);
 
 // The length of the instruction at instr; 0 for an invalid opcode or one whose length field lies
 // past the end.

@@ -4,3 +4,10 @@
 void script_strings_free()
 {
 }
+
+// TODO(stand-in): the string table is not loaded yet; every index gives the empty text.
+const char* script_string(int index)
+{
+    (void)index;
+    return "";
+}

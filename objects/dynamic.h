@@ -645,6 +645,16 @@ struct dynamic : dynamic_motion {
     void order_sead(int x, int y);
     void order_cap(int x, int y);
     void order_supply();
+    // Orders the mission scripts give: DOCK at the target for the time in minutes (SUPPLY by the
+    // parameter), the LAY zone order and ESCORT, null ending the escort (ai/player_orders.cpp);
+    // SAR in a zone and the attack on a target (mission/script_movement_orders.cpp); RECOVER of
+    // the target, false for none or itself (orders.cpp).
+    void order_dock(dynamic* dock_at, int32_t minutes, int param);
+    void order_lay(int zone, int param);
+    void order_escort(dynamic* escorted);
+    void order_sar(int zone, int param);
+    void order_attack(dynamic* attacked);
+    bool order_recover(dynamic* recovered, int param);
     // Altitude ceiling of a craft on a planet surface, m (world/planet_ceiling.cpp).
     float max_altitude() const;
     // Whether the player may command the object.
@@ -925,6 +935,11 @@ struct dynamic : dynamic_motion {
     // (0: on the ground), facing the 16-bit heading; nothing without the zone (map_placement.cpp).
     void place_on_map(const ::region_item& planet, const char* zone_name, double map_x, double map_y,
                       double altitude_ft, int heading);
+    // The same on the planet-surface region's own map, and on the map of the planet of that name.
+    void place_in_mzone(const ::region& surface, const char* zone_name, double map_x, double map_y, double altitude_ft,
+                        int heading);
+    void place_on_planet_map(const char* planet_name, const char* zone_name, double map_x, double map_y,
+                             double altitude_ft, int heading);
     // Integrity from the subsystem levels, and a hurt person's reaction (integrity.cpp).
     void update_integrity();
     void hit_reaction(uint8_t force);

@@ -27,9 +27,21 @@ vec3d placement_position(const map_zone& zone, double half_size, double map_x, d
 void dynamic::place_on_map(const ::region_item& planet, const char* zone_name, double map_x, double map_y,
                            double altitude_ft, int heading)
 {
+    place_on_planet_map(planet.name, zone_name, map_x, map_y, altitude_ft, heading);
+}
+
+void dynamic::place_in_mzone(const ::region& surface, const char* zone_name, double map_x, double map_y,
+                             double altitude_ft, int heading)
+{
+    place_on_planet_map(surface.name, zone_name, map_x, map_y, altitude_ft, heading);
+}
+
+void dynamic::place_on_planet_map(const char* planet_name, const char* zone_name, double map_x, double map_y,
+                                  double altitude_ft, int heading)
+{
     pte_invalidate();
     double half_size = 0.0;
-    const map_zone* const zone = pte_find_mzone(planet.name, zone_name, half_size);
+    const map_zone* const zone = pte_find_mzone(planet_name, zone_name, half_size);
     if (zone == nullptr)
         return;
     pos = placement_position(*zone, half_size, map_x, map_y, altitude_ft);

@@ -188,6 +188,23 @@ void dynamic::move_to_object(dynamic* object)
         control->autopilot |= 1;
 }
 
+// A live craft sets off to pick the object up (by running into it); otherwise the object only
+// becomes its target.
+bool dynamic::order_recover(dynamic* recovered, int param)
+{
+    if (recovered == nullptr || recovered == this)
+        return false;
+    target = recovered;
+    order_target = recovered;
+    if ((flags & DYN_FLAG_LIVE) != 0) {
+        order = ORDER_RECOVER;
+        ai_state = AI_STATE_COLLIDE;
+        order_param = static_cast<int16_t>(param);
+        order_param2 = static_cast<int16_t>(param);
+    }
+    return true;
+}
+
 void dynamic::order_patrol(int index)
 {
     if (index >= 0 && index < region_count)

@@ -1,0 +1,39 @@
+// What the actions of a run share: the context object, the script the run walks and whether the
+// run has navigated yet. Each run has its own, on the stack.
+#pragma once
+
+#include <cstdint>
+
+#include "mission/script_bytecode.h"
+
+struct dynamic;
+
+struct script_run_state {
+    dynamic* self = nullptr;
+    script_bytes bytes;
+    // The first navigate action of a run empties the navigating object's waypoint list.
+    bool first_navigation = true;
+};
+
+// A line in the debug log, when it is open.
+void script_log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The object an id names for the run's context, and the same only when it is live.
+dynamic* script_run_find(const script_run_state& run, int id);
+dynamic* script_run_find_live(const script_run_state& run, int id);
+
+// The region operand of the jump, patrol and zone orders: one past the last region stands for
+// the context object's own region.
+int script_region_operand(const script_run_state& run, int index);
+
+// The actions, by group. Each returns false for an opcode that is not its own.
+bool script_order_action(script_run_state& run, const uint8_t* instr);
+bool script_object_action(script_run_state& run, const uint8_t* instr);
+// The visitor actions report failure by skipping the next instruction: `failed` is set then.
+bool script_visitor_action(const script_run_state& run, const uint8_t* instr, bool& failed);
+// The actions on the world, the player record and the campaign.
+void script_world_action(script_run_state& run, const uint8_t* instr);
+
+// The tow action's mode and follow-up order, from the opcode tokens a script names them by.
+int script_tow_mode(uint8_t token);
+int script_tow_follow_up(uint8_t token);
