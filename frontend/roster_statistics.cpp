@@ -12,6 +12,7 @@
 #include "core/launch_bases.h"
 #include "core/text_table.h"
 #include "draw/g2d_shapes.h"
+#include "frontend/medal_names.h"
 #include "frontend/ui_toolkit.h"
 #include "ship/gamer.h"
 
@@ -24,9 +25,6 @@ constexpr int roster_first_row = 32;
 constexpr int crew_totals_left = 550;
 constexpr int crew_totals_right = 976;
 
-constexpr std::array<const char*, gamer_medal_count> MEDAL_NAMES{
-    "ORDER OF THE UNIVERSE", "STAR OF MERIT",       "EYE OF ANDROMEDA", "COMMANDER'S SHIELD",
-    "PLANETARY SHIELD",      "ORDER OF THE WRAITH", "COMBAT SHIELD",    "AWARD FOR GALLANTRY"};
 // Careers other than commander are never given these.
 constexpr std::array<int, 2> commander_only_medals{0, 2};
 

@@ -31,8 +31,12 @@ bool script_order_action(script_run_state& run, const uint8_t* instr);
 bool script_object_action(script_run_state& run, const uint8_t* instr);
 // The visitor actions report failure by skipping the next instruction: `failed` is set then.
 bool script_visitor_action(const script_run_state& run, const uint8_t* instr, bool& failed);
-// The actions on the world, the player record and the campaign.
+// The actions on the world, the player record and the campaign, and the groups they fall in:
+// cargo, messages and the player record, world settings and the campaign.
 void script_world_action(script_run_state& run, const uint8_t* instr);
+bool script_cargo_action(const script_run_state& run, const uint8_t* instr);
+bool script_record_action(const script_run_state& run, const uint8_t* instr);
+bool script_setting_action(const uint8_t* instr);
 
 // The tow action's mode and follow-up order, from the opcode tokens a script names them by.
 int script_tow_mode(uint8_t token);

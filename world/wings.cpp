@@ -23,7 +23,6 @@ int autogen = 0;
 namespace {
 
 constexpr int wing_object_limit = 16;
-constexpr int16_t no_wings_flag = 8;
 constexpr int boarder_crew_group = 5;
 constexpr int room_count = 58;
 constexpr int no_intruder_place = 255;
@@ -87,7 +86,7 @@ void generate_wing(const wing_generator& generator, region* where)
     region* const home = generator.region >= 0 && generator.region < region_count ? &regions[generator.region] : nullptr;
     if (home == nullptr)
         return;
-    if (home->object_count > wing_object_limit || (home->flags & no_wings_flag) != 0) {
+    if (home->object_count > wing_object_limit || (home->flags & region_no_wings_flag) != 0) {
         queue_wing_event(generator, game_minute + 1);
         return;
     }

@@ -22,6 +22,8 @@ struct wing_generator {
 
 // Whether automatic wing generation is on.
 extern int autogen;
+// A region whose flags carry this bit generates no wings.
+inline constexpr int16_t region_no_wings_flag = 8;
 
 // Handles a due AG event of the generator; where is the region the player is in (null at
 // restart, when only the next event is queued).
