@@ -47,6 +47,12 @@ public:
     void nextWeaponMode() { ++weapon_mode_; }
     int weaponMode() const { return weapon_mode_; }
     bool isReady() const { return true; }
+    // The ammunition type loaded, and the rounds loaded and spare magazines of a weapon kind and
+    // ammunition type.
+    // TODO(stand-in): persons carry no ammunition yet.
+    int ammoType() const { return 0; }
+    int roundsLoaded(int /*kind*/, int /*ammo*/) const { return 0; }
+    int spareMagazines(int /*kind*/, int /*ammo*/) const { return 0; }
 
 private:
     int stance_ = 0;

@@ -15,3 +15,8 @@ void contact_refresh_colour(const dynamic* object)
 {
     (void)object;
 }
+
+// TODO(stand-in): the entries are not built yet; there is no screen place to clear.
+void contact_list_unplace()
+{
+}

@@ -12,3 +12,5 @@ extern int contact_count;
 void contact_set_position(int slot, const vec3d& position);
 // Recomputes the colour of the object's contact entry.
 void contact_refresh_colour(const dynamic* object);
+// Marks every entry as not placed on screen this frame.
+void contact_list_unplace();

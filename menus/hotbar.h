@@ -3,3 +3,5 @@
 
 // Looks the tool-tip texts of the hot buttons up in the text table again.
 void hotbar_init_texts();
+// Serves and draws the bar for this frame.
+void hotbar_update();

@@ -177,10 +177,11 @@ struct craft_control {
     // player's loop sounds follow.
     uint8_t accelerating = 0;
     uint8_t decelerating = 0;
-    // Outside the saved image, for the HUD's flight instruments: the view's pitch (16-bit binary
-    // angle) and the cosine and sine of its roll (2^30 = 1.0), written each frame by the scene
-    // drawing; set while the command craft aims its weapons along the view.
+    // Outside the saved image, for the HUD's flight instruments: the view's pitch and heading
+    // (16-bit binary angles) and the cosine and sine of its roll (2^30 = 1.0), written each frame
+    // by the scene drawing; set while the command craft aims its weapons along the view.
     int32_t view_pitch = 0;
+    int32_t view_heading = 0;
     int32_t view_roll_cos = 1 << 30;
     int32_t view_roll_sin = 0;
     uint8_t view_aiming = 0;

@@ -489,6 +489,10 @@ struct dynamic : dynamic_motion {
     vec3d box_max{};
     // Outside the saved image: non-zero while a person's jetpack fires (the player hears it).
     int32_t jetpack_state = 0;
+    // Outside the saved image: the on-foot weapon's scope is raised, and its vision mode (1
+    // displays, 2 enhanced, 3 infrared, else plain); the cockpit view draws the scope from them.
+    uint8_t fp_scope_raised = 0;
+    uint8_t fp_vision_mode = 0;
     // Outside the saved image: the wheels have been looked up in the model.
     uint8_t tires_looked_up = 0;
     // Outside the saved image: the unit direction of the velocity, set by each collision pass
@@ -1019,6 +1023,9 @@ struct dynamic : dynamic_motion {
     void update_contacts();
     bool is_towable() const;
     bool has_missile_system() const;
+    // The vehicle carries mine launchers; the player aims a naval craft's gun (menus).
+    bool has_mine_system() const;
+    bool naval_view_active() const;
     dynamic* fire_weapon(int kind);
 
     // Craft actions of the player's vehicles (craft_actions_*.cpp): each checks the kind of slot,

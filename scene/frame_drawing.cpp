@@ -3,10 +3,14 @@
 #include <cstdio>
 
 #include "core/region_table.h"
+#include "draw/camera_view.h"
 #include "draw/g2d_shapes.h"
 #include "draw/g2d_text.h"
 #include "draw/scene_view.h"
 #include "effects/particle_system_list.h"
+#include "hud/cockpit_view.h"
+#include "hud/hud_draw.h"
+#include "hud/hud_layout.h"
 #include "menus/command_state.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -44,9 +48,9 @@ void draw_placeholder_scene()
 
 }  // namespace
 
-// TODO(stand-in): the camera, sky, objects, effects, terrain and HUD are not drawn yet; a plain
-// frame names the shown craft's region and position, the frame steps the dying objects of the
-// region it shows and runs the particle systems.
+// TODO(stand-in): the camera, sky, objects, effects and terrain are not drawn yet; a plain frame
+// names the shown craft's region and position, the frame steps the dying objects of the region it
+// shows and runs the particle systems; the HUD and the menus follow.
 void draw_all()
 {
     draw_placeholder_scene();
@@ -58,4 +62,7 @@ void draw_all()
     particle_systems.updateAll();
     particle_systems.buildAll();
     particle_systems.drawAll();
+    cockpit_view_draw(shown, camera);
+    hud_layout = view_mode;
+    hud_draw_menus();
 }

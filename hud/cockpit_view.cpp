@@ -1,0 +1,197 @@
+#include "hud/cockpit_view.h"
+
+#include <cstdio>
+
+#include "ai/item_manager.h"
+#include "core/config_mgr.h"
+#include "core/diagnostics.h"
+#include "core/object_types.h"
+#include "core/region_table.h"
+#include "core/text_table.h"
+#include "core/vec3d.h"
+#include "draw/camera_view.h"
+#include "draw/g2d_frame.h"
+#include "draw/scene_view.h"
+#include "hud/cockpit_overlays.h"
+#include "hud/cockpit_zoom.h"
+#include "hud/hud_canvas.h"
+#include "hud/hud_colour.h"
+#include "hud/hud_draw.h"
+#include "hud/hud_helpers.h"
+#include "hud/hud_panels.h"
+#include "hud/object_names.h"
+#include "hud/view_labels.h"
+#include "objects/craft_control.h"
+#include "objects/craft_slots.h"
+#include "objects/dynamic.h"
+#include "render/host_services.h"
+#include "ship/comm_messages.h"
+#include "ship/perscan.h"
+#include "sound/frame_sound.h"
+#include "terrain/pte_place_texts.h"
+#include "world/frame_clock.h"
+#include "world/region_load.h"
+
+hud_rect hud_view_rect{};
+const char* fp_action_text = nullptr;
+
+namespace {
+
+constexpr int cockpit_command_forward = 0;
+constexpr int cockpit_fighter_forward = 6;
+constexpr int cockpit_shuttle_forward = 12;
+constexpr int cockpit_ground_forward = 18;
+constexpr int cockpit_person_forward = 24;
+constexpr int cockpit_scan_zoom_out = 0x47;  // keypad 7
+constexpr int cockpit_scan_zoom_in = 0x4F;   // keypad 1
+constexpr int cockpit_label_colour = 15;
+constexpr int cockpit_label_font = 0;
+constexpr int cockpit_label_size = 256;
+constexpr int cockpit_action_align = 0x109;  // centred both ways on a background box
+constexpr int cockpit_landing_marker = 7;
+constexpr double cockpit_feet_per_metre = 0.3048;
+constexpr uint32_t cockpit_moving_flags = DYN_FLAG_LIVE | DYN_FLAG_LIGHT;
+constexpr int32_t cockpit_type_moves = 0x20;
+
+bool cockpit_key(int scan)
+{
+    return cockpit_key_held != nullptr && cockpit_key_held(scan);
+}
+
+void cockpit_comm_window()
+{
+    comm_messages_update(0, screen_width - 1, 0, hud_h(12));
+}
+
+void cockpit_text(const char* text, int y)
+{
+    hud_target().textPalette(text, 1, y, 0, cockpit_label_font, cockpit_label_colour, false);
+}
+
+// Region, then the terrain's site, zone and scene names at the object.
+void cockpit_place_line(const dynamic& object)
+{
+    char line[cockpit_label_size];
+    std::snprintf(line, sizeof line, "%s:%s/%s/%s/%s", text_lookup("REGION"), region_name(object.region),
+                  pte_site_text_at(object.pos, '-'), pte_mzone_name_at(object.pos), pte_scene_name_at(object.pos));
+    cockpit_text(line, hud_h(456));
+}
+
+void cockpit_motion_line(dynamic& object)
+{
+    char line[cockpit_label_size];
+    int used = std::snprintf(line, sizeof line, "%s: %03d", text_lookup("HEADING"), view_heading(object.orient));
+    const ::objdef* const type = object.type_record();
+    const auto room = [&used] { return used < cockpit_label_size ? static_cast<size_t>(cockpit_label_size - used) : 0u; };
+    if ((object.flags & cockpit_moving_flags) != 0 && type != nullptr && (type->flags & cockpit_type_moves) != 0)
+        used += std::snprintf(line + used, room(), " %s %f MPS ", text_lookup("SPEED"), vec3d_length(object.vel));
+    if (object.region != nullptr && object.region->surface_kind != 0) {
+        used += std::snprintf(line + used, room(), " %s: ", text_lookup("ALTITUDE"));
+        if (room() > 0 && (object.flags & DYN_FLAG_LIVE) != 0)
+            object.altitude_text(line + used, room(), true, false, false);
+        else if (room() > 0)
+            std::snprintf(line + used, room(), "%d MSL", static_cast<int>(object.pos.y / cockpit_feet_per_metre));
+    }
+    cockpit_text(line, hud_h(468));
+}
+
+void cockpit_camera_line()
+{
+    char line[cockpit_label_size];
+    std::snprintf(line, sizeof line, "P,R,Y Dist: %g (%08X,%08X,%08X)", external_view_distance, view_pitch, view_roll,
+                  view_yaw);
+    hud_target().textPalette(line, screen_width, hud_h(468), 4, cockpit_label_font, cockpit_label_colour, false);
+}
+
+void cockpit_view_label()
+{
+    char label[cockpit_label_size];
+    view_label(label, sizeof label);
+    if (label[0] != '\0') {
+        cockpit_text(label, hud_h(444));
+        if (viewed_object != nullptr) {
+            cockpit_place_line(*viewed_object);
+            cockpit_motion_line(*viewed_object);
+            if (debug_log != nullptr)
+                cockpit_camera_line();
+        }
+    }
+    cockpit_comm_window();
+}
+
+// The on-foot view: the zoom input, then the scope, the zoom overlay or the HUD.
+void cockpit_person_view(const frame3d& camera, region* where)
+{
+    dynamic& person = *player_craft;
+    if (person.items == nullptr) {
+        hud_draw(camera, where);
+        return;
+    }
+    const zoom_input input{cockpit_key(cockpit_scan_zoom_out), cockpit_key(cockpit_scan_zoom_in),
+                           config_mgr.mouseWheel()};
+    const float max_zoom = weapon_zoom_max(person.items->getWeapon(), person.fp_scope_raised != 0);
+    if (const char* const sound = weapon_zoom_step(input, frame_ms, max_zoom))
+        play_sound(sound, nullptr, &person, 0.0f, 1.0f, 0.0f);
+    if (person.fp_scope_raised != 0) {
+        weapon_scope_draw(camera);
+        cockpit_comm_window();
+    } else if (view_zoom != 1.0f) {
+        weapon_zoom_draw(camera);
+        cockpit_comm_window();
+    } else {
+        hud_draw(camera, where);
+    }
+}
+
+void cockpit_landing_point(const frame3d& camera)
+{
+    const craft_control* const control = craft_control_of(player_craft);
+    if (control == nullptr || player_craft->ai_state != AI_STATE_LAND || (control->autopilot & 1) == 0)
+        return;
+    vec3d relative{};
+    vec3d_sub(relative, player_craft->entry_point, view_origin);
+    float view[3];
+    for (int row = 0; row < 3; ++row) {
+        view[row] = static_cast<float>(camera.rotation[row][0] * relative.x + camera.rotation[row][1] * relative.y +
+                                       camera.rotation[row][2] * relative.z + (&camera.origin.x)[row]);
+    }
+    const double world[3] = {player_craft->pos.x, player_craft->pos.y, player_craft->pos.z};
+    object_marker_draw(nullptr, world, view, hud_colour(), cockpit_landing_marker);
+}
+
+}  // namespace
+
+void cockpit_view_draw(region* where, const frame3d& camera)
+{
+    const int colour = hud_colour();
+    hud_view_rect = {screen_height - 1, 0, screen_width - 1, 0};
+    set_viewport(hud_view_rect.left, hud_view_rect.top, hud_view_rect.right, hud_view_rect.bottom);
+    switch (view_mode) {
+    case cockpit_command_forward:
+        if (perscan_open != 0)
+            perscan_draw();
+        else
+            hud_draw(camera, where);
+        break;
+    case cockpit_fighter_forward:
+    case cockpit_shuttle_forward:
+    case cockpit_ground_forward:
+        hud_draw(camera, where);
+        break;
+    case cockpit_person_forward:
+        if (player_craft != nullptr)
+            cockpit_person_view(camera, where);
+        break;
+    default:
+        cockpit_view_label();
+        break;
+    }
+    if (view_mode != cockpit_person_forward)
+        view_zoom = 1.0f;
+    if (fp_action_text != nullptr) {
+        hud_target().textPalette(fp_action_text, screen_width / 2, screen_height / 2, cockpit_action_align,
+                                 cockpit_label_font, static_cast<uint32_t>(colour) << 16, false);
+    }
+    if (player_craft != nullptr)
+        cockpit_landing_point(camera);
+}

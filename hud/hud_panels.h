@@ -1,0 +1,42 @@
+// The HUD panels that the main draw places: displays and their frames and tabs, markers, maps and
+// read-outs. Each draws inside the rectangle it is given and keeps the clip rectangle as it found
+// it.
+#pragma once
+
+#include <cstdint>
+
+struct dynamic;
+struct frame3d;
+class g2d_poly_alpha;
+
+// The three multi-function displays, left/right/top/bottom in pixels.
+void target_display_draw(g2d_poly_alpha& batch, int left, int right, int top, int bottom, const frame3d& camera);
+void mfd2_draw(int left, int right, int top, int bottom, const frame3d& camera);
+void mfd1_draw(int left, int right, int top, int bottom);
+// The frame around a display in its colour; focus_value is the display's mfd_focus value.
+void display_frame_draw(int left, int right, int top, int bottom, int focus_value, uint32_t argb);
+// The page tabs of the shown displays.
+void display_tabs_draw();
+
+// Markers over the 3-D view.
+void person_markers_draw(const frame3d& camera);
+void target_pointer_draw(int y, const frame3d& camera, int left, int top, int right, int bottom);
+void missile_lock_reticle_draw(int x, int y, int size);
+void object_marker_draw(const dynamic* object, const double* world, const float* view, int colour, int kind);
+
+// Heading strip and the on-foot map.
+void heading_strip_draw(int x, int y, int width, int heading, int flag);
+void hud_map_draw(int x, int y, int width, int height, int heading, uint32_t argb);
+
+// Read-outs.
+void target_info_table_draw();
+void missile_status_draw(int x, int y0, int y1, int y2, int y3, int y4);
+void radar_target_readout(const dynamic* target, int x1, int y1, int font1, int x2, int y2, int font2, int colour);
+void gun_aim_marks_draw();
+void status_readouts_draw();
+void weapon_panel_draw();
+void mine_grid_draw(int x, int y, int size);
+void weapon_slot_grid_draw(int x, int y, int size);
+void lamp_row_draw();
+void craft_button_readouts_draw();
+void naval_gun_gauge_draw(int column_y);

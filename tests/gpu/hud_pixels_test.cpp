@@ -1,0 +1,180 @@
+// The HUD of a fighter in space drawn through the 2-D layer on the OpenGL device and read back at
+// two screen sizes: the HUD colour at the gun cross and inside the instruments' places, nothing
+// drawn anywhere else.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "core/object_types.h"
+#include "draw/camera_view.h"
+#include "draw/fake_gfx.h"
+#include "draw/g2d_batch.h"
+#include "draw/g2d_frame.h"
+#include "hud/cockpit_view.h"
+#include "hud/hud_canvas.h"
+#include "hud/hud_colour.h"
+#include "mission/save_file_globals.h"
+#include "objects/craft_control.h"
+#include "objects/craft_slots.h"
+#include "objects/dynamic.h"
+#include "platform/gpu/device_types.h"
+#include "render/host_services.h"
+#include "support/gl_renderer.h"
+#include "support/object_kit.h"
+#include "world/frame_clock.h"
+
+namespace {
+
+namespace gpu = platform::gpu;
+
+constexpr int pixels_fighter_slot = 1;
+constexpr int pixels_view_fighter_forward = 6;
+constexpr int32_t pixels_type_flies = 0x20;
+constexpr uint32_t pixels_black = 0xff000000;
+
+// A rectangle of the 640 x 480 layout, edges included.
+struct LayoutBox {
+    const char* name;
+    int left;
+    int top;
+    int right;
+    int bottom;
+};
+
+// Where the instruments of a fighter in space may draw: the flight-path box with the ladder and
+// the gun cross, the speed read-out left of it and the clock line at the lower left.
+constexpr LayoutBox pixels_places[] = {
+    {"flight box", 241, 140, 402, 317},
+    {"speed read-out", 150, 200, 240, 240},
+    {"clock line", 0, 315, 200, 345},
+};
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+class HudPixelsTest : public testing::TestWithParam<ScreenSize> {
+protected:
+    void SetUp() override
+    {
+        const ScreenSize size = GetParam();
+        // The 2-D batches keep the buffer of the device they first drew on; each test has its own.
+        draw_test::reset_batch_type<g2d_batch_t>();
+        draw_test::reset_batch_type<g2d_batch_tm>();
+        draw_test::reset_batch_type<g2d_batch_p>();
+        draw_test::reset_batch_type<g2d_batch_1>();
+        gl = std::make_unique<test_support::GlRenderer>(size.width, size.height);
+        ASSERT_TRUE(gl->ok()) << SDL_GetError();
+        saved_ = {screen_width, screen_height, screen_half_width, view_center_x, aim_center_y};
+        screen_width = size.width;
+        screen_height = size.height;
+        screen_half_width = view_center_x = size.width / 2;
+        aim_center_y = size.height / 2;
+        objects.types({test_support::object_type("NONE.3D", OBJTYPE_CARGO, pixels_type_flies)});
+        objects.craft_slots();
+        dynamic& fighter = craft_slots[pixels_fighter_slot];
+        fighter.objdef = &object_types[0];
+        fighter.flags = DYN_FLAG_LIVE;
+        frame3d_init(fighter.orient);
+        // Engines on and guns charged: the gun cross shows in the HUD colour.
+        craft_control& control = craft_slots[pixels_fighter_slot];
+        control.engine_on = 1;
+        control.iod_level = 10;
+        control.weapon_charge = 30000;
+        player_craft = &fighter;
+        view_mode = pixels_view_fighter_forward;
+        frame3d_identity(camera_frame);
+    }
+
+    void TearDown() override
+    {
+        player_craft = nullptr;
+        view_mode = 0;
+        screen_width = saved_.width;
+        screen_height = saved_.height;
+        screen_half_width = saved_.half_width;
+        view_center_x = saved_.centre_x;
+        aim_center_y = saved_.aim_y;
+    }
+
+    std::vector<uint32_t> frame()
+    {
+        gl->gfx->beginScene();
+        gl->gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, pixels_black, 1.0f, 0);
+        cockpit_view_draw(nullptr, camera_frame);
+        hud_target().flush();
+        gl->gfx->endScene();
+        return gl->screen();
+    }
+
+    bool inside(const LayoutBox& box, int x, int y) const
+    {
+        const ScreenSize size = GetParam();
+        return x >= box.left * size.width / 640 && x <= box.right * size.width / 640 + 1 &&
+               y >= box.top * size.height / 480 && y <= box.bottom * size.height / 480 + 1;
+    }
+
+    static bool near_colour(uint32_t pixel, uint32_t wanted)
+    {
+        for (int shift = 0; shift < 24; shift += 8) {
+            if (std::abs(static_cast<int>(pixel >> shift & 0xff) - static_cast<int>(wanted >> shift & 0xff)) > 8)
+                return false;
+        }
+        return true;
+    }
+
+    struct saved_screen {
+        int width;
+        int height;
+        int half_width;
+        int centre_x;
+        int aim_y;
+    };
+
+    std::unique_ptr<test_support::GlRenderer> gl;
+    test_support::ObjectKit objects;
+    frame3d camera_frame{};
+    saved_screen saved_{};
+};
+
+TEST_P(HudPixelsTest, TheHudColourShowsAtTheCrossAndInItsPlacesOnly)
+{
+    const std::vector<uint32_t> image = frame();
+    const ScreenSize size = GetParam();
+    const uint32_t colour = hud_colour_argb();
+    std::vector<int> lit_in(std::size(pixels_places), 0);
+    int outside = 0;
+    bool cross = false;
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            const uint32_t pixel = image[static_cast<size_t>(y) * size.width + x];
+            if (pixel == pixels_black)
+                continue;
+            bool placed = false;
+            for (size_t k = 0; k < std::size(pixels_places); ++k) {
+                if (inside(pixels_places[k], x, y)) {
+                    placed = true;
+                    lit_in[k] += near_colour(pixel, colour) ? 1 : 0;
+                }
+            }
+            if (!placed && outside++ == 0)
+                ADD_FAILURE() << "lit outside the layout at " << x << "," << y;
+            if (std::abs(x - size.width / 2) <= 3 * size.width / 640 + 1 && std::abs(y - size.height / 2) <= 3 * size.height / 480 + 1)
+                cross = cross || near_colour(pixel, colour);
+        }
+    }
+    EXPECT_EQ(outside, 0);
+    EXPECT_TRUE(cross) << "no gun cross at the centre";
+    for (size_t k = 0; k < std::size(pixels_places); ++k)
+        EXPECT_GT(lit_in[k], 0) << pixels_places[k].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HudPixelsTest, testing::Values(ScreenSize{1024, 768}, ScreenSize{1280, 720}),
+                         [](const testing::TestParamInfo<ScreenSize>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+}  // namespace
