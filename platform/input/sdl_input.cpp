@@ -3,6 +3,7 @@
 // is laid out as the classic pad of that era: X and Y the left stick, Z and Rz the right one,
 // buttons 1-12 X, A, B, Y, LB, RB, LT, RT, Back, Start, left and right stick press, hat 0 the
 // pad's cross. Other joysticks give their axes in the order X, Y, Z, Rz, Rx, Ry, slider 0 and 1.
+// The keys the test hook's input script holds read as held, as the window's key state has them.
 #include "platform/input/input_system.h"
 
 #include <SDL.h>
@@ -132,7 +133,7 @@ public:
         }
         const Uint8* state = SDL_GetKeyboardState(nullptr);
         for (const KeyCode& entry : key_code_table()) {
-            if (state[entry.sdl_scancode])
+            if (state[entry.sdl_scancode] || script_key_held(entry.key))
                 out.keys[entry.key] = input_pressed;
         }
         return DeviceStatus::ok;
@@ -284,13 +285,15 @@ public:
         const KeyCode* entry = key_code_for_key(key);
         if (!entry)
             return false;
-        return SDL_GetKeyboardState(nullptr)[entry->sdl_scancode] != 0;
+        return SDL_GetKeyboardState(nullptr)[entry->sdl_scancode] != 0 || script_key_held(key);
     }
 
+    // Headless drivers give no window the focus: there the game window counts as focused, as it
+    // counts as the active window.
     bool keyboard_focused() const override
     {
         SDL_Window* focus = SDL_GetKeyboardFocus();
-        return window_ ? focus == window_ : focus != nullptr;
+        return window_ ? focus == window_ || is_active_window(window_) : focus != nullptr;
     }
 
 private:

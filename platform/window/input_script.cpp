@@ -1,9 +1,11 @@
 #include "platform/window/input_script.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <utility>
 
+#include "platform/input/key_codes.h"
 #include "platform/sys/words.h"
 #include "platform/window/window.h"
 
@@ -11,8 +13,7 @@ namespace platform {
 
 namespace {
 
-// Bytes of a text handed out as one event: the characters of one event must fit the pump's ring.
-constexpr size_t text_piece_bytes = 8;
+constexpr uint8_t typing_shift_key = 0x2A;
 
 std::optional<int> parse_number(std::string_view word)
 {
@@ -74,15 +75,37 @@ std::optional<ScriptedInput> parse_mouse(std::string_view rest)
     return input;
 }
 
-// The length of the longest start of the text, at most the limit, that ends between characters.
-size_t utf8_piece_length(const std::string& text, size_t limit)
+// The bytes of the UTF-8 character that starts at `at`.
+size_t utf8_character_length(const std::string& text, size_t at)
 {
-    if (text.size() <= limit)
-        return text.size();
-    size_t length = limit;
-    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-        --length;
-    return length > 0 ? length : limit;
+    size_t length = 1;
+    while (at + length < text.size() && (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80)
+        ++length;
+    return length;
+}
+
+// The key that types the character, with whether Shift is held for it; null for a character no
+// key of the table types alone.
+const KeyCode* typing_key(char ch, bool& shift)
+{
+    const unsigned char c = static_cast<unsigned char>(ch);
+    shift = std::isupper(c) != 0;
+    const char unshifted = static_cast<char>(std::toupper(c));
+    if (c >= 0x80 || std::iscntrl(c) != 0)
+        return nullptr;
+    for (const KeyCode& key : key_code_table()) {
+        if (key.unshifted == unshifted)
+            return &key;
+    }
+    return nullptr;
+}
+
+ScriptedInput key_event(ScriptedInput::Kind kind, uint8_t key)
+{
+    ScriptedInput input;
+    input.kind = kind;
+    input.key = key;
+    return input;
 }
 
 }  // namespace
@@ -141,45 +164,57 @@ bool InputScriptReader::next_line(std::string& line)
     return true;
 }
 
-bool InputScriptReader::next_text_piece(ScriptedInput& input)
+void InputScriptReader::queue_typing(const std::string& text)
 {
-    if (text_rest_.empty())
-        return false;
-    const size_t length = utf8_piece_length(text_rest_, text_piece_bytes);
-    input = ScriptedInput{};
-    input.kind = ScriptedInput::Kind::text;
-    input.text.assign(text_rest_, 0, length);
-    text_rest_.erase(0, length);
-    return true;
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = utf8_character_length(text, at);
+        ScriptedInput character;
+        character.kind = ScriptedInput::Kind::text;
+        character.text.assign(text, at, length);
+        bool shift = false;
+        const KeyCode* const key = length == 1 ? typing_key(text[at], shift) : nullptr;
+        at += length;
+        if (key == nullptr) {
+            typing_.push_back(std::move(character));
+            continue;
+        }
+        if (shift)
+            typing_.push_back(key_event(ScriptedInput::Kind::key_down, typing_shift_key));
+        typing_.push_back(key_event(ScriptedInput::Kind::key_down, key->key));
+        typing_.push_back(std::move(character));
+        typing_.push_back(key_event(ScriptedInput::Kind::key_up, key->key));
+        if (shift)
+            typing_.push_back(key_event(ScriptedInput::Kind::key_up, typing_shift_key));
+    }
+}
+
+void InputScriptReader::hand_out(ScriptedInput&& event, ScriptedInput& input)
+{
+    if (event.kind == ScriptedInput::Kind::key_down || event.kind == ScriptedInput::Kind::key_up)
+        held_[event.key] = event.kind == ScriptedInput::Kind::key_down;
+    input = std::move(event);
 }
 
 bool InputScriptReader::next(ScriptedInput& input)
 {
-    if (next_text_piece(input))
-        return true;
-    for (std::string line; next_line(line);) {
+    for (std::string line; typing_.empty() && next_line(line);) {
         std::optional<ScriptedInput> parsed = parse_input_line(line);
         if (!parsed) {
             std::fprintf(stderr, "input script: line not understood: %s\n", line.c_str());
             continue;
         }
-        switch (parsed->kind) {
-        case ScriptedInput::Kind::text:
-            text_rest_ = std::move(parsed->text);
-            if (next_text_piece(input))
-                return true;
+        if (parsed->kind == ScriptedInput::Kind::text) {
+            queue_typing(parsed->text);
             continue;
-        case ScriptedInput::Kind::key_down:
-        case ScriptedInput::Kind::key_up:
-            held_[parsed->key] = parsed->kind == ScriptedInput::Kind::key_down;
-            break;
-        default:
-            break;
         }
-        input = std::move(*parsed);
+        hand_out(std::move(*parsed), input);
         return true;
     }
-    return false;
+    if (typing_.empty())
+        return false;
+    hand_out(std::move(typing_.front()), input);
+    typing_.pop_front();
+    return true;
 }
 
 std::string input_script_path()

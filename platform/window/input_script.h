@@ -2,7 +2,8 @@
 // reads the lines appended to it and turns them into input events, so a test running the real
 // program can press keys and click. One event a line; numbers are decimal or 0x hexadecimal:
 //   key down <system key code>          key up <system key code>
-//   text <characters to the end of the line>
+//   text <characters to the end of the line>    (typed: each character with the key that types
+//                                                it, Shift held for a capital)
 //   mouse move <x> <y>                  (client pixels)
 //   mouse down <left|right|middle> <x> <y>
 //   mouse up <left|right|middle> <x> <y>
@@ -14,6 +15,7 @@
 #include <bitset>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,8 +46,9 @@ public:
     InputScriptReader(const InputScriptReader&) = delete;
     InputScriptReader& operator=(const InputScriptReader&) = delete;
 
-    // The next event of the lines written so far; false when none waits. A text comes in pieces
-    // of a few characters, so that one event never makes more window messages than the pump holds.
+    // The next event of the lines written so far; false when none waits. A text comes as the
+    // presses and releases of the keys that type it, each with its character between them; a
+    // character no key types alone comes by itself.
     bool next(ScriptedInput& input);
 
     // Whether the script holds this key down now.
@@ -53,12 +56,13 @@ public:
 
 private:
     bool next_line(std::string& line);
-    bool next_text_piece(ScriptedInput& input);
+    void queue_typing(const std::string& text);
+    void hand_out(ScriptedInput&& event, ScriptedInput& input);
 
     std::string path_;
     std::FILE* file_ = nullptr;
     std::string unread_;     // read from the file, not yet taken as lines
-    std::string text_rest_;  // the part of a text line not yet handed out
+    std::deque<ScriptedInput> typing_;  // the events of a text line not yet handed out
     std::bitset<256> held_;
 };
 

@@ -474,10 +474,15 @@ bool key_held(uint8_t vk)
             continue;
         if (state != nullptr && key.sdl_scancode < count && state[key.sdl_scancode] != 0)
             return true;
-        if (sys.script != nullptr && sys.script->key_held(key.key))
+        if (script_key_held(key.key))
             return true;
     }
     return false;
+}
+
+bool script_key_held(uint8_t key)
+{
+    return sys.script != nullptr && sys.script->key_held(key);
 }
 
 void message_box(WindowHandle owner, const char* text, const char* caption)

@@ -98,6 +98,8 @@ void show_system_cursor(bool visible);
 
 // Whether a key of that virtual-key number is held now.
 bool key_held(uint8_t vk);
+// Whether the test hook's input script (input_script.h) holds the key, by system key code.
+bool script_key_held(uint8_t key);
 
 // Shows a modal box with an OK button. Without a display the text goes to standard error and
 // nothing waits, so a headless run never blocks on it.

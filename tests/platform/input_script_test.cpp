@@ -93,19 +93,24 @@ TEST_F(InputScriptReaderTest, ReadsLinesAsTheyAreAppendedAndWaitsForTheirNewline
     EXPECT_TRUE(drain(reader).empty());
 }
 
-TEST_F(InputScriptReaderTest, ALongTextComesInPiecesThatKeepCharactersWhole)
+// Typed text reaches the game as a keyboard gives it: each character between the press and the
+// release of its key, Shift held round a capital; a character no key types comes alone.
+TEST_F(InputScriptReaderTest, TypedTextComesAsTheKeysThatTypeIt)
 {
     platform::InputScriptReader reader((dir.path() / "input.txt").string());
-    // Twenty characters, one of them two bytes long, straddling the first cut.
-    append("text abcdefg\xC3\xA9hijklmnopqrs\n");
-    std::string joined;
+    append("text aB1 \xC3\xA9!\n");
+    std::string seen;
     for (const ScriptedInput& event : drain(reader)) {
-        EXPECT_EQ(event.kind, Kind::text);
-        EXPECT_LE(event.text.size(), 8u);
-        EXPECT_NE(static_cast<unsigned char>(event.text[0]) & 0xC0, 0x80u) << "a piece starts a character";
-        joined += event.text;
+        if (!seen.empty())
+            seen += ' ';
+        if (event.kind == Kind::text)
+            seen += "'" + event.text + "'";
+        else
+            seen += (event.kind == Kind::key_down ? "+" : "-") + std::to_string(event.key);
     }
-    EXPECT_EQ(joined, "abcdefg\xC3\xA9hijklmnopqrs");
+    // A 30, Shift 42, B 48, 1 2, Space 57.
+    EXPECT_EQ(seen, "+30 'a' -30 +42 +48 'B' -48 -42 +2 '1' -2 +57 ' ' -57 '\xC3\xA9' '!'");
+    EXPECT_FALSE(reader.key_held(0x2A)) << "Shift was let go";
 }
 
 }  // namespace
