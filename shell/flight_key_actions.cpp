@@ -10,6 +10,7 @@
 #include "hud/radar_selection.h"
 #include "hud/target_picks.h"
 #include "menus/recent_objects.h"
+#include "model/dv_model.h"
 #include "mission/save_file_globals.h"
 #include "objects/craft_actions.h"
 #include "objects/craft_slots.h"
@@ -173,6 +174,7 @@ void clear_target()
     if (control == nullptr)
         return;
     player_craft->goal_object = nullptr;
+    player_craft->nav_region = -1;
     player_craft->set_target(nullptr);
     if (control->mtd_states != nullptr) {
         control->mtd_states[0].target = nullptr;
@@ -203,6 +205,8 @@ void cheat_kill_target()
         victim->status = STATUS_ACTIVE;
         victim->dormant_ms = 0;
     }
+    if (victim->model_instance != nullptr)
+        victim->model_instance->resetState();
     victim->repair_all();
 }
 

@@ -8,6 +8,7 @@
 #include "draw/scene_view.h"
 #include "frontend/screens.h"
 #include "hud/contact_list.h"
+#include "hud/hud_helpers.h"
 #include "menus/command_state.h"
 #include "objects/craft_slots.h"
 #include "objects/craft_voices.h"
@@ -29,9 +30,11 @@ constexpr int question_priority = 271;
 constexpr int cheat_damage = 5;
 constexpr uint8_t cheat_hostile_race = 10;
 
-bool comm_panel_empty()
+// A channel's first message is on the panel once its count-down before display has run out.
+bool comm_message_displayed()
 {
-    return std::all_of(comm_channels.begin(), comm_channels.end(), [](const comm_node* node) { return node == nullptr; });
+    return std::any_of(comm_channels.begin(), comm_channels.end(),
+        [](const comm_node* node) { return node != nullptr && node->state == 0; });
 }
 
 }  // namespace
@@ -91,7 +94,7 @@ void key_screen(flight_key_context& keys, int code)
 void key_perscan(flight_key_context& keys, int code)
 {
     perscan_open ^= 1;
-    if (perscan_open == 0 || comm_panel_empty())
+    if (perscan_open == 0 || !comm_message_displayed())
         perscan_init();
 }
 
@@ -130,7 +133,7 @@ void key_navitron(flight_key_context& keys, int code)
         return;
     }
     const region* const where = keys.craft.region;
-    set_active_screen(screen_navitron, where != nullptr ? where->name : nullptr, 0);
+    set_active_screen(screen_navitron, where != nullptr ? region_display_name(where->name) : nullptr, 0);
     crew_say(4, "DVV82ONO", 500);
 }
 

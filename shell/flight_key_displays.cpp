@@ -4,6 +4,7 @@
 #include "objects/player_target.h"
 #include "shell/flight_key_actions.h"
 #include "shell/flight_key_rows.h"
+#include "world/waypoint_sets.h"
 
 namespace {
 
@@ -115,8 +116,10 @@ void key_display_step(flight_key_context& keys, int code)
     if (control.mfd_focus == 1) {
         if (control.mfd2_page == 3)
             control.mode_bytes_d[3] = static_cast<uint8_t>(control.mode_bytes_d[3] + step);
-        else if (control.mfd2_page != 1)
+        else if (control.mfd2_page != second_display_waypoint_page)
             radar_select_target(contact_mode);
+        else if (keys.craft.waypoint_set() != nullptr)
+            waypoint_step(keys.craft.slot, step > 0);
     } else if (control.mfd_focus == 2 && control.mfd1_page != 1) {
         step_display_byte(control.mode_bytes_b, control.mfd1_page, step);
     } else {

@@ -4,6 +4,8 @@
 #include "objects/craft_slots.h"
 #include "objects/craft_voices.h"
 #include "objects/region_update.h"
+#include "ship/craft_crew.h"
+#include "ship/gamer.h"
 #include "shell/comm_prompts.h"
 #include "shell/flight_key_actions.h"
 #include "shell/flight_key_rows.h"
@@ -18,6 +20,7 @@ constexpr uint8_t coll_flag_jammer = 0x80;
 constexpr int jammer_gun_health_min = 21;
 constexpr int vtol_ground_timer_ms = 4000;
 constexpr int scan_num_lock = 69;
+constexpr int tractor_officer = 1;
 
 bool drives_or_walks(const craft_control& control)
 {
@@ -137,6 +140,8 @@ void key_tractor(flight_key_context& keys, int code)
     craft.tractor_engage();
     if (craft.towing != nullptr)
         craft.cloak_disengage();
+    else if (keys.control.is_command_craft != 0 && gamer != nullptr && craft_officer_on_station(*gamer, tractor_officer))
+        crew_show(0, "MAINLOOP_TRACTOR_FAIL", 250, 0);
 }
 
 // M: match the target's speed, or stop matching when pressed again for the same target.

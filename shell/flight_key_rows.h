@@ -3,6 +3,9 @@
 
 #include "shell/flight_key_table.h"
 
+// The second display's page that shows the craft's waypoints.
+inline constexpr int second_display_waypoint_page = 1;
+
 // Keys without modifier (flight_key_plain.cpp, flight_key_targets.cpp, flight_key_displays.cpp).
 void key_orders_overlay(flight_key_context& keys, int code);
 void key_throttle_step(flight_key_context& keys, int code);
@@ -68,6 +71,14 @@ void key_music(flight_key_context& keys, int code);
 void key_cheat_pause(flight_key_context& keys, int code);
 void key_cheat_kill(flight_key_context& keys, int code);
 void key_cheat_turn(flight_key_context& keys, int code);
+
+// Debug and cheat rows acting on the region (flight_key_debug.cpp).
+void key_debug_clear(flight_key_context& keys, int code);
+void key_cheat_formation(flight_key_context& keys, int code);
+void key_cheat_gate_jump(flight_key_context& keys, int code);
+void key_cargo_pods(flight_key_context& keys, int code);
+void key_debug_clear_surface(flight_key_context& keys, int code);
+void key_cheat_flee(flight_key_context& keys, int code);
 
 // Keys with Ctrl (flight_key_ctrl.cpp, flight_key_transit.cpp).
 void key_engines_or_landing(flight_key_context& keys, int code);

@@ -89,6 +89,10 @@ constexpr flight_key_row flight_key_rows[] = {
     {252, false, key_music},
     {253, false, key_cheat_turn},
     {331, false, key_cheat_pause},
+    {332, false, key_debug_clear},
+    {334, false, key_cheat_formation},
+    {335, false, key_cheat_formation},
+    {336, false, key_cheat_gate_jump},
     // Keys with Ctrl.
     {418, false, key_engines_or_landing},
     {419, false, key_reactor},
@@ -105,13 +109,17 @@ constexpr flight_key_row flight_key_rows[] = {
     {447, false, key_stats_overlay},
     {449, false, key_full_light},
     {450, false, key_altitude_hold},
+    {462, false, key_cargo_pods},
+    {525, false, key_debug_clear_surface},
     {530, false, key_autopilot_waypoints},
     {534, false, key_quick_save},
     {618, false, key_eject},
     {620, false, key_tow},
     {630, false, key_campaign_skip},
+    {633, false, key_cheat_flee},
     {636, false, key_joystick_centre},
     {646, false, key_campaign_advance},
+    {662, false, key_cargo_pods},
     {731, false, key_sound_restart},
 };
 

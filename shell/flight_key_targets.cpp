@@ -5,6 +5,7 @@
 #include "shell/flight_key_actions.h"
 #include "shell/flight_key_rows.h"
 #include "world/frame_clock.h"
+#include "world/waypoint_sets.h"
 
 namespace {
 
@@ -76,9 +77,17 @@ void key_ahead_target(flight_key_context& keys, int code)
     radar_get_ahead_target();
 }
 
+// X on the second display's waypoint page deletes the waypoint the craft is at; else the target goes.
 void key_clear_target(flight_key_context& keys, int code)
 {
-    clear_target();
+    const craft_control& control = keys.control;
+    waypoint_set* const set = control.mfd_focus == 1 && control.mfd2_page == second_display_waypoint_page ? keys.craft.waypoint_set() : nullptr;
+    if (set == nullptr) {
+        clear_target();
+        return;
+    }
+    set->selected = set->active;
+    waypoint_delete(keys.craft.slot);
 }
 
 void key_watch_friend(flight_key_context& keys, int code)

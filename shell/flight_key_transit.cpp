@@ -172,6 +172,8 @@ void key_intercept(flight_key_context& keys, int code)
         craft.move_mode = MOVE_FOLLOW;
     if (target->is_planet_item())
         intercept_planet(craft);
+    else if (target->is_gate_item())
+        craft.ai_state = AI_STATE_COLLIDE;
     else
         craft.ai_state = AI_STATE_PURSUE;
 }

@@ -15,6 +15,10 @@
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
+#include "draw/scene_view.h"
+#include "frontend/screens.h"
+#include "hud/contact_list.h"
+#include "model/dv_model.h"
 #include "menus/command_state.h"
 #include "menus/popup_menu.h"
 #include "mission/save_file_globals.h"
@@ -23,15 +27,24 @@
 #include "objects/region_update.h"
 #include "platform/input/fake_input.h"
 #include "ship/comm_messages.h"
+#include "ship/crew_classes.h"
 #include "ship/gamer.h"
+#include "ship/perscan.h"
+#include "ship/perscan_screen.h"
+#include "ship/person.h"
 #include "shell/controller_input.h"
+#include "shell/frame_loop.h"
 #include "shell/flight_key_actions.h"
 #include "shell/key_input.h"
 #include "shell/keyboard_overlays.h"
 #include "shell/window_proc.h"
 #include "support/comm_keys.h"
+#include "support/object_kit.h"
 #include "support/temp_dir.h"
 #include "world/frame_clock.h"
+#include "world/region_load.h"
+#include "world/region_tios.h"
+#include "world/waypoint_sets.h"
 
 namespace {
 
@@ -413,6 +426,344 @@ TEST_F(FlightKeys, EscapeOpensTheOrdersOverlayInTheSameFrame)
     frame({1});
     EXPECT_EQ(overlay_state, overlay_none);
     menu_close_all();
+}
+
+// X and "," / "." on the second display's waypoint page work on the craft's waypoint set; with
+// another focus or page X forgets the target.
+TEST_F(FlightKeys, WaypointPageKeysEditTheCraftsWaypointSet)
+{
+    struct Case {
+        const char* what;
+        uint8_t focus;
+        uint8_t page;
+        int code;
+        int selected_after;
+        int count_after;
+        double second_x_after;  // where the second waypoint is
+        bool target_kept;
+    };
+    const Case cases[] = {
+        {"X deletes the waypoint last reached", 1, 1, 45, 1, 2, 2000.0, true},
+        {"X on another page clears the target", 1, 2, 45, 1, 3, 1000.0, false},
+        {"X with the first display focused clears the target", 0, 1, 45, 1, 3, 1000.0, false},
+        {". selects the next waypoint", 1, 1, 52, 2, 3, 1000.0, true},
+        {", selects the previous waypoint", 1, 1, 51, 0, 3, 1000.0, true},
+    };
+    dynamic target;
+    for (const Case& c : cases) {
+        waypoint_set_reset(1);
+        waypoint_set& set = waypoint_sets[1];
+        for (int n = 0; n < 3; ++n) {
+            set.kind[n] = WAYPOINT_FIXED;
+            set.action[n] = WAYPOINT_PROCEED;
+            set.pos[n] = {n * 1000.0, 0.0, 0.0};
+        }
+        set.selected = 1;
+        set.active = 1;
+        ctl->target = &target;
+        craft->nav_region = 4;
+        ctl->mfd_focus = c.focus;
+        ctl->mfd2_page = c.page;
+        frame({c.code});
+        EXPECT_EQ(waypoint_count(1), c.count_after) << c.what;
+        EXPECT_EQ(set.selected, c.selected_after) << c.what;
+        EXPECT_EQ(set.pos[1].x, c.second_x_after) << c.what;
+        EXPECT_EQ(ctl->target == &target, c.target_kept) << c.what;
+        EXPECT_EQ(craft->nav_region, c.target_kept ? 4 : -1) << c.what;
+    }
+    waypoint_set_reset(1);
+}
+
+TEST_F(FlightKeys, WaypointStepsWithoutAWaypointSetChangeNothing)
+{
+    waypoint_set_reset(1);
+    ctl->mfd_focus = 1;
+    ctl->mfd2_page = 1;
+    frame({52});
+    EXPECT_EQ(waypoint_sets[1].selected, -1);
+    EXPECT_EQ(recorded_count("radar_select_target"), 0);
+}
+
+TEST_F(FlightKeys, AFailedTractorOnTheCommandCraftIsReportedOnlyWithItsOfficerOnStation)
+{
+    struct Case {
+        uint8_t command_craft;
+        int16_t assignment;
+        bool reported;
+    };
+    const Case cases[] = {{1, ASSIGN_ON_STATION, true}, {1, ASSIGN_OFF_DUTY, false}, {0, ASSIGN_ON_STATION, false}};
+    for (const Case& c : cases) {
+        auto officer = std::make_unique<FLIGHT_OFFICER_CLASS>();
+        officer->flags = PERSON_ACTIVE;
+        officer->assignment = c.assignment;
+        record.crew[1] = std::move(officer);
+        ctl->is_command_craft = c.command_craft;
+        clear_recorded_calls();
+        frame({46});  // nothing to lock on
+        EXPECT_EQ(test_support::comm_texts_asked(),
+            c.reported ? std::vector<std::string>{"MAINLOOP_TRACTOR_FAIL"} : std::vector<std::string>{})
+            << int(c.command_craft) << " " << c.assignment;
+    }
+    ctl->is_command_craft = 0;
+    record.crew[1].reset();
+}
+
+// Ctrl+F: a gate is flown into, a planet entered, anything else pursued; Alt+Shift+J jumps through
+// a gate at once, with cheats on.
+TEST_F(FlightKeys, GateItemsAreFlownIntoAndJumpedThroughWithCheats)
+{
+    dynamic gate;
+    gate.region = &space;
+    region_item items[1];
+    items[0].object = &gate;
+    items[0].type = REGION_ITEM_JUMPGATE;
+    space.items = items;
+    space.item_count = 1;
+    ctl->target = &gate;
+
+    frame({433});
+    EXPECT_EQ(craft->ai_state, AI_STATE_COLLIDE);
+
+    frame({336});
+    EXPECT_EQ(recorded_count("transit_hyper_jump"), 0) << "cheats are off";
+    cheats_enabled = 1;
+    frame({336});
+    ASSERT_EQ(recorded_count("transit_hyper_jump"), 1);
+    EXPECT_EQ(find_recorded("transit_hyper_jump")->amount, REGION_ITEM_JUMPGATE);
+
+    dynamic other;
+    ctl->target = &other;
+    frame({433, 336});
+    EXPECT_EQ(craft->ai_state, AI_STATE_PURSUE);
+    EXPECT_EQ(recorded_count("transit_hyper_jump"), 1) << "no gate targeted";
+    space.items = nullptr;
+    space.item_count = 0;
+}
+
+TEST_F(FlightKeys, AltXWakesADormantTargetWithItsModelWhole)
+{
+    cheats_enabled = 1;
+    objdef sleeper_type;
+    sleeper_type.dormant_ms = 30;
+    dynamic sleeper;
+    sleeper.objdef = &sleeper_type;
+    sleeper.status = STATUS_VANISHED;
+    sleeper.dormant_ms = 12;
+    sleeper.model_instance = test_support::model_node("WRECK").release();
+    sleeper.model_instance->debrisClock = 500;
+    ctl->target = &sleeper;
+    frame({245});
+    EXPECT_EQ(sleeper.status, STATUS_ACTIVE);
+    EXPECT_EQ(sleeper.dormant_ms, 0);
+    EXPECT_EQ(sleeper.model_instance->debrisClock, 0);
+}
+
+TEST_F(FlightKeys, NavitronOpensOnTheRegionsDisplayName)
+{
+    char name[] = "OrionZ";
+    space.name = name;
+    frame({249});
+    EXPECT_EQ(active_screen, screen_navitron);
+    EXPECT_STREQ(screen_reason, "Orion");
+    space.name = nullptr;
+    active_screen = screen_flight;
+}
+
+// Alt+P sets up the personnel screen as it opens while no message is shown; with the screen open
+// any key only closes it.
+TEST_F(FlightKeys, PersonnelScreenIsSetUpUnlessAMessageIsOnThePanel)
+{
+    struct Case {
+        int open_before;
+        int16_t message_state;  // -99 none
+        bool set_up;
+    };
+    const Case cases[] = {{0, -99, true}, {0, comm_state_queued, true}, {0, 0, false}, {1, -99, false}};
+    for (const Case& c : cases) {
+        comm_node message;
+        message.state = c.message_state;
+        comm_channels[3] = c.message_state != -99 ? &message : nullptr;
+        perscan_open = c.open_before;
+        perscan_screen.layoutPending = false;
+        frame({225});
+        EXPECT_EQ(perscan_open, 1 - c.open_before);
+        EXPECT_EQ(perscan_screen.layoutPending, c.set_up) << c.open_before << " " << c.message_state;
+        comm_channels[3] = nullptr;
+    }
+    perscan_open = 0;
+}
+
+TEST_F(FlightKeys, CtrlAltFSendsATargetAwayWithCheatsButNeverThePlayersOwnCraft)
+{
+    struct Case {
+        uint8_t cheats;
+        bool own_craft;
+        bool flees;
+    };
+    const Case cases[] = {{1, false, true}, {0, false, false}, {1, true, false}};
+    for (const Case& c : cases) {
+        dynamic stranger;
+        stranger.slot = -1;
+        craft_slots[2].slot = 2;
+        dynamic& target = c.own_craft ? static_cast<dynamic&>(craft_slots[2]) : stranger;
+        target.order = ORDER_NONE;
+        cheats_enabled = c.cheats;
+        ctl->target = &target;
+        frame({633});
+        EXPECT_EQ(target.order == ORDER_LEAVE, c.flees) << int(c.cheats) << " " << c.own_craft;
+    }
+}
+
+// The player's fighter in a loaded region of kit objects, for the debug and cheat rows that act
+// on the whole region.
+class FlightKeysInRegion : public FlightKeys {
+protected:
+    enum : int { region_kit_none, region_kit_fighter, region_kit_shuttle, region_kit_missile, region_kit_pod };
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(FlightKeys::SetUp());
+        using test_support::class_of;
+        using test_support::object_type;
+        kit_.classes({class_of("OBJECT", 0, {}), class_of("FIGHTER", region_kit_fighter, {"OBJECT"}),
+            class_of("SHUTTLE", region_kit_shuttle, {"OBJECT"}), class_of("MISSILE", region_kit_missile, {"OBJECT"}),
+            class_of("POD", region_kit_pod, {"OBJECT"})});
+        kit_.types({object_type("NONE.3D", 0), object_type("FIGHTER.3D", OBJTYPE_FIGHTER),
+            object_type("SHUTTLE.3D", OBJTYPE_SHUTTLE), object_type("MISSILE.3D", OBJTYPE_WEAPON, OBJDEF_FLAG_MUNITION),
+            object_type("CARGO1.3D", OBJTYPE_CARGO)});
+        kit_.regions({"Sol"});
+        sol_ = region_load(kit_.region_named("Sol"), false, false);
+        craft->region = sol_;
+        craft->radius = 10.0f;
+        craft->flags = DYN_FLAG_PLACED | DYN_FLAG_LIVE;
+        craft->status = STATUS_ACTIVE;
+        frame3d_identity(craft->orient);
+        sol_->insert_object(craft, nullptr);
+    }
+
+    void TearDown() override
+    {
+        free_regions();
+        viewed_object = nullptr;
+        FlightKeys::TearDown();
+    }
+
+    dynamic* add(int type) { return sol_->create_object(type, {1000, 0, 0}, {1001, 0, 0}); }
+
+    // The region's active objects besides the player's craft, in list order.
+    std::vector<dynamic*> others() const
+    {
+        std::vector<dynamic*> found;
+        for (dynamic* object = sol_->objects; object != nullptr; object = object->next) {
+            if (object != craft && object->status == STATUS_ACTIVE)
+                found.push_back(object);
+        }
+        return found;
+    }
+
+    test_support::ObjectKit kit_;
+    region* sol_ = nullptr;
+};
+
+TEST_F(FlightKeysInRegion, AltShiftDDestroysShuttlesAndStrayMunitionsWithTheDebugLogOnly)
+{
+    add(region_kit_shuttle);
+    add(region_kit_fighter);
+    add(region_kit_missile)->launcher = craft;
+    add(region_kit_missile);
+    contact_count = 5;
+    cheats_enabled = 1;
+    frame({332});
+    EXPECT_EQ(contact_count, 5) << "cheats are not enough";
+
+    const test_support::CapturedDebugLog log(1);
+    frame({332});
+    EXPECT_EQ(contact_count, -1);
+    const std::string text = log.text();
+    size_t destroyed = 0;
+    for (size_t at = text.find("destroyed by debug command"); at != std::string::npos;
+         at = text.find("destroyed by debug command", at + 1))
+        ++destroyed;
+    EXPECT_EQ(destroyed, 2u) << text;
+}
+
+TEST_F(FlightKeysInRegion, CheatFormationsComeOutOfRangeAndAttackTheTarget)
+{
+    dynamic* const target = add(region_kit_shuttle);
+    target->flags |= DYN_FLAG_LIVE;
+    ctl->target = target;
+    frame({334, 335});
+    EXPECT_EQ(others().size(), 1u) << "cheats are off";
+
+    cheats_enabled = 1;
+    frame({334});
+    const std::vector<dynamic*> formation = others();
+    ASSERT_GE(formation.size(), 2u);
+    ASSERT_LE(formation.size(), 4u);
+    int attacking = 0;
+    for (const dynamic* member : formation) {
+        if (member == target)
+            continue;
+        EXPECT_EQ(member->objdef_index, region_kit_fighter);
+        EXPECT_EQ(member->side, 1);
+        attacking += member->order_target == target ? 1 : 0;
+        vec3d apart;
+        const double distance = vec3d_length(vec3d_sub(apart, member->pos, craft->pos));
+        EXPECT_GE(distance, 50.0 * craft->radius - 100.0);
+        EXPECT_LE(distance, 500.0 * craft->radius + 100.0);
+    }
+    EXPECT_GE(attacking, 1) << "the leader is sent at the target";
+
+    frame({335});
+    EXPECT_EQ(others().size(), formation.size() + 1);
+    ASSERT_NE(ctl->target, target) << "the lone fighter becomes the target";
+    EXPECT_EQ(ctl->target->objdef_index, region_kit_fighter);
+    EXPECT_EQ(ctl->target->side, 17);
+    EXPECT_EQ(ctl->target->order_target, target);
+}
+
+TEST_F(FlightKeysInRegion, CargoPodKeysScatterAndRemoveThePodsWithCheats)
+{
+    frame({462});
+    EXPECT_TRUE(others().empty()) << "cheats are off";
+    cheats_enabled = 1;
+    frame({462});
+    EXPECT_EQ(others().size(), 14u);
+    frame({662});
+    EXPECT_TRUE(others().empty());
+}
+
+TEST_F(FlightKeysInRegion, CtrlShiftPEmptiesTheSurfaceAndLogsItsPlacedObjects)
+{
+    dynamic* const placed = add(region_kit_fighter);
+    add(region_kit_shuttle);
+    auto* const with_object = new TIO;
+    with_object->id = 3;
+    with_object->key = 4;
+    with_object->flags = 0x81;
+    with_object->object = placed;
+    sol_->add_tio(with_object);
+    auto* const without_object = new TIO;
+    without_object->id = 5;
+    without_object->key = 6;
+    sol_->add_tio(without_object);
+
+    sol_->surface_kind = 0;
+    const test_support::CapturedDebugLog log(1);
+    frame({525});
+    EXPECT_EQ(others().size(), 2u) << "in space nothing happens";
+
+    sol_->surface_kind = 7;
+    frame({525});
+    EXPECT_TRUE(others().empty());
+    EXPECT_EQ(sol_->tios, nullptr);
+    EXPECT_EQ(craft->status, STATUS_ACTIVE);
+    EXPECT_EQ(sol_->objects, craft) << "the dead were purged";
+    EXPECT_EQ(test_support::comm_texts_asked(), std::vector<std::string>{"DTI_TAGS: 2, DYNS:2"});
+    const std::string text = log.text();
+    EXPECT_NE(text.find("PIO: flags 00 '<NULL>' key: 5,6\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("PIO: flags 81 "), std::string::npos) << text;
+    EXPECT_NE(text.find("key: 3,4\n"), std::string::npos) << text;
 }
 
 }  // namespace
