@@ -75,6 +75,7 @@ void apply_display_settings(bool set_gamma)
         static_cast<GfxD3D&>(*renderer).setGamma(gamma_value(config_mgr.getGamma()));
     water_renderer.setCloudQuality(cloud_quality(config_mgr.getPteCloudQuality()));
     water_renderer.setReflection(water_reflection(config_mgr.getWaterReflection()));
+    ShaderMgr::instance()->setQuality(lighting_quality(config_mgr.getLightingQuality()));
 }
 
 int multisample_setting()
@@ -102,6 +103,11 @@ int cloud_quality(const char* setting)
     if (is(setting, "LOW"))
         return 0;
     return is(setting, "MEDIUM") ? 1 : 2;
+}
+
+int lighting_quality(const char* setting)
+{
+    return cloud_quality(setting);
 }
 
 int water_reflection(const char* setting)

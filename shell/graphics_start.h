@@ -8,7 +8,8 @@
 int init_graphics_kernel(platform::WindowHandle window);
 
 // Hands the settings that need no device reset to their receivers: the hyperspace effects, the
-// water's reflection and clouds, and the gamma when asked.
+// water's reflection and clouds, the shader manager's lighting quality (a change reloads its
+// effects), and the gamma when asked.
 void apply_display_settings(bool set_gamma);
 
 // The multisample count of the "FullScreenAA" setting.
@@ -18,5 +19,7 @@ int multisample_setting();
 int texture_filtering_mode(const char* setting);
 float gamma_value(const char* setting);
 int cloud_quality(const char* setting);
+// The same three levels as the clouds.
+int lighting_quality(const char* setting);
 int water_reflection(const char* setting);
 int terrain_visibility(const char* setting, int current);

@@ -2,22 +2,12 @@
 
 #include <cstring>
 #include <memory>
-#include <sstream>
 #include <utility>
 #include <vector>
 
 namespace platform::gpu {
 
 namespace {
-
-template <class... Args>
-std::string call_line(const char* name, Args... args)
-{
-    std::ostringstream out;
-    out << name;
-    ((out << ' ' << args), ...);
-    return out.str();
-}
 
 // A vertex buffer that notes every lock for the device's vertex_locks().
 class RecordingVertexBuffer final : public CpuVertexBuffer {
@@ -135,9 +125,10 @@ void RecordingDevice::clear_calls()
     draw_calls_ = 0;
 }
 
-void RecordingDevice::record(std::string line)
+void RecordingDevice::record(const char* name)
 {
-    calls_.push_back(std::move(line));
+    if (recording_)
+        calls_.emplace_back(name);
 }
 
 void RecordingDevice::count_state(bool changed)
@@ -178,8 +169,8 @@ Result RecordingDevice::test_cooperative_level()
 
 Result RecordingDevice::reset(PresentParameters* params)
 {
-    record(call_line("reset", params != nullptr ? params->back_buffer_width : 0,
-        params != nullptr ? params->back_buffer_height : 0));
+    record_call("reset", params != nullptr ? params->back_buffer_width : 0,
+        params != nullptr ? params->back_buffer_height : 0);
     if (params == nullptr)
         return err_invalid_call;
     if (loss_ == Loss::lost)
@@ -230,9 +221,9 @@ Result RecordingDevice::clear(uint32_t rect_count, const Rect* rects, uint32_t f
     uint32_t stencil)
 {
     if (rect_count == 1 && rects != nullptr) {
-        record(call_line("clear", flags, color, z, stencil, rects->left, rects->top, rects->right, rects->bottom));
+        record_call("clear", flags, color, z, stencil, rects->left, rects->top, rects->right, rects->bottom);
     } else {
-        record(call_line("clear", flags, color, z, stencil));
+        record_call("clear", flags, color, z, stencil);
     }
     return ok;
 }
@@ -292,7 +283,7 @@ Result RecordingDevice::get_back_buffer(uint32_t index, Surface** surface)
 
 Result RecordingDevice::get_render_target(uint32_t index, Surface** surface)
 {
-    record(call_line("get_render_target", index));
+    record_call("get_render_target", index);
     if (index != 0 || surface == nullptr || render_target_ == nullptr)
         return err_not_found;
     render_target_->add_ref();
@@ -302,7 +293,7 @@ Result RecordingDevice::get_render_target(uint32_t index, Surface** surface)
 
 Result RecordingDevice::set_render_target(uint32_t index, Surface* surface)
 {
-    record(call_line("set_render_target", index, surface == back_buffer_ ? "back_buffer" : "surface"));
+    record_call("set_render_target", index, surface == back_buffer_ ? "back_buffer" : "surface");
     if (index != 0 || surface == nullptr || (surface->desc().usage & usage_rendertarget) == 0)
         return err_invalid_call;
     rebind<Surface>(render_target_, surface);
@@ -334,7 +325,7 @@ Result RecordingDevice::set_depth_stencil_surface(Surface* surface)
 Result RecordingDevice::create_render_target(uint32_t width, uint32_t height, uint32_t format, uint32_t multisample,
     uint32_t quality, bool lockable, Surface** surface)
 {
-    record(call_line("create_render_target", width, height, format));
+    record_call("create_render_target", width, height, format);
     if (surface == nullptr || width == 0 || height == 0)
         return err_invalid_call;
     if (const Result failure = take_create_failure(); failed(failure))
@@ -348,7 +339,7 @@ Result RecordingDevice::create_render_target(uint32_t width, uint32_t height, ui
 Result RecordingDevice::create_depth_stencil_surface(uint32_t width, uint32_t height, uint32_t format,
     uint32_t multisample, uint32_t quality, bool discard, Surface** surface)
 {
-    record(call_line("create_depth_stencil_surface", width, height, format));
+    record_call("create_depth_stencil_surface", width, height, format);
     if (surface == nullptr || width == 0 || height == 0 || !format_is_depth(format))
         return err_invalid_call;
     if (const Result failure = take_create_failure(); failed(failure))
@@ -362,7 +353,7 @@ Result RecordingDevice::create_depth_stencil_surface(uint32_t width, uint32_t he
 Result RecordingDevice::create_offscreen_plain_surface(uint32_t width, uint32_t height, uint32_t format, uint32_t pool,
     Surface** surface)
 {
-    record(call_line("create_offscreen_plain_surface", width, height, format, pool));
+    record_call("create_offscreen_plain_surface", width, height, format, pool);
     if (surface == nullptr || width == 0 || height == 0 || pool == pool_managed)
         return err_invalid_call;
     if (const Result failure = take_create_failure(); failed(failure))
@@ -375,13 +366,13 @@ Result RecordingDevice::create_offscreen_plain_surface(uint32_t width, uint32_t 
 Result RecordingDevice::stretch_rect(Surface* source, const Rect* source_rect, Surface* dest, const Rect* dest_rect,
     uint32_t filter)
 {
-    record(call_line("stretch_rect", filter));
+    record_call("stretch_rect", filter);
     return source != nullptr && dest != nullptr ? ok : err_invalid_call;
 }
 
 Result RecordingDevice::color_fill(Surface* surface, const Rect* rect, uint32_t color)
 {
-    record(call_line("color_fill", color));
+    record_call("color_fill", color);
     return surface != nullptr ? ok : err_invalid_call;
 }
 
@@ -394,14 +385,14 @@ Result RecordingDevice::get_render_target_data(Surface* render_target, Surface* 
 Result RecordingDevice::update_surface(Surface* source, const Rect* source_rect, Surface* dest, int32_t dest_x,
     int32_t dest_y)
 {
-    record(call_line("update_surface", dest_x, dest_y));
+    record_call("update_surface", dest_x, dest_y);
     return source != nullptr && dest != nullptr ? ok : err_invalid_call;
 }
 
 Result RecordingDevice::create_texture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
     uint32_t format, uint32_t pool, Texture** texture)
 {
-    record(call_line("create_texture", width, height, levels, usage, format, pool));
+    record_call("create_texture", width, height, levels, usage, format, pool);
     if (texture == nullptr || width == 0 || height == 0 || format_bits(format) == 0)
         return err_invalid_call;
     if ((usage & (usage_rendertarget | usage_dynamic)) != 0 && pool != pool_default)
@@ -415,7 +406,7 @@ Result RecordingDevice::create_texture(uint32_t width, uint32_t height, uint32_t
 Result RecordingDevice::create_cube_texture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format,
     uint32_t pool, CubeTexture** texture)
 {
-    record(call_line("create_cube_texture", edge, levels, usage, format, pool));
+    record_call("create_cube_texture", edge, levels, usage, format, pool);
     if (texture == nullptr || edge == 0 || format_bits(format) == 0)
         return err_invalid_call;
     if (const Result failure = take_create_failure(); failed(failure))
@@ -427,7 +418,7 @@ Result RecordingDevice::create_cube_texture(uint32_t edge, uint32_t levels, uint
 Result RecordingDevice::create_volume_texture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels,
     uint32_t usage, uint32_t format, uint32_t pool, VolumeTexture** texture)
 {
-    record(call_line("create_volume_texture", width, height, depth, levels, usage, format, pool));
+    record_call("create_volume_texture", width, height, depth, levels, usage, format, pool);
     if (texture == nullptr || width == 0 || height == 0 || depth == 0 || format_bits(format) == 0)
         return err_invalid_call;
     if (const Result failure = take_create_failure(); failed(failure))
@@ -438,7 +429,7 @@ Result RecordingDevice::create_volume_texture(uint32_t width, uint32_t height, u
 
 Result RecordingDevice::set_texture(uint32_t stage, BaseTexture* texture)
 {
-    record(call_line("set_texture", stage, texture == nullptr ? "null" : "texture"));
+    record_call("set_texture", stage, texture == nullptr ? "null" : "texture");
     if (stage >= max_samplers)
         return err_invalid_call;
     rebind<BaseTexture>(state_.textures[stage], texture);
@@ -447,7 +438,7 @@ Result RecordingDevice::set_texture(uint32_t stage, BaseTexture* texture)
 
 Result RecordingDevice::set_render_state(uint32_t state, uint32_t value)
 {
-    record(call_line("set_render_state", state, value));
+    record_call("set_render_state", state, value);
     if (!valid_render_state(state))
         return err_invalid_call;
     count_state(state_.render[state] != value);
@@ -457,7 +448,7 @@ Result RecordingDevice::set_render_state(uint32_t state, uint32_t value)
 
 Result RecordingDevice::set_texture_stage_state(uint32_t stage, uint32_t state, uint32_t value)
 {
-    record(call_line("set_texture_stage_state", stage, state, value));
+    record_call("set_texture_stage_state", stage, state, value);
     if (!valid_stage_state(stage, state))
         return err_invalid_call;
     count_state(state_.stage[stage][state] != value);
@@ -467,7 +458,7 @@ Result RecordingDevice::set_texture_stage_state(uint32_t stage, uint32_t state, 
 
 Result RecordingDevice::set_sampler_state(uint32_t sampler, uint32_t state, uint32_t value)
 {
-    record(call_line("set_sampler_state", sampler, state, value));
+    record_call("set_sampler_state", sampler, state, value);
     if (!valid_sampler_state(sampler, state))
         return err_invalid_call;
     count_state(state_.sampler[sampler][state] != value);
@@ -477,7 +468,7 @@ Result RecordingDevice::set_sampler_state(uint32_t sampler, uint32_t state, uint
 
 Result RecordingDevice::set_transform(uint32_t transform, const Matrix* matrix)
 {
-    record(call_line("set_transform", transform));
+    record_call("set_transform", transform);
     Matrix* slot = transform_slot(state_, transform);
     if (slot == nullptr || matrix == nullptr)
         return err_invalid_call;
@@ -488,7 +479,7 @@ Result RecordingDevice::set_transform(uint32_t transform, const Matrix* matrix)
 
 Result RecordingDevice::multiply_transform(uint32_t transform, const Matrix* matrix)
 {
-    record(call_line("multiply_transform", transform));
+    record_call("multiply_transform", transform);
     Matrix* slot = transform_slot(state_, transform);
     if (slot == nullptr || matrix == nullptr)
         return err_invalid_call;
@@ -500,8 +491,8 @@ Result RecordingDevice::set_viewport(const Viewport* viewport)
 {
     if (viewport == nullptr)
         return err_invalid_call;
-    record(call_line("set_viewport", viewport->x, viewport->y, viewport->width, viewport->height, viewport->min_z,
-        viewport->max_z));
+    record_call("set_viewport", viewport->x, viewport->y, viewport->width, viewport->height, viewport->min_z,
+        viewport->max_z);
     const SurfaceDesc target = render_target_->desc();
     if (viewport->width == 0 || viewport->height == 0 || viewport->x + viewport->width > target.width
         || viewport->y + viewport->height > target.height)
@@ -514,7 +505,7 @@ Result RecordingDevice::set_scissor_rect(const Rect* rect)
 {
     if (rect == nullptr)
         return err_invalid_call;
-    record(call_line("set_scissor_rect", rect->left, rect->top, rect->right, rect->bottom));
+    record_call("set_scissor_rect", rect->left, rect->top, rect->right, rect->bottom);
     state_.scissor = *rect;
     return ok;
 }
@@ -531,7 +522,7 @@ Result RecordingDevice::set_material(const Material* material)
 
 Result RecordingDevice::set_light(uint32_t index, const Light* light)
 {
-    record(call_line("set_light", index));
+    record_call("set_light", index);
     if (light == nullptr || light->type < light_point || light->type > light_directional)
         return err_invalid_call;
     const bool existed = index < state_.lights.size();
@@ -543,7 +534,7 @@ Result RecordingDevice::set_light(uint32_t index, const Light* light)
 
 Result RecordingDevice::light_enable(uint32_t index, bool enable)
 {
-    record(call_line("light_enable", index, enable ? 1 : 0));
+    record_call("light_enable", index, enable ? 1 : 0);
     LightSlot& slot = light_slot(state_, index);
     count_state(slot.enabled != enable);
     slot.enabled = enable;
@@ -553,7 +544,7 @@ Result RecordingDevice::light_enable(uint32_t index, bool enable)
 Result RecordingDevice::create_vertex_buffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool,
     VertexBuffer** buffer)
 {
-    record(call_line("create_vertex_buffer", length, usage, fvf, pool));
+    record_call("create_vertex_buffer", length, usage, fvf, pool);
     if (buffer == nullptr || length == 0 || ((usage & usage_dynamic) != 0 && pool == pool_managed))
         return err_invalid_call;
     if (const Result failure = take_create_failure(); failed(failure))
@@ -566,7 +557,7 @@ Result RecordingDevice::create_vertex_buffer(uint32_t length, uint32_t usage, ui
 Result RecordingDevice::create_index_buffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool,
     IndexBuffer** buffer)
 {
-    record(call_line("create_index_buffer", length, usage, format, pool));
+    record_call("create_index_buffer", length, usage, format, pool);
     if (buffer == nullptr || length == 0 || (format != fmt_index16 && format != fmt_index32)
         || ((usage & usage_dynamic) != 0 && pool == pool_managed))
         return err_invalid_call;
@@ -587,7 +578,7 @@ Result RecordingDevice::create_vertex_declaration(const VertexElement* elements,
 
 Result RecordingDevice::set_vertex_declaration(VertexDeclaration* declaration)
 {
-    record(call_line("set_vertex_declaration", declaration == nullptr ? "null" : "declaration"));
+    record_call("set_vertex_declaration", declaration == nullptr ? "null" : "declaration");
     rebind<VertexDeclaration>(state_.declaration, declaration);
     state_.fvf = 0;
     return ok;
@@ -595,7 +586,7 @@ Result RecordingDevice::set_vertex_declaration(VertexDeclaration* declaration)
 
 Result RecordingDevice::set_fvf(uint32_t fvf)
 {
-    record(call_line("set_fvf", fvf));
+    record_call("set_fvf", fvf);
     count_state(state_.fvf != fvf || state_.declaration != nullptr);
     rebind<VertexDeclaration>(state_.declaration, nullptr);
     state_.fvf = fvf;
@@ -604,7 +595,7 @@ Result RecordingDevice::set_fvf(uint32_t fvf)
 
 Result RecordingDevice::set_stream_source(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride)
 {
-    record(call_line("set_stream_source", stream, buffer == nullptr ? "null" : "buffer", offset, stride));
+    record_call("set_stream_source", stream, buffer == nullptr ? "null" : "buffer", offset, stride);
     if (stream >= max_streams)
         return err_invalid_call;
     rebind<VertexBuffer>(state_.streams[stream].buffer, buffer);
@@ -615,14 +606,14 @@ Result RecordingDevice::set_stream_source(uint32_t stream, VertexBuffer* buffer,
 
 Result RecordingDevice::set_indices(IndexBuffer* buffer)
 {
-    record(call_line("set_indices", buffer == nullptr ? "null" : "buffer"));
+    record_call("set_indices", buffer == nullptr ? "null" : "buffer");
     rebind<IndexBuffer>(state_.indices, buffer);
     return ok;
 }
 
 Result RecordingDevice::draw_primitive(uint32_t type, uint32_t start_vertex, uint32_t primitive_count)
 {
-    record(call_line("draw_primitive", type, start_vertex, primitive_count));
+    record_call("draw_primitive", type, start_vertex, primitive_count);
     if (state_.streams[0].buffer == nullptr)
         return err_invalid_call;
     ++draw_calls_;
@@ -632,8 +623,8 @@ Result RecordingDevice::draw_primitive(uint32_t type, uint32_t start_vertex, uin
 Result RecordingDevice::draw_indexed_primitive(uint32_t type, int32_t base_vertex, uint32_t min_index,
     uint32_t vertex_count, uint32_t start_index, uint32_t primitive_count)
 {
-    record(call_line("draw_indexed_primitive", type, base_vertex, min_index, vertex_count, start_index,
-        primitive_count));
+    record_call("draw_indexed_primitive", type, base_vertex, min_index, vertex_count, start_index,
+        primitive_count);
     if (state_.streams[0].buffer == nullptr || state_.indices == nullptr)
         return err_invalid_call;
     ++draw_calls_;
@@ -643,7 +634,7 @@ Result RecordingDevice::draw_indexed_primitive(uint32_t type, int32_t base_verte
 Result RecordingDevice::draw_primitive_up(uint32_t type, uint32_t primitive_count, const void* vertices,
     uint32_t stride)
 {
-    record(call_line("draw_primitive_up", type, primitive_count, stride));
+    record_call("draw_primitive_up", type, primitive_count, stride);
     if (vertices == nullptr)
         return err_invalid_call;
     // Drawing from memory unbinds stream 0 and the indices.
@@ -655,8 +646,8 @@ Result RecordingDevice::draw_primitive_up(uint32_t type, uint32_t primitive_coun
 Result RecordingDevice::draw_indexed_primitive_up(uint32_t type, uint32_t min_index, uint32_t vertex_count,
     uint32_t primitive_count, const void* indices, uint32_t index_format, const void* vertices, uint32_t stride)
 {
-    record(call_line("draw_indexed_primitive_up", type, min_index, vertex_count, primitive_count, index_format,
-        stride));
+    record_call("draw_indexed_primitive_up", type, min_index, vertex_count, primitive_count, index_format,
+        stride);
     if (vertices == nullptr || indices == nullptr)
         return err_invalid_call;
     rebind<VertexBuffer>(state_.streams[0].buffer, nullptr);
@@ -678,7 +669,7 @@ Result RecordingDevice::create_vertex_shader(const char* source, VertexShader** 
 
 Result RecordingDevice::set_vertex_shader(VertexShader* shader)
 {
-    record(call_line("set_vertex_shader", shader == nullptr ? "null" : "shader"));
+    record_call("set_vertex_shader", shader == nullptr ? "null" : "shader");
     rebind<VertexShader>(state_.vertex_shader, shader);
     return ok;
 }
@@ -696,14 +687,14 @@ Result RecordingDevice::create_pixel_shader(const char* source, PixelShader** sh
 
 Result RecordingDevice::set_pixel_shader(PixelShader* shader)
 {
-    record(call_line("set_pixel_shader", shader == nullptr ? "null" : "shader"));
+    record_call("set_pixel_shader", shader == nullptr ? "null" : "shader");
     rebind<PixelShader>(state_.pixel_shader, shader);
     return ok;
 }
 
 Result RecordingDevice::set_vertex_shader_constant_f(uint32_t first, const float* data, uint32_t count)
 {
-    record(call_line("set_vertex_shader_constant_f", first, count));
+    record_call("set_vertex_shader_constant_f", first, count);
     if (data == nullptr || first + count > max_vertex_constants)
         return err_invalid_call;
     std::memcpy(state_.vertex_constants[first].data(), data, count * 4 * sizeof(float));
@@ -712,7 +703,7 @@ Result RecordingDevice::set_vertex_shader_constant_f(uint32_t first, const float
 
 Result RecordingDevice::set_pixel_shader_constant_f(uint32_t first, const float* data, uint32_t count)
 {
-    record(call_line("set_pixel_shader_constant_f", first, count));
+    record_call("set_pixel_shader_constant_f", first, count);
     if (data == nullptr || first + count > max_pixel_constants)
         return err_invalid_call;
     std::memcpy(state_.pixel_constants[first].data(), data, count * 4 * sizeof(float));
@@ -721,7 +712,7 @@ Result RecordingDevice::set_pixel_shader_constant_f(uint32_t first, const float*
 
 Result RecordingDevice::create_query(uint32_t type, Query** query)
 {
-    record(call_line("create_query", type));
+    record_call("create_query", type);
     if (query == nullptr)
         return err_invalid_call;
     if (type != query_occlusion && type != query_event)
@@ -732,18 +723,18 @@ Result RecordingDevice::create_query(uint32_t type, Query** query)
 
 Result RecordingDevice::set_cursor_properties(uint32_t hot_x, uint32_t hot_y, Surface* image)
 {
-    record(call_line("set_cursor_properties", hot_x, hot_y));
+    record_call("set_cursor_properties", hot_x, hot_y);
     return image != nullptr ? ok : err_invalid_call;
 }
 
 void RecordingDevice::set_cursor_position(int32_t x, int32_t y, uint32_t flags)
 {
-    record(call_line("set_cursor_position", x, y, flags));
+    record_call("set_cursor_position", x, y, flags);
 }
 
 bool RecordingDevice::show_cursor(bool show)
 {
-    record(call_line("show_cursor", show ? 1 : 0));
+    record_call("show_cursor", show ? 1 : 0);
     const bool was = cursor_shown_;
     cursor_shown_ = show;
     return was;

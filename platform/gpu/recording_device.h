@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ public:
     // The recorded lines that start with `name` followed by a space or the end.
     std::vector<std::string> calls_named(std::string_view name) const;
     void clear_calls();
+    // Off: calls are neither written out nor kept, so a test can count a caller's own heap
+    // allocations; states and counters still follow.
+    void set_recording(bool on) { recording_ = on; }
     const DeviceState& state() const { return state_; }
     // Calls that set a render, stage or sampler state, a transform, the material or a light.
     uint32_t state_calls() const { return state_calls_; }
@@ -135,7 +139,17 @@ public:
 private:
     RecordingDevice(uint32_t width, uint32_t height);
     ~RecordingDevice() override;
-    void record(std::string line);
+    void record(const char* name);
+    template <class... Args>
+    void record_call(const char* name, Args... args)
+    {
+        if (!recording_)
+            return;
+        std::ostringstream out;
+        out << name;
+        ((out << ' ' << args), ...);
+        calls_.push_back(out.str());
+    }
     void count_state(bool changed);
     Result take_create_failure();
     void make_default_surfaces(uint32_t width, uint32_t height);
@@ -150,6 +164,7 @@ private:
     };
 
     std::vector<std::string> calls_;
+    bool recording_ = true;
     uint32_t state_calls_ = 0;
     uint32_t redundant_state_calls_ = 0;
     uint32_t draw_calls_ = 0;

@@ -1,5 +1,8 @@
 // 200 instances of five demo models drawn through the model render queue on the OpenGL device,
-// against the same frame with nothing queued (clear and present only).
+// against the same frame with nothing queued (clear and present only). The flush's own work
+// allocates nothing (RenderQueueTest.AWarmFlushMakesNoHeapAllocation counts it without GL); what
+// `flush_allocations_per_frame` still counts here is made inside the GL driver's indexed draw
+// calls (glDrawElementsBaseVertex on Mesa's software rasteriser).
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -16,6 +16,7 @@
 #include "render/shader_mgr.h"
 #include "render/shader_program.h"
 #include "render_fixture.h"
+#include "support/allocation_watch.h"
 #include "support/temp_dir.h"
 
 namespace render_test {
@@ -387,6 +388,38 @@ TEST_F(RenderQueueTest, MaterialSwitchesReachTheLightingEffect)
     EXPECT_FLOAT_EQ(lightingValue("NormalMap"), 1.0f);
     EXPECT_FLOAT_EQ(lightingValue("EnvMap"), 0.0f);  // no sky box
     EXPECT_EQ(drawnStarts(), (std::vector<int>{0, 6}));
+}
+
+TEST_F(RenderQueueTest, AWarmFlushMakesNoHeapAllocation)
+{
+    if (!test_support::watching_allocations())
+        GTEST_SKIP() << "allocations are counted only in the sanitizer build";
+    for (const float d : {5.0f, 1.0f, 4.0f, 2.0f, 3.0f})
+        addPointLight(d);
+    DrawRange strip = queue_test_group(12);
+    strip.strip = 1;
+    QueueTestMesh lit(*gfx, {queue_test_group(0), strip});
+    lit.flags_[0] = MATERIAL_SPECULAR_MAP;
+    lit.textures_[0][SLOT_SPECULAR] = 3;
+    lit.textures_[1][SLOT_NORMAL_MAP] = 4;
+    QueueTestMesh skinned(*gfx, {queue_test_group(0)});
+    skinned.skinned = true;
+    const auto queueFrame = [&] {
+        for (int i = 0; i < 20; ++i) {
+            queue(lit, 1);
+            queue(lit, 0);
+            queue(skinned, 1);
+        }
+    };
+    recorder()->set_recording(false);
+    queueFrame();
+    manager->drawRenderQueue(false);
+
+    queueFrame();
+    const long before = test_support::allocations_on_this_thread();
+    manager->drawRenderQueue(false);
+    EXPECT_EQ(test_support::allocations_on_this_thread() - before, 0);
+    EXPECT_EQ(skinned.skinnedDraws, 40);
 }
 
 }  // namespace

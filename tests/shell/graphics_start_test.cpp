@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/config_mgr.h"
+#include "recording_renderer.h"
+#include "render/shader_mgr.h"
 #include "shell/graphics_start.h"
 
 namespace {
@@ -30,6 +33,7 @@ TEST(VideoSettings, TextsMapToTheReceiversValues)
         const char* const name = c.setting != nullptr ? c.setting : "(absent)";
         EXPECT_EQ(texture_filtering_mode(c.setting), c.filtering) << name;
         EXPECT_EQ(cloud_quality(c.setting), c.clouds) << name;
+        EXPECT_EQ(lighting_quality(c.setting), c.clouds) << name;
         EXPECT_EQ(water_reflection(c.setting), c.reflection) << name;
         EXPECT_EQ(terrain_visibility(c.setting, 7), c.visibility) << name;
     }
@@ -41,6 +45,30 @@ TEST(VideoSettings, GammaOffInAnyCaseIsOne)
     EXPECT_FLOAT_EQ(gamma_value("OFF"), 1.0f);
     EXPECT_FLOAT_EQ(gamma_value("1.4"), 1.4f);
     EXPECT_FLOAT_EQ(gamma_value(nullptr), 1.0f);
+}
+
+class DisplaySettingsTest : public shell_test::RecordingRendererTest {
+protected:
+    void SetUp() override
+    {
+        RecordingRendererTest::SetUp();
+        ASSERT_TRUE(config_mgr.setupDefaults());
+    }
+    void TearDown() override
+    {
+        ShaderMgr::instance()->setQuality(2);
+        ShaderMgr::instance()->unloadEffects();
+        RecordingRendererTest::TearDown();
+    }
+};
+
+TEST_F(DisplaySettingsTest, LightingQualityReachesTheShaderManager)
+{
+    for (const auto& [setting, level] : {std::pair{"LOW", 0}, std::pair{"MEDIUM", 1}, std::pair{"HIGH", 2}}) {
+        config_mgr.setString("LightingQuality", setting);
+        apply_display_settings(false);
+        EXPECT_EQ(ShaderMgr::instance()->quality(), level) << setting;
+    }
 }
 
 }  // namespace
