@@ -2,13 +2,13 @@
 // patrol lists, fleet recall, damage and repair, relocation and race and caste.
 #include <new>
 
+#include "ai/break_off.h"
 #include "core/diagnostics.h"
 #include "core/region_table.h"
 #include "hud/object_names.h"
-#include "ai/break_off.h"
 #include "mission/script_groups.h"
-#include "mission/script_strings.h"
 #include "mission/script_run_state.h"
+#include "mission/script_strings.h"
 #include "objects/dynamic.h"
 #include "objects/status_text.h"
 #include "objects/type_tables.h"

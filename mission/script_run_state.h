@@ -32,11 +32,18 @@ bool script_object_action(script_run_state& run, const uint8_t* instr);
 // The visitor actions report failure by skipping the next instruction: `failed` is set then.
 bool script_visitor_action(const script_run_state& run, const uint8_t* instr, bool& failed);
 // The actions on the world, the player record and the campaign, and the groups they fall in:
-// cargo, messages and the player record, world settings and the campaign.
+// cargo, messages and the player record, world settings and the campaign, new objects, and
+// time, sound and planets.
 void script_world_action(script_run_state& run, const uint8_t* instr);
 bool script_cargo_action(const script_run_state& run, const uint8_t* instr);
 bool script_record_action(const script_run_state& run, const uint8_t* instr);
 bool script_setting_action(const uint8_t* instr);
+bool script_launch_action(const script_run_state& run, const uint8_t* instr);
+bool script_planet_action(const script_run_state& run, const uint8_t* instr);
+
+// The offset of the time of day that moves a planet's local time on to the time wanted (both in
+// minutes of a 24-hour day), counted in the planet's own day of day_length game minutes.
+uint32_t script_time_of_day_offset(int wanted, int local_minutes, int32_t day_length);
 
 // The tow action's mode and follow-up order, from the opcode tokens a script names them by.
 int script_tow_mode(uint8_t token);

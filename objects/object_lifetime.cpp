@@ -43,8 +43,11 @@ dynamic* dynamic_allocate()
     return object;
 }
 
+uint32_t dynamic_release_count = 0;
+
 void dynamic_release(dynamic* object)
 {
+    ++dynamic_release_count;
     delete object;
 }
 

@@ -6,6 +6,8 @@
 // equipment manager, the model instance); free_parts releases it that way.
 #pragma once
 
+#include <cstdint>
+
 struct dynamic;
 
 // A record at its start values, belonging to no craft slot and no crew member; an allocation
@@ -14,6 +16,8 @@ dynamic* dynamic_allocate();
 
 // Frees the record itself; what it owns must have been released with free_parts.
 void dynamic_release(dynamic* object);
+// Records given back so far: a walk over saved pointers sees from it whether any may be gone.
+extern uint32_t dynamic_release_count;
 
 // Frees the objects that region items own and clears the items' object references; runs before
 // the region table itself is freed.

@@ -9,6 +9,7 @@
 #include "core/diagnostics.h"
 #include "core/game_clock_text.h"
 #include "hud/object_names.h"
+#include "mission/script_dispatch.h"
 #include "mission/script_signals.h"
 #include "objects/dynamic.h"
 #include "sound/frame_sound.h"
@@ -25,10 +26,6 @@ constexpr int event_kind_count = static_cast<int>(std::size(event_kind_names));
 
 // AG events are frequent: they are logged only at the most detailed levels.
 constexpr int event_ag_log_level = 3;
-
-// Script trigger bytes: an armed trigger's code is one below its fired code.
-constexpr uint8_t trigger_fired_a = 32;
-constexpr uint8_t trigger_fired_b = 30;
 
 // The next due time of a repeating event: at least one unit later, so it cannot come due again
 // in the walk that fired it, and held at the largest time rather than wrapping into the past.
@@ -68,18 +65,6 @@ void event_resupply(const event& node)
         std::fprintf(debug_log, "resupply of %s complete\n", object_display_name(object));
 }
 
-void event_rearm_trigger(const event& node)
-{
-    const dynamic* const object = node.payload.object;
-    if (object == nullptr || object->script == nullptr || node.value < 0)
-        return;
-    // Trigger bytes are the one part of a script that changes while it runs; the code is the
-    // mission's own writable buffer.
-    uint8_t& trigger = const_cast<uint8_t*>(object->script)[node.value];
-    if (trigger == trigger_fired_a || trigger == trigger_fired_b)
-        --trigger;
-}
-
 void event_play_sound(event& node)
 {
     if (node.repeats < 0)
@@ -117,7 +102,7 @@ void event_fire(event* node)
                   node->key, 0);
         break;
     case EVENT_RST_DETECT:
-        event_rearm_trigger(*node);
+        script_rearm_detect(node->payload.object, node->value);
         break;
     case EVENT_SET_SOUND:
         event_play_sound(*node);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "mission/script_bytecode.h"
@@ -14,7 +15,12 @@ namespace test_support {
 
 class Block {
 public:
-    Block() { bytes_ = {0x15, 0, 0, 1, 0}; }
+    // A trigger byte and its operands after the block length; a signal of key 1 by default.
+    explicit Block(uint8_t trigger = SCRIPT_ON_SIGNAL, std::initializer_list<uint8_t> operands = {1, 0})
+    {
+        bytes_ = {trigger, 0, 0};
+        bytes_.insert(bytes_.end(), operands);
+    }
 
     Block& op(uint8_t code) { return u8(code); }
     Block& u8(uint8_t value)
@@ -45,14 +51,21 @@ public:
     }
     size_t size() const { return bytes_.size(); }
 
+    // The block's bytes, its length filled in.
+    std::vector<uint8_t> bytes() const
+    {
+        std::vector<uint8_t> out = bytes_;
+        const int16_t length = static_cast<int16_t>(out.size() - 1);
+        out[1] = static_cast<uint8_t>(length & 0xFF);
+        out[2] = static_cast<uint8_t>(length >> 8);
+        return out;
+    }
+
     // Gives the object the block as its script and runs it.
     void run(dynamic& object)
     {
-        script_ = bytes_;
+        script_ = bytes();
         script_.push_back(SCRIPT_END);
-        const int16_t length = static_cast<int16_t>(bytes_.size() - 1);
-        script_[1] = static_cast<uint8_t>(length & 0xFF);
-        script_[2] = static_cast<uint8_t>(length >> 8);
         object.script = script_.data();
         object.script_size = static_cast<int16_t>(bytes_.size());
         script_run(&object, script_.data());
@@ -61,6 +74,33 @@ public:
 private:
     std::vector<uint8_t> bytes_;
     std::vector<uint8_t> script_;
+};
+
+// A whole script for an object: one always-live section holding the blocks, then the end byte.
+class Script {
+public:
+    explicit Script(std::initializer_list<Block> blocks)
+    {
+        bytes_ = {SCRIPT_SECTION, 0, 0, 0, 0};
+        for (const Block& block : blocks) {
+            const std::vector<uint8_t> b = block.bytes();
+            bytes_.insert(bytes_.end(), b.begin(), b.end());
+        }
+        const int16_t length = static_cast<int16_t>(bytes_.size() + 1);
+        bytes_[3] = static_cast<uint8_t>(length & 0xFF);
+        bytes_[4] = static_cast<uint8_t>(length >> 8);
+        bytes_.push_back(SCRIPT_END);
+    }
+
+    void attach(dynamic& object)
+    {
+        object.script = bytes_.data();
+        object.script_size = static_cast<int16_t>(bytes_.size() - 1);
+        object.script_blocks = bytes_.data();
+    }
+
+private:
+    std::vector<uint8_t> bytes_;
 };
 
 }  // namespace test_support

@@ -9,6 +9,7 @@
 #include "hud/speaker_names.h"
 #include "mission/campaign.h"
 #include "mission/save_file_globals.h"
+#include "mission/script_run_state.h"
 #include "objects/dynamic.h"
 #include "script_block.h"
 #include "script_world.h"
@@ -187,6 +188,23 @@ TEST_F(ScriptWorldActionsTest, ASpeakerFromOutsideKeepsItsName)
     ASSERT_NE(script_speaker_name, nullptr);
     EXPECT_NE(log.text().find("broadcast -34,,MENU_SELECT.WAV"), std::string::npos);
     script_speaker_name = nullptr;
+}
+
+TEST(ScriptTimeOfDay, TheOffsetRunsForwardInThePlanetsDay)
+{
+    struct Case {
+        int wanted;
+        int local;
+        int32_t day_length;
+        uint32_t offset;
+    };
+    const Case cases[] = {
+        {18 * 60 + 30, 19 * 60, 1440, 1410},  // back half an hour is forward almost a day
+        {19 * 60, 18 * 60 + 30, 1440, 30},
+        {12 * 60, 0, 40320, 20160},           // a moon's day is 28 Earth days long
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(script_time_of_day_offset(c.wanted, c.local, c.day_length), c.offset) << c.wanted;
 }
 
 }  // namespace

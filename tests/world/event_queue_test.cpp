@@ -267,7 +267,9 @@ TEST_F(EventQueueTest, TriggerEventRearmsOnlyFiredTriggerBytes)
     uint8_t script[] = {32, 30, 31, 29, 7};
     dynamic scripted;
     scripted.script = script;
-    for (int32_t offset = 0; offset < 5; ++offset)
+    scripted.script_size = 5;
+    // Offsets come from saved events: those past the script are refused.
+    for (const int32_t offset : {0, 1, 2, 3, 4, 5, 1000})
         event_add(EVENT_RST_DETECT, &scripted, 2, &minute_events, offset, 0, 0);
     event_add(EVENT_RST_DETECT, nullptr, 2, &minute_events, 0, 0, 0);
     events_fire_due(&minute_events, 2);
