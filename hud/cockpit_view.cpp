@@ -1,6 +1,7 @@
 #include "hud/cockpit_view.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "ai/item_manager.h"
 #include "core/config_mgr.h"
@@ -72,25 +73,42 @@ void cockpit_text(const char* text, int y)
 void cockpit_place_line(const dynamic& object)
 {
     char line[cockpit_label_size];
-    std::snprintf(line, sizeof line, "%s:%s/%s/%s/%s", text_lookup("REGION"), region_name(object.region),
+    // An object between regions has no region to name.
+    const char* const where = object.region != nullptr ? region_name(object.region) : "";
+    std::snprintf(line, sizeof line, "%s:%s/%s/%s/%s", text_lookup("REGION"), where,
                   pte_site_text_at(object.pos, '-'), pte_mzone_name_at(object.pos), pte_scene_name_at(object.pos));
     cockpit_text(line, hud_h(456));
+}
+
+// Where the next part of a line goes, and the room left for it (at least the final zero).
+struct cockpit_line_end {
+    char* at;
+    size_t room;
+};
+
+cockpit_line_end cockpit_end_of(char (&line)[cockpit_label_size])
+{
+    const size_t used = std::strlen(line);
+    return {line + used, sizeof line - used};
 }
 
 void cockpit_motion_line(dynamic& object)
 {
     char line[cockpit_label_size];
-    int used = std::snprintf(line, sizeof line, "%s: %03d", text_lookup("HEADING"), view_heading(object.orient));
+    std::snprintf(line, sizeof line, "%s: %03d", text_lookup("HEADING"), view_heading(object.orient));
     const ::objdef* const type = object.type_record();
-    const auto room = [&used] { return used < cockpit_label_size ? static_cast<size_t>(cockpit_label_size - used) : 0u; };
-    if ((object.flags & cockpit_moving_flags) != 0 && type != nullptr && (type->flags & cockpit_type_moves) != 0)
-        used += std::snprintf(line + used, room(), " %s %f MPS ", text_lookup("SPEED"), vec3d_length(object.vel));
+    if ((object.flags & cockpit_moving_flags) != 0 && type != nullptr && (type->flags & cockpit_type_moves) != 0) {
+        const cockpit_line_end end = cockpit_end_of(line);
+        std::snprintf(end.at, end.room, " %s %f MPS ", text_lookup("SPEED"), vec3d_length(object.vel));
+    }
     if (object.region != nullptr && object.region->surface_kind != 0) {
-        used += std::snprintf(line + used, room(), " %s: ", text_lookup("ALTITUDE"));
-        if (room() > 0 && (object.flags & DYN_FLAG_LIVE) != 0)
-            object.altitude_text(line + used, room(), true, false, false);
-        else if (room() > 0)
-            std::snprintf(line + used, room(), "%d MSL", static_cast<int>(object.pos.y / cockpit_feet_per_metre));
+        const cockpit_line_end label = cockpit_end_of(line);
+        std::snprintf(label.at, label.room, " %s: ", text_lookup("ALTITUDE"));
+        const cockpit_line_end end = cockpit_end_of(line);
+        if ((object.flags & DYN_FLAG_LIVE) != 0)
+            object.altitude_text(end.at, end.room, true, false, false);
+        else
+            std::snprintf(end.at, end.room, "%d MSL", static_cast<int>(object.pos.y / cockpit_feet_per_metre));
     }
     cockpit_text(line, hud_h(468));
 }

@@ -5,25 +5,24 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "core/object_types.h"
 #include "draw/camera_view.h"
 #include "draw/fake_gfx.h"
 #include "draw/g2d_batch.h"
-#include "draw/g2d_frame.h"
 #include "hud/cockpit_view.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
-#include "mission/save_file_globals.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "platform/gpu/device_types.h"
-#include "render/host_services.h"
 #include "support/gl_renderer.h"
 #include "support/object_kit.h"
-#include "world/frame_clock.h"
+#include "support/screen_size.h"
 
 namespace {
 
@@ -68,11 +67,6 @@ protected:
         draw_test::reset_batch_type<g2d_batch_1>();
         gl = std::make_unique<test_support::GlRenderer>(size.width, size.height);
         ASSERT_TRUE(gl->ok()) << SDL_GetError();
-        saved_ = {screen_width, screen_height, screen_half_width, view_center_x, aim_center_y};
-        screen_width = size.width;
-        screen_height = size.height;
-        screen_half_width = view_center_x = size.width / 2;
-        aim_center_y = size.height / 2;
         objects.types({test_support::object_type("NONE.3D", OBJTYPE_CARGO, pixels_type_flies)});
         objects.craft_slots();
         dynamic& fighter = craft_slots[pixels_fighter_slot];
@@ -93,11 +87,6 @@ protected:
     {
         player_craft = nullptr;
         view_mode = 0;
-        screen_width = saved_.width;
-        screen_height = saved_.height;
-        screen_half_width = saved_.half_width;
-        view_center_x = saved_.centre_x;
-        aim_center_y = saved_.aim_y;
     }
 
     std::vector<uint32_t> frame()
@@ -126,18 +115,10 @@ protected:
         return true;
     }
 
-    struct saved_screen {
-        int width;
-        int height;
-        int half_width;
-        int centre_x;
-        int aim_y;
-    };
-
+    test_support::ScreenSizeScope screen{GetParam().width, GetParam().height};
     std::unique_ptr<test_support::GlRenderer> gl;
     test_support::ObjectKit objects;
     frame3d camera_frame{};
-    saved_screen saved_{};
 };
 
 TEST_P(HudPixelsTest, TheHudColourShowsAtTheCrossAndInItsPlacesOnly)
@@ -147,6 +128,9 @@ TEST_P(HudPixelsTest, TheHudColourShowsAtTheCrossAndInItsPlacesOnly)
     const uint32_t colour = hud_colour_argb();
     std::vector<int> lit_in(std::size(pixels_places), 0);
     int outside = 0;
+    // The gun cross reaches 3 layout units from the aim point.
+    const int cross_x = 3 * size.width / 640 + 1;
+    const int cross_y = 3 * size.height / 480 + 1;
     bool cross = false;
     for (int y = 0; y < size.height; ++y) {
         for (int x = 0; x < size.width; ++x) {
@@ -162,7 +146,7 @@ TEST_P(HudPixelsTest, TheHudColourShowsAtTheCrossAndInItsPlacesOnly)
             }
             if (!placed && outside++ == 0)
                 ADD_FAILURE() << "lit outside the layout at " << x << "," << y;
-            if (std::abs(x - size.width / 2) <= 3 * size.width / 640 + 1 && std::abs(y - size.height / 2) <= 3 * size.height / 480 + 1)
+            if (std::abs(x - size.width / 2) <= cross_x && std::abs(y - size.height / 2) <= cross_y)
                 cross = cross || near_colour(pixel, colour);
         }
     }

@@ -9,17 +9,16 @@
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "core/vec3d.h"
-#include "draw/camera_view.h"
 #include "draw/g2d_frame.h"
 #include "hud/flight_instruments.h"
 #include "hud/terrain_warning.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
-#include "render/host_services.h"
 #include "support/fake_sound.h"
 #include "support/hud_recorder.h"
 #include "support/object_kit.h"
+#include "support/screen_size.h"
 #include "world/frame_clock.h"
 
 namespace {
@@ -37,12 +36,6 @@ protected:
         objects.types({test_support::object_type("NONE.3D", OBJTYPE_CARGO),
             test_support::object_type("TARGET.3D", OBJTYPE_CARGO)});
         objects.craft_slots();
-        saved_ = {screen_width, screen_height, screen_half_width, view_center_x, aim_center_y};
-        screen_width = 640;
-        screen_height = 480;
-        screen_half_width = 320;
-        view_center_x = 320;
-        aim_center_y = 240;
         set_viewport(0, 0, 639, 479);
         craft = &craft_slots[instruments_fighter_slot];
         player_craft = craft;
@@ -59,31 +52,15 @@ protected:
         terrain_warning_repeat_ms = 0;
     }
 
-    void TearDown() override
-    {
-        player_craft = nullptr;
-        screen_width = saved_.width;
-        screen_height = saved_.height;
-        screen_half_width = saved_.half_width;
-        view_center_x = saved_.centre_x;
-        aim_center_y = saved_.aim_y;
-    }
+    void TearDown() override { player_craft = nullptr; }
 
     std::vector<hud_call> circles() const { return recorder.of(hud_op::circle); }
 
-    struct saved_screen {
-        int width;
-        int height;
-        int half_width;
-        int centre_x;
-        int aim_y;
-    };
-
+    test_support::ScreenSizeScope screen{640, 480};
     test_support::ObjectKit objects;
     HudRecorder recorder;
     dynamic* craft = nullptr;
     craft_control* control = nullptr;
-    saved_screen saved_{};
 };
 
 TEST_F(FlightInstrumentsTest, PathMarkerShowsWhereTheCraftGoesAndLosesItsCircleFlyingBackwards)

@@ -19,9 +19,9 @@
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
-#include "render/host_services.h"
 #include "support/hud_recorder.h"
 #include "support/object_kit.h"
+#include "support/screen_size.h"
 #include "world/frame_clock.h"
 
 namespace {
@@ -37,12 +37,6 @@ class HudDrawTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        saved_width_ = screen_width;
-        saved_height_ = screen_height;
-        screen_width = 640;
-        screen_height = 480;
-        screen_half_width = 320;
-        aim_center_y = 240;
         objects.types({test_support::object_type("NONE.3D", OBJTYPE_CARGO, hud_test_type_flies)});
         objects.craft_slots();
         fly(hud_test_fighter);
@@ -51,8 +45,6 @@ protected:
 
     void TearDown() override
     {
-        screen_width = saved_width_;
-        screen_height = saved_height_;
         player_craft = nullptr;
         viewed_object = nullptr;
         view_toggle = 0;
@@ -73,11 +65,10 @@ protected:
 
     craft_control& control() { return *craft_control_of(player_craft); }
 
+    test_support::ScreenSizeScope screen{640, 480};
     test_support::ObjectKit objects;
     test_support::HudRecorder recorder;
     frame3d camera_frame{};
-    int saved_width_ = 0;
-    int saved_height_ = 0;
 };
 
 TEST_F(HudDrawTest, NothingIsDrawnWhileTheHudIsSwitchedOff)
@@ -149,7 +140,8 @@ TEST_F(HudDrawTest, EachPanelGroupFollowsItsSwitchOrItsAlert)
         for (const std::string& text : recorder.texts())
             clock = clock || text.find('/') != std::string::npos;
         EXPECT_EQ(clock, c.clock) << "panels " << c.panels << " alerts " << c.alerts;
-        EXPECT_EQ(recorder.hasLine(318, 240, 317, 240), c.instruments) << "panels " << c.panels << " alerts " << c.alerts;
+        EXPECT_EQ(recorder.hasLine(318, 240, 317, 240), c.instruments)
+            << "panels " << c.panels << " alerts " << c.alerts;
     }
 }
 
@@ -204,6 +196,26 @@ TEST_F(HudDrawTest, OtherViewsShowTheirLabelAndNoHud)
     view_mode = 32;
     cockpit_view_draw(nullptr, camera_frame);
     EXPECT_TRUE(recorder.of(hud_op::text).empty()) << "the tactical map has no label";
+}
+
+// The external camera on a craft between regions: the label names it, and the lines under it give
+// no region, the heading and the speed of a live flying object.
+TEST_F(HudDrawTest, TheExternalViewDescribesTheViewedObject)
+{
+    view_mode = 31;
+    external_view_mode = 1;
+    viewed_object = player_craft;
+    cockpit_view_draw(nullptr, camera_frame);
+    external_view_mode = 0;
+    const test_support::hud_call* const label =
+        recorder.text(std::string("COCKPIT_VIEW_LOCKED COCKPIT_VIEW_OF ") + object_display_name(player_craft));
+    ASSERT_NE(label, nullptr);
+    const test_support::hud_call* const place = recorder.text("REGION:///");
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->at, (std::vector<int>{1, 456}));
+    const test_support::hud_call* const motion = recorder.text("HEADING: 000 SPEED 0.000000 MPS ");
+    ASSERT_NE(motion, nullptr);
+    EXPECT_EQ(motion->at, (std::vector<int>{1, 468}));
 }
 
 // A person holding a zoom weapon: the zoom overlay while zoomed, the scope overlay with its vision
