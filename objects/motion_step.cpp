@@ -98,7 +98,7 @@ void motion_settle_fixed(dynamic& object)
     if (!unsettled || !pte_in_fine_grid_at(motion_vec_a))
         return;
     motion_vec_a.z = pte_height_at(motion_vec_a) + object.ground_height();
-    const bool fine = terrain_fine_grid != 0;
+    const bool fine = terrain_fine_hit != 0;
     object.pos = motion_vec_a;
     object.orient.origin = motion_vec_a;
     object.map_flags = static_cast<uint8_t>(object.map_flags | 1 | (fine ? 2 : 0));

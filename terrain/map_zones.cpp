@@ -4,7 +4,6 @@
 
 #include "core/diagnostics.h"
 
-bool terrain_rebuild_pending = false;
 map_zone_script_fn map_zone_script = nullptr;
 
 const map_zone* pte_find_mzone(const char* planet, const char* zone, double& half_size)
@@ -14,9 +13,4 @@ const map_zone* pte_find_mzone(const char* planet, const char* zone, double& hal
     if (found == nullptr && debug_log != nullptr)
         std::fprintf(debug_log, "Cannot locate MZONE: %s on planet %s\n", zone, planet);
     return found;
-}
-
-void pte_invalidate()
-{
-    terrain_rebuild_pending = true;
 }

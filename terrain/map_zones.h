@@ -16,12 +16,10 @@ inline constexpr double map_zone_cell_size = 204800.0;
 // in metres; null when either is unknown.
 const map_zone* pte_find_mzone(const char* planet, const char* zone, double& half_size);
 
-// Makes the next frame rebuild the terrain window and its surface objects.
+// Makes the next camera update move the terrain window and place its surface objects again.
 void pte_invalidate();
-// Set by pte_invalidate until the terrain window is rebuilt.
-extern bool terrain_rebuild_pending;
 
-// TODO(stand-in): no planet map is loaded yet, so no zone is found unless a script (tests)
-// answers the lookups.
+// TODO(stand-in): the zone queries over the loaded planet come with the surface objects; no zone
+// is found unless a script (tests) answers the lookups.
 using map_zone_script_fn = const map_zone* (*)(const char* planet, const char* zone, double& half_size);
 extern map_zone_script_fn map_zone_script;

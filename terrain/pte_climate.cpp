@@ -9,6 +9,7 @@
 #include "terrain/pte_planet_load.h"
 #include "terrain/pte_stand_ins.h"
 #include "terrain/pte_terrain.h"
+#include "terrain/terrain_view.h"
 
 int weather_level = -1;
 float weather_value = -1.0f;

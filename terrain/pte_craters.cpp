@@ -7,7 +7,7 @@
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_map_files.h"
 #include "terrain/pte_planet_load.h"
-#include "terrain/pte_stand_ins.h"
+#include "terrain/terrain_view.h"
 #include "terrain/pte_terrain.h"
 
 pte_crater_def crater_table[pte_max_craters];

@@ -1,4 +1,6 @@
 // Engine start-up and shutdown, in the order the engine's parts depend on each other.
+#include "terrain/fine_grid.h"
+#include "terrain/patch_buffers.h"
 #include "terrain/pte_craters.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_objects.h"

@@ -14,6 +14,9 @@
 #include "terrain/pte_stand_ins.h"
 #include "terrain/pte_terrain.h"
 #include "terrain/pte_textures.h"
+#include "terrain/terrain_cells.h"
+#include "terrain/terrain_view.h"
+#include "terrain/terrain_window.h"
 
 pte_planet_record* pte_planet = nullptr;
 pte_planet_type* pte_current_type = nullptr;

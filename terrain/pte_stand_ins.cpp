@@ -3,46 +3,8 @@
 #include "terrain/pte_terrain.h"
 #include "terrain/pte_vegetation_lists.h"
 
-// TODO(stand-in): the terrain window, its patches, the fine grid and the far terrain are not
-// built yet; the view only keeps the position it is given and no window is made.
-double view_u = 100000.0;
-double view_v = 100000.0;
-float view_height = 10.0f;
-float view_offset_u = 100.0f;
-float view_offset_v = 100.0f;
-int view_cell_u = 0;
-int view_cell_v = 0;
-int view_abs_cell_u = 0;
-int view_abs_cell_v = 0;
-int window_origin[2] = {};
-TerrainCell terrain_cells[256][256];
-float fine_grid_heights[96][96];
-
-float pte2FineHeight(int x, int y)
-{
-    const auto clamp = [](int k) { return k < 0 ? 0 : k > 95 ? 95 : k; };
-    return fine_grid_heights[clamp(x)][clamp(y)];
-}
-
-void pte2SetViewPosition(double u, double height, double v)
-{
-    view_u = u;
-    view_v = v;
-    view_height = static_cast<float>(height);
-}
-
-void pte2UpdateTerrain(pte_terrain& state, int mode)
-{
-    (void)mode;
-    state.rebuild = 0;
-    state.relight = 0;
-}
-
-void pte2CreatePatchBuffers()
-{
-}
-
-void pte2ReleasePatchBuffers()
+// TODO(stand-in): the far terrain is not built yet; a window move has nothing far to refresh.
+void pte2FarTerrainRefresh()
 {
 }
 
@@ -55,18 +17,6 @@ void pte2FarTerrainReload()
 }
 
 void pte2FarTerrainRelease()
-{
-}
-
-void pte2FineGridInit()
-{
-}
-
-void pte2FineGridFree()
-{
-}
-
-void pte2InitCoastalHeights()
 {
 }
 

@@ -9,11 +9,16 @@
 #include "core/diagnostics.h"
 #include "platform/gpu/device_types.h"
 #include "platform/window/window.h"
+#include "terrain/fine_grid.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_map_files.h"
 #include "terrain/pte_planet_load.h"
 #include "terrain/pte_stand_ins.h"
 #include "terrain/pte_textures.h"
+#include "terrain/terrain_cells.h"
+#include "terrain/terrain_patches.h"
+#include "terrain/terrain_view.h"
+#include "terrain/terrain_window.h"
 
 pte_terrain terrain;
 uint8_t special_ground_index[4];

@@ -1,11 +1,7 @@
 #include "terrain/start_services.h"
 
-#include "terrain/ground_probe.h"
-
-// TODO(stand-in): the terrain engine keeps no world state yet; there is nothing to stop.
-void pte_reset()
-{
-}
+#include "terrain/pte_terrain.h"
+#include "terrain/terrain_view.h"
 
 // TODO(stand-in): the terrain has no weather yet.
 void pte2SetWeather(int weather)
@@ -13,16 +9,12 @@ void pte2SetWeather(int weather)
     (void)weather;
 }
 
-// TODO(stand-in): the terrain window is not built yet; there is no origin to move.
 void pte_set_origin(double x, double height, double z)
 {
-    (void)x;
-    (void)height;
-    (void)z;
+    pte2SetViewPosition(x, height, z);
 }
 
-// TODO(stand-in): the planet's height map is not read yet; the ground probe answers.
 float pte_ground_height(double x, double z)
 {
-    return pte_height_at({x, z, 0.0});
+    return pte2HeightAtTerrain(x, z);
 }

@@ -1,10 +1,13 @@
 // Loading a planet against a plain read of its two map files ("load_per_plain_read": how many
-// plain reads one load costs), and the engine-space height query, which may not allocate.
+// plain reads one load costs), the engine-space height query, which may not allocate; a one-cell
+// window move against a full rebuild ("move_per_rebuild"), the game's height query per call, and
+// the per-frame camera update without a move, which may not allocate either.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "core/file_layer.h"
 #include "render/gfx.h"
@@ -13,8 +16,14 @@
 #include "support/terrain_data_builder.h"
 #include "support/texture_gfx.h"
 #include "terrain/pte_planet_load.h"
-#include "terrain/pte_stand_ins.h"
+#include "core/region_table.h"
+#include "draw/camera_view.h"
+#include "terrain/ground_probe.h"
+#include "terrain/pte_interface.h"
 #include "terrain/pte_terrain.h"
+#include "terrain/terrain_cells.h"
+#include "terrain/terrain_view.h"
+#include "terrain/terrain_window.h"
 
 namespace {
 
@@ -97,5 +106,82 @@ void BM_terrain_height_at(benchmark::State& state)
     state.counters["ns_per_call"] = seconds * 1e9 / (static_cast<double>(state.iterations()) * calls);
 }
 BENCHMARK(BM_terrain_height_at)->Unit(benchmark::kMillisecond);
+
+// Seconds per call of the step, over `calls` calls.
+double terrain_bench_seconds(int calls, const std::function<void(int)>& step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int k = 0; k < calls; ++k)
+        step(k);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / calls;
+}
+
+void BM_terrain_window_move(benchmark::State& state)
+{
+    const TerrainBenchData data;
+    pte2LoadPlanet(terrain, "Terra", 1);
+    double move = 0.0;
+    double rebuild = 0.0;
+    for (auto _ : state) {
+        // Back and forth across one cell border, so every call refills one column.
+        move = terrain_bench_seconds(20, [](int k) { pte2SetViewPosition(view_u + (k % 2 == 0 ? 800.0 : -800.0), 10.0, view_v); });
+        rebuild = terrain_bench_seconds(5, [](int) {
+            terrain.rebuild = 1;
+            pte2UpdateTerrain(terrain, true);
+        });
+    }
+    state.counters["move_per_rebuild"] = move / rebuild;
+    state.counters["rebuild_ms"] = rebuild * 1e3;
+}
+BENCHMARK(BM_terrain_window_move)->Unit(benchmark::kMillisecond);
+
+void BM_terrain_game_height_query(benchmark::State& state)
+{
+    const TerrainBenchData data;
+    pte2LoadPlanet(terrain, "Terra", 1);
+    constexpr int calls = 1000000;
+    const bool counted = test_support::watching_allocations();
+    long allocations = 0;
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const long before = test_support::allocations_on_this_thread();
+        float sum = 0.0f;
+        seconds += terrain_bench_seconds(calls, [&sum](int k) {
+            sum += pte_height_at({static_cast<double>(k % 100000) - 50000.0, static_cast<double>((k * 37) % 100000) - 50000.0, 0.0});
+        });
+        benchmark::DoNotOptimize(sum);
+        allocations += test_support::allocations_on_this_thread() - before;
+    }
+    if (counted && allocations != 0)
+        state.SkipWithError("the height query allocated");
+    state.counters["ns_per_call"] = seconds * 1e9 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_terrain_game_height_query)->Unit(benchmark::kMillisecond);
+
+void BM_terrain_camera_update_in_place(benchmark::State& state)
+{
+    const TerrainBenchData data;
+    pte_init();
+    region_item item;
+    item.day_length = 1440;
+    region terra;
+    terra.name = "Terra";
+    terra.entry_item = &item;
+    frame3d viewer;
+    frame3d_identity(viewer);
+    pte_update_camera(&terra, viewer, 0, 1);
+    const bool counted = test_support::watching_allocations();
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = test_support::allocations_on_this_thread();
+        benchmark::DoNotOptimize(pte_update_camera(&terra, viewer, 0, 1));
+        allocations += test_support::allocations_on_this_thread() - before;
+    }
+    if (counted && allocations != 0)
+        state.SkipWithError("the camera update allocated");
+    state.SetLabel(counted ? "no allocation" : "allocations not counted in this build");
+    pte_shutdown();
+}
+BENCHMARK(BM_terrain_camera_update_in_place);
 
 }  // namespace

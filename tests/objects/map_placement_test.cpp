@@ -10,6 +10,7 @@
 #include "objects/recorded_calls.h"
 #include "support/object_kit.h"
 #include "terrain/map_zones.h"
+#include "terrain/pte_interface.h"
 
 namespace {
 
@@ -41,14 +42,14 @@ protected:
         surface_->surface_kind = 7;
         planet_.name = "Terra";
         map_zone_script = placed_zone_script;
-        terrain_rebuild_pending = false;
+        pte_window_dirty = 0;
         clear_recorded_calls();
     }
 
     void TearDown() override
     {
         map_zone_script = nullptr;
-        terrain_rebuild_pending = false;
+        pte_window_dirty = 0;
         if (object_ != nullptr) {
             object_->free_parts(false);
             dynamic_release(object_);
@@ -75,7 +76,7 @@ TEST_F(MapPlacementTest, TheZoneCellAndMapPointGiveThePositionAndTheHeadingTheFa
     dynamic& tank = make(PLACED_TANK);
     tank.place_on_map(planet_, "Delta", 500.0, 700.0, 0.0, 0x4000);
 
-    EXPECT_TRUE(terrain_rebuild_pending);
+    EXPECT_EQ(pte_window_dirty, 1);
     EXPECT_DOUBLE_EQ(tank.pos.x, placed_half_size - 3 * map_zone_cell_size - 700.0);
     EXPECT_DOUBLE_EQ(tank.pos.y, 2 * map_zone_cell_size - placed_half_size + 500.0);
     EXPECT_DOUBLE_EQ(tank.pos.z, 0.0);
@@ -137,7 +138,7 @@ TEST_F(MapPlacementTest, AnUnknownZoneOrPlanetLeavesTheObjectWhereItIs)
         object.place_on_map(planet_, zone, 500.0, 700.0, 0.0, 0);
         EXPECT_DOUBLE_EQ(object.pos.x, 1.0) << zone;
         EXPECT_NE(object.order, ORDER_HOLD) << zone;
-        EXPECT_TRUE(terrain_rebuild_pending) << "the terrain is invalidated first";
+        EXPECT_EQ(pte_window_dirty, 1) << "the terrain is invalidated first";
         object.free_parts(false);
         dynamic_release(object_);
         object_ = nullptr;

@@ -20,7 +20,7 @@ ScriptedTerrain::~ScriptedTerrain()
 {
     terrain_script = nullptr;
     terrain_hit = 0;
-    terrain_fine_grid = 0;
+    terrain_fine_hit = 0;
     ground_normal = vec3d{0.0, 0.0, 1.0};
 }
 

@@ -24,6 +24,8 @@ soil 4226880 0 soil
 [climate]
 name mild
 range 0 255
+scale 1.0
+texhgt 10 60 120
 tint 200 210 200
 weather 0 255
 [endclimate]
@@ -97,6 +99,9 @@ std::map<std::string, std::string> TerrainDataBuilder::defaults()
         {"terra.pte", builder_text(terrain_relief_map(100, 80))},
         {"terra.ghm", builder_text(terrain_global_map())},
         {"crater1.pcr", builder_text(terrain_crater_map())},
+        {"trans.raw", builder_text(terrain_transition_masks(false))},
+        {"transcoast.raw", builder_text(terrain_transition_masks(true))},
+        {"coastheight.ref", builder_text(terrain_coast_heights())},
     };
     for (const char* ground : {"soil", "ash"}) {
         files[std::string(ground) + "_ht.raw"] = builder_text(terrain_detail_heights(3));

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "terrain/pte_climate.h"
 #include "core/region_table.h"
+#include "terrain/pte_climate.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_interface.h"
 #include "terrain/pte_planet_load.h"
-#include "terrain/pte_stand_ins.h"
 #include "terrain/pte_terrain.h"
+#include "terrain/terrain_view.h"
 
 namespace {
 
@@ -441,7 +441,9 @@ TEST_F(ClimateTest, LocalTimeAcrossTheMap)
     EXPECT_FALSE(pte_local_time(&where, 0.0, 0.0, minutes)) << "no planet loaded";
     terrain.planet_ready = 1;
     planet_item.day_length = 0;
-    EXPECT_FALSE(pte_local_time(&where, 0.0, 0.0, minutes)) << "a planet item without a day";
+    terrain.clock = 720;
+    EXPECT_TRUE(pte_local_time(&where, 0.0, 0.0, minutes)) << "a planet item without a day";
+    EXPECT_EQ(minutes, 720) << "its day counts 1440 minutes";
     where.entry_item = nullptr;
     EXPECT_FALSE(pte_local_time(&where, 0.0, 0.0, minutes)) << "a region without a planet";
 }

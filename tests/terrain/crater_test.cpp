@@ -4,8 +4,8 @@
 #include "terrain/pte_craters.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_planet_load.h"
-#include "terrain/pte_stand_ins.h"
 #include "terrain/pte_terrain.h"
+#include "terrain/terrain_view.h"
 
 namespace {
 

@@ -4,10 +4,12 @@
 
 #include <cstring>
 
+#include "terrain/fine_grid.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_planet_load.h"
-#include "terrain/pte_stand_ins.h"
 #include "terrain/pte_terrain.h"
+#include "terrain/terrain_cells.h"
+#include "terrain/terrain_view.h"
 
 namespace {
 
@@ -16,7 +18,7 @@ protected:
     HeightTest()
     {
         std::memset(terrain_cells, 0, sizeof terrain_cells);
-        std::memset(fine_grid_heights, 0, sizeof fine_grid_heights);
+        std::memset(fine_grid.points, 0, sizeof fine_grid.points);
         view_cell_u = 100;  // far from the cells below, so the coarse cells answer
         view_cell_v = 100;
         pte_current_type = nullptr;
@@ -77,9 +79,9 @@ TEST_F(HeightTest, TheFineGridAnswersAroundTheViewCell)
 {
     view_cell_u = 5;
     view_cell_v = 7;
-    for (auto& column : fine_grid_heights) {
-        for (float& height : column)
-            height = 7.0f;
+    for (auto& column : fine_grid.points) {
+        for (fine_point& point : column)
+            point.height = 7.0f;
     }
     terrain_cells[4][7].height = 90.0f;
     int col = 0;

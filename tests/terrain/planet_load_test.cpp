@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_stand_ins.h"
 #include "terrain/pte_terrain.h"
+#include "terrain/terrain_view.h"
 #include "terrain_fixture.h"
 
 namespace {
@@ -55,7 +57,8 @@ TEST_F(PlanetLoadTest, LoadsAPlanetWithItsMapsAndGroundSets)
     EXPECT_EQ(terrain.band_colour[1], 210) << "band 0's tint";
     EXPECT_EQ(planet_light[0], 250);
     EXPECT_DOUBLE_EQ(view_u, 2 * 204800.0) << "the view starts at the map centre";
-    EXPECT_FLOAT_EQ(view_height, 10.0f);
+    EXPECT_FLOAT_EQ(view_height, std::max(10.0f, view_ground + 0.5f)) << "10 up, or just above the ground";
+    EXPECT_GT(view_ground, 10.0f) << "the centre of Terra's map is high ground";
     EXPECT_EQ(weather_level, 128);
 
     const char* const names[] = {"soil", "rock2", "rock1", "mud1"};
@@ -131,11 +134,11 @@ TEST_F(PlanetLoadTest, DestroyingTheLoadedPlanetReloadsItUnderTheViewer)
 {
     startEngine();
     pte2LoadPlanet(terrain, "Terra", 0);
-    pte2SetViewPosition(1000.0, 55.0, 2000.0);
+    pte2SetViewPosition(1000.0, 5000.0, 2000.0);
     pte2DestroyPlanet("terra");
     EXPECT_STREQ(terrain.ground_sets[0].name, "ash");
     EXPECT_DOUBLE_EQ(view_u, 1000.0);
-    EXPECT_FLOAT_EQ(view_height, 55.0f);
+    EXPECT_FLOAT_EQ(view_height, 5000.0f);
     EXPECT_DOUBLE_EQ(view_v, 2000.0);
     EXPECT_EQ(pte_full_load, 0) << "kept for the reload";
 }
