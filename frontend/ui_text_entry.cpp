@@ -24,6 +24,13 @@ int text_width(const char* text, int length)
     return renderer != nullptr ? renderer->textWidth(text, length) : 0;
 }
 
+// Measured as a string of its own: the font reads up to the end of the text it is given.
+int char_width(char ch)
+{
+    const char text[2] = {ch, '\0'};
+    return text_width(text, 1);
+}
+
 bool mask_accepts(char mask, int key)
 {
     if (key <= 0 || key > 255)
@@ -52,14 +59,14 @@ void remove_last_char(ui_text_entry* entry)
         return;
     const char gone = entry->buffer[--entry->length];
     entry->buffer[entry->length] = '\0';
-    entry->x -= text_width(&gone, 1);
+    entry->x -= char_width(gone);
     draw_char(*entry, gone, entry->erase_colour);
 }
 
 void append_char(ui_text_entry* entry, char ch)
 {
     draw_char(*entry, ch, entry->colour);
-    entry->x += text_width(&ch, 1);
+    entry->x += char_width(ch);
     entry->buffer[entry->length++] = ch;
     entry->buffer[entry->length] = '\0';
 }

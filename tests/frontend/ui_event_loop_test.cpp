@@ -133,6 +133,33 @@ TEST_F(LoopTest, EntryStopsAtTheMaskLengthAndBackspaceStopsAtEmpty)
     EXPECT_STREQ(buffer, "7");
 }
 
+// The screen font reads a text up to its terminator, looking at each character before it counts
+// it against the length, as this renderer does.
+class TerminatorReadingGfx : public frontend_test::RecordingGfx {
+public:
+    int textWidth(const char* text, int length) override
+    {
+        int counted = 0;
+        for (const char* p = text; *p != 0 && counted < length; ++p)
+            ++counted;
+        return counted * charWidth;
+    }
+};
+
+TEST_F(LoopTest, ATypedCharacterIsMeasuredAsAStringOfItsOwn)
+{
+    TerminatorReadingGfx font;
+    renderer = &font;
+    char buffer[8] = "";
+    ui_text_entry entry{};
+    ui_text_entry_start(&entry, "XXXX", buffer, 40, 10);
+    for (const int key : {int{'a'}, int{'b'}, 8})
+        ui_text_entry_key(&entry, key);
+    EXPECT_STREQ(buffer, "a");
+    EXPECT_EQ(entry.x, 40 + 8);
+    renderer = &gfx;
+}
+
 TEST_F(LoopTest, EscapeInTheLastEntryEmptiesItAndReturnsItsCommand)
 {
     char first[8] = "ab";
