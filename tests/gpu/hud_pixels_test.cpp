@@ -11,8 +11,6 @@
 
 #include "core/object_types.h"
 #include "draw/camera_view.h"
-#include "draw/fake_gfx.h"
-#include "draw/g2d_batch.h"
 #include "hud/cockpit_view.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
@@ -60,11 +58,6 @@ protected:
     void SetUp() override
     {
         const ScreenSize size = GetParam();
-        // The 2-D batches keep the buffer of the device they first drew on; each test has its own.
-        draw_test::reset_batch_type<g2d_batch_t>();
-        draw_test::reset_batch_type<g2d_batch_tm>();
-        draw_test::reset_batch_type<g2d_batch_p>();
-        draw_test::reset_batch_type<g2d_batch_1>();
         gl = std::make_unique<test_support::GlRenderer>(size.width, size.height);
         ASSERT_TRUE(gl->ok()) << SDL_GetError();
         objects.types({test_support::object_type("NONE.3D", OBJTYPE_CARGO, pixels_type_flies)});

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/file_layer.h"
+#include "draw/g2d_batch.h"
 #include "render/d3d_enumeration.h"
 
 namespace test_support {
@@ -22,10 +23,25 @@ std::string repository_file(const char* relative)
     return text.str();
 }
 
+// The 2-D batches of one vertex type share one buffer for the run; a new device needs its own.
+template <typename Batch>
+void forget_batch_buffer()
+{
+    Batch::vertexBuffer = -1;
+    Batch::pendingCount = 0;
+    Batch::drawnCount = 0;
+    Batch::locked = false;
+    Batch::writePointer = nullptr;
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer(int width, int height)
 {
+    forget_batch_buffer<g2d_batch_t>();
+    forget_batch_buffer<g2d_batch_tm>();
+    forget_batch_buffer<g2d_batch_p>();
+    forget_batch_buffer<g2d_batch_1>();
     if (!fsmgr_init() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return;
     window = SDL_CreateWindow("renderer test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
