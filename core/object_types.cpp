@@ -193,3 +193,8 @@ bool objdef_is_person(const objdef& def)
         return false;
     }
 }
+
+bool objdef_is_dormant_site(const objdef& def)
+{
+    return def.dormant_ms != 0 && (def.type == 2 || def.type == 3 || def.type == 25);
+}

@@ -102,3 +102,5 @@ int objdef_blast_size(const objdef& def);
 bool objdef_is_grenade(const objdef& def);
 // Persons on foot.
 bool objdef_is_person(const objdef& def);
+// Installations that lie dormant as wrecks and are rebuilt.
+bool objdef_is_dormant_site(const objdef& def);

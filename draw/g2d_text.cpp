@@ -5,6 +5,8 @@
 #include "core/diagnostics.h"
 #include "core/palette.h"
 #include "draw/g2d_frame.h"
+#include "draw/scene_setup.h"
+#include "draw/sky_box.h"
 #include "draw/texture_tree.h"
 #include "platform/font/font.h"
 #include "render/gfx.h"
@@ -176,7 +178,8 @@ int text_width_font(int font, const char* text)
 
 void g2d_release()
 {
-    // TODO(stand-in): the sky box and the region light are not built yet; their release joins here.
+    sky_box_release();
+    release_region_light();
     texture_tree_free();
     for (FontHandle& font : font_handles) {
         if (font.loaded != 0 && renderer != nullptr)

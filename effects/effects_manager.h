@@ -3,6 +3,7 @@
 
 class dvFastEffect;
 class dvMatrix;
+class dvVector;
 class ShaderProgram;
 
 // TODO(stand-in): only the settings and loads start-up makes, and a list of registered effects;
@@ -23,6 +24,9 @@ public:
     int effectCount() const;
     // The star streaks of hyperspace travel around the viewer at the world matrix.
     void drawStarStreaks(const dvMatrix& world);
+    // The starfield's streaks for the camera's speed (units per second) through the star points.
+    // TODO(stand-in): the streak pass is not built yet; nothing is drawn.
+    void drawStarStreaks(const dvVector& velocity, const dvVector* stars, int count) {}
 
     // The full-screen pulse of a hit on the player's craft.
     void startDamagePulse(float strength);

@@ -15,3 +15,14 @@ void draw_object_pass(region* r, frame3d camera, bool* first_view, int opaque);
 // Draws one object's model at the frame (its orientation, origin relative to view_origin).
 // lit switches lighting, draw_flag goes to the model, in_scene 0 is the HUD's object view.
 void draw_object(region* r, dynamic* object, const frame3d& frame, int lit, int draw_flag, int in_scene);
+
+// The choices of the passes, on their own.
+// A live object whose model's draw effect is under way (strictly between start and end).
+bool object_is_fading(dynamic& object);
+// The draw flag a pass gives the object: 0 for the player's own object seen from inside it.
+int own_object_draw_flag(const dynamic& object);
+// Whether draw_object leaves the object out: the scene's rules (in_scene 1) or the object
+// view's (0).
+bool object_hidden(const dynamic& object, int in_scene);
+// The model detail factor: grenades stay drawn much farther.
+float object_draw_detail(const dynamic& object);

@@ -16,6 +16,7 @@
 #include "tools/make_demo_data/profile_art_writer.h"
 #include "tools/make_demo_data/region_writer.h"
 #include "tools/make_demo_data/scene_writer.h"
+#include "tools/make_demo_data/sky_writer.h"
 #include "tools/make_demo_data/sound_effect_writer.h"
 #include "tools/make_demo_data/terrain_writer.h"
 
@@ -40,6 +41,7 @@ const DemoDataStep steps[] = {
     {"animated models", write_demo_animations},
     {"planet terrain maps", write_terrain_data},
     {"HUD icon sheets and masks", write_hud_art},
+    {"sky boxes", write_skies},
     {"shader lookup textures", [](const DemoDataDirs& d) { return write_lookup_textures(d.out / "data" / "textures"); }},
 };
 
