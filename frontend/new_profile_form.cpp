@@ -147,8 +147,8 @@ std::vector<std::string> field_texts(const NewProfileForm& form, int field)
             texts.push_back(region_label(region));
         break;
     case field_base:
-        for (const LaunchBaseDef* base : form.bases)
-            texts.push_back(base_label(base->name));
+        for (const LaunchBaseDef& base : form.bases)
+            texts.push_back(base_label(base.name));
         break;
     case field_asset_type: texts = form.types; break;
     case field_asset_class:

@@ -192,7 +192,7 @@ void build_bases(NewProfileForm& form)
     if (region != nullptr) {
         for_each_base([&](const LaunchBaseDef& base) {
             if (same(base_region(base), region->c_str()) && form.bases.size() < NewProfileForm::region_limit)
-                form.bases.push_back(&base);
+                form.bases.push_back(base);
         });
     }
     form.selection[field_base] = 0;
@@ -370,8 +370,7 @@ const AssetClass* chosen_asset_class(const NewProfileForm& form)
 
 const LaunchBaseDef* chosen_base(const NewProfileForm& form)
 {
-    const LaunchBaseDef* const* const base = entry_at(form.bases, form.selection[field_base]);
-    return base != nullptr ? *base : nullptr;
+    return entry_at(form.bases, form.selection[field_base]);
 }
 
 const char* chosen_type(const NewProfileForm& form)

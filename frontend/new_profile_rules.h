@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/launch_bases.h"
+
 class AssetClass;
 class GAMER_CLASS;
-struct LaunchBaseDef;
 
 // 1 after the main menu's roam choice, 0 after the campaign and multiplayer choices.
 extern uint8_t new_game_is_roam;
@@ -71,7 +72,8 @@ struct NewProfileForm {
     int selection[profile_field_count] = {};
     std::vector<ProfileCareer> careers;
     std::vector<std::string> regions;
-    std::vector<const LaunchBaseDef*> bases;
+    // Copies: a new player record reads the base table again, which moves its entries.
+    std::vector<LaunchBaseDef> bases;
     std::vector<std::string> types;
     std::vector<const AssetClass*> classes;
     char player_name[profile_name_length + 1] = {};

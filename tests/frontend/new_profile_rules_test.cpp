@@ -291,4 +291,17 @@ TEST_F(NewProfileRulesTest, TheBuildWritesTheChoicesIntoTheRecord)
     new_game_is_roam = 0;
 }
 
+// Making the new record reads the base table again; the chosen base is still the one offered.
+TEST_F(NewProfileRulesTest, TheChosenBaseOutlivesAReloadOfTheBaseTable)
+{
+    regions_for(profile_caste_military, profile_race_terran, 0);
+    form_.selection[field_region] = 1;
+    new_profile_refresh(form_, field_region);
+    std::vector<LaunchBaseDef> reloaded = launch_base_defs;
+    launch_base_defs = std::move(reloaded);
+    GAMER_CLASS record(GAMER_CLASS::staging{});
+    new_profile_build(record, form_);
+    EXPECT_STREQ(record.launchBase, "MARS FORT");
+}
+
 }  // namespace
