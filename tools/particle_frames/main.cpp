@@ -1,4 +1,4 @@
-// Renders frames of a spark shower and a moving smoke trail on the OpenGL device in a hidden
+// Renders frames of a spark shower, a moving smoke trail, a spiral, rain and bubbles on the OpenGL device in a hidden
 // window and writes each as a PNG. Run it with the game's data directory, whose particle
 // textures it loads by name as the game does.
 //
@@ -14,9 +14,12 @@
 
 #include "core/file_layer.h"
 #include "core/random.h"
+#include "effects/bubbles.h"
 #include "effects/particle_system_list.h"
 #include "effects/smoke.h"
 #include "effects/sparks.h"
+#include "effects/spiral.h"
+#include "effects/weather_particles.h"
 #include "platform/gpu/device.h"
 #include "platform/gpu/device_types.h"
 #include "platform/sys/effect_clock.h"
@@ -102,6 +105,43 @@ dvSmoke* smoke_trail()
     return new dvSmoke(90, dvVector(0.0f, -3.0f, 14.0f), &params, 1, "particle_smoke1.tga", 2);
 }
 
+// A looping spiral winding up on the right; it turns about the vertical axis of the frame it
+// follows.
+dvSpiral* spiral_plume()
+{
+    static dvMatrix place;
+    place.setTranslation(dvVector(4.0f, -3.0f, 16.0f));
+    SpiralParams params;
+    params.loop = true;
+    params.size = 0.4f;
+    params.radiusSpeed = 3.0f;
+    params.decaySpeed = 200.0f;
+    auto* const spiral = new dvSpiral(60, dvVector(), &params, 0, "particle_fire1.tga", 20);
+    spiral->followMatrix(&place);
+    return spiral;
+}
+
+// Rain round the eye, falling steeply and drawn as streaks.
+dvWeatherFX* rain_shower()
+{
+    WeatherParams params;
+    params.radius = 20.0f;
+    params.height = 20.0f;
+    params.fallVelocity = dvVector(0.5f, -8.0f, 0.0f);
+    params.streakFactor = 4.0f;
+    params.sizeMin = 0.4f;
+    params.sizeMax = 0.8f;
+    return new dvWeatherFX(400, dvVector(), &params, 0, "particle_smoke1.tga", 18);
+}
+
+// Bubbles rising under the sparks; they are almost clear, as the effect has always been.
+dvBubbles* bubble_column()
+{
+    BubblesParams params;
+    params.riseVelocity = dvVector(0.0f, 1.5f, 0.0f);
+    return new dvBubbles(40, dvVector(-4.0f, -4.0f, 16.0f), &params, 1, "particle_smoke1.tga", 5);
+}
+
 bool draw_frames(GfxD3D& gfx, const fs::path& out, int frames)
 {
     gfx.setPerspective(60.0f, 1.0f, 1000.0f);
@@ -110,6 +150,9 @@ bool draw_frames(GfxD3D& gfx, const fs::path& out, int frames)
     particle_systems.add(spark_shower());
     dvSmoke* const smoke = smoke_trail();
     particle_systems.add(smoke);
+    particle_systems.add(spiral_plume());
+    particle_systems.add(rain_shower());
+    particle_systems.add(bubble_column());
     uint64_t now = 1000;
     for (int i = 0; i < frames; ++i) {
         platform::effect_clock_fake(now);
