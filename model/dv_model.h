@@ -19,6 +19,16 @@ struct table_cursor;
 
 inline constexpr int max_model_children = 100;
 
+// `dvModel::effectFlags` bits.
+inline constexpr uint32_t effect_y_axis = 0x1;
+inline constexpr uint32_t effect_reversed = 0x2;
+// `dvModel::nodeFlags`: the mesh's second texture coordinates run along y or z of the tree's box
+// for the draw effects.
+inline constexpr uint32_t node_effect_z_coordinates = 0x1000;
+inline constexpr uint32_t node_effect_y_coordinates = 0x2000;
+// The transporter effect's run, seconds.
+inline constexpr float transporter_seconds = 3.5f;
+
 class dvModel
 {
 public:
@@ -124,24 +134,29 @@ public:
     // Queues the pictures and effects of the node's tags.
     void drawTags();
 
-    // Draw effects (cloak, jump, beaming, decay) and the electricity shimmer.
-    // TODO(stand-in): nothing is drawn yet; the node keeps the last settings it was given.
-    void setEffect(int mode, float strength, int percent, const char* texture, bool flag_a, bool flag_b,
+    // Draw effects (model/draw_effects.cpp): mode 0 none, 1 hyperspace jump, 2 cloak, 3 uncloak,
+    // 4 beam down, 5 beam up, 6 decay, on the node and its whole subtree. `direction` reverses
+    // the ramp (the jump's direction), `yAxis` lays the jump's coordinates along y; the texture
+    // name is kept and not used, the last argument is not used.
+    void setEffect(int mode, float strength, int count, const char* texture, bool direction, bool yAxis,
                    const void* program);
     void setEffectDuration(float seconds);
-    // Progress 0..1 of the running draw effect.
-    // TODO(stand-in): nothing draws yet, so a started effect has run its course at once.
-    virtual float effectProgress() const { return 1.0f; }
-    // Starts or clears the transporter shimmer of the model.
-    // TODO(stand-in): nothing is drawn yet; clearing ends the running draw effect.
+    // Seconds since the effect's clock started over its duration, not clamped; 0 while held
+    // until the next draw.
+    virtual float effectProgress() const;
+    // On: the transporter clock starts at its full 3.5 s; off: it stops at 0.
     void setTransporterEffect(bool on);
+    void setEffectActive(bool on);
+    // The root's ramp texture (made at the first call); a node below gives its root's.
+    int alphaRamp();
     // Switches the shimmer on or off over the node and all its descendants.
     void setElectricityTree(bool on);
 
-    // Break-apart of a wreck: the clock is 0 while the tree is whole and counts from 1 once it
-    // breaks; `advanceBreakApart` does not stop it at the end time, the caller compares.
-    // TODO(stand-in): the pieces' own motion (delays, offsets, spin, bounces, fading, smoke
-    // trails) is not built yet; only the clocks run, the same on every node.
+    // Break-apart of a wreck (model/break_apart.cpp): the clock is 0 while the tree is whole
+    // and counts from 1 once it breaks; each piece below the root waits until its parent's clock
+    // passes its delay, then flies from the parent's centre, spins, falls by the gravity, bounces
+    // at height 0 and fades. `advanceBreakApart` does not stop at the end time, the caller
+    // compares. `setScatter` scales the pieces' speed over the subtree.
     void setScatter(float factor);
     void setDebrisGravity(float gravity);
     void breakApart();
@@ -156,7 +171,7 @@ public:
     // owns it.
     dvFastEffect* attachedEffect() const { return attached_effect_; }
     void setAttachedEffect(dvFastEffect* effect) { attached_effect_ = effect; }
-    int effectPercent() const { return effect_percent_; }
+    int effectPercent() const { return effectCount; }
     const std::string& effectTexture() const { return effect_texture_; }
 
     bool skinned = false;
@@ -245,8 +260,24 @@ public:
     dvMatrix drawMatrix;  // the renderer's world matrix at the node's last draw
 
 private:
-    void drawVisible(bool meshes, bool lit, bool defer);
+    void drawVisible(bool effects, bool meshes, float t, bool lit, bool defer);
     void drawCulled(bool inView);
+    // The root's effect clock: starts, advances and ends the fade and fills the ramp.
+    void runEffectTiming(uint32_t now);
+    void advanceFade(uint32_t now, float t, float d);
+    void endFade();
+    // The pass of the node's effect mode, t seconds into the effect.
+    void drawEffectPass(float t, bool lit);
+    // The jump's pass over the node's mesh, by the ramp level the timing wrote last.
+    void drawHyperjump(bool lit);
+    float transporterLevel();
+    // The draw effects' ramp coordinates in the shared mesh, once per node and axis.
+    void setEffectCoordinates();
+    // A piece's start: delay, spin, offset from its parent and velocity.
+    void startPiece();
+    void startPieceTrail();
+    // The piece's motion since its start carried into the node's matrix; fades the node.
+    void applyBreakApart(dvMatrix& local);
     // The node's texture override and opacity on the shared mesh for the node's draw only.
     void overrideMaterials();
     void restoreMaterials();
@@ -261,6 +292,5 @@ private:
     void freeTags();
 
     dvFastEffect* attached_effect_ = nullptr;
-    int effect_percent_ = 0;
     std::string effect_texture_;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "effects/contrails.h"
+#include "model/draw_effects.h"
 #include "model/dv_model.h"
 #include "model/mesh.h"
 #include "platform/gpu/device_types.h"
@@ -60,28 +61,39 @@ void dvModel::draw(bool effects, bool meshes, float detail, bool lit, bool defer
     }
     if ((mesh->flags & MESH_ALWAYS_DRAWN) != 0)
         visible = true;
-    // TODO(stand-in): the draw effects' clock, passes and fade-out and the break-apart motion are
-    // not built; a node draws as if no effect ran and the tree were whole.
+    const uint32_t now = model_effect_clock();
+    const float t = effect_seconds(now - effectStart);
+    if (parent == nullptr)
+        runEffectTiming(now);
 
     if (visible || (mesh->flags & MESH_NO_VERTICES) != 0) {
         for (int i = 0; i < childCount; ++i)
             children[i]->draw(effects, meshes, detail, lit, defer);
     }
     if (visible)
-        drawVisible(meshes, lit, defer);
+        drawVisible(effects, meshes, t, lit, defer);
     else
         drawCulled(inView);
 }
 
-void dvModel::drawVisible(bool meshes, bool lit, bool defer)
+void dvModel::drawVisible(bool effects, bool meshes, float t, bool lit, bool defer)
 {
     renderer->pushWorld();
-    renderer->multiplyWorld(worldMatrix);
+    dvMatrix local = worldMatrix;
+    if (parent != nullptr && parent->debrisClock > debrisDelay)
+        applyBreakApart(local);
+    renderer->multiplyWorld(local);
     mesh->setPose(keyFrame, nextKeyFrame, frameFraction);
     overrideMaterials();
+    if (effectMode != 0)
+        setEffectCoordinates();
+    if (effects && (effectMode != 0 || effectPhase != 0))
+        drawEffectPass(t, lit);
     renderer->getWorldMatrix(drawMatrix);
+    // A fade out that has run its course (cloaked, beamed up) leaves only the effect pass.
+    const bool fadedOut = effectPhase == 1 && t >= effectDuration;
     // TODO(stand-in): space phenomena are not built; no node has one yet.
-    if (hidden == 0 && meshes && (effectMode == 0 || effectMode > 6) && phenomenon == nullptr)
+    if (!fadedOut && hidden == 0 && meshes && (effectMode == 0 || effectMode > 6) && phenomenon == nullptr)
         mesh->drawLit(lit, defer);
     if (contrailEffect != nullptr)
         contrailEffect->captureTransform();

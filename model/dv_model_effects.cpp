@@ -23,66 +23,6 @@ void dvModel::dropTrails()
     reset_contrail(trailEffect);
 }
 
-void dvModel::setEffect(int mode, float strength, int percent, const char* texture, bool /*flag_a*/,
-                        bool /*flag_b*/, const void* /*program*/)
-{
-    effectMode = mode;
-    effectStrength = strength;
-    effect_percent_ = percent;
-    effect_texture_ = texture != nullptr ? texture : "";
-}
-
-void dvModel::setTransporterEffect(bool on)
-{
-    if (!on)
-        effectMode = 0;
-}
-
-void dvModel::setEffectDuration(float seconds)
-{
-    effectDuration = seconds;
-}
-
-void dvModel::setElectricityTree(bool on)
-{
-    electricity = on;
-    for (int i = 0; i < childCount; ++i)
-        children[i]->setElectricityTree(on);
-}
-
-void dvModel::setScatter(float factor)
-{
-    debrisSpeed = factor;
-    for (int i = 0; i < childCount; ++i)
-        children[i]->setScatter(factor);
-}
-
-void dvModel::setDebrisGravity(float gravity)
-{
-    debrisGravity = gravity;
-    for (int i = 0; i < childCount; ++i)
-        children[i]->setDebrisGravity(gravity);
-}
-
-void dvModel::breakApart()
-{
-    // No animation tags are read yet, so the break-apart ends at clock 0.
-    debrisEnd = 0;
-    debrisCountBase = debrisEnd + 1;
-    debrisClock = 1;
-    for (int i = 0; i < childCount; ++i)
-        children[i]->breakApart();
-}
-
-void dvModel::advanceBreakApart(int dt)
-{
-    if (debrisClock == 0)
-        return;
-    debrisClock += dt;
-    for (int i = 0; i < childCount; ++i)
-        children[i]->advanceBreakApart(dt);
-}
-
 void dvModel::resetState()
 {
     debrisClock = 0;

@@ -163,6 +163,8 @@ public:
     void drawTextured();
     void drawTransport(float level);
     void drawDecay(float progress);
+    void drawCloak(float level);
+    void drawHyperjump(float level);
 
     // What the shader manager's queue reads.
     bool queueSkinned() const override { return skinned != 0; }
@@ -258,6 +260,8 @@ private:
     // `alphaRef` 0 or more the alpha test keeps the texels above it.
     void drawMaterials(bool textureColour, int alphaRef);
     void drawSkinnedPass(int alphaRef);
+    // The materials blended over what is drawn, for the cloak and jump passes.
+    void drawBlendedMaterials();
 };
 
 // Shared meshes by key, newest first; the list does not own them. Changed by the preload thread

@@ -155,3 +155,33 @@ void dvMesh::drawSkinnedPass(int alphaRef)
     renderer->setSamplerState(2, gpu::samp_addressu, gpu::taddress_wrap);
     renderer->setSamplerState(2, gpu::samp_addressv, gpu::taddress_wrap);
 }
+
+// TODO(stand-in): the effects manager's cloak and hyperjump programs ("shipEffects.fx" Cloak and
+// HJump, begun with the level) are not built; the two passes blend the materials without them.
+void dvMesh::drawBlendedMaterials()
+{
+    renderer->pushState(RS_ALPHABLENDENABLE, 1);
+    renderer->setState(RS_SRCBLEND, gpu::blend_src_alpha);
+    renderer->setState(RS_DESTBLEND, gpu::blend_inv_src_alpha);
+    drawMaterials(false, -1);
+}
+
+void dvMesh::drawCloak(float /*level*/)
+{
+    if (renderer == nullptr || skinned != 0)
+        return;
+    drawBlendedMaterials();
+    mesh_draw_alpha_test(false, 0);
+    renderer->popState(RS_ALPHABLENDENABLE);
+}
+
+void dvMesh::drawHyperjump(float /*level*/)
+{
+    if (renderer == nullptr || skinned != 0 || !renderer->isDirect3D() ||
+        !static_cast<GfxD3D*>(renderer)->pixelShadersEnabled)
+        return;
+    drawBlendedMaterials();
+    renderer->setTextureStageState(1, gpu::tss_texcoordindex, 1);
+    mesh_draw_alpha_test(false, 0);
+    renderer->popState(RS_ALPHABLENDENABLE);
+}

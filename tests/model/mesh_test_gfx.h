@@ -65,6 +65,17 @@ public:
     int indexReleases = 0;
 };
 
+// A renderer that keeps a stack of world matrices, as model drawing reads and writes them.
+class WorldStackGfx : public MeshTestGfx {
+public:
+    void pushWorld() override { worlds.push_back(worlds.back()); }
+    void popWorld() override { worlds.pop_back(); }
+    void multiplyWorld(const dvMatrix& m) override { worlds.back() = worlds.back() * m; }
+    void getWorldMatrix(dvMatrix& out) const override { out = worlds.back(); }
+
+    std::vector<dvMatrix> worlds{dvMatrix()};
+};
+
 // Installs the renderer for a test's scope.
 class ScopedMeshRenderer {
 public:

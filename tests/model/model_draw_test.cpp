@@ -14,7 +14,7 @@ namespace {
 
 // A renderer with a world stack, a view that culls sideways, and a look at the watched mesh's
 // materials at the moment the mesh asks for the matrices to queue it with.
-class ModelDrawGfx : public mesh_test::MeshTestGfx {
+class ModelDrawGfx : public mesh_test::WorldStackGfx {
 public:
     ModelDrawGfx()
     {
@@ -22,10 +22,6 @@ public:
         views[0].yCull = 1.0f;
     }
 
-    void pushWorld() override { worlds.push_back(worlds.back()); }
-    void popWorld() override { worlds.pop_back(); }
-    void multiplyWorld(const dvMatrix& m) override { worlds.back() = worlds.back() * m; }
-    void getWorldMatrix(dvMatrix& out) const override { out = worlds.back(); }
     void getViewMatrix(dvMatrix& out) const override
     {
         out = dvMatrix();
@@ -37,7 +33,6 @@ public:
             seenOpacities.push_back(material.opacity);
     }
 
-    std::vector<dvMatrix> worlds{dvMatrix()};
     const dvMesh* watched = nullptr;
     mutable int seenTexture = -2;
     mutable std::vector<float> seenOpacities;

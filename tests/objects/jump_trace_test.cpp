@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/random.h"
+#include "model/draw_effects.h"
 #include "tests/objects/jump_fixture.h"
 #include "world/anomalies.h"
 #include "world/frame_clock.h"
@@ -20,6 +21,9 @@ using jump_test::BODY;
 
 constexpr int jump_trace_frame_ms = 33;
 constexpr int jump_trace_cloaked = 2;
+
+// The multimedia timer of the trace, which the models' jump effects run on as well.
+uint32_t jump_trace_now = 0;
 
 // What one traveller went through: its phases in order, and when and where things happened.
 struct jump_trace_log {
@@ -35,8 +39,16 @@ struct jump_trace_log {
 
 class JumpTrace : public jump_test::JumpTest {
 protected:
+    void SetUp() override
+    {
+        JumpTest::SetUp();
+        jump_trace_now = 0;
+        model_effect_clock = [] { return jump_trace_now; };
+    }
+
     void TearDown() override
     {
+        model_effect_clock = saved_effect_clock_;
         frame_ms = saved_frame_ms_;
         JumpTest::TearDown();
     }
@@ -109,6 +121,7 @@ protected:
         }
         advance_game_clock();
         measure_frame_time(now_ += jump_trace_frame_ms);
+        jump_trace_now = static_cast<uint32_t>(now_);
     }
 
     dynamic* goal_ = nullptr;
@@ -118,6 +131,7 @@ protected:
     jump_trace_log cloaked_log_;
     int now_ = 0;
     const int saved_frame_ms_ = frame_ms;
+    uint32_t (*const saved_effect_clock_)() = model_effect_clock;
 };
 
 double jump_trace_distance(const vec3d& a, const vec3d& b)
@@ -157,14 +171,17 @@ TEST_F(JumpTrace, AWingJumpsThroughEveryPhaseSeenAndUnseen)
     ASSERT_GE(cloaked_log_.wait_started_ms, 0);
     EXPECT_GE(cloaked_log_.travel_started_ms - cloaked_log_.wait_started_ms, 5000);
     EXPECT_LE(cloaked_log_.travel_started_ms - cloaked_log_.wait_started_ms, 5000 + 2 * jump_trace_frame_ms);
-    EXPECT_GT(cloaked_log_.travel_started_ms, seen_log_.travel_started_ms);
+    // The seen jump waits for its jump effect to run its five seconds.
+    EXPECT_GE(seen_log_.travel_started_ms - start_ms, 5000);
 
     const std::pair<dynamic*, jump_trace_log*> wing[] = {{seen_, &seen_log_}, {cloaked_, &cloaked_log_}};
     for (const auto& [craft, log] : wing) {
-        // Each travel lasts the jump time at full level, ends on the exit point short of the goal
-        // and lets the craft out with its drive recharging.
+        // Each travel lasts the jump time at full level (the seen one also its arrival effect's
+        // five seconds), ends on the exit point short of the goal and lets the craft out with its
+        // drive recharging.
         EXPECT_EQ(log->duration, jump_test::jumper_jump_time);
-        EXPECT_NEAR(log->travel_ended_ms - log->travel_started_ms, jump_test::jumper_jump_time,
+        const int arrival_effect_ms = craft == seen_ ? 5000 : 0;
+        EXPECT_NEAR(log->travel_ended_ms - log->travel_started_ms, jump_test::jumper_jump_time + arrival_effect_ms,
                     3 * jump_trace_frame_ms);
         EXPECT_EQ(craft->pos.x, log->exit.x);
         EXPECT_EQ(craft->pos.y, log->exit.y);
