@@ -238,8 +238,10 @@ void regions_free()
 {
     for (int i = 0; i < region_count; ++i) {
         region& r = regions[i];
-        for (int k = 0; r.items && k < r.item_count; ++k)
+        for (int k = 0; r.items && k < r.item_count; ++k) {
             delete[] r.items[k].links;
+            delete[] r.items[k].debris;
+        }
         delete[] r.items;
         std::free(r.generators);
     }

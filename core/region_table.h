@@ -27,6 +27,15 @@ inline constexpr int16_t REGION_ITEM_BLACKHOLE = 7;
 inline constexpr int16_t REGION_ITEM_DEBRIS = 10;
 inline constexpr int16_t REGION_ITEM_GAS = 12;
 
+// One entry of a debris field's contents, as the mission gives it.
+struct debris_entry {
+    int32_t first = 0;
+    uint16_t second = 0;
+    uint16_t third = 0;
+    uint16_t fourth = 0;
+    uint16_t fifth = 0;
+};
+
 // A planet, moon, gate, anomaly, debris field or gas cloud of a region.
 struct region_item {
     dynamic* object = nullptr;      // owned (from dynamic_allocate) when object_owned is set
@@ -48,6 +57,8 @@ struct region_item {
     int16_t value_c = 0;
     int32_t value_d = 0;
     uint8_t value_e = 0;
+    debris_entry* debris = nullptr;  // debris fields: debris_count entries from the mission (new[])
+    int16_t debris_count = 0;
 };
 
 struct region {
@@ -137,7 +148,7 @@ connect_status connect_load_image(std::span<const uint8_t> image);
 // pooled copy. Null, and the cursor failed, when the length is out of range or runs past the image.
 const char* read_region_text(table_cursor& cursor);
 
-// Frees every item's owned object and link array, the item and generator arrays and the table.
+// Frees every item's owned object, link and debris arrays, the item and generator arrays and the table.
 // The string pool is freed separately (string_pool_free), the items' objects before
 // (region_items_free_objects).
 void regions_free();

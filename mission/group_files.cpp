@@ -263,12 +263,6 @@ object_group* load_group_image(std::span<const uint8_t> image, const char* file_
     return group;
 }
 
-// TODO(stand-in): the mission file is not read yet; a region gets no scripted objects.
-void mission_load_region_objects(region* where)
-{
-    (void)where;
-}
-
 // TODO(stand-in): scripts are not run yet; nothing is placed.
 void mission_place_scripted(region* where)
 {

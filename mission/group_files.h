@@ -16,6 +16,5 @@ object_group* load_group_file(const char* file_name, region* where);
 // The same from a whole file image held in memory.
 object_group* load_group_image(std::span<const uint8_t> image, const char* file_name, region* where);
 
-// The mission's objects of the region; the placing of the objects that carry a script.
-void mission_load_region_objects(region* where);
+// The placing of the region's objects that carry a script.
 void mission_place_scripted(region* where);

@@ -49,11 +49,11 @@ const region* start_first_space_region()
 
 }  // namespace
 
-// TODO(stand-in): mission files are not read yet, so no scenario script chooses the player's craft
+// TODO(stand-in): scripts are not run yet, so no scenario script chooses the player's craft
 // (set_craft) or start region (set_region). Until one does, a record without an asset class flies
 // the class of its asset model's type, and one without a start region starts in the first space
 // region, as the demo scenarios do.
-void script_load_campaign()
+void script_start_defaults()
 {
     if (gamer == nullptr)
         return;
@@ -65,11 +65,6 @@ void script_load_campaign()
         if (const region* const start = start_first_space_region(); start != nullptr && start->name != nullptr)
             std::snprintf(gamer->startRegion, sizeof gamer->startRegion, "%s", start->name);
     }
-}
-
-// TODO(stand-in): mission files are not read yet; no debris field is added.
-void script_load_debris()
-{
 }
 
 // TODO(stand-in): mission scripts are not run yet; the placing is only recorded.

@@ -1,5 +1,5 @@
-// What the world restart asks of the mission scripts: the mission's campaign and debris data, the
-// start point a script gives, and the placing and start trigger of scripted objects.
+// What the world restart asks of the mission scripts: the start point and craft a script gives,
+// and the placing and start trigger of scripted objects.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +22,8 @@ bool script_start_point_set();
 // Back to "no start point".
 void script_start_point_clear();
 
-// Reads the campaign steps and the debris fields of the player's mission.
-void script_load_campaign();
-void script_load_debris();
+// Gives a record without an asset class or start region the craft and region it starts with.
+void script_start_defaults();
 
 // Places a scripted object in its region and starts its first movement instruction.
 void script_place_object(region* where, dynamic* object);

@@ -9,6 +9,9 @@
 #include "draw/scene_view.h"
 #include "ai/on_foot_actions.h"
 #include "mission/loadsave.h"
+#include "mission/mission_file_campaign.h"
+#include "mission/mission_file_debris.h"
+#include "mission/mission_file_objects.h"
 #include "mission/script_start_services.h"
 #include "mission/script_strings.h"
 #include "objects/craft_slots.h"
@@ -109,6 +112,8 @@ void free_world()
     if (hud_route != nullptr)
         route_release(hud_route);
     script_strings_free();
+    script_campaign_free();
+    mission_scripts_free();
     restart_free_missile_loads();
     restart_forget_views();
 }

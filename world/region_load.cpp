@@ -9,6 +9,7 @@
 #include "core/region_table.h"
 #include "menus/command_state.h"
 #include "mission/group_files.h"
+#include "mission/mission_file_objects.h"
 
 region* loaded_regions = nullptr;
 
@@ -57,7 +58,7 @@ region* region_load(region* where, bool with_objects, bool place_scripted)
     where->loaded = 1;
     if (!with_objects)
         return where;
-    mission_load_region_objects(where);
+    script_load_region_objects(where);
     if (place_scripted)
         mission_place_scripted(where);
     return where;

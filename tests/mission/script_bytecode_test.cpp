@@ -10,6 +10,7 @@
 #include "mission/campaign.h"
 #include "mission/script_bytecode.h"
 #include "objects/dynamic.h"
+#include "script_world.h"
 #include "support/object_kit.h"
 
 namespace {
@@ -31,23 +32,6 @@ public:
 
 private:
     std::vector<uint8_t> bytes_;
-};
-
-// Makes step `id` the current campaign step for the scope.
-class BytecodeCampaignStep {
-public:
-    explicit BytecodeCampaignStep(int32_t id)
-    {
-        CampaignStep step;
-        step.id = id;
-        campaign_steps = {step};
-        campaign_step_index = 0;
-    }
-    ~BytecodeCampaignStep()
-    {
-        campaign_steps.clear();
-        campaign_step_index = -1;
-    }
 };
 
 TEST(ScriptBytecode, InstructionLengthsComeFromTheOpcodeAndItsCounts)
@@ -89,11 +73,11 @@ TEST(ScriptBytecode, SectionsAreLiveByTheirCampaignStep)
                                 0x13, 0, 0, 20, 0, 0x14, 2, 0};
     const script_bytes bytes = script.span();
     {
-        const BytecodeCampaignStep step(3);
+        const test_support::ScopedCampaignStep step(3);
         EXPECT_EQ(script.offset_of(script_next_block(bytes, bytes.begin)), 15) << "passed: on at the byte after it";
     }
     {
-        const BytecodeCampaignStep step(5);
+        const test_support::ScopedCampaignStep step(5);
         EXPECT_EQ(script.offset_of(script_next_block(bytes, bytes.begin)), 6) << "entered";
         EXPECT_EQ(script.offset_of(script_next_block(bytes, script.at(6))), 15);
     }

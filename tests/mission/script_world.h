@@ -1,12 +1,15 @@
 // A small world for the script code: two loaded regions of three items each (items 1-3 and 4-6),
-// objects added to their lists in order, the command craft and the player's craft. The region
-// table, the loaded regions and the player's craft are restored when it goes.
+// objects added to their lists in order, the command craft and the player's craft, and an empty
+// string table (so no script text is looked for in a file). The region table, the loaded regions
+// and the player's craft are restored when it goes.
 #pragma once
 
 #include <array>
 #include <deque>
 
 #include "core/region_table.h"
+#include "mission/campaign.h"
+#include "mission/script_strings.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "world/region_load.h"
@@ -18,6 +21,8 @@ class ScriptWorld {
 public:
     ScriptWorld()
     {
+        static constexpr uint8_t no_texts[4] = {};
+        script_strings_load_image(no_texts, "NONE.DAT");
         kit_.craft_slots();
         for (int r = 0; r < 2; ++r) {
             region& where = regions_[static_cast<size_t>(r)];
@@ -35,6 +40,7 @@ public:
 
     ~ScriptWorld()
     {
+        script_strings_free();
         ::regions = kept_regions_;
         ::region_count = kept_count_;
         loaded_regions = kept_loaded_;
@@ -78,6 +84,25 @@ private:
     const uint16_t kept_count_ = ::region_count;
     region* const kept_loaded_ = loaded_regions;
     dynamic* const kept_player_ = player_craft;
+};
+
+// Makes step `id` the current campaign step for the scope.
+class ScopedCampaignStep {
+public:
+    explicit ScopedCampaignStep(int32_t id)
+    {
+        CampaignStep step;
+        step.id = id;
+        campaign_steps = {step};
+        campaign_step_index = 0;
+    }
+    ~ScopedCampaignStep()
+    {
+        campaign_steps.clear();
+        campaign_step_index = -1;
+    }
+    ScopedCampaignStep(const ScopedCampaignStep&) = delete;
+    ScopedCampaignStep& operator=(const ScopedCampaignStep&) = delete;
 };
 
 }  // namespace test_support

@@ -23,6 +23,7 @@
 #include "shell/world_restart.h"
 #include "ship/gamer.h"
 #include "support/object_kit.h"
+#include "support/scene_files.h"
 #include "support/temp_dir.h"
 #include "terrain/pte_interface.h"
 #include "world/object_groups.h"
@@ -136,6 +137,7 @@ protected:
         set_text(gamer->assetClass, "CARRIER");
         set_text(gamer->assetModel, "NONE");
         set_text(gamer->startRegion, "Sol");
+        set_text(gamer->scenarioFile, test_support::empty_mission_stem);
         player_craft = nullptr;
     }
 

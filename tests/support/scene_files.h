@@ -1,11 +1,14 @@
 // Scene files for a test world: every space region of the loaded table gets "<name>.3DC" with one
 // instance per item, the surface regions the shared empty "NULL.3DC", and the file layer is
-// started over them so that loading a region finds its scene.
+// started over them so that loading a region finds its scene. A record whose scenario is
+// `empty_mission_stem` plays a mission without objects, texts or steps.
 #pragma once
 
 #include "support/temp_dir.h"
 
 namespace test_support {
+
+inline constexpr const char* empty_mission_stem = "EMPTY";
 
 class SceneFiles {
 public:

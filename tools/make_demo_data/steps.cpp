@@ -9,6 +9,7 @@
 #include "tools/make_demo_data/hud_art_writer.h"
 #include "tools/make_demo_data/logo_video_writer.h"
 #include "tools/make_demo_data/menu_art_writer.h"
+#include "tools/make_demo_data/mission_writer.h"
 #include "tools/make_demo_data/music_writer.h"
 #include "tools/make_demo_data/object_type_writer.h"
 #include "tools/make_demo_data/page_art_writer.h"
@@ -41,6 +42,7 @@ const DemoDataStep steps[] = {
     {"animated models", write_demo_animations},
     {"planet terrain maps", write_terrain_data},
     {"HUD icon sheets and masks", write_hud_art},
+    {"mission files", write_missions},
     {"sky boxes", write_skies},
     {"shader lookup textures", [](const DemoDataDirs& d) { return write_lookup_textures(d.out / "data" / "textures"); }},
 };
