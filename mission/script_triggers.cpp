@@ -73,3 +73,8 @@ void script_fire_region_clear()
 {
     record_call({"script_fire_region_clear", nullptr, nullptr, 0, nullptr, {}});
 }
+
+void script_fire_region_change(dynamic* object, int region_index)
+{
+    record_call({"script_fire_region_change", object, nullptr, region_index, nullptr, {}});
+}

@@ -31,3 +31,5 @@ void script_fire_reach(dynamic* object, int reach_id, int flag);
 void script_fire_target_reached(dynamic* target, dynamic* arriving);
 // Every object whose region holds no hostile to it (each twelve-second tick).
 void script_fire_region_clear();
+// The object entered the region of that index.
+void script_fire_region_change(dynamic* object, int region_index);

@@ -1,12 +1,10 @@
 // Whether the collision tests take a mesh as its box rather than its triangles.
 #pragma once
 
-class dvMesh;
+#include "model/mesh.h"
 
-// TODO(stand-in): the model files' two box-test flags of a mesh are not read yet, so every mesh is
-// tested by its triangles.
+// A mesh without materials is drawn by no pass: it stands for a collision hull, tested as its box.
 inline bool mesh_box_test(const dvMesh& mesh)
 {
-    (void)mesh;
-    return false;
+    return (mesh.flags & MESH_NO_MATERIALS) != 0;
 }

@@ -185,6 +185,20 @@ struct craft_control {
     int32_t view_roll_cos = 1 << 30;
     int32_t view_roll_sin = 0;
     uint8_t view_aiming = 0;
+    // Outside the saved image: the transitions' fields. While set, radar selection keeps the
+    // target; the flight mode a launch starts in (0 normal); the shield, pilot and copilot health
+    // the craft was launched with; a fighter's landing hold in ms (dynamic.hold_ms is the
+    // designation countdown); the person's view offset.
+    uint8_t target_hold = 0;
+    uint8_t flight_mode = 0;
+    int16_t shield_start = 0;
+    int16_t pilot_health = 0;
+    int16_t copilot_health = 0;
+    int32_t landing_hold_ms = 0;
+    vec3d view_offset{};
+    // Outside the saved image: the factor on this craft's type ceiling while it enters a planet's
+    // atmosphere (the type record is shared by every craft of the type).
+    float ceiling_factor = 1.0f;
 
     // Sets every field that has a start value to it, and clears the slot's region and
     // countermeasures. The kind flags, the slot index and the mtd states stay.

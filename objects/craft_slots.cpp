@@ -81,3 +81,23 @@ void craft_slots_free_controls()
         craft_slots[i].mtd_states = nullptr;
     }
 }
+
+int craft_slot_kind(int slot)
+{
+    if (slot <= 0)
+        return 0;
+    if (slot <= 16)
+        return 1;
+    if (slot <= 32)
+        return 2;
+    if (slot <= 48)
+        return 3;
+    return 4;
+}
+
+int craft_slot_index_in_kind(int slot)
+{
+    static constexpr int first_slot_of_kind[] = {0, 1, 17, 33, 49};
+    const int kind = craft_slot_kind(slot);
+    return kind == 0 ? 0 : slot - first_slot_of_kind[kind];
+}

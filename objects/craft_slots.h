@@ -35,3 +35,7 @@ void craft_slots_destroy();
 void craft_slots_init_controls();
 // Shutdown: frees the mtd states of every slot.
 void craft_slots_free_controls();
+
+// 0 the command craft, 1 fighters, 2 shuttles, 3 ground vehicles, 4 the rest.
+int craft_slot_kind(int slot);
+int craft_slot_index_in_kind(int slot);

@@ -493,6 +493,10 @@ struct dynamic : dynamic_motion {
     // displays, 2 enhanced, 3 infrared, else plain); the cockpit view draws the scope from them.
     uint8_t fp_scope_raised = 0;
     uint8_t fp_vision_mode = 0;
+    // Outside the saved image: the HUD is hidden for this object (the planet transitions clear it).
+    uint8_t hud_hidden = 0;
+    // Outside the saved image: the crew rating a launched fighter flies with.
+    int32_t pilot_rating = 0;
     // Outside the saved image: the wheels have been looked up in the model.
     uint8_t tires_looked_up = 0;
     // Outside the saved image: the unit direction of the velocity, set by each collision pass
@@ -840,6 +844,17 @@ struct dynamic : dynamic_motion {
     // The model's contact rectangle as two corners in local axes; false without one
     // (world/collision.cpp).
     bool contact_box(vec3d& corner_a, vec3d& corner_b);
+    // Unless the object is of the player's fleet or has a script identity, it is removed 300000 ms
+    // from now (objects/sos_timer.cpp).
+    void start_sos_timer();
+    // A new scan for threats around the object (ai/threat_scan.cpp).
+    void scan_threats();
+    // Called on the carrier: takes one of the player's craft aboard; true when it docked
+    // (world/craft_transit.cpp).
+    bool recover_craft(dynamic* craft);
+    // The trail a craft draws while it enters an atmosphere (world/transit_entry_trail.cpp).
+    void entry_trail_on();
+    void entry_trail_off();
     // The planet or moon item the object belongs to, or null (world/planet_item.cpp).
     ::region_item* planet_item();
     // Arrival at an object and the waypoint actions (arrival.cpp, waypoint_actions.cpp).

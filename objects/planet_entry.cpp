@@ -10,6 +10,7 @@
 #include "objects/craft_control.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
+#include "world/transit_craft.h"
 #include "world/waypoint_sets.h"
 
 namespace {
@@ -34,7 +35,7 @@ double entry_offset_draw()
 // there; else the middle of the map.
 vec3d entry_spot(dynamic& object, ::region* surface, ::waypoint_set* set)
 {
-    vec3d spot{0.0, 0.0, object.objdef->ceiling};
+    vec3d spot{0.0, 0.0, craft_type_ceiling(object)};
     if (object.target != nullptr && object.target->region == surface)
         spot = object.target->pos;
     if (set != nullptr) {
@@ -67,7 +68,7 @@ bool dynamic::enter_planet(dynamic* planet_obj, float distance, ::waypoint_set* 
     if (in_player_fleet())
         set_planet_item(planet_obj->region_item());
 
-    const float ceiling = objdef->ceiling;
+    const float ceiling = craft_type_ceiling(*this);
     vec3d p = entry_spot(*this, surface, set);
     const vec3d q{p.x, p.y, ceiling * entry_look_height};
     p.x += entry_offset_draw();

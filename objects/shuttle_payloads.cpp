@@ -126,7 +126,7 @@ void dynamic::deliver_vehicle()
         if (!payload_index_valid(vehicle)) {
             reason = "TRANSIT_NOT_ON_BOARD";
         } else if (gamer->vehicles[vehicle].state == CRAFT_READY) {
-            if (transit_launch(slot, 0) != 0)
+            if (transit_launch(craft_slots[payload_first_vehicle_slot + vehicle], this, nullptr))
                 radar_select_target(0);
             return;
         } else {

@@ -277,7 +277,7 @@ void ship_upkeep()
     if (player_power_balance() < 0)
         player_balance_power();
     watch_fighter_pilots();
-    fighter_launch_countdowns();
+    landing_holds_update();
 }
 
 void count_down_world_timers()
@@ -637,24 +637,4 @@ void set_active_screen(int screen, const char* reason, int return_to)
     std::snprintf(screen_reason, sizeof screen_reason, "%s", reason != nullptr ? reason : "");
     active_screen = screen;
     return_screen = return_to;
-}
-
-int craft_slot_kind(int slot)
-{
-    if (slot <= 0)
-        return 0;
-    if (slot <= 16)
-        return 1;
-    if (slot <= 32)
-        return 2;
-    if (slot <= 48)
-        return 3;
-    return 4;
-}
-
-int craft_slot_index_in_kind(int slot)
-{
-    static constexpr int first_slot_of_kind[] = {0, 1, 17, 33, 49};
-    const int kind = craft_slot_kind(slot);
-    return kind == 0 ? 0 : slot - first_slot_of_kind[kind];
 }

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "objects/craft_slots.h"       // player_craft
+#include "objects/craft_slots.h"       // player_craft, craft_slot_kind
 #include "objects/guided_munitions.h"  // nearest_contact_distance
 
 struct dynamic;
@@ -51,6 +51,3 @@ std::filesystem::path photo_path(const std::filesystem::path& folder, int number
 // Copies the reason (empty for null) and sets the active and return screens.
 void set_active_screen(int screen, const char* reason, int return_to);
 
-// 0 the command craft, 1 fighters, 2 shuttles, 3 ground vehicles, 4 the rest.
-int craft_slot_kind(int slot);
-int craft_slot_index_in_kind(int slot);

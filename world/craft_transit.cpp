@@ -1,19 +1,23 @@
 #include "world/craft_transit.h"
 
+#include "objects/craft_slots.h"
+#include "objects/dynamic.h"
 #include "objects/recorded_calls.h"
 
 // TODO(stand-in): the launch and stowing sequences are not built yet; the requests are only
 // recorded and no launch starts.
-int transit_launch(int slot, int flag)
+bool transit_launch(craft_slot& craft, dynamic* launcher, region* where)
 {
-    (void)flag;
-    record_call({"transit_launch", nullptr, nullptr, slot, nullptr, {}});
-    return 0;
+    (void)where;
+    record_call({"transit_launch", &craft, launcher, craft.slot, nullptr, {}});
+    return false;
 }
 
-void transit_stow_craft(dynamic* carrier, dynamic* craft)
+// TODO(stand-in): recovery is not built yet; the request is only recorded and nothing docks.
+bool dynamic::recover_craft(dynamic* craft)
 {
-    record_call({"transit_stow_craft", carrier, craft, 0, nullptr, {}});
+    record_call({"transit_stow_craft", this, craft, 0, nullptr, {}});
+    return false;
 }
 
 // TODO(stand-in): the standard-orbit selection and its announcements are not built yet; the entry
@@ -21,4 +25,9 @@ void transit_stow_craft(dynamic* carrier, dynamic* craft)
 void craft_orbit_entered(dynamic* object)
 {
     record_call({"craft_orbit_entered", object, nullptr, 0, nullptr, {}});
+}
+
+void transit_stow_craft(dynamic* carrier, dynamic* craft)
+{
+    carrier->recover_craft(craft);
 }

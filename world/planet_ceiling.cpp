@@ -1,5 +1,6 @@
 #include "core/object_types.h"
 #include "objects/dynamic.h"
+#include "world/transit_craft.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ bool ceiling_from_type(int16_t type)
 
 float dynamic::max_altitude() const
 {
-    const ::objdef* const type = objdef;
-    if (type != nullptr && ceiling_from_type(type->type) && type->ceiling > planet_default_ceiling)
-        return planet_ceiling_share * type->ceiling;
+    const float ceiling = craft_type_ceiling(*this);
+    if (objdef != nullptr && ceiling_from_type(objdef->type) && ceiling > planet_default_ceiling)
+        return planet_ceiling_share * ceiling;
     return planet_default_ceiling;
 }

@@ -6,35 +6,42 @@
 
 namespace {
 
-constexpr double entry_far_look = 10000000.0;
+constexpr double arrival_far_look = 10000000.0;
 
-bool entry_item_is_planet_like(const region_item& item)
+bool arrival_item_is_planet_like(const region_item& item)
 {
     return item.type == REGION_ITEM_PLANET || item.type == REGION_ITEM_MOON || item.type == REGION_ITEM_BODY3;
 }
 
+// The draw of the distance beyond the body's surface: one draw, so 400000-432767 m for planets.
+int arrival_band(const region_item& item)
+{
+    return arrival_item_is_planet_like(item) ? game_rand() % 200000 + 400000 : game_rand() % 15000 + 15000;
+}
+
 }  // namespace
 
-// TODO(stand-in): the side of the item the object comes in on is not given; it comes in on the
-// item's +x side, facing the item.
-void region_entry_point(const dynamic* object, const region* where, int item, vec3d& start, vec3d& look)
+void transit_arrival_point(const dynamic* object, const region* where, int item, vec3d& pos, vec3d& toward)
 {
-    if (where == nullptr || where->item_count <= 0) {
-        start = {};
-        look = {entry_far_look, 0.0, 0.0};
+    const int count = where != nullptr ? where->item_count : 0;
+    if (count <= 0) {
+        pos = {};
+        toward = {arrival_far_look, 0.0, 0.0};
         return;
     }
-    const int index = item >= 0 && item < where->item_count ? item : game_rand() % where->item_count;
+    const int index = item >= 0 && item < count ? item : game_rand() % count;
     const region_item& near = where->items[index];
-    double distance = 0.0;
-    if (entry_item_is_planet_like(near)) {
-        const double item_radius = near.object != nullptr ? near.object->radius : 0.0;
-        const double own_radius = object != nullptr ? object->radius : 0.0;
-        // One draw spread over the 200,000 m band.
-        distance = item_radius + own_radius + 400000.0 + game_rand() * (200000.0 / 32768.0);
-    } else {
-        distance = 15000.0 + game_rand() % 15000;
-    }
-    look = near.pos;
-    start = {near.pos.x + distance, near.pos.y, near.pos.z};
+    const dynamic* const body = near.object;
+    const double body_radius = body != nullptr ? body->radius : 0.0;
+    const double own_radius = object != nullptr ? object->radius : 0.0;
+    const int reach = static_cast<int>(body_radius + own_radius + arrival_band(near));
+    const int y = (game_rand() % reach) / 2;
+    const int z = (game_rand() % reach) / 2;
+    const vec3d offset{static_cast<double>(reach), static_cast<double>(y), static_cast<double>(z)};
+    vec3d v = offset;
+    if (body != nullptr)
+        frame3d_rotate(v, body->orient, offset);
+    const vec3d& centre = body != nullptr ? body->pos : near.pos;
+    pos = {centre.x + v.x, centre.y + v.y, centre.z + v.z};
+    toward = {pos.x + v.x, pos.y + v.y, pos.z + v.z};
 }

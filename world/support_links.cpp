@@ -1,3 +1,4 @@
+#include "core/region_table.h"
 #include "objects/dynamic.h"
 #include "world/attachments.h"
 

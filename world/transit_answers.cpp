@@ -24,11 +24,6 @@ void transit_recover_towed()
     record_call({"transit_recover_towed", nullptr, nullptr, 0, nullptr, {}});
 }
 
-void transit_return_to_space()
-{
-    record_call({"transit_return_to_space", nullptr, nullptr, 0, nullptr, {}});
-}
-
 bool self_destruct(int mode)
 {
     record_call({"self_destruct", nullptr, nullptr, mode, nullptr, {}});

@@ -2,6 +2,8 @@
 // recoveries, captures, the return to space, self-destruct and the station menu.
 #pragma once
 
+#include "world/transitions.h"
+
 // The command craft is towed to its base.
 void transit_tow_to_base();
 // Answers to the delivery and capture questions (1 yes, 0 no).
@@ -10,7 +12,10 @@ void transit_capture_answer(int yes);
 // Takes the towed object aboard.
 void transit_recover_towed();
 // The player's craft leaves the planet surface for space.
-void transit_return_to_space();
+inline void transit_return_to_space()
+{
+    transit_leave_planet_request();
+}
 // Mode 0 asks whether the craft may self-destruct now; mode 1 does it.
 bool self_destruct(int mode);
 // Opens the station's menu for the object ahead.

@@ -16,6 +16,8 @@
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
 #include "objects/recorded_calls.h"
+#include "world/transit_craft.h"
+#include "world/transit_state.h"
 #include "objects/status_text.h"
 #include "ship/atv_records.h"
 #include "ship/craft_records.h"
@@ -360,7 +362,9 @@ TEST_F(KillTest, TheCommandCraftsLossHandsControlBack)
     command.region = sol_;
     command.order = ORDER_STANDARD_ORBIT;
     command.kill(nullptr, false, "Excessive Damage");
-    EXPECT_EQ(recorded_count("transit_to_command_craft"), 1);
+    EXPECT_EQ(transit_state, TRANSIT_STATE_COMMAND_CRAFT_LOST);
+    EXPECT_EQ(command.deploy_state, DEPLOY_DESTROYED);
+    transit_state = TRANSIT_STATE_NONE;
     EXPECT_EQ(recorded_count("pass_leadership"), 0) << "a craft in standard orbit leads no formation";
 }
 

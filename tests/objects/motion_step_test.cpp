@@ -4,7 +4,9 @@
 
 #include "motion_fixture.h"
 #include "terrain/ground_probe.h"
+#include "objects/craft_slots.h"
 #include "world/anomalies.h"
+#include "world/transit_state.h"
 
 namespace {
 
@@ -272,12 +274,17 @@ TEST_F(MotionStepTest, AnArrivedPlayerCraftStartsThePlanetfallItAskedFor)
         {"held in a tractor beam", true, true, true, false},
         {"without a planet", true, false, false, false},
     };
+    dynamic body;
+    body.radius = 1000.0f;
     region_item planet{};
     planet.pos = vec3d{1.0, 2.0, 3.0};
+    planet.object = &body;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         clear_recorded_calls();
+        transit_state = TRANSIT_STATE_NONE;
         craft_slot& fighter = craft_slots[1];
+        player_craft = &fighter;
         static_cast<dynamic&>(fighter) = dynamic{};
         make(fighter, CRAFT, &space_);
         fighter.slot = 1;
@@ -293,10 +300,9 @@ TEST_F(MotionStepTest, AnArrivedPlayerCraftStartsThePlanetfallItAskedFor)
             fighter.towed_by = &tower;
         }
         fighter.motion_step(frame);
-        const recorded_call* const planetfall = find_recorded("transit_planetfall");
-        EXPECT_EQ(planetfall != nullptr, c.planetfall);
-        if (planetfall != nullptr) {
-            EXPECT_EQ(planetfall->at.z, 3.0);
+        EXPECT_EQ(transit_state == TRANSIT_STATE_PLANETFALL_ORBIT, c.planetfall);
+        if (c.planetfall) {
+            EXPECT_EQ(fighter.planet_center.z, 3.0);
         }
         EXPECT_EQ(fighter.transit_flags, 0x01);
         EXPECT_EQ(motion_vec_a.x, 10.0);
@@ -304,6 +310,8 @@ TEST_F(MotionStepTest, AnArrivedPlayerCraftStartsThePlanetfallItAskedFor)
         fighter.anomaly = nullptr;
         fighter.towed_by = nullptr;
     }
+    transit_state = TRANSIT_STATE_NONE;
+    player_craft = nullptr;
 }
 
 class PlanetKeepOutTest : public MotionStepTest {

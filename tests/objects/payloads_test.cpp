@@ -256,7 +256,8 @@ TEST_F(PayloadsTest, DeliveringAVehicleLaunchesAReadyOneAndOtherwiseSaysWhy)
         const recorded_call* const launch = find_recorded("transit_launch");
         EXPECT_EQ(launch != nullptr, c.message == nullptr);
         if (launch != nullptr) {
-            EXPECT_EQ(launch->amount, payloads_shuttle_slot);
+            EXPECT_EQ(launch->object, &craft_slots[payloads_first_vehicle_slot + 1]);
+            EXPECT_EQ(launch->other, shuttle_);
         }
     }
 }

@@ -13,6 +13,8 @@
 #include "ship/gamer.h"
 #include "world/event_queue.h"
 #include "world/frame_clock.h"
+#include "world/transit_craft.h"
+#include "world/transit_state.h"
 
 namespace {
 
@@ -82,9 +84,12 @@ TEST_F(ElapseTickTest, ACoreFailureHandsControlToTheCommandCraft)
     record_->systems[54].health = 10;   // its core
     record_->reactorOutput = 100;
     dvf_elapse_time();
-    EXPECT_EQ(recorded_count("transit_to_command_craft"), 1);
+    EXPECT_EQ(transit_state, TRANSIT_STATE_COMMAND_CRAFT_LOST);
+    EXPECT_EQ(craft_slots[0].deploy_state, DEPLOY_DESTROYED);
+    transit_state = TRANSIT_STATE_NONE;
+    craft_slots[0].deploy_state = DEPLOY_STOWED;
     dvf_elapse_time();
-    EXPECT_EQ(recorded_count("transit_to_command_craft"), 1) << "the failure shows in the minute's first tick";
+    EXPECT_EQ(transit_state, TRANSIT_STATE_NONE) << "the failure shows in the minute's first tick";
 }
 
 TEST_F(ElapseTickTest, NothingRunsWithoutAPlayerCraftOrRecord)

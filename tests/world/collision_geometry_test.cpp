@@ -138,6 +138,24 @@ TEST(CollisionGeometryTest, BoxModeHitsOnlyFacesTurnedTowardTheSegment)
     EXPECT_TRUE(model_segment_hit(box.group(), t, dvVector(1.5f, 5, 0), dvVector(1.5f, -5, 0), true, 1.0f));
 }
 
+// A mesh without materials (either flag) is tested as its box even outside box mode: a segment
+// leaving it from inside meets no face turned toward it, where the triangles would be hit.
+TEST(CollisionGeometryTest, AMeshWithoutMaterialsIsTestedAsItsBox)
+{
+    const struct {
+        uint32_t flags;
+        bool hit;
+    } cases[] = {{0, true}, {0x8, false}, {0x10, false}, {MESH_NO_MATERIALS, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        GeometryBoxGroup box;
+        box.mesh().flags = c.flags;
+        float t = 0.0f;
+        EXPECT_EQ(model_segment_hit(box.group(), t, dvVector(0.2f, 0.3f, 0), dvVector(0.2f, 0.3f, 5), false, 0.0f),
+                  c.hit);
+    }
+}
+
 // The mesh test takes the nearest triangle along the segment, up to its very end.
 TEST(CollisionGeometryTest, MeshHitsTheNearestFaceUpToTheSegmentsEnd)
 {

@@ -2,6 +2,7 @@
 // and the gun, turret and light-projectile tests with their damage.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "collision_fixture.h"
@@ -10,6 +11,7 @@
 #include "objects/dynamic.h"
 #include "support/object_kit.h"
 #include "world/collision_pass.h"
+#include "world/collision_stats.h"
 #include "world/world_tick.h"
 
 namespace collision_test {
@@ -184,6 +186,38 @@ TEST_F(CollisionBeamTest, TheNearestObjectOnTheBeamIsBurnt)
     EXPECT_EQ(collision_pairs_tested, 2);
     (void)far;
     (void)near;
+}
+
+// The statistics line shows the tested share of the candidates, only at debug level 3 and up and
+// only after a frame with candidates; a short buffer keeps its terminator.
+TEST(CollisionStatsTest, TheLineShowsTheTestedShareOfTheCandidates)
+{
+    const struct {
+        int level;
+        int candidates;
+        int tested;
+        const char* text;
+    } cases[] = {
+        {3, 3, 2, "CD 66%  000003  "}, {4, 1000000, 1000000, "CD 100%  1000000  "},
+        {2, 3, 2, ""},                 {3, 0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        test_support::CapturedDebugLog log(c.level);
+        collision_candidates = c.candidates;
+        collision_pairs_tested = c.tested;
+        char line[128];
+        EXPECT_EQ(collision_stats_text(line, sizeof line), static_cast<int>(std::strlen(c.text)));
+        EXPECT_STREQ(line, c.text);
+    }
+    test_support::CapturedDebugLog log(3);
+    collision_candidates = 3;
+    collision_pairs_tested = 2;
+    char shortline[5];
+    EXPECT_EQ(collision_stats_text(shortline, sizeof shortline), 4);
+    EXPECT_STREQ(shortline, "CD 6");
+    collision_candidates = 0;
+    collision_pairs_tested = 0;
 }
 
 // A turret beam whose first object is its own ship goes off, drops its target and waits.

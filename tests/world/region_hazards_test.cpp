@@ -36,9 +36,14 @@ protected:
         types[HAZARD_FIGHTER].def.ceiling = 10000.0f;
         types[HAZARD_CRUISER].def.ceiling = 10000.0f;
         kit_.types(types);
-        kit_.regions({"Sol"});
+        kit_.regions({"Sol", "Vega"});
         kit_.craft_slots();
         sol_ = kit_.region_named("Sol");
+        vega_ = kit_.region_named("Vega");
+        nulspace_ = kit_.region_named("nulspace");
+        // Loaded already: a jump finds no mission objects to place.
+        for (region* where : {sol_, vega_, nulspace_})
+            where->loaded = 1;
         kept_items_ = sol_->items;
         kept_count_ = sol_->item_count;
         sol_->items = items_.data();
@@ -55,9 +60,14 @@ protected:
         reset_world();
     }
 
-    // No items, no messages, no recorded calls, no pause; the craft at the origin.
+    // No items, no messages, no recorded calls, no pause, no transition; the craft at the origin
+    // of Sol.
     void reset_world()
     {
+        if (craft_.region != sol_)
+            craft_.change_region({}, {1.0, 0.0, 0.0}, craft_.region, sol_);
+        transit_state = TRANSIT_STATE_NONE;
+        transit_timer_ms = 0;
         sol_->item_count = 0;
         comm_messages_flush();
         clear_recorded_calls();
@@ -82,6 +92,8 @@ protected:
         comm_messages_flush();
         sol_->items = kept_items_;
         sol_->item_count = kept_count_;
+        reset_world();
+        sol_->remove_object(&craft_, false);
         player_craft = nullptr;
         gamer = nullptr;
         hazard_warning_ms = 0;
@@ -99,6 +111,9 @@ protected:
         item.type = type;
         item.object = &body;
         item.name = name;
+        // Gates and jump points lead to Vega.
+        item.links = &vega_;
+        item.link_count = 1;
         return item;
     }
 
@@ -121,6 +136,8 @@ protected:
 
     test_support::ObjectKit kit_;
     region* sol_ = nullptr;
+    region* vega_ = nullptr;
+    region* nulspace_ = nullptr;
     region_item* kept_items_ = nullptr;
     int16_t kept_count_ = 0;
     std::array<region_item, 4> items_{};
@@ -131,25 +148,26 @@ protected:
 
 TEST_F(RegionHazardsTest, EachRingOfEachBody)
 {
+    enum Entered { nothing, planetfall, jump };
     const struct {
         int16_t type;
         double gap;
-        const char* call;     // the transition recorded, or null
+        Entered entered;
         int speaker;
         const char* text;     // what the speaker says, or "" for nothing
     } cases[] = {
-        {REGION_ITEM_PLANET, 49999, "transit_planetfall", 0, ""},
-        {REGION_ITEM_PLANET, 50000, nullptr, 0, "TRANSIT_CLOSE_TO_PLANET"},
-        {REGION_ITEM_MOON, 74999, nullptr, 0, "TRANSIT_CLOSE_TO_PLANET"},
-        {REGION_ITEM_PLANET, 75000, nullptr, 0, "TRANSIT_NEAR_TO_PLANET Terra"},
-        {REGION_ITEM_MOON, 99999, nullptr, 0, "TRANSIT_NEAR_TO_MOON Terra"},
-        {REGION_ITEM_PLANET, 100000, nullptr, 0, ""},
-        {REGION_ITEM_JUMPGATE, 499, "transit_hyper_jump", 0, ""},
-        {REGION_ITEM_JUMPGATE, 500, nullptr, 0, "TRANSIT_CLOSE_TO_JUMPGATE"},
-        {REGION_ITEM_FLUXFIELD, 1499, nullptr, 0, "TRANSIT_CLOSE_TO_FLUXFIELD"},
-        {REGION_ITEM_WORMHOLE, 2000, nullptr, 4, "TRANSIT_NEAR_TO_WORMHOLE"},
-        {REGION_ITEM_JUMPGATE, 2999, nullptr, 4, "TRANSIT_NEAR_TO_JUMPGATE"},
-        {REGION_ITEM_JUMPGATE, 3000, nullptr, 4, ""},
+        {REGION_ITEM_PLANET, 49999, planetfall, 0, ""},
+        {REGION_ITEM_PLANET, 50000, nothing, 0, "TRANSIT_CLOSE_TO_PLANET"},
+        {REGION_ITEM_MOON, 74999, nothing, 0, "TRANSIT_CLOSE_TO_PLANET"},
+        {REGION_ITEM_PLANET, 75000, nothing, 0, "TRANSIT_NEAR_TO_PLANET Terra"},
+        {REGION_ITEM_MOON, 99999, nothing, 0, "TRANSIT_NEAR_TO_MOON Terra"},
+        {REGION_ITEM_PLANET, 100000, nothing, 0, ""},
+        {REGION_ITEM_JUMPGATE, 499, jump, 4, ""},
+        {REGION_ITEM_JUMPGATE, 500, nothing, 0, "TRANSIT_CLOSE_TO_JUMPGATE"},
+        {REGION_ITEM_FLUXFIELD, 1499, nothing, 0, "TRANSIT_CLOSE_TO_FLUXFIELD"},
+        {REGION_ITEM_WORMHOLE, 2000, nothing, 4, "TRANSIT_NEAR_TO_WORMHOLE"},
+        {REGION_ITEM_JUMPGATE, 2999, nothing, 4, "TRANSIT_NEAR_TO_JUMPGATE"},
+        {REGION_ITEM_JUMPGATE, 3000, nothing, 4, ""},
     };
     for (const auto& c : cases) {
         reset_world();
@@ -158,9 +176,8 @@ TEST_F(RegionHazardsTest, EachRingOfEachBody)
         control().mfd1_page = 1;
         check_region_hazards();
         const std::string what = std::to_string(c.type) + " at " + std::to_string(c.gap);
-        EXPECT_EQ(recorded_count("transit_planetfall") + recorded_count("transit_hyper_jump"), c.call != nullptr ? 1 : 0) << what;
-        if (c.call != nullptr)
-            EXPECT_EQ(recorded_count(c.call), 1) << what;
+        EXPECT_EQ(transit_state == TRANSIT_STATE_PLANETFALL_ORBIT, c.entered == planetfall) << what;
+        EXPECT_EQ(craft_.region == vega_, c.entered == jump) << what;
         EXPECT_EQ(said(c.speaker), c.text) << what;
         EXPECT_EQ(hazard_warning_ms, std::string(c.text).empty() ? 0 : 5000) << what;
     }
@@ -175,7 +192,7 @@ TEST_F(RegionHazardsTest, AJumpNeedsTheItemTargetedOnTheFirstPage)
     control().mfd1_page = 1;
     control().target = nullptr;
     check_region_hazards();
-    EXPECT_EQ(recorded_count("transit_hyper_jump"), 0) << "passed through without a jump";
+    EXPECT_EQ(craft_.region, sol_) << "passed through without a jump";
 }
 
 TEST_F(RegionHazardsTest, NearWarningsComeOnceAndWaitForThePause)
@@ -200,7 +217,7 @@ TEST_F(RegionHazardsTest, OnlyTheFirstItemInOrderCounts)
     add_item(REGION_ITEM_JUMPGATE, 2500);
     const region_item& planet = add_item(REGION_ITEM_PLANET, 1000);
     check_region_hazards();
-    EXPECT_EQ(recorded_count("transit_planetfall"), 0) << "the gate's outer ring came first";
+    EXPECT_EQ(transit_state, TRANSIT_STATE_NONE) << "the gate's outer ring came first";
     EXPECT_EQ(said(4), "TRANSIT_NEAR_TO_JUMPGATE");
     EXPECT_NE(static_cast<dynamic&>(craft_).planet_item(), &planet);
 }
@@ -227,29 +244,31 @@ TEST_F(RegionHazardsTest, FarOutTheCraftFallsIntoNulspace)
 {
     craft_.pos = {53687091200.0 * 1.01, 0.0, 0.0};
     check_region_hazards();
-    const recorded_call* const jump = find_recorded("transit_hyper_jump", &craft_);
-    ASSERT_NE(jump, nullptr);
-    EXPECT_EQ(jump->amount, -1) << "no item";
-    EXPECT_EQ(jump->reason, nullptr) << "no region name: nulspace";
+    EXPECT_EQ(craft_.region, nulspace_);
 }
 
 TEST_F(RegionHazardsTest, TheClimbIntoSpaceIsForTheCareersThatFlyThere)
 {
+    // Sol is the surface of a planet of Vega.
     sol_->surface_kind = 7;
-    control().transit_flags = 1;
-    craft_.ai_state = AI_STATE_LEAVE_PLANET;
-    craft_.pos = {0.0, 0.0, 8600.0};
-    for (const int career : {0, 1, 2, 8, 9}) {
-        clear_recorded_calls();
-        gamer->career = static_cast<int16_t>(career);
+    sol_->parent = vega_;
+    control().planet_item = &add_item(REGION_ITEM_PLANET, 1e9);
+    const auto climb_from = [this](double altitude) {
+        reset_world();
+        transit_state = TRANSIT_STATE_NONE;
+        control().transit_flags = 1;
+        craft_.ai_state = AI_STATE_LEAVE_PLANET;
+        craft_.pos = {0.0, 0.0, altitude};
         check_region_hazards();
-        EXPECT_EQ(recorded_count("transit_leave_planet"), career == 1 || career == 8 ? 0 : 1) << career;
+        return transit_state == TRANSIT_STATE_LEAVE_PLANET && craft_.region == vega_;
+    };
+    for (const int career : {0, 1, 2, 8, 9}) {
+        gamer->career = static_cast<int16_t>(career);
+        EXPECT_EQ(climb_from(8600.0), career != 1 && career != 8) << career;
     }
-    craft_.pos.z = 8400.0;
-    clear_recorded_calls();
-    check_region_hazards();
-    EXPECT_EQ(recorded_count("transit_leave_planet"), 0) << "below the ceiling";
+    EXPECT_FALSE(climb_from(8400.0)) << "below the ceiling";
     sol_->surface_kind = 0;
+    sol_->parent = nullptr;
 }
 
 TEST_F(RegionHazardsTest, TheCeilingOfHighFlyingTypes)
