@@ -40,6 +40,9 @@ public:
     void releaseDeviceObjects() {}
     void reloadDeviceObjects() {}
 
+    // The full-screen pass of the planet transitions: 0 on, -1 off.
+    int transitionPass = -1;
+
     void setHyperspaceEffects(bool on) { hyperspaceEffects = on; }
     bool getHyperspaceEffects() const { return hyperspaceEffects; }
 
