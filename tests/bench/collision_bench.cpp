@@ -56,6 +56,7 @@ public:
             *tail = object;
             tail = &object->next;
             all_.push_back(object);
+            places_.push_back(at);
         }
         frame_ms = 33;
     }
@@ -63,10 +64,13 @@ public:
     CollisionBenchRegion& operator=(const CollisionBenchRegion&) = delete;
     ~CollisionBenchRegion() { sol_->free_lists(); }
 
-    // Every object is put back at rest at its place, as its frame's motion left it.
+    // Every object is put back at rest at its place, as its frame's motion left it: the responses
+    // of the last pass pushed the pairs apart.
     void reset()
     {
-        for (dynamic* o : all_) {
+        for (size_t i = 0; i < all_.size(); ++i) {
+            dynamic* const o = all_[i];
+            o->pos = o->orient.origin = o->prev_pos = o->sweep_from = places_[i];
             vec3d_clear(o->vel);
             o->last_collider = nullptr;
             o->grace_ms = 0;
@@ -105,6 +109,7 @@ private:
     test_support::ObjectKit kit_;
     region* sol_ = nullptr;
     std::vector<dynamic*> all_;
+    std::vector<vec3d> places_;
 };
 
 void BM_collide_region(benchmark::State& state)
@@ -118,14 +123,14 @@ void BM_collide_region(benchmark::State& state)
     for (auto _ : state) {
         world.reset();
         auto start = std::chrono::steady_clock::now();
+        overlaps = world.brute_force_overlaps();
+        benchmark::DoNotOptimize(overlaps);
+        brute_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        start = std::chrono::steady_clock::now();
         const long before = test_support::allocations_so_far();
         world.pass();
         allocations += test_support::allocations_so_far() - before;
         pass_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        start = std::chrono::steady_clock::now();
-        overlaps = world.brute_force_overlaps();
-        benchmark::DoNotOptimize(overlaps);
-        brute_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     const double ratio = brute_s > 0.0 ? pass_s / brute_s : 0.0;
     state.counters["pass_per_brute_force"] = ratio;
@@ -134,7 +139,8 @@ void BM_collide_region(benchmark::State& state)
     if (counted && allocations != 0)
         state.SkipWithError("the collision pass allocated");
     else if (world.contacts() != overlaps)
-        state.SkipWithError("the pass's contacts differ from the sphere overlaps");
+        state.SkipWithError(("the pass found " + std::to_string(world.contacts()) + " contacts for " +
+                             std::to_string(overlaps) + " sphere overlaps").c_str());
     else if (ratio > coll_bench_ratio_ceiling)
         state.SkipWithError(("the pass took " + std::to_string(ratio) + " times the brute-force count").c_str());
     state.SetLabel(counted ? "no allocation" : "allocations not counted in this build");
