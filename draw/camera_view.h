@@ -1,15 +1,28 @@
-// The camera's view modes as the controls select them.
+// The camera's view codes and records: which picture the frame shows, and where from.
 #pragma once
 
 #include <cstdint>
 
 #include "core/vec3d.h"
 
-// Camera view code: 1 forward cockpit view, 24 on foot, 31 external, 32 tactical map.
+// View code: the player's vehicle base (0 command craft, 6 fighter, 12 shuttle, 18 ground
+// vehicle, 24 on foot) plus the look offset (forward, rear, left, right, up, down; the ground
+// vehicle's left is 30); 31 the external camera, 32 the tactical map. -1 until the first choice.
 extern int view_mode;
+inline constexpr int view_mode_external = 31;
 inline constexpr int view_mode_tactical_map = 32;
+inline constexpr int view_mode_on_foot = 24;
 extern int external_view_on;
+// External camera: 1 locked, 2 floating, 3 static, 4 spectator, 5 tactical, 6 inverse tactical.
 extern int external_view_mode;
+inline constexpr int external_locked = 1;
+inline constexpr int external_floating = 2;
+inline constexpr int external_static = 3;
+inline constexpr int external_spectator = 4;
+inline constexpr int external_tactical = 5;
+inline constexpr int external_itactical = 6;
+// set_external_view_mode's request to step to the next mode of the cycle.
+inline constexpr int external_cycle = 8;
 extern float external_view_distance;
 // The external camera's turn about the viewed point, binary angles (wrapping).
 extern uint32_t view_yaw;
@@ -21,16 +34,36 @@ extern float camera_far_distance;
 extern vec3d impact_point;
 // Screen row the mouse aims through.
 extern int aim_center_y;
+// Field of view of the 3-D view in degrees, set by each frame.
+extern float view_fov;
 
-// View key 1-6 for the player's vehicle kind (1 the forward view).
-void select_view(int n);
-// An external camera preset, a flag and a distance factor.
-void set_external_view(int preset, int flag, float distance);
+// The view-selection operations read the player's craft, so the game floor (scene/) defines
+// them; only game code calls them.
+// View key 1-6 (forward, left, right, rear, up, down) for the player's vehicle kind; forward in
+// the forward view flips view_toggle instead.
+void select_view(int kind);
+// The external camera around the player's object: a preset (0-4 angles, 5 the target, 6 the map
+// selection), an external mode and a distance scale.
+void set_external_view(int preset, int mode, float scale);
+
+// 8 steps the external mode on through locked, tactical, floating, inverse tactical; any other
+// value is stored.
+void set_external_view_mode(int mode);
 
 // The floating origin of 3-D drawing: positions are drawn relative to it.
 extern vec3d view_origin;
 // The frame's camera: the rotation into view axes and the eye offset as its origin.
 extern frame3d camera;
+// The world point the camera hangs on; the eye sits at camera_base - eye_position.
+extern vec3d camera_base;
+extern vec3d eye_position;
+// The external camera's anchor (the static camera's own point) and what the static camera
+// looks at.
+extern vec3d external_view_offset;
+extern vec3d static_view_target;
+// Debug offset added to the eye on foot while the statistics line shows, and the eye it gave.
+extern vec3d offset_add;
+extern vec3d lgvo;
 
 // Time left of the full-screen colour flash (the frame loop counts it down) and its colour,
 // red in bits 24-31, green 16-23, blue 8-15.

@@ -28,6 +28,12 @@ public:
     // TODO(stand-in): the streak pass is not built yet; nothing is drawn.
     void drawStarStreaks(const dvVector& velocity, const dvVector* stars, int count) {}
 
+    // The frame's full-screen pass (hyperjump blur, screen offsets, final blit) and the sun's
+    // lens flares seen through the view matrix.
+    // TODO(stand-in): the full-screen pass and the flares are not built yet; nothing is drawn.
+    void postPass() {}
+    void drawSunFlares(const dvMatrix& view) {}
+
     // The full-screen pulse of a hit on the player's craft.
     void startDamagePulse(float strength);
 

@@ -102,6 +102,11 @@ public:
     void beginGlowProgram() const;
     void endGlowProgram() const;
 
+    // The frame's HDR chain: the scene drawn into the HDR target, then composed with the exposure.
+    // TODO(stand-in): HDR rendering is not built yet; the scene goes to the back buffer as it is.
+    void beginHdrTarget() {}
+    void renderHdr(float exposure) {}
+
     // The model render queue.
     void queueMesh(QueuedMesh* mesh, const dvMatrix& view, const dvMatrix& world, uint8_t lit);
     void drawRenderQueue(bool lastOnly);

@@ -8,5 +8,10 @@
 inline constexpr int redraw_pass_count = 5;
 extern uint8_t redraw_pass_flags[redraw_pass_count];
 
-// Draws the scene from the camera in the current view mode.
+// Half height, half width, half height, half width of the 2-D viewport, set by each frame.
+extern int viewport_half[4];
+
+// Draws one flight frame in its fixed order: camera, view, sky, stars, the region scene,
+// particles and the full-screen pass, cockpit and HUD, flares, HDR and the render queue, the
+// picture viewer, the menus and, on request, the statistics.
 void draw_all();

@@ -24,3 +24,6 @@ void galaxy_map_show()
 {
     record_call({"galaxy_map_show", nullptr, nullptr, 0, nullptr, {}});
 }
+
+// TODO(stand-in): no page is drawn while the viewer is not built.
+void picture_viewer_draw() {}

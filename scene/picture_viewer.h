@@ -12,3 +12,5 @@ void picture_pages_show(const char* prefix, const char* suffix, int count, int p
 void picture_viewer_key(int code);
 // Shows the scrollable galaxy map picture.
 void galaxy_map_show();
+// Draws the open viewer's page over the frame; nothing while it is closed.
+void picture_viewer_draw();

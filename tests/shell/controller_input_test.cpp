@@ -7,10 +7,12 @@
 #include "core/config_mgr.h"
 #include "draw/camera_view.h"
 #include "menus/popup_menu.h"
+#include "objects/craft_slots.h"
 #include "platform/input/fake_input.h"
 #include "shell/key_input.h"
 #include "shell/window_proc.h"
 #include "shell/window_size.h"
+#include "support/object_kit.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -246,28 +248,34 @@ TEST_F(ControllerInput, HatCommandsNeedTheJoystickAndNoPrompt)
 
 TEST_F(ControllerInput, SecondHatCyclesExternalPresetsAndBack)
 {
+    test_support::ObjectKit kit;
+    kit.craft_slots();
+    player_craft = &craft_slots[1];
+    static_cast<craft_control&>(craft_slots[1]).is_fighter = 1;
     set_hats(platform::pov_centred, 27000);
     hat_commands();
     EXPECT_EQ(external_view_on, 1);
-    EXPECT_EQ(external_view_mode, 2);
+    EXPECT_EQ(external_view_mode, 1);
+    EXPECT_EQ(view_yaw, 0xA0000000u);
     EXPECT_FLOAT_EQ(external_view_distance, 2.0f);
     set_hats(platform::pov_centred, platform::pov_centred);
     hat_commands();
-    EXPECT_EQ(external_view_mode, 2);
+    EXPECT_EQ(external_view_on, 1);
     set_hats(platform::pov_centred, 27000);
     hat_commands();
     EXPECT_EQ(external_view_on, 0);
-    EXPECT_EQ(view_mode, 1);
+    EXPECT_EQ(view_mode, 6);  // the fighter's forward view
     EXPECT_EQ(hat1_last_preset, hat_centred);
     const struct {
         uint32_t angle;
-        int preset;
-    } presets[] = {{18000, 0}, {9000, 1}, {0, 3}};
+        uint32_t yaw;
+    } presets[] = {{18000, 0x00100000}, {9000, 0x60000000}, {0, 0x80000000}};
     for (const auto& p : presets) {
         set_hats(platform::pov_centred, p.angle);
         hat_commands();
-        EXPECT_EQ(external_view_mode, p.preset) << p.angle;
+        EXPECT_EQ(view_yaw, p.yaw) << p.angle;
     }
+    player_craft = nullptr;
 }
 
 TEST_F(ControllerInput, HatToggleSwitchesBetweenViewsAndDisplays)

@@ -215,7 +215,7 @@ TEST_F(PlayerStartTest, OnlyFlyingCraftLaunchFromAStationInSpace)
         int view;
     };
     const launch_case cases[] = {
-        {1, "FIGHTER", true, 2, 5500, 6},
+        {1, "FIGHTER", true, 2, 5500, view_mode_external},
         {33, "ROVER", true, 0, 0, 18},
         {1, "FIGHTER", false, 0, 0, 6},
     };

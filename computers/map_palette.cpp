@@ -1,0 +1,3 @@
+#include "computers/map_palette.h"
+
+region* map_palette_region = nullptr;

@@ -1,0 +1,3 @@
+#include "menus/menu_hints.h"
+
+void menu_hint_draw() {}

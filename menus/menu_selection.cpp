@@ -1,0 +1,3 @@
+#include "menus/menu_selection.h"
+
+dynamic* selected_object = nullptr;

@@ -1,0 +1,66 @@
+#include "scene/frame_statistics.h"
+
+#include <cstdio>
+
+#include "core/diagnostics.h"
+#include "draw/camera_view.h"
+#include "draw/g2d_text.h"
+#include "hud/hud_helpers.h"
+#include "mission/save_file_format.h"
+#include "platform/sys/timer.h"
+#include "render/host_services.h"
+#include "terrain/planet_lod.h"
+
+int fps_frame_count = 0;
+uint32_t fps_window_start = 0;
+float fps_value = 0.0f;
+
+namespace {
+
+constexpr uint32_t fps_window_ms = 500;
+constexpr int stats_align_right = 4;
+constexpr int stats_font = 0;
+constexpr uint32_t stats_colours = 15;
+constexpr int offset_line_y = 20;
+constexpr int eye_line_y = 40;
+constexpr int lod_levels = 8;
+
+bool fps_started = false;
+
+void stats_line(const char* text, int x, int y)
+{
+    draw_text_palette(text, x, y, stats_align_right, stats_font, stats_colours, false);
+}
+
+}  // namespace
+
+void fps_count_frame(uint32_t now)
+{
+    if (!fps_started) {
+        fps_started = true;
+        fps_window_start = now;
+    }
+    ++fps_frame_count;
+    const uint32_t elapsed = now - fps_window_start;
+    if (elapsed > fps_window_ms) {
+        fps_value = static_cast<float>(fps_frame_count) * 1000.0f / static_cast<float>(elapsed);
+        fps_window_start = now;
+        fps_frame_count = 0;
+    }
+}
+
+void draw_frame_statistics()
+{
+    fps_count_frame(platform::system_time_ms());
+    clip_rect_full_screen();
+    char text[128];
+    int used = std::snprintf(text, sizeof text, "v%s, %2.1f ms,%2.1f FPS", save_file_version, 1000.0 / fps_value,
+                             static_cast<double>(fps_value));
+    if (debug_log != nullptr && used >= 0 && used < static_cast<int>(sizeof text))
+        std::snprintf(text + used, sizeof text - used, " LOD %d", lod_levels - target_planet_lod);
+    stats_line(text, screen_width, 0);
+    std::snprintf(text, sizeof text, "offset_add: %5.2f %5.2f %5.2f", offset_add.x, offset_add.y, offset_add.z);
+    stats_line(text, screen_width, offset_line_y);
+    std::snprintf(text, sizeof text, "lgvo: %5.2f %5.2f %5.2f", lgvo.x, lgvo.y, lgvo.z);
+    stats_line(text, screen_width, eye_line_y);
+}

@@ -1,0 +1,3 @@
+#include "terrain/planet_lod.h"
+
+int target_planet_lod = 0;

@@ -1,0 +1,166 @@
+// One flight frame on a recording renderer: the view it sets up by place and view, what the
+// personnel screen leaves out, the fog and view stacks it leaves as it found them, and the fatal
+// end without a region.
+#include <gtest/gtest.h>
+
+#include "ai/item_manager.h"
+#include "core/region_table.h"
+#include "draw/camera_view.h"
+#include "draw/g2d_text.h"
+#include "draw/view_projection.h"
+#include "hud/cockpit_zoom.h"
+#include "hud/hud_layout.h"
+#include "menus/command_state.h"
+#include "objects/craft_slots.h"
+#include "objects/dynamic.h"
+#include "render/host_services.h"
+#include "scene/frame_drawing.h"
+#include "scene/frame_view.h"
+#include "scene/sky_box.h"
+#include "shell/recording_renderer.h"
+#include "ship/perscan.h"
+#include "support/object_kit.h"
+#include "world/region_load.h"
+
+namespace {
+
+enum : int { frame_none, frame_fighter };
+
+class FrameDrawingTest : public shell_test::RecordingRendererTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(RecordingRendererTest::SetUp());
+        using test_support::class_of;
+        using test_support::object_type;
+        kit_.classes({class_of("OBJECT", 0, {}), class_of("FIGHTER", frame_fighter, {"OBJECT"})});
+        kit_.types({object_type("NONE.3D", 0), object_type("FIGHTER.3D", 22)});
+        kit_.regions({"Sol"});
+        kit_.craft_slots();
+        sol_ = region_load(kit_.region_named("Sol"), false, false);
+        player_craft = &craft_slots[1];
+        player_craft->flags = DYN_FLAG_PLACED | DYN_FLAG_LIVE;
+        player_craft->status = STATUS_ACTIVE;
+        sol_->insert_object(player_craft, nullptr);
+        view_mode = 6;
+        external_view_on = 0;
+        view_zoom = 1.0f;
+        screen_width = 1024;
+        screen_height = 768;
+    }
+
+    void TearDown() override
+    {
+        test_support::free_region_objects(sol_);
+        free_regions();
+        skybox_region = nullptr;  // the region goes with the kit
+        g2d_release();            // the sky box's device objects go with the renderer
+        player_craft = nullptr;
+        perscan_open = 0;
+        sol_->surface_kind = 0;
+        RecordingRendererTest::TearDown();
+    }
+
+    region* sol_ = nullptr;
+    test_support::ObjectKit kit_;
+};
+
+TEST(FrameViewTest, FieldAndNearPlaneByPlaceViewAndZoom)
+{
+    region space;
+    region surface;
+    surface.surface_kind = 7;
+    const struct {
+        const char* what;
+        const region& where;
+        int view;
+        bool on_foot;
+        float zoom;
+        float fov;
+        float near_plane;
+    } cases[] = {
+        {"space cockpit", space, 6, false, 1.0f, 60.0f, 2.0f},
+        {"surface cockpit", surface, 6, false, 1.0f, 60.0f, 0.6f},
+        {"on foot forward", surface, 24, true, 1.0f, 85.0f, 0.05f},
+        {"on foot zoomed twice", space, 24, true, 2.0f, 42.5f, 0.6f},
+        {"on foot looking left", surface, 26, true, 2.0f, 60.0f, 0.6f},
+        {"view 24 in a vehicle", space, 24, false, 2.0f, 60.0f, 2.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const frame_view_choice got = choose_frame_view(c.where, c.view, c.on_foot, c.zoom);
+        EXPECT_FLOAT_EQ(got.fov, c.fov);
+        EXPECT_FLOAT_EQ(got.near_plane, c.near_plane);
+    }
+}
+
+TEST_F(FrameDrawingTest, TheFrameSetsViewZeroAndKeepsItsProjection)
+{
+    sol_->surface_kind = 7;
+    draw_all();
+    const GfxView& view = game->view(0);
+    EXPECT_FLOAT_EQ(view.fov, 60.0f);
+    EXPECT_FLOAT_EQ(view.nearClip, 0.6f);
+    EXPECT_FLOAT_EQ(view.farClip, 90000.0f);
+    EXPECT_EQ(view.width, 1024);
+    EXPECT_EQ(view.height, 768);
+    EXPECT_EQ(game->currentView, 0);
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c)
+            EXPECT_FLOAT_EQ(projection_matrix.m[r][c], view.projection.m[r][c]);
+    }
+    EXPECT_EQ(viewport_half[0], 384);
+    EXPECT_EQ(viewport_half[1], 512);
+}
+
+TEST_F(FrameDrawingTest, PersonnelScreenInTheForwardViewLeavesTheWorldOut)
+{
+    // A wreck ages by one step each time the world is drawn.
+    dynamic* const wreck = new dynamic;
+    wreck->slot = -1;  // not a craft slot: the kit frees it
+    wreck->flags = DYN_FLAG_PLACED;
+    wreck->status = STATUS_DESTROYED;
+    sol_->insert_object(wreck, nullptr);
+    const struct {
+        const char* what;
+        int personnel_open;
+        int view;
+        int ages;
+    } cases[] = {
+        {"personnel screen over the forward view", 1, 0, 0},
+        {"personnel screen over another view", 1, 1, 1},
+        {"no personnel screen", 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        perscan_open = c.personnel_open;
+        view_mode = c.view;
+        hud_layout = -5;
+        const int8_t before = wreck->status;
+        draw_all();
+        EXPECT_EQ(wreck->status - before, c.ages);
+        // The HUD and the menus are drawn either way.
+        EXPECT_EQ(hud_layout, c.view);
+    }
+}
+
+TEST_F(FrameDrawingTest, FogAndViewStacksEndAsTheyBegan)
+{
+    game->setState(RS_FOGENABLE, 1);
+    const size_t saved = game->stateEntry(RS_FOGENABLE).saved.size();
+    draw_all();
+    EXPECT_EQ(game->stateEntry(RS_FOGENABLE).saved.size(), saved);
+    EXPECT_EQ(game->getState(RS_FOGENABLE), 0);
+}
+
+using FrameDrawingDeathTest = FrameDrawingTest;
+
+TEST_F(FrameDrawingDeathTest, NoRegionIsFatal)
+{
+    player_craft->region = nullptr;
+    map_region = nullptr;
+    EXPECT_EXIT(draw_all(), testing::ExitedWithCode(1), "");
+    player_craft->region = sol_;
+}
+
+}  // namespace
