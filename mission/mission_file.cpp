@@ -15,7 +15,7 @@ void mission_file_name(char* name, size_t size, const char* extension)
 
 std::optional<std::vector<uint8_t>> mission_file_read(const char* extension, const char* missing_key)
 {
-    if (gamer == nullptr)
+    if (gamer == nullptr || gamer->scenarioFile[0] == '\0')
         return std::nullopt;
     char name[64];
     mission_file_name(name, sizeof name, extension);

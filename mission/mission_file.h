@@ -19,7 +19,7 @@ inline constexpr size_t MISSION_REGION_SLOTS = 12;
 
 // The whole file "<stem><extension>" of the player's scenario. A file that cannot be opened ends
 // the game (exit code 1) with the display text of the key, a blank and the file name. Without a
-// player record there is no mission: none.
+// player record, or with a record that names no scenario, there is no mission: none.
 std::optional<std::vector<uint8_t>> mission_file_read(const char* extension, const char* missing_key);
 
 // The name of the scenario's file with the extension ("" without a player record).

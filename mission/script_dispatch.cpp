@@ -2,6 +2,7 @@
 
 #include "core/region_table.h"
 #include "mission/script_signals.h"
+#include "mission/script_start_services.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "world/region_load.h"
@@ -68,4 +69,10 @@ void script_fire_signal(int16_t key)
             script_run_blocks(*owner, SCRIPT_ON_SIGNAL, script_blocks_run::all, owner,
                               [key](const uint8_t* block) { return script_int16(block, 3) == key; });
     }
+}
+
+void script_fire_start(dynamic* object)
+{
+    if (object != nullptr)
+        script_run_blocks(*object, SCRIPT_ON_START, script_blocks_run::first, object, [](const uint8_t*) { return true; });
 }

@@ -32,12 +32,13 @@ bool script_object_action(script_run_state& run, const uint8_t* instr);
 // The visitor actions report failure by skipping the next instruction: `failed` is set then.
 bool script_visitor_action(const script_run_state& run, const uint8_t* instr, bool& failed);
 // The actions on the world, the player record and the campaign, and the groups they fall in:
-// cargo, messages and the player record, world settings and the campaign, new objects, and
-// time, sound and planets.
+// cargo, messages and the player record, world settings and the campaign, who the player is,
+// new objects, and time, sound and planets.
 void script_world_action(script_run_state& run, const uint8_t* instr);
 bool script_cargo_action(const script_run_state& run, const uint8_t* instr);
 bool script_record_action(const script_run_state& run, const uint8_t* instr);
 bool script_setting_action(const uint8_t* instr);
+bool script_player_action(const uint8_t* instr);
 bool script_launch_action(const script_run_state& run, const uint8_t* instr);
 bool script_planet_action(const script_run_state& run, const uint8_t* instr);
 

@@ -73,9 +73,3 @@ void script_place_object(region* where, dynamic* object)
     (void)where;
     record_call({"script_place_object", object, nullptr, 0, nullptr, {}});
 }
-
-// TODO(stand-in): mission scripts are not run yet; the trigger is only recorded.
-void script_fire_start(dynamic* object)
-{
-    record_call({"script_fire_start", object, nullptr, 0, nullptr, {}});
-}

@@ -54,11 +54,13 @@ void arrival_capture(dynamic& object, dynamic& obj)
 void arrival_pass_item(dynamic& object, bool jump_order)
 {
     dynamic* const passed = object.goal_object != nullptr ? object.goal_object : object.target;
+    // Decided before the jump: the region change forgets the target.
+    const bool jumped_to_target = jump_order && passed != nullptr && passed == object.target;
     if (passed != nullptr && !passed->is_planet_item()) {
         if (::region_item* const item = passed->region_item())
             transit_hyper_jump(&object, item, nullptr);
     }
-    if (jump_order && passed != nullptr && passed == object.target) {
+    if (jumped_to_target) {
         object.ai_state = AI_STATE_HALT;
         object.set_target(nullptr);
     }

@@ -1,4 +1,4 @@
-// Signals choose handler blocks and run them; the walk over every object
+// Signals and the scenario start choose handler blocks and run them; the walk over every object
 // survives objects taken out of the world.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "core/region_table.h"
 #include "mission/script_dispatch.h"
 #include "mission/script_signals.h"
+#include "mission/script_start_services.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
 #include "script_block.h"
@@ -41,6 +42,18 @@ TEST(ScriptDispatch, ASignalRunsEveryBlockOfItsKeyInEveryObject)
     EXPECT_EQ(first.halted, 1);
     EXPECT_EQ(first.invulnerable, 1);
     EXPECT_EQ(second.halted, 0);
+}
+
+TEST(ScriptDispatch, TheStartRunsOnlyTheFirstStartBlock)
+{
+    test_support::ScriptWorld world;
+    dynamic& object = world.add(0, 2100);
+    Script script({dispatch_sets(SCRIPT_ON_SIGNAL, {1, 0}, dispatch_op_invincible), dispatch_sets(SCRIPT_ON_START, {}, dispatch_op_halt),
+                   dispatch_sets(SCRIPT_ON_START, {}, dispatch_op_invincible)});
+    script.attach(object);
+    script_fire_start(&object);
+    EXPECT_EQ(object.halted, 1);
+    EXPECT_EQ(object.invulnerable, 0);
 }
 
 TEST(ScriptDispatch, AnObjectGivenBackIsNoLongerPresent)

@@ -209,7 +209,8 @@ TEST_F(ArrivalTest, LeavingTheRegionAnnouncesItAndGoesOnOrEnds)
     craft->order = ORDER_LEAVE;
     craft->nav_region = static_cast<int16_t>(vega_ - regions);
     craft->arrive(exit);
-    EXPECT_STREQ(status_text, "SHUTTLE.3D DYN_TAC_LEFT Sol");
+    // Leaving is announced, then the arrival: the status text ends on the arrival.
+    EXPECT_STREQ(status_text, "SHUTTLE.3D has entered Vega");
     EXPECT_EQ(craft->region, vega_);
     EXPECT_EQ(vega_->objects, craft);
     EXPECT_EQ(craft->nav_region, -1);
@@ -233,15 +234,19 @@ TEST_F(ArrivalTest, LeavingTheRegionAnnouncesItAndGoesOnOrEnds)
 TEST_F(ArrivalTest, AGateIsJumpedThroughAndAJumpToItEndsThere)
 {
     dynamic* const gate = make(ARRIVAL_GATE, 1000.0);
+    region* links[] = {vega_};
     region_item item{};
     item.object = gate;
     item.type = REGION_ITEM_JUMPGATE;
+    item.links = links;
+    item.link_count = 1;
     sol_->items = &item;
     sol_->item_count = 1;
+    vega_->loaded = 1;
 
     dynamic* const jumper = sent_for(gate, ORDER_JUMP);
     jumper->arrive(gate);
-    EXPECT_EQ(recorded_count("transit_hyper_jump", jumper), 1);
+    EXPECT_EQ(jumper->region, vega_);
     EXPECT_EQ(jumper->ai_state, AI_STATE_HALT);
     EXPECT_EQ(jumper->target, nullptr);
 
@@ -250,7 +255,7 @@ TEST_F(ArrivalTest, AGateIsJumpedThroughAndAJumpToItEndsThere)
     dynamic* const traveller = sent_for(pod, ORDER_DOCK);
     traveller->goal_object = gate;
     traveller->arrive(gate);
-    EXPECT_EQ(recorded_count("transit_hyper_jump", traveller), 1);
+    EXPECT_EQ(traveller->region, vega_);
     EXPECT_EQ(traveller->ai_state, AI_STATE_COLLIDE);
     EXPECT_EQ(traveller->target, pod);
     EXPECT_NE(traveller->goal_object, gate);

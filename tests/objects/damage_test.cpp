@@ -638,9 +638,11 @@ TEST_F(DamageSlotTest, APlayersCraftEndsWithItsHullArmourReactorOrRecord)
             record_.record->shuttles[0].state = CRAFT_DESTROYED;
         craft.take_damage(c.amount, nullptr, "explosion", true, false);
         EXPECT_EQ(destroyed(craft), c.destroyed);
-        // A destroyed fighter or shuttle is no longer out; the command craft stays.
+        // A destroyed fighter or shuttle is no longer out; the command craft's loss transition
+        // marks it destroyed.
         const bool lost = c.record_destroyed || (c.destroyed && c.slot != 0);
-        EXPECT_EQ(craft_control_of(&craft)->deploy_state, lost ? 0 : 1);
+        const int command_lost = 3;
+        EXPECT_EQ(craft_control_of(&craft)->deploy_state, c.slot == 0 && c.destroyed ? command_lost : lost ? 0 : 1);
     }
 }
 

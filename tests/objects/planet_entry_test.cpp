@@ -43,6 +43,8 @@ protected:
         kit_.space()->item_count = 1;
         kit_.surface()->parent = kit_.space();
         kit_.surface()->entry_item = &item_;
+        // The kit's space has no scene of its own: a craft that climbs out must not load one.
+        kit_.space()->loaded = 1;
     }
 
     // The item is the test's, not the region table's.

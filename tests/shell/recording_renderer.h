@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "draw/sky_box.h"
 #include "render/render_fixture.h"
 
 namespace shell_test {
@@ -19,8 +20,10 @@ protected:
         renderer = gfx.release();
     }
 
+    // The sky box keeps its program on the renderer's device: it goes first, as at shutdown.
     void TearDown() override
     {
+        sky_box_release();
         delete std::exchange(renderer, nullptr);
         RendererTest::TearDown();
     }

@@ -16,16 +16,27 @@ using test_support::GameProcess;
 constexpr auto instant_action_run_limit = 120s;
 const test_support::EnvSetting instant_action_no_leak_check{"ASAN_OPTIONS", "detect_leaks=0"};
 
-// The flight frame's stand-in: a plain dark blue screen with a line of text, no menu picture.
-bool instant_action_shows_flight_placeholder(const std::string& ppm)
+// The sky box is never black: its faces glow in their colour (fading toward the bottom).
+bool instant_action_sky_pixel(const unsigned char* p)
+{
+    return p[0] + p[1] + p[2] > 24;
+}
+
+// A drawn flight frame: the four corners of the view show the sky, and the picture has many
+// colours (sky, stars, HUD), unlike a plain fill or a page.
+bool instant_action_shows_flight_frame(const std::string& ppm)
 {
     const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
-    if (pixels.width == 0)
+    if (pixels.width < 64 || pixels.height < 64)
         return false;
-    // Off the top row, which the fill leaves black.
-    const unsigned char* const corner = pixels.at(8, 8);
-    return corner[0] == 0x10 && corner[1] == 0x18 && corner[2] == 0x30 &&
-           test_support::frame_colours(ppm).commonest_share > 0.9;
+    const size_t in = 24;
+    const size_t right = pixels.width - 1 - in;
+    const size_t bottom = pixels.height - 1 - in;
+    if (!instant_action_sky_pixel(pixels.at(in, in)) || !instant_action_sky_pixel(pixels.at(right, in)) ||
+        !instant_action_sky_pixel(pixels.at(in, bottom)) || !instant_action_sky_pixel(pixels.at(right, bottom)))
+        return false;
+    const test_support::FrameColours colours = test_support::frame_colours(ppm);
+    return colours.distinct > 64 && colours.commonest_share < 0.5;
 }
 
 TEST(InstantActionSmoke, TheMenusInstantActionBuildsTheWorldAndShowsTheFlightFrame)
@@ -54,7 +65,7 @@ TEST(InstantActionSmoke, TheMenusInstantActionBuildsTheWorldAndShowsTheFlightFra
     EXPECT_NE(dir.read("game_debug.log").find("Entering restart() @ ''"), std::string::npos);
 
     std::filesystem::remove(dump);
-    EXPECT_TRUE(test_support::wait_for_frame(dump, instant_action_run_limit, instant_action_shows_flight_placeholder))
+    EXPECT_TRUE(test_support::wait_for_frame(dump, instant_action_run_limit, instant_action_shows_flight_frame))
         << "no flight frame after the restart";
     game.signal(SIGTERM);
     EXPECT_EQ(game.wait(instant_action_run_limit), 0) << "SIGTERM did not end the game cleanly";

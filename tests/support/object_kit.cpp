@@ -17,6 +17,7 @@
 #include "objects/craft_slots.h"
 #include "objects/object_lifetime.h"
 #include "world/object_groups.h"
+#include "world/region_load.h"
 
 namespace test_support {
 
@@ -186,6 +187,8 @@ ObjectKit::~ObjectKit()
     if (types_loaded_)
         objdefs_free();
     if (regions_loaded_) {
+        // A test that loaded kit regions leaves nothing in the list of loaded regions.
+        loaded_regions = nullptr;
         regions_free();
         string_pool_free(string_pool);
     }
