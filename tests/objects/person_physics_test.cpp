@@ -401,8 +401,6 @@ TEST_F(PersonPhysicsTest, AcrossTheMapEdgeAPersonKeepsItsHeightAboveTheGround)
 
 TEST_F(PersonPhysicsTest, InSpaceAPersonStandsOnlyOnASupportItsFeetReach)
 {
-    GTEST_SKIP() << "a person on a deck no longer stays on it since this session's merge of the collision, "
-                    "terrain and transit work; open until the cause is found";
     struct Case {
         const char* what;
         bool supported;

@@ -18,6 +18,7 @@
 #include "objects/object_lifetime.h"
 #include "world/object_groups.h"
 #include "world/region_load.h"
+#include "world/transit_state.h"
 
 namespace test_support {
 
@@ -194,6 +195,9 @@ ObjectKit::~ObjectKit()
     }
     group_newest = nullptr;
     group_oldest = nullptr;
+    // A player's craft or person lost in a test leaves the transit in its loss state, which
+    // later tests would read as a transit under way.
+    transit_state = 0;
 }
 
 void ObjectKit::classes(const std::vector<class_source>& sources)
