@@ -81,6 +81,11 @@ void ParticleSystemList::remove(dvParticleSystem* system)
     delete system;
 }
 
+bool ParticleSystemList::contains(const dvParticleSystem* system) const
+{
+    return std::find(live.begin(), live.end(), system) != live.end();
+}
+
 void ParticleSystemList::deleteAll()
 {
     releaseDeviceResources();

@@ -41,6 +41,8 @@ public:
     dvParticleSystem* add(dvParticleSystem* system);
     // Deletes the system when it is one of the list's; anything else is left alone.
     void remove(dvParticleSystem* system);
+    // Whether the list holds the system, i.e. has not deleted it.
+    bool contains(const dvParticleSystem* system) const;
     // Releases the device buffers and deletes every system, the last added first.
     void deleteAll();
     // Drops the shared buffers (before a device reset) and lets every system drop its own.

@@ -1,20 +1,14 @@
 #include "effects/sparks.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 #include "core/random_float.h"
 #include "effects/particle_system_params.h"
-#include "platform/gpu/device.h"
-#include "platform/gpu/device_types.h"
 #include "platform/sys/effect_clock.h"
 #include "render/gfx.h"
-#include "render/gfx_d3d.h"
 
 namespace {
-
-namespace gpu = platform::gpu;
 
 // The colour of a spark by its alpha when colorified: alpha key, then red, green, blue, alpha.
 struct SparkRampEntry {
@@ -49,11 +43,6 @@ uint32_t spark_ramp_colour(float alpha)
     return bytes[3] << 24 | bytes[0] << 16 | bytes[1] << 8 | bytes[2];
 }
 
-constexpr uint16_t spark_flare_indices[6] = {0, 1, 2, 0, 2, 3};
-constexpr float spark_flare_uv[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
-const dvVector spark_flare_corners[4] = {
-    dvVector(-0.5f, -0.5f, 0.0f), dvVector(0.5f, -0.5f, 0.0f), dvVector(0.5f, 0.5f, 0.0f), dvVector(-0.5f, 0.5f, 0.0f)};
-
 // Read in this order, each only when present; saved in the key order of the save below.
 template <class Section, class Params, class Access>
 void spark_params_visit(Section* section, Params& params, Access access)
@@ -85,10 +74,6 @@ dvSparks::dvSparks(
 {
     if (given != nullptr)
         params = *given;
-    for (int k = 0; k < 4; ++k) {
-        flareQuad[k].u = spark_flare_uv[k][0];
-        flareQuad[k].v = spark_flare_uv[k][1];
-    }
     dvSparks::init();
 }
 
@@ -100,10 +85,7 @@ int dvSparks::init()
     else
         emission.interval = emits() && count > 0.0 ? 256.0 / params.decaySpeed / count : 0.0;
     emission.restart(offset);
-    flareTexture = -1;
-    if (!params.flareTextureName.empty() && renderer != nullptr)
-        flareTexture = renderer->loadTexture(params.flareTextureName.c_str(), 0, 0, 0, 0);
-    flareTexture = std::max(flareTexture, -1);
+    flare.load(params.flareTextureName);
     return dvParticleSystem::init();
 }
 
@@ -173,32 +155,12 @@ void dvSparks::buildGeometry()
                 sprites[i].colour = spark_ramp_colour(particles[i].alpha);
         }
     }
-    if (flareTexture != -1)
-        placeFlare(eye);
-}
-
-void dvSparks::placeFlare(const dvVector& eye)
-{
-    dvVector axis = params.direction;
-    axis.normalize();
-    dvVector towardsCamera = eye;
-    towardsCamera.normalize();
-    const float facing = axis.dot(towardsCamera);
-    if (params.fadeFlare) {
-        flareAlpha = 255.0f * std::max(facing, 0.0f);
-    } else {
-        const float frame = renderer->isDirect3D() ? static_cast<GfxD3D*>(renderer)->frameTime : 0.0f;
-        flareAlpha += (facing > 0.0f ? 1000.0f : -1000.0f) * frame;
-        flareAlpha = std::clamp(flareAlpha, 0.0f, 255.0f);
-    }
-    const float edge = params.flareSize * params.size;
-    const uint32_t colour = particle_alpha_bits(flareAlpha) | 0x00ffffffu;
-    for (int k = 0; k < 4; ++k) {
-        const dvVector at = offset + spark_flare_corners[k] * edge;
-        flareQuad[k].x = at.x;
-        flareQuad[k].y = at.y;
-        flareQuad[k].z = at.z;
-        flareQuad[k].colour = colour;
+    if (flare.shown()) {
+        dvVector axis = params.direction;
+        axis.normalize();
+        dvVector towardsCamera = eye;
+        towardsCamera.normalize();
+        flare.place(offset, params.flareSize * params.size, axis.dot(towardsCamera), params.fadeFlare);
     }
 }
 
@@ -207,27 +169,9 @@ void dvSparks::drawDirect()
     if (!beginDirectDraw(transform))
         return;
     drawDirectSprites();
-    if (flareTexture != -1)
-        drawFlare();
+    if (flare.shown())
+        flare.draw();
     endDirectDraw();
-}
-
-// Drawn over everything, with the sparks' blend and the vertex alpha alone.
-void dvSparks::drawFlare()
-{
-    gpu::Device* const device = particle_device();
-    renderer->setSamplerState(0, gpu::samp_addressu, gpu::taddress_clamp);
-    renderer->setSamplerState(0, gpu::samp_addressv, gpu::taddress_clamp);
-    renderer->setState(RS_ZFUNC, gpu::cmp_always);
-    renderer->applyRenderStates();
-    renderer->setTexture(flareTexture, 0);
-    renderer->setTextureStageState(0, gpu::tss_alphaop, gpu::top_selectarg2);
-    device->set_vertex_shader(nullptr);
-    device->set_fvf(gpu::fvf_xyz | gpu::fvf_diffuse | gpu::fvf_tex1);
-    device->draw_indexed_primitive_up(
-        gpu::pt_trianglelist, 0, 4, 2, spark_flare_indices, gpu::fmt_index16, flareQuad, sizeof(ParticleQuadVertex));
-    renderer->setSamplerState(0, gpu::samp_addressu, gpu::taddress_wrap);
-    renderer->setSamplerState(0, gpu::samp_addressv, gpu::taddress_wrap);
 }
 
 int dvSparks::loadParams(const char* model, const char* mod)
@@ -235,17 +179,15 @@ int dvSparks::loadParams(const char* model, const char* mod)
     params.setDefaults();
     if (::dvSFXBase::findMod(model, particle_type_name(type), mod) == nullptr)
         return -1;
-    if (flareTexture != -1 && renderer != nullptr)
-        renderer->releaseTexture(flareTexture);
-    flareTexture = -1;
+    flare.release();
     clear();
     dvParticleSystem::loadParams(model, mod);
     const sfxMod* const section = ::dvSFXBase::findMod(model, particle_type_name(type), mod);
     spark_params_visit(section, params, SfxParamReader());
     ::dvSFXBase::getBool(section, "FadeFlare", params.fadeFlare);
     ::dvSFXBase::getFloat(section, "FlareSize", params.flareSize);
-    const char* const flare = ::dvSFXBase::findParam(section, "FlareTexture");
-    params.flareTextureName = flare != nullptr ? flare : "";
+    const char* const flareName = ::dvSFXBase::findParam(section, "FlareTexture");
+    params.flareTextureName = flareName != nullptr ? flareName : "";
     init();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/dv_math.h"
+#include "effects/particle_flare.h"
 #include "effects/particle_system.h"
 #include "effects/particle_system_emission.h"
 #include "effects/particle_system_list.h"
@@ -51,11 +52,5 @@ public:
 
     SparksParams params;
     ParticleEmission emission;
-    float flareAlpha = 0.0f;
-    int flareTexture = -1;
-    ParticleQuadVertex flareQuad[4] = {};
-
-private:
-    void placeFlare(const dvVector& eye);
-    void drawFlare();
+    ParticleFlare flare;
 };

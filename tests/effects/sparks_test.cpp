@@ -195,17 +195,17 @@ TEST_F(SparksTest, FlareFadesWithTheViewingAngle)
         params.direction = c.direction;
         const auto sparks = made(1, params);
         sparks->followMatrix(&followed);
-        sparks->flareTexture = 3;
+        sparks->flare.texture = 3;
         for (int i = 0; i < c.builds; ++i)
             sparks->buildGeometry();
-        EXPECT_NEAR(sparks->flareAlpha, c.alpha, 1e-3f) << c.fade << " " << c.builds;
+        EXPECT_NEAR(sparks->flare.alpha, c.alpha, 1e-3f) << c.fade << " " << c.builds;
     }
     const auto sparks = made(1, params);
-    sparks->flareTexture = 3;
+    sparks->flare.texture = 3;
     sparks->buildGeometry();
-    EXPECT_NEAR(sparks->flareQuad[2].x - sparks->flareQuad[0].x, 3.0f, 1e-5f);
-    EXPECT_EQ(sparks->flareQuad[1].u, 1.0f);
-    EXPECT_EQ(sparks->flareQuad[3].v, 1.0f);
+    EXPECT_NEAR(sparks->flare.quad[2].x - sparks->flare.quad[0].x, 3.0f, 1e-5f);
+    EXPECT_EQ(sparks->flare.quad[1].u, 1.0f);
+    EXPECT_EQ(sparks->flare.quad[3].v, 1.0f);
 }
 
 TEST_F(SparksTest, SettingsThatWouldLiveForEverEmitNothing)
