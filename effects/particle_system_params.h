@@ -17,6 +17,11 @@ struct SfxParamReader {
     {
         dvSFXBase::getVector(section, key, value);
     }
+    template <class Integer>
+    void integer(const sfxMod* section, const char* key, Integer& value) const
+    {
+        dvSFXBase::getInt(section, key, value);
+    }
 };
 
 struct SfxParamWriter {
@@ -25,5 +30,10 @@ struct SfxParamWriter {
     void vector(sfxMod* section, const char* key, const dvVector& value) const
     {
         dvSFXBase::setVector(section, key, value);
+    }
+    template <class Integer>
+    void integer(sfxMod* section, const char* key, Integer value) const
+    {
+        dvSFXBase::setInt(section, key, static_cast<int>(value));
     }
 };

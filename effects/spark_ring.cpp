@@ -22,7 +22,7 @@ void spark_ring_params_visit(Section* section, Params& params, Access access)
     access.number(section, "BirthRate", params.birthRate);
     access.number(section, "DecaySpeed", params.decaySpeed);
     access.flag(section, "Colorify", params.colorify);
-    access.count(section, "NumSystems", params.numSystems);
+    access.integer(section, "NumSystems", params.numSystems);
     access.number(section, "Radius", params.radius);
     access.number(section, "RotateSpeed", params.rotateSpeed);
     access.vector(section, "Axis0", params.axis0);
@@ -31,20 +31,6 @@ void spark_ring_params_visit(Section* section, Params& params, Access access)
     access.number(section, "MoveSpeed", params.moveSpeed);
     access.number(section, "LifeTime", params.lifeTime);
 }
-
-struct SparkRingReader : SfxParamReader {
-    void count(const sfxMod* section, const char* key, uint32_t& value) const
-    {
-        dvSFXBase::getInt(section, key, value);
-    }
-};
-
-struct SparkRingWriter : SfxParamWriter {
-    void count(sfxMod* section, const char* key, uint32_t value) const
-    {
-        dvSFXBase::setInt(section, key, static_cast<int>(value));
-    }
-};
 
 SparksParams ring_sparks_params(const SparkRingParams& ring)
 {
@@ -170,7 +156,7 @@ int dvSparkRing::loadParams(const char* model, const char* mod)
     clear();
     dvParticleSystem::loadParams(model, mod);
     const sfxMod* const section = ::dvSFXBase::findMod(model, particle_type_name(type), mod);
-    spark_ring_params_visit(section, params, SparkRingReader());
+    spark_ring_params_visit(section, params, SfxParamReader());
     init();
     return 0;
 }
@@ -179,6 +165,6 @@ int dvSparkRing::saveParams(const char* model, const char* mod)
 {
     dvParticleSystem::saveParams(model, mod);
     sfxMod* const section = ::dvSFXBase::findMod(model, particle_type_name(type), mod);
-    spark_ring_params_visit(section, params, SparkRingWriter());
+    spark_ring_params_visit(section, params, SfxParamWriter());
     return 0;
 }
