@@ -150,20 +150,12 @@ void dvElectricity::drawDirect()
 int dvElectricity::loadParams(const char* model, const char* mod)
 {
     params.setDefaults();
-    if (::dvSFXBase::findMod(model, particle_type_name(type), mod) == nullptr)
-        return -1;
-    clear();
-    dvParticleSystem::loadParams(model, mod);
-    const sfxMod* const section = ::dvSFXBase::findMod(model, particle_type_name(type), mod);
-    bolt_params_visit(section, params, SfxParamReader());
-    init();
-    return 0;
+    return particle_params_load(
+        *this, model, mod, [this](const sfxMod* section) { bolt_params_visit(section, params, SfxParamReader()); });
 }
 
 int dvElectricity::saveParams(const char* model, const char* mod)
 {
-    dvParticleSystem::saveParams(model, mod);
-    sfxMod* const section = ::dvSFXBase::findMod(model, particle_type_name(type), mod);
-    bolt_params_visit(section, params, SfxParamWriter());
-    return 0;
+    return particle_params_save(
+        *this, model, mod, [this](sfxMod* section) { bolt_params_visit(section, params, SfxParamWriter()); });
 }

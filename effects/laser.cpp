@@ -156,37 +156,25 @@ void dvLaser::drawDirect()
 int dvLaser::loadParams(const char* model, const char* mod)
 {
     params.setDefaults();
-    if (::dvSFXBase::findMod(model, particle_type_name(type), mod) == nullptr)
-        return -1;
-    clear();
-    flare.release();
-    dvParticleSystem::loadParams(model, mod);
-    const sfxMod* const section = ::dvSFXBase::findMod(model, particle_type_name(type), mod);
-    laser_params_visit(section, params, SfxParamReader());
-    ::dvSFXBase::getBool(section, "FadeFlare", params.fadeFlare);
-    ::dvSFXBase::getFloat(section, "FlareSize", params.flareSize);
-    const char* const flareName = ::dvSFXBase::findParam(section, "FlareTexture");
-    params.flareTextureName = flareName != nullptr ? flareName : "";
-    dvVector direction = params.endPoint - offset;
-    // An end point on the emitter gives no direction to lay the length along.
-    if (::dvSFXBase::findParam(section, "Length") != nullptr && laser_unit(direction)) {
-        float length = 0.0f;
-        ::dvSFXBase::getFloat(section, "Length", length);
-        params.endPoint = offset + direction * length;
-    }
-    init();
-    return 0;
+    return particle_params_load(*this, model, mod, [this](const sfxMod* section) {
+        laser_params_visit(section, params, SfxParamReader());
+        flare_params_visit(section, params, SfxParamReader());
+        dvVector direction = params.endPoint - offset;
+        // An end point on the emitter gives no direction to lay the length along.
+        if (::dvSFXBase::findParam(section, "Length") != nullptr && laser_unit(direction)) {
+            float length = 0.0f;
+            ::dvSFXBase::getFloat(section, "Length", length);
+            params.endPoint = offset + direction * length;
+        }
+    });
 }
 
 int dvLaser::saveParams(const char* model, const char* mod)
 {
-    dvParticleSystem::saveParams(model, mod);
-    sfxMod* const section = ::dvSFXBase::findMod(model, particle_type_name(type), mod);
-    ::dvSFXBase::setParam(section, "Texture", textureName.c_str());
-    laser_params_visit(section, params, SfxParamWriter());
-    ::dvSFXBase::setParam(section, "FlareTexture", params.flareTextureName.c_str());
-    ::dvSFXBase::setBool(section, "FadeFlare", params.fadeFlare);
-    ::dvSFXBase::setFloat(section, "FlareSize", params.flareSize);
-    ::dvSFXBase::setFloat(section, "Length", (params.endPoint - offset).length());
-    return 0;
+    return particle_params_save(*this, model, mod, [this](sfxMod* section) {
+        ::dvSFXBase::setParam(section, "Texture", textureName.c_str());
+        laser_params_visit(section, params, SfxParamWriter());
+        flare_params_visit(section, params, SfxParamWriter());
+        ::dvSFXBase::setFloat(section, "Length", (params.endPoint - offset).length());
+    });
 }

@@ -34,7 +34,7 @@ ParticleFlare::ParticleFlare()
 
 void ParticleFlare::load(const std::string& name)
 {
-    texture = -1;
+    release();
     if (!name.empty() && renderer != nullptr)
         texture = std::max(renderer->loadTexture(name.c_str(), 0, 0, 0, 0), -1);
 }

@@ -10,7 +10,8 @@
 struct ParticleFlare {
     ParticleFlare();
 
-    // Loads the texture; an empty name, or one that does not load, shows no flare.
+    // Loads the texture in place of the one held; an empty name, or one that does not load,
+    // shows no flare.
     void load(const std::string& name);
     void release();
     bool shown() const { return texture != -1; }
@@ -24,6 +25,15 @@ struct ParticleFlare {
     float alpha = 0.0f;  // 0..255
     ParticleQuadVertex quad[4] = {};
 };
+
+// The flare keys of a system's settings, for SfxParamReader or SfxParamWriter.
+template <class Section, class Params, class Access>
+void flare_params_visit(Section* section, Params& params, Access access)
+{
+    access.text(section, "FlareTexture", params.flareTextureName);
+    access.flag(section, "FadeFlare", params.fadeFlare);
+    access.number(section, "FlareSize", params.flareSize);
+}
 
 // The renderer's last frame time in seconds; 0 without the Direct3D-shaped renderer.
 float particle_frame_seconds();

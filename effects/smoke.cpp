@@ -134,18 +134,12 @@ void dvSmoke::drawDirect()
 int dvSmoke::loadParams(const char* model, const char* mod)
 {
     params.setDefaults();
-    if (::dvSFXBase::findMod(model, particle_type_name(type), mod) == nullptr)
-        return -1;
-    clear();
-    dvParticleSystem::loadParams(model, mod);
-    smoke_params_visit(::dvSFXBase::findMod(model, particle_type_name(type), mod), params, SfxParamReader());
-    init();
-    return 0;
+    return particle_params_load(
+        *this, model, mod, [this](const sfxMod* section) { smoke_params_visit(section, params, SfxParamReader()); });
 }
 
 int dvSmoke::saveParams(const char* model, const char* mod)
 {
-    dvParticleSystem::saveParams(model, mod);
-    smoke_params_visit(::dvSFXBase::findMod(model, particle_type_name(type), mod), params, SfxParamWriter());
-    return 0;
+    return particle_params_save(
+        *this, model, mod, [this](sfxMod* section) { smoke_params_visit(section, params, SfxParamWriter()); });
 }

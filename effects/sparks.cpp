@@ -177,28 +177,16 @@ void dvSparks::drawDirect()
 int dvSparks::loadParams(const char* model, const char* mod)
 {
     params.setDefaults();
-    if (::dvSFXBase::findMod(model, particle_type_name(type), mod) == nullptr)
-        return -1;
-    flare.release();
-    clear();
-    dvParticleSystem::loadParams(model, mod);
-    const sfxMod* const section = ::dvSFXBase::findMod(model, particle_type_name(type), mod);
-    spark_params_visit(section, params, SfxParamReader());
-    ::dvSFXBase::getBool(section, "FadeFlare", params.fadeFlare);
-    ::dvSFXBase::getFloat(section, "FlareSize", params.flareSize);
-    const char* const flareName = ::dvSFXBase::findParam(section, "FlareTexture");
-    params.flareTextureName = flareName != nullptr ? flareName : "";
-    init();
-    return 0;
+    return particle_params_load(*this, model, mod, [this](const sfxMod* section) {
+        spark_params_visit(section, params, SfxParamReader());
+        flare_params_visit(section, params, SfxParamReader());
+    });
 }
 
 int dvSparks::saveParams(const char* model, const char* mod)
 {
-    dvParticleSystem::saveParams(model, mod);
-    sfxMod* const section = ::dvSFXBase::findMod(model, particle_type_name(type), mod);
-    spark_params_visit(section, params, SfxParamWriter());
-    ::dvSFXBase::setParam(section, "FlareTexture", params.flareTextureName.c_str());
-    ::dvSFXBase::setBool(section, "FadeFlare", params.fadeFlare);
-    ::dvSFXBase::setFloat(section, "FlareSize", params.flareSize);
-    return 0;
+    return particle_params_save(*this, model, mod, [this](sfxMod* section) {
+        spark_params_visit(section, params, SfxParamWriter());
+        flare_params_visit(section, params, SfxParamWriter());
+    });
 }

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "core/random.h"
+#include "effects/lightning.h"
 #include "effects/particle_system.h"
 #include "effects/particle_system_list.h"
 #include "effects/smoke.h"
@@ -103,6 +105,14 @@ protected:
         return b;
     }
 
+    // A point of the world on the screen; the view and world are identity.
+    void project(const dvVector& point, int& x, int& y) const
+    {
+        const dvVector clip = gfx->projectionMatrix().transform(point);
+        x = static_cast<int>((clip.x / clip.w + 1.0f) / 2.0f * screen_w);
+        y = static_cast<int>((1.0f - clip.y / clip.w) / 2.0f * screen_h);
+    }
+
     static uint32_t at(const std::vector<uint32_t>& image, int x, int y) { return image[y * screen_w + x]; }
     static int channel(uint32_t argb, int shift) { return static_cast<int>(argb >> shift & 0xff); }
 };
@@ -184,6 +194,61 @@ TEST_F(ParticlePixelsTest, AdditiveAndBlendedBatchesDrawInTheOrderTheyFirstAppea
     const std::vector<uint32_t> image = frame(pixels_black);
     // The opaque blended square, drawn second, covers the red one added before it.
     EXPECT_EQ(at(image, screen_w / 2, screen_h / 2), 0xff0000ffu);
+    EXPECT_EQ(at(image, 2, 2), pixels_black);
+}
+
+// The bright pixels joined to the emitter's reach down to the lowest end of the bolt.
+TEST_F(ParticlePixelsTest, ALightningBoltIsAConnectedBrightPathFromTheEmitterToTheGround)
+{
+    LightningParams params;
+    params.groundHeight = -6.0f;
+    params.halfWidth = 0.15f;
+    params.segmentMin = 1.0f;
+    params.segmentMax = 2.0f;
+    auto* const bolt = new dvLightning(dvVector(0.0f, 6.0f, 30.0f), &params, 0, "", 19);
+    bolt->texture = solidTexture(pixels_white);
+    particle_systems.add(bolt);
+    const std::vector<uint32_t> image = frame(pixels_black);
+    ASSERT_GT(bolt->bolt.nodes.size(), 3u);
+
+    const auto bright = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < screen_w && y < screen_h && channel(at(image, x, y), 16) > 128;
+    };
+    int rootX = 0;
+    int rootY = 0;
+    project(bolt->bolt.nodes.front().position, rootX, rootY);
+    int lowest = 0;
+    for (const RibbonNode& node : bolt->bolt.nodes) {
+        int x = 0;
+        int y = 0;
+        project(node.position, x, y);
+        lowest = std::max(lowest, y);
+    }
+    // Flood the bright pixels from the root's.
+    std::vector<bool> seen(image.size(), false);
+    std::deque<std::pair<int, int>> open;
+    for (int dy = -1; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            if (bright(rootX + dx, rootY + dy))
+                open.emplace_back(rootX + dx, rootY + dy);
+        }
+    }
+    ASSERT_FALSE(open.empty()) << "nothing bright at the emitter";
+    int reached = 0;
+    while (!open.empty()) {
+        const auto [x, y] = open.front();
+        open.pop_front();
+        if (!bright(x, y) || seen[y * screen_w + x])
+            continue;
+        seen[y * screen_w + x] = true;
+        reached = std::max(reached, y);
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx)
+                open.emplace_back(x + dx, y + dy);
+        }
+    }
+    EXPECT_GE(reached, lowest - 2);
+    EXPECT_GT(lowest - rootY, screen_h / 4);
     EXPECT_EQ(at(image, 2, 2), pixels_black);
 }
 

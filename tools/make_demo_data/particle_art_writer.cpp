@@ -35,6 +35,38 @@ Canvas radial_gradient(int size, uint32_t rgb_colour, float softness)
     return canvas;
 }
 
+// A ribbon's cross-section: bright white-blue along the middle of u, clear at both edges, the
+// same all along v.
+Canvas ribbon_profile(int width, int height)
+{
+    Canvas canvas(width, height);
+    const float centre = (static_cast<float>(width) - 1.0f) / 2.0f;
+    for (int x = 0; x < width; ++x) {
+        const float fade = std::pow(std::max(0.0f, 1.0f - std::fabs(static_cast<float>(x) - centre) / (centre + 0.5f)), 1.5f);
+        const auto level = static_cast<uint32_t>(std::lround(fade * 255.0f));
+        const auto blue = static_cast<uint32_t>(std::lround(std::min(255.0f, fade * 320.0f)));
+        for (int y = 0; y < height; ++y)
+            canvas.set(x, y, level << 24 | level << 16 | level << 8 | blue);
+    }
+    return canvas;
+}
+
+// Frame `frame` of a scorch mark spreading out: a dark ring whose radius grows with the frame.
+Canvas scorch_frame(int size, int frame, int frames)
+{
+    Canvas canvas(size, size);
+    const float centre = (static_cast<float>(size) - 1.0f) / 2.0f;
+    const float ring = centre * (0.3f + 0.6f * static_cast<float>(frame) / static_cast<float>(frames - 1));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float distance = std::hypot(static_cast<float>(x) - centre, static_cast<float>(y) - centre);
+            const float fade = std::max(0.0f, 1.0f - std::fabs(distance - ring) / (centre * 0.25f));
+            canvas.set(x, y, static_cast<uint32_t>(std::lround(fade * 230.0f)) << 24 | 0x201008u);
+        }
+    }
+    return canvas;
+}
+
 bool written(const std::ofstream& out, const fs::path& path)
 {
     if (out)
@@ -101,7 +133,15 @@ bool write_particle_art(const DemoDataDirs& dirs)
     const fs::path folder = dirs.out / "data" / "textures";
     std::error_code error;
     fs::create_directories(folder, error);
+    constexpr int scorch_frames = 4;
+    for (int frame = 0; frame < scorch_frames; ++frame) {
+        char name[16];
+        std::snprintf(name, sizeof name, "scorch%02d.tga", frame);
+        if (!save_tga(scorch_frame(64, frame, scorch_frames), folder / name))
+            return false;
+    }
     return save_tga(radial_gradient(64, 0xFFD890, 1.5f), folder / "particle_fire1.tga") &&
            save_tga(radial_gradient(64, 0x8C8C8C, 1.0f), folder / "particle_smoke1.tga") &&
+           save_tga(ribbon_profile(32, 64), folder / "lightning.tga") &&
            save_dds(radial_gradient(128, 0xFFF4E0, 2.5f), folder / "SunFlare.dds");
 }
