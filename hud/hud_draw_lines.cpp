@@ -95,9 +95,10 @@ void hud_clock_line(bool on_foot, int colour)
     format_game_clock(text, sizeof text);
     const dynamic* const craft = player_craft;
     if (craft != nullptr && craft->region != nullptr && craft->region->surface_kind != 0) {
+        char local[lines_clock_size / 2];
+        pte_local_time_text(craft->region, local, sizeof local, craft->pos.x, craft->pos.z);
         const size_t used = std::strlen(text);
-        std::snprintf(text + used, sizeof text - used, " ( %s )",
-                      pte_local_time_text(craft->region, craft->pos.x, craft->pos.z));
+        std::snprintf(text + used, sizeof text - used, " ( %s )", local);
     }
     if (on_foot) {
         lines_cut_at_local(text, sizeof text);

@@ -1,5 +1,7 @@
 // Engine start-up and shutdown, in the order the engine's parts depend on each other.
 #include "terrain/fine_grid.h"
+#include "terrain/flocks.h"
+#include "terrain/grass.h"
 #include "terrain/patch_buffers.h"
 #include "terrain/pte_craters.h"
 #include "terrain/pte_definitions.h"
@@ -8,6 +10,7 @@
 #include "terrain/pte_stand_ins.h"
 #include "terrain/pte_terrain.h"
 #include "terrain/pte_vegetation_lists.h"
+#include "terrain/trees.h"
 
 void pte2Init()
 {

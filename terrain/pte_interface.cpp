@@ -16,6 +16,7 @@
 #include "terrain/ground_probe.h"
 #include "terrain/map_zones.h"
 #include "terrain/pte_climate.h"
+#include "terrain/pte_place_texts.h"
 #include "terrain/pte_planet_load.h"
 #include "terrain/pte_terrain.h"
 #include "terrain/surface_objects.h"

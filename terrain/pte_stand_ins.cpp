@@ -1,7 +1,6 @@
 #include "terrain/pte_stand_ins.h"
 
 #include "terrain/pte_terrain.h"
-#include "terrain/pte_vegetation_lists.h"
 
 // TODO(stand-in): the far terrain is not built yet; a window move has nothing far to refresh.
 void pte2FarTerrainRefresh()
@@ -63,32 +62,6 @@ void pte2PlanetUnload()
     pte2ReleasePlanetTextures(terrain);
 }
 
-// TODO(stand-in): grass, trees and flocks are not drawn yet; the flock kinds are only freed (no
-// flock model is ever made to release).
-void pte2InitGrass()
-{
-}
-
-void pte2ReleaseGrass()
-{
-}
-
-void pte2InitTrees()
-{
-}
-
-void pte2ShutdownTrees()
-{
-}
-
-void pte2InitFlocks()
-{
-}
-
-void pte2ShutdownFlocks()
-{
-    pte_free_flock_list();
-}
 
 // TODO(stand-in): the sky dome, its colour table, the water and the clouds are not built yet; the
 // dome only keeps its colour.

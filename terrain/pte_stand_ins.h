@@ -28,14 +28,6 @@ void pte2PaintGasMap();
 void pte2CloudHookLoad(const char* texture);
 void pte2PlanetUnload();
 
-// Vegetation and animals.
-void pte2InitGrass();
-void pte2ReleaseGrass();
-void pte2InitTrees();
-void pte2ShutdownTrees();
-void pte2InitFlocks();
-void pte2ShutdownFlocks();
-
 // Sky, water and clouds. The sky dome colour (0xAARRGGBB) is the one last set.
 extern uint32_t sky_dome_colour;
 void sky_dome_set_colour(int red, int green, int blue, int alpha);

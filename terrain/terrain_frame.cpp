@@ -1,15 +1,18 @@
 #include "terrain/terrain_frame.h"
 
+#include "terrain/grass.h"
+#include "terrain/trees.h"
+
 // TODO(stand-in): the terrain engine has no texture cache yet.
 void planet_texture_cache_reset()
 {
 }
 
-// TODO(stand-in): the terrain engine has no per-frame switches yet.
+// TODO(stand-in): there are no flocks or cloud plane yet to switch.
 void pte_set_frame_options(bool grass, bool trees, bool flocks, bool cloud_plane)
 {
-    (void)grass;
-    (void)trees;
+    grass_on = grass ? 1 : 0;
+    trees_on = trees ? 1 : 0;
     (void)flocks;
     (void)cloud_plane;
 }

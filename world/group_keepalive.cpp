@@ -1,6 +1,7 @@
 #include "objects/dynamic.h"
+#include "terrain/surface_objects.h"
 
-// TODO(stand-in): the keep-alive countdowns of object groups are not renewed yet.
 void dynamic::renew_group_keepalive()
 {
+    pte_touch_references(*this);
 }

@@ -1,10 +1,13 @@
 // Loading a planet against a plain read of its two map files ("load_per_plain_read": how many
 // plain reads one load costs), the engine-space height query, which may not allocate; a one-cell
 // window move against a full rebuild ("move_per_rebuild"), the game's height query per call, and
-// the per-frame camera update without a move, which may not allocate either.
+// the per-frame camera update without a move, which may not allocate either; the tree pass (sort
+// and write of 2536 trees) against a plain copy of the same vertices ("pass_per_copy"), and the
+// grass, tree and flock updates of a frame, which may not allocate.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,12 +21,18 @@
 #include "terrain/pte_planet_load.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
+#include "terrain/flocks.h"
+#include "terrain/grass.h"
 #include "terrain/ground_probe.h"
+#include "terrain/pte_climate.h"
+#include "terrain/pte_definitions.h"
+#include "terrain/pte_vegetation_lists.h"
 #include "terrain/pte_interface.h"
 #include "terrain/pte_terrain.h"
 #include "terrain/terrain_cells.h"
 #include "terrain/terrain_view.h"
 #include "terrain/terrain_window.h"
+#include "terrain/trees.h"
 
 namespace {
 
@@ -185,3 +194,83 @@ void BM_terrain_camera_update_in_place(benchmark::State& state)
 BENCHMARK(BM_terrain_camera_update_in_place);
 
 }  // namespace
+
+// Four tree kinds in a set growing on grounds 0 to 15, and a herd of 40 in the flock set.
+struct VegetationBenchSets {
+    VegetationBenchSets()
+    {
+        for (const char* name : {"PINE1", "PINE2", "PINE3", "PINE4"})
+            pte2AddTreeListEntry(name, "", 0, 8.0f);
+        pte2InitTrees();
+        for (int k = 0; k < 16; ++k)
+            trees.textures[k] = static_cast<uint8_t>(k);
+        trees.texture_count = 16;
+        trees.trees[0] = tree_list;
+        trees.tree_count = 1;
+        herd.member_count = 40;
+        herd.half_range = 300;
+        herd.highest_speed = 200.0f;
+        flocks.flocks[0] = &herd;
+        flocks.flock_count = 1;
+        current_tree_sets = &trees;
+        current_flock_set = &flocks;
+    }
+    ~VegetationBenchSets()
+    {
+        current_tree_sets = nullptr;
+        current_flock_set = nullptr;
+    }
+    pte_tree_set trees{};
+    pte_flock_list_entry herd{};
+    pte_flock_set flocks{};
+};
+
+void BM_terrain_tree_pass(benchmark::State& state)
+{
+    const TerrainBenchData data;
+    pte2LoadPlanet(terrain, "Terra", 1);
+    const VegetationBenchSets sets;
+    static billboard_vertex written[tree_vertex_room];
+    static billboard_vertex copied[tree_vertex_room];
+    double pass = 0.0;
+    double copy = 0.0;
+    for (auto _ : state) {
+        pass = terrain_bench_seconds(50, [](int) {
+            vegetation_reset = 1;
+            pte2UpdateTrees(written);
+        });
+        copy = terrain_bench_seconds(50, [](int) {
+            std::memcpy(copied, written, sizeof written);
+            benchmark::DoNotOptimize(copied);
+            benchmark::ClobberMemory();
+        });
+    }
+    state.counters["pass_per_copy"] = pass / copy;
+    state.counters["pass_us"] = pass * 1e6;
+}
+BENCHMARK(BM_terrain_tree_pass)->Unit(benchmark::kMillisecond);
+
+void BM_terrain_vegetation_frame(benchmark::State& state)
+{
+    const TerrainBenchData data;
+    pte2LoadPlanet(terrain, "Terra", 1);
+    const VegetationBenchSets sets;
+    static billboard_vertex written[tree_vertex_room];
+    view_height = view_ground + 10.0f;
+    const bool counted = test_support::watching_allocations();
+    long allocations = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        const long before = test_support::allocations_on_this_thread();
+        // A walk: each frame 30 units on, so the trees update and grass wraps.
+        view_in_cell_u = static_cast<float>((frame++ * 30) % 800);
+        pte2UpdateGrass();
+        pte2UpdateTrees(written);
+        pte2UpdateFlocks(false);
+        allocations += test_support::allocations_on_this_thread() - before;
+    }
+    if (counted && allocations != 0)
+        state.SkipWithError("a vegetation update allocated");
+    state.SetLabel(counted ? "no allocation" : "allocations not counted in this build");
+}
+BENCHMARK(BM_terrain_vegetation_frame);

@@ -210,7 +210,7 @@ TEST_F(HudDrawTest, TheExternalViewDescribesTheViewedObject)
     const test_support::hud_call* const label =
         recorder.text(std::string("COCKPIT_VIEW_LOCKED COCKPIT_VIEW_OF ") + object_display_name(player_craft));
     ASSERT_NE(label, nullptr);
-    const test_support::hud_call* const place = recorder.text("REGION:///");
+    const test_support::hud_call* const place = recorder.text("REGION:/NONE/NONE/NONE");
     ASSERT_NE(place, nullptr);
     EXPECT_EQ(place->at, (std::vector<int>{1, 456}));
     const test_support::hud_call* const motion = recorder.text("HEADING: 000 SPEED 0.000000 MPS ");

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/region_table.h"
 #include "terrain/pte_climate.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_interface.h"
+#include "terrain/pte_place_texts.h"
 #include "terrain/pte_planet_load.h"
 #include "terrain/pte_terrain.h"
 #include "terrain/terrain_view.h"
+#include "world/frame_clock.h"
 
 namespace {
 
@@ -446,6 +449,44 @@ TEST_F(ClimateTest, LocalTimeAcrossTheMap)
     EXPECT_EQ(minutes, 720) << "its day counts 1440 minutes";
     where.entry_item = nullptr;
     EXPECT_FALSE(pte_local_time(&where, 0.0, 0.0, minutes)) << "a region without a planet";
+}
+
+TEST_F(ClimateTest, LocalTimeTextBlinksAndNamesWhatIsMissing)
+{
+    constexpr double half = 2 * 204800.0;
+    region_item planet_item;
+    planet_item.day_length = 1440;
+    region where;
+    where.entry_item = &planet_item;
+    terrain.map_blocks = 4;
+    terrain.planet_ready = 1;
+    terrain.clock = 600;
+    struct Case {
+        const char* what;
+        region_item* item;
+        int blink;
+        double y;
+        size_t size;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"at the centre", &planet_item, 0, 0.0, 48, "10:00 INFO_LOCAL"},
+        {"the colon blinks", &planet_item, 1, 0.0, 48, "10 00 INFO_LOCAL"},
+        {"west edge", &planet_item, 0, -half, 48, "22:00 INFO_LOCAL"},
+        {"off the map", &planet_item, 0, half + 1.0, 48, "--- : --- INFO_LOCAL"},
+        {"no planet item", nullptr, 0, 0.0, 48, "INFO_NO_PLANET"},
+        {"a short buffer is cut", &planet_item, 0, 0.0, 6, "10:00"},
+    };
+    for (const Case& c : cases) {
+        where.entry_item = c.item;
+        blink_on = c.blink;
+        char text[64];
+        std::memset(text, 'x', sizeof text);
+        pte_local_time_text(&where, text, c.size, 0.0, c.y);
+        EXPECT_STREQ(text, c.text) << c.what;
+        EXPECT_EQ(text[c.size], 'x') << c.what << ": nothing written past the buffer";
+    }
+    blink_on = 0;
 }
 
 }  // namespace
