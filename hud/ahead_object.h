@@ -4,6 +4,7 @@
 struct dynamic;
 
 inline constexpr int ahead_kind_none = 0;
+inline constexpr int ahead_kind_craft = 1;   // a craft of the fleet, or one the player may board
 inline constexpr int ahead_kind_usable = 2;  // a station or usable object
 inline constexpr int ahead_kind_portal = 3;  // a jump portal
 
@@ -12,5 +13,6 @@ struct ahead_object {
     int kind = ahead_kind_none;
 };
 
-// The nearest active object ahead within reach that can be docked with or used.
+// Selects the active object most nearly straight ahead, within touching distance, that the
+// player can dock with, board or use.
 ahead_object radar_get_ahead_object();

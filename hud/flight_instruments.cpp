@@ -12,6 +12,7 @@
 #include "draw/bitmap_cache.h"
 #include "draw/camera_view.h"
 #include "draw/g2d_frame.h"
+#include "draw/view_projection.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
@@ -36,6 +37,7 @@ constexpr int terrain_strip_half_width = 50;
 constexpr int terrain_voice_hold_ms = 500;
 constexpr int warning_palette_index = 4;
 constexpr int reticle_icon_sheet = 2;
+constexpr float aiming_reticle_reach = 1000000.0f;
 // The view area of a vehicle's HUD, in layout rows.
 constexpr float vehicle_view_top = 110.0f;
 constexpr float vehicle_view_bottom = 325.0f;
@@ -144,13 +146,18 @@ void gun_cross(uint32_t argb)
     canvas.line(pen, cx + 1, cy + near, cx + 1, cy + far);
 }
 
-// The ion disruptor's reticle where the view aims.
-void aiming_reticle(const dynamic& craft)
+// The ion disruptor's reticle where the view aims: a point far along the aiming frame's axis,
+// seen through the camera.
+void aiming_reticle(const dynamic& craft, const craft_control& control)
 {
-    // TODO(stand-in): the scene's project_point is missing; the point far along the view's own
-    // axis is taken at the view centre.
-    const int x = screen_half_width;
-    const int y = aim_center_y;
+    vec3d along;
+    frame3d_get_column(along, control.view_frame, 0);
+    vec3d_scale_assign(along, aiming_reticle_reach);
+    vec3d view;
+    frame3d_rotate(view, camera, along);
+    int x = 0;
+    int y = 0;
+    project_point(view.x, view.y, view.z, x, y);
     clip_rect_full_screen();
     const int half = hud_h(16);
     const float column = craft.iod_ready() ? 64.0f : 0.0f;
@@ -169,7 +176,7 @@ void gun_aim_marks(dynamic& craft, const craft_control& control)
                 gun_cross(ready != 0 ? hud_colour_argb() : base_palette_argb(warning_palette_index));
         }
     } else {
-        aiming_reticle(craft);
+        aiming_reticle(craft, control);
     }
     if (ready != iod_ready_last) {
         iod_ready_last = ready;

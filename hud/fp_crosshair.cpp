@@ -3,14 +3,19 @@
 
 #include "ai/item_manager.h"
 #include "core/diagnostics.h"
+#include "core/vec3d.h"
+#include "draw/view_projection.h"
 #include "hud/crosshairs.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
 #include "hud/object_names.h"
+#include "model/dv_model.h"
+#include "model/model_tag.h"
+#include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
-#include "render/host_services.h"
+#include "objects/model_tags.h"
 #include "sound/frame_sound.h"
 #include "world/frame_clock.h"
 
@@ -80,6 +85,26 @@ void fp_pick_marks(const dynamic& person, const dynamic& picked, int kind, int x
     }
 }
 
+// Where the weapon points on the screen: along its model's gun tag seen from the person's view
+// frame, else along the view itself.
+void fp_aim_point(dynamic& person, int& x, int& y)
+{
+    vec3d along{1.0, 0.0, 0.0};
+    const dvModel* const model = person.fp_weapon_model();
+    const craft_control* const control = craft_control_of(&person);
+    vec3d start;
+    vec3d end;
+    if (model != nullptr && control != nullptr && model_find_tag(model, start, end, TAG_GUN, model->drawMatrix)) {
+        vec3d direction;
+        vec3d_sub(direction, end, start);
+        vec3d local;
+        frame3d_unrotate(local, control->view_frame, direction);
+        vec3d_normalize(along, local);
+    }
+    // The view's axes are the frame's second (right), third (up) and first (ahead).
+    project_point(along.y, along.z, along.x, x, y);
+}
+
 }  // namespace
 
 void fp_crosshair_draw()
@@ -92,10 +117,9 @@ void fp_crosshair_draw()
     const dynamic* picked = fp_picks(kind) ? fp_pick_step(*person) : nullptr;
     if (!fp_aims(kind))
         return;
-    // TODO(stand-in): the scene's project_point is missing; the aim stays at the screen centre
-    // instead of following the weapon model's gun tag.
-    const int x = screen_width / 2;
-    const int y = screen_height / 2;
+    int x = 0;
+    int y = 0;
+    fp_aim_point(*person, x, y);
     const int crosshair_colour = debug_log != nullptr && picked != nullptr ? fp_debug_colour : colour;
     crosshair_draw(hud_pen{.argb = base_palette_argb(crosshair_colour)}, x, y, fp_crosshair_size);
     // Palette colour 0 on a box of the HUD colour.

@@ -1,5 +1,5 @@
-// The player's weapon selection, kept as the weapon slot of designation record 0.
+// Names other parts of the game use for the missile weapon selection (hud/missile_selection.h).
 #pragma once
 
-// Points the selection at the first weapon slot of player_craft that holds the item.
+// Selects the first slot of the player's craft holding the item, else steps forward.
 void hud_select_weapon_item(int item);

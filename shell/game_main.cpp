@@ -1,5 +1,6 @@
 #include "shell/game_main.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,7 +50,6 @@
 #include "world/alliance.h"
 
 std::string game_root;
-uint8_t* contact_list = nullptr;
 
 namespace {
 
@@ -97,9 +97,6 @@ void seed_random_numbers()
 void allocate_misc()
 {
     log_line("Misc allocations\n");
-    contact_list = static_cast<uint8_t*>(std::calloc(contact_list_bytes, 1));
-    if (contact_list == nullptr)
-        alloc_failed(".\\game_main", 545);
     bitmap_clock_reset();
 }
 
@@ -307,8 +304,6 @@ void free_game_tables()
 {
     planet_free();
     g2d_release();
-    std::free(contact_list);
-    contact_list = nullptr;
     objdefs_free();
     region_items_free_objects();
     regions_free();

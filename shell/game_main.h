@@ -1,15 +1,10 @@
 // Start-up, the top loop of game cycles, and shutdown.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 // The working directory when the top loop started.
 extern std::string game_root;
-
-// The radar and HUD contact buffer: 250 records of 34 bytes.
-inline constexpr int contact_list_bytes = 250 * 34;
-extern uint8_t* contact_list;
 
 // Runs start-up, then main menu and game cycles until the player quits; shuts down at the end.
 void game_top_loop();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/command_switches.h"
 #include "core/config_mgr.h"
 #include "core/input_devices.h"
+#include "core/item_defs.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
@@ -22,9 +24,11 @@
 #include "menus/command_state.h"
 #include "menus/popup_menu.h"
 #include "mission/save_file_globals.h"
+#include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/recorded_calls.h"
 #include "objects/region_update.h"
+#include "objects/weapon_records.h"
 #include "platform/input/fake_input.h"
 #include "ship/comm_messages.h"
 #include "ship/crew_classes.h"
@@ -199,31 +203,47 @@ TEST_F(FlightKeys, AHeldJoystickFireButtonRequestsGunFireEveryFrame)
 
 TEST_F(FlightKeys, GamepadCycleWeaponHeldSelectsOnce)
 {
+    // Two kinds of missile in the fighter's loadout; each selection steps to the next kind.
+    lock_record selection;
+    tube launcher{};
+    craft->mtd_states = &selection;
+    craft->tubes = &launcher;
+    for (int16_t& item : record.fighters[0].loadout)
+        item = no_item;
+    record.fighters[0].loadout[0] = 262;
+    record.fighters[0].loadout[1] = 270;
+    const auto selected = [&] { return static_cast<int8_t>(selection.weapon_slot); };
+
     use_controller(controller_gamepad);
     config_mgr.parseBinding(100, "BUTTON 2");
     hold_button(1, true);
     for (int i = 0; i < 5; ++i)
         frame();
-    EXPECT_EQ(recorded_count("hud_cycle_weapon"), 1);
+    EXPECT_EQ(selected(), 0);
     hold_button(1, false);
     frame();
     hold_button(1, true);
     frame();
-    EXPECT_EQ(recorded_count("hud_cycle_weapon"), 2);
+    EXPECT_EQ(selected(), 1);
+    craft->mtd_states = nullptr;
+    craft->tubes = nullptr;
 }
 
 TEST_F(FlightKeys, GamepadNextTargetActsOnRelease)
 {
+    // No contact is listed, so the selection drops a target and picks nothing.
+    dynamic stale;
+    ctl->target = &stale;
+    contact_count = -1;
     use_controller(controller_gamepad);
     config_mgr.parseBinding(102, "BUTTON 3");
     hold_button(2, true);
     frame();
     frame();
-    EXPECT_EQ(recorded_count("radar_select_target"), 0);
+    EXPECT_EQ(ctl->target, &stale);
     hold_button(2, false);
     frame();
-    ASSERT_EQ(recorded_count("radar_select_target"), 1);
-    EXPECT_EQ(find_recorded("radar_select_target")->amount, 2);
+    EXPECT_EQ(ctl->target, nullptr);
 }
 
 TEST_F(FlightKeys, ALeftAltTapTogglesMouseFlightButAltWithAKeyDoesNot)
@@ -479,9 +499,13 @@ TEST_F(FlightKeys, WaypointStepsWithoutAWaypointSetChangeNothing)
     waypoint_set_reset(1);
     ctl->mfd_focus = 1;
     ctl->mfd2_page = 1;
+    dynamic kept;
+    ctl->target = &kept;
+    contact_count = -1;
     frame({52});
     EXPECT_EQ(waypoint_sets[1].selected, -1);
-    EXPECT_EQ(recorded_count("radar_select_target"), 0);
+    EXPECT_EQ(ctl->target, &kept) << "no target selection either";
+    ctl->target = nullptr;
 }
 
 TEST_F(FlightKeys, AFailedTractorOnTheCommandCraftIsReportedOnlyWithItsOfficerOnStation)

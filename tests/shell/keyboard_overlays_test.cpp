@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "hud/contact_list.h"
 #include "menus/popup_menu.h"
 #include "objects/craft_slots.h"
 #include "objects/recorded_calls.h"
@@ -380,13 +381,14 @@ TEST_F(OrdersOverlay, TheRefusalMenuRebuildsForTheNextContact)
     overlay_key(30, 0);
     EXPECT_EQ(overlay_state, overlay_refusal_menu);
 
+    // The next contact is selected: none is listed here, so the refusing target is dropped.
+    contact_count = -1;
     overlay_key(52, 0);
-    const recorded_call* select = find_recorded("radar_select_target");
-    ASSERT_NE(select, nullptr);
-    EXPECT_EQ(select->amount, 2);
+    EXPECT_EQ(control().target, nullptr);
     EXPECT_EQ(overlay_state, overlay_orders_build);
 
     wingman->flags |= DYN_FLAG_LIVE;  // the next contact takes orders
+    control().target = wingman;
     overlay_key(0, 0);
     EXPECT_EQ(overlay_state, overlay_orders_menu);
     overlay_key(1, 27);
