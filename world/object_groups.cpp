@@ -245,10 +245,18 @@ object_group* group_from_instances(const char* file_name, std::span<const placed
     return group;
 }
 
-// TODO(stand-in): model instances are not cloned from the group's model yet; an object keeps
-// no instance of its own.
 void dynamic::load_model()
 {
+    if (model_instance != nullptr || model_group == nullptr || model_group->model == nullptr ||
+        model_group->file_name == nullptr)
+        return;
+    // The group's file name is the preloaded tree's: the instance is a clone of it, sharing its
+    // meshes. TODO(stand-in): a clone takes no texture override, so the two officer models do not
+    // wear the player's appearance yet; a person's item manager does not take the model as its
+    // body yet.
+    model_instance = new (std::nothrow) dvModel(model_group->file_name, nullptr, false);
+    if (model_instance == nullptr)
+        alloc_failed(group_source, __LINE__);
 }
 
 int random_fighter_model()

@@ -199,6 +199,8 @@ TEST_F(KillTest, AnObjectWithoutAModelKeepsItsStatusAndIsKilledOnlyOnce)
     dynamic* const bare = make(KILL_CRATE, {});
     delete bare->model_instance;
     bare->model_instance = nullptr;
+    // Without a group model no instance can be made on first use.
+    bare->model_group = nullptr;
     bare->kill(nullptr, false, "Excessive Damage");
     EXPECT_EQ(bare->status, STATUS_ACTIVE);
 

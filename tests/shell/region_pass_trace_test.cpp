@@ -157,6 +157,8 @@ TEST_F(RegionPassTraceTest, AMinuteOfFighterStationTugPodMissileAndDerelict)
     dynamic* const missile = make(pass_trace_missile, vec3d{-2000.0, 0.0, 0.0});
     missile->target = station;
     missile->life_ms = pass_trace_missile_life_ms;
+    // The spent missile is purged before the log is read.
+    const std::string missile_name = object_display_name(missile);
     // A disabled fighter: no crew mends it, and it is not so broken that it is given up anew.
     dynamic* const derelict = make(pass_trace_fighter, vec3d{0.0, 5000.0, 0.0});
     derelict->order = ORDER_HOLD;
@@ -212,7 +214,7 @@ TEST_F(RegionPassTraceTest, AMinuteOfFighterStationTugPodMissileAndDerelict)
               std::string::npos);
     EXPECT_NE(lines.find(std::string(object_display_name(pod)) + " lost tractor lock\n"), std::string::npos);
     EXPECT_NE(lines.find("Disabled/SOS object "), std::string::npos);
-    EXPECT_NE(lines.find(std::string(object_display_name(missile)) + " destroyed by Self-Detonation\n"), std::string::npos);
+    EXPECT_NE(lines.find(missile_name + " destroyed by Self-Detonation\n"), std::string::npos);
     for (const std::string& line : trace)
         std::printf("%s\n", line.c_str());
 }
