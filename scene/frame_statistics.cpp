@@ -1,5 +1,6 @@
 #include "scene/frame_statistics.h"
 
+#include <cstddef>
 #include <cstdio>
 
 #include "core/diagnostics.h"
@@ -10,6 +11,7 @@
 #include "platform/sys/timer.h"
 #include "render/host_services.h"
 #include "terrain/planet_lod.h"
+#include "world/collision_stats.h"
 
 int fps_frame_count = 0;
 uint32_t fps_window_start = 0;
@@ -49,15 +51,24 @@ void fps_count_frame(uint32_t now)
     }
 }
 
+void frame_statistics_text(char* out, std::size_t size)
+{
+    int used = collision_stats_text(out, size);
+    const int rate = std::snprintf(out + used, size - static_cast<std::size_t>(used), "v%s, %2.1f ms,%2.1f FPS",
+                                   save_file_version, 1000.0 / fps_value, static_cast<double>(fps_value));
+    if (rate < 0)
+        return;
+    used += rate;
+    if (debug_log != nullptr && used < static_cast<int>(size))
+        std::snprintf(out + used, size - static_cast<std::size_t>(used), " LOD %d", lod_levels - target_planet_lod);
+}
+
 void draw_frame_statistics()
 {
     fps_count_frame(platform::system_time_ms());
     clip_rect_full_screen();
     char text[128];
-    int used = std::snprintf(text, sizeof text, "v%s, %2.1f ms,%2.1f FPS", save_file_version, 1000.0 / fps_value,
-                             static_cast<double>(fps_value));
-    if (debug_log != nullptr && used >= 0 && used < static_cast<int>(sizeof text))
-        std::snprintf(text + used, sizeof text - used, " LOD %d", lod_levels - target_planet_lod);
+    frame_statistics_text(text, sizeof text);
     stats_line(text, screen_width, 0);
     std::snprintf(text, sizeof text, "offset_add: %5.2f %5.2f %5.2f", offset_add.x, offset_add.y, offset_add.z);
     stats_line(text, screen_width, offset_line_y);
