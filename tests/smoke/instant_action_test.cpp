@@ -1,20 +1,14 @@
 // Instant action from the main menu starts a real new game on the demo carrier, takes the first
-// instant-action scenario and flies it.
+// instant-action scenario and flies it, the flight keys acting.
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <cstddef>
+#include <string>
 
+#include "support/demo_game_run.h"
 #include "support/frame_picture.h"
-#include "support/game_process.h"
-#include "support/temp_dir.h"
 
 namespace {
-
-using namespace std::chrono_literals;
-using test_support::GameProcess;
-
-constexpr auto instant_action_run_limit = 120s;
-const test_support::EnvSetting instant_action_no_leak_check{"ASAN_OPTIONS", "detect_leaks=0"};
 
 // The sky box is never black: its faces glow in their colour (fading toward the bottom).
 bool instant_action_sky_pixel(const unsigned char* p)
@@ -39,37 +33,77 @@ bool instant_action_shows_flight_frame(const std::string& ppm)
     return colours.distinct > 64 && colours.commonest_share < 0.5;
 }
 
+// The HUD's three displays: their outlines' top edge at 344 of 480 (550 pixels) in the frame
+// colour, bright or dim over the display's dark background, and the second display's tab strip
+// with one lit tab (yellow) among unlit ones (blue).
+bool instant_action_shows_displays(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
+    if (pixels.width != 1024 || pixels.height != 768)
+        return false;
+    for (const size_t x : {160u, 512u, 860u}) {
+        const unsigned char* const edge = pixels.at(x, 550);
+        if (edge[0] < 140 || edge[0] <= edge[1] || edge[1] <= edge[2] || edge[0] < edge[2] + 80)
+            return false;
+    }
+    size_t lit = 0;
+    size_t unlit = 0;
+    for (size_t y = 668; y < 756; ++y) {
+        for (size_t x = 315; x < 346; ++x) {
+            const unsigned char* const p = pixels.at(x, y);
+            lit += p[0] > 200 && p[1] > 200 && p[2] < 120;
+            unlit += p[2] > p[0] + 60 && p[2] > 100;
+        }
+    }
+    return lit > 20 && unlit > 100;
+}
+
+// The statistics line in the top right corner: white text, which the sky there never is.
+size_t instant_action_statistics_pixels(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
+    size_t white = 0;
+    for (size_t y = 0; y < 56 && y < pixels.height; ++y) {
+        for (size_t x = pixels.width > 280 ? pixels.width - 280 : 0; x < pixels.width; ++x) {
+            const unsigned char* const p = pixels.at(x, y);
+            white += p[0] == 252 && p[1] == 252 && p[2] == 252;
+        }
+    }
+    return white;
+}
+
 TEST(InstantActionSmoke, TheMenusInstantActionBuildsTheWorldAndShowsTheFlightFrame)
 {
-    const test_support::TempDir dir;
-    std::filesystem::copy(test_support::demo_data_dir(), dir.path(), std::filesystem::copy_options::recursive);
-    const std::filesystem::path dump = dir.path() / "frame.ppm";
-    const std::filesystem::path debug_log = dir.path() / "game_debug.log";
-    const test_support::InputScript script(dir.path() / "input.txt");
-    GameProcess game(test_support::game_executable(), dir.path(), {"-w", "-n", "-d2"},
-        {instant_action_no_leak_check, script.environment(), {"DEEPFIELD_FRAME_DUMP", dump.string()}});
-    ASSERT_TRUE(game.started());
-    ASSERT_TRUE(test_support::shows_menu_picture(test_support::wait_for_menu_picture(dump, instant_action_run_limit)));
+    test_support::DemoGameRun run;
+    ASSERT_TRUE(run.start_at_menu());
 
-    constexpr int key_i = 0x17;
-    script.press_key(key_i);
-    EXPECT_TRUE(test_support::wait_for_text(debug_log,
-        "New game on asset class CARRIER: 45 persons placed, clock 18544140", instant_action_run_limit))
-        << dir.read("game_debug.log");
+    run.script().press_key(test_support::scan::i);
+    EXPECT_TRUE(run.wait_for_log("New game on asset class CARRIER: 45 persons placed, clock 18544140"))
+        << run.dir().read("game_debug.log");
     // The scenario page lists the instant-action scenarios: the first one, then accept.
-    ASSERT_TRUE(test_support::wait_for_frame(dump, instant_action_run_limit, test_support::shows_front_end_page));
-    script.click(230, 146);
-    script.click(150, 705);
-    ASSERT_TRUE(test_support::wait_for_text(debug_log, "Leaving restart()", instant_action_run_limit))
-        << dir.read("game_debug.log");
-    EXPECT_NE(dir.read("game_debug.log").find("Entering restart() @ ''"), std::string::npos);
+    ASSERT_TRUE(run.wait_for_frame(test_support::shows_front_end_page));
+    run.script().click(230, 146);
+    run.script().click(150, 705);
+    ASSERT_TRUE(run.wait_for_log("Leaving restart()")) << run.dir().read("game_debug.log");
+    EXPECT_NE(run.dir().read("game_debug.log").find("Entering restart() @ ''"), std::string::npos);
 
-    std::filesystem::remove(dump);
-    EXPECT_TRUE(test_support::wait_for_frame(dump, instant_action_run_limit, instant_action_shows_flight_frame))
-        << "no flight frame after the restart";
-    game.signal(SIGTERM);
-    EXPECT_EQ(game.wait(instant_action_run_limit), 0) << "SIGTERM did not end the game cleanly";
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "FatalError.log")) << dir.read("FatalError.log");
+    ASSERT_TRUE(run.wait_for_new_frame(instant_action_shows_flight_frame)) << "no flight frame after the restart";
+    EXPECT_TRUE(run.wait_for_frame(instant_action_shows_displays)) << "no display frames and tabs";
+    EXPECT_LT(instant_action_statistics_pixels(run.dir().read("frame.ppm")), 50u);
+
+    // The flight keys act once the launch from the carrier's bay has ended: Ctrl+V shows the
+    // statistics line, Ctrl+G takes a photo. The modifier is read when the key is taken from the
+    // queue, frames after the press, so it is held until both have acted.
+    run.script().key_down(test_support::scan::ctrl);
+    run.script().press_key(test_support::scan::v);
+    EXPECT_TRUE(run.wait_for_new_frame([](const std::string& ppm) { return instant_action_statistics_pixels(ppm) > 300; }))
+        << "Ctrl+V showed no statistics line";
+    run.script().press_key(test_support::scan::g);
+    EXPECT_TRUE(test_support::wait_for_text(run.dir().path() / "SHOTS" / "PHOTO000.PNG", "PNG", test_support::demo_run_limit))
+        << "Ctrl+G took no photo";
+    run.script().key_up(test_support::scan::ctrl);
+    EXPECT_EQ(run.terminate(), 0) << "SIGTERM did not end the game cleanly";
+    EXPECT_EQ(run.fatal_report(), "");
 }
 
 }  // namespace

@@ -1,42 +1,28 @@
 // A new profile in the real program: the roam choice's form takes a typed name and the scenario
 // page starts the game on the ground at its base, where the flight keys act: Ctrl+G takes a photo,
 // Ctrl+Shift+G and Y write the quick save, Alt+G opens the save screen, which writes a named slot.
-// Leaving writes the profile.
+// Leaving writes the profile, and the next run lists it and its named slot.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdint>
 #include <span>
 #include <string>
 
 #include "core/keyed_digest.h"
+#include "support/demo_game_run.h"
 #include "support/frame_picture.h"
-#include "support/game_process.h"
-#include "support/temp_dir.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using test_support::GameProcess;
-
-constexpr auto new_profile_run_limit = 180s;
-const test_support::EnvSetting new_profile_no_leak_check{"ASAN_OPTIONS", "detect_leaks=0"};
-
-constexpr int profile_smoke_r = 0x13;
-constexpr int profile_smoke_q = 0x10;
-constexpr int profile_smoke_y = 0x15;
-constexpr int profile_smoke_g = 0x22;
-constexpr int profile_smoke_enter = 0x1C;
-constexpr int profile_smoke_ctrl = 0x1D;
-constexpr int profile_smoke_shift = 0x2A;
-constexpr int profile_smoke_alt = 0x38;
+namespace scan = test_support::scan;
 
 // A question is answered only once it waits on the comm panel, some frames after it was asked:
 // the key is pressed again every two seconds until the file holds the text.
 bool press_until_written(const test_support::InputScript& script, int key, const std::filesystem::path& file,
     const std::string& text)
 {
-    for (auto waited = 0s; waited < new_profile_run_limit; waited += 2s) {
+    for (auto waited = 0s; waited < test_support::demo_run_limit; waited += 2s) {
         script.press_key(key);
         if (test_support::wait_for_text(file, text, 2s))
             return true;
@@ -50,65 +36,110 @@ bool profile_slot_verifies(const std::string& bytes)
            digest_content_offset;
 }
 
-TEST(NewProfileSmoke, ANamedRoamProfileStartsSavesItsSlotsAndIsWritten)
+// The save screen's slot rows, 45 pixels apart from 160 on the right of the page: the columns in
+// which one row differs from another. A shown label makes its row differ from an empty one.
+int slot_rows_differing_columns(const std::string& ppm, int row_a, int row_b)
 {
-    const test_support::TempDir dir;
-    std::filesystem::copy(test_support::demo_data_dir(), dir.path(), std::filesystem::copy_options::recursive);
-    const std::filesystem::path dump = dir.path() / "frame.ppm";
-    const std::filesystem::path debug_log = dir.path() / "game_debug.log";
-    const test_support::InputScript script(dir.path() / "input.txt");
-    GameProcess game(test_support::game_executable(), dir.path(), {"-w", "-n", "-d2"},
-        {new_profile_no_leak_check, script.environment(), {"DEEPFIELD_FRAME_DUMP", dump.string()}});
-    ASSERT_TRUE(game.started());
-    ASSERT_TRUE(test_support::shows_menu_picture(test_support::wait_for_menu_picture(dump, new_profile_run_limit)));
+    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
+    if (pixels.width < 1024 || pixels.height < 768)
+        return -1;
+    int columns = 0;
+    for (size_t x = 512; x < 1000; ++x) {
+        bool differs = false;
+        for (size_t y = 0; y < 40 && !differs; ++y) {
+            const unsigned char* const a = pixels.at(x, 160 + 45 * static_cast<size_t>(row_a) + y);
+            const unsigned char* const b = pixels.at(x, 160 + 45 * static_cast<size_t>(row_b) + y);
+            differs = a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
+        }
+        columns += differs;
+    }
+    return columns;
+}
+
+// The save screen of the profile run: slot 3 labelled, slots 4 and 5 empty alike.
+bool shows_slot_three_labelled(const std::string& ppm)
+{
+    return test_support::shows_front_end_page(ppm) && slot_rows_differing_columns(ppm, 3, 5) > 40 &&
+           slot_rows_differing_columns(ppm, 4, 5) == 0;
+}
+
+TEST(NewProfileSmoke, ANamedRoamProfileStartsSavesItsSlotsAndIsListedByTheNextRun)
+{
+    test_support::DemoGameRun run;
+    ASSERT_TRUE(run.start_at_menu());
+    const test_support::InputScript& script = run.script();
+    const std::filesystem::path& dir = run.dir().path();
 
     // R, the first empty place, a typed name and OK.
-    script.press_key(profile_smoke_r);
-    ASSERT_TRUE(test_support::wait_for_frame(dump, new_profile_run_limit, test_support::shows_front_end_page));
+    script.press_key(scan::r);
+    ASSERT_TRUE(run.wait_for_frame(test_support::shows_front_end_page));
     script.click(132, 170);
     script.type("Jane");
     script.click(134, 704);
     // The scenario page: the first scenario, accepted.
-    std::filesystem::remove(dump);
-    ASSERT_TRUE(test_support::wait_for_frame(dump, new_profile_run_limit, test_support::shows_front_end_page));
+    ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_front_end_page));
     script.click(230, 146);
     script.click(150, 705);
-    ASSERT_TRUE(test_support::wait_for_text(debug_log, "Leaving restart()", new_profile_run_limit))
-        << dir.read("game_debug.log");
+    ASSERT_TRUE(run.wait_for_log("Leaving restart()")) << run.dir().read("game_debug.log");
 
     // The game reads the modifiers when it takes a key from its queue, frames after the press:
     // they are held until the key has acted.
-    script.key_down(profile_smoke_ctrl);
-    script.press_key(profile_smoke_g);
-    EXPECT_TRUE(test_support::wait_for_text(dir.path() / "SHOTS" / "PHOTO000.PNG", "PNG", new_profile_run_limit))
+    script.key_down(scan::ctrl);
+    script.press_key(scan::g);
+    EXPECT_TRUE(test_support::wait_for_text(dir / "SHOTS" / "PHOTO000.PNG", "PNG", test_support::demo_run_limit))
         << "Ctrl+G took no photo";
 
     // Ctrl+Shift+G asks for the quick save; Y (with any modifier) writes it into the last slot.
-    script.key_down(profile_smoke_shift);
-    script.press_key(profile_smoke_g);
-    ASSERT_TRUE(press_until_written(script, profile_smoke_y, dir.path() / "save/player0.sg9", "<END OF LOG>"));
-    script.key_up(profile_smoke_shift);
-    script.key_up(profile_smoke_ctrl);
+    script.key_down(scan::shift);
+    script.press_key(scan::g);
+    ASSERT_TRUE(press_until_written(script, scan::y, dir / "save/player0.sg9", "<END OF LOG>"));
+    script.key_up(scan::shift);
+    script.key_up(scan::ctrl);
 
     // Alt+G opens the save screen: slot 3 under a typed label, then back to the menu.
-    std::filesystem::remove(dump);
-    script.key_down(profile_smoke_alt);
-    script.press_key(profile_smoke_g);
-    ASSERT_TRUE(test_support::wait_for_frame(dump, new_profile_run_limit, test_support::shows_front_end_page));
-    script.key_up(profile_smoke_alt);
+    std::filesystem::remove(run.dump());
+    script.key_down(scan::alt);
+    script.press_key(scan::g);
+    ASSERT_TRUE(run.wait_for_frame(test_support::shows_front_end_page));
+    script.key_up(scan::alt);
     script.click(530, 305);
     script.type("keep");
-    script.press_key(profile_smoke_enter);
-    ASSERT_TRUE(test_support::wait_for_text(dir.path() / "save/player0.sg3", "keep", new_profile_run_limit));
+    script.press_key(scan::enter);
+    ASSERT_TRUE(test_support::wait_for_text(dir / "save/player0.sg3", "keep", test_support::demo_run_limit));
     script.click(320, 700);
-    ASSERT_TRUE(test_support::shows_menu_picture(test_support::wait_for_menu_picture(dump, new_profile_run_limit)));
-    script.press_key(profile_smoke_q);
-    EXPECT_EQ(game.wait(new_profile_run_limit), 0);
+    ASSERT_TRUE(run.wait_for_menu());
+    EXPECT_EQ(run.quit_from_menu(), 0);
 
     for (const char* file : {"save/player0.sgd", "save/player0.sg9", "save/player0.sg3"})
-        EXPECT_TRUE(profile_slot_verifies(dir.read(file))) << file;
-    EXPECT_NE(dir.read("save/player0.sgd").find("Jane"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "FatalError.log")) << dir.read("FatalError.log");
+        EXPECT_TRUE(profile_slot_verifies(run.dir().read(file))) << file;
+    EXPECT_NE(run.dir().read("save/player0.sgd").find("Jane"), std::string::npos);
+    EXPECT_EQ(run.fatal_report(), "");
+
+    // A second run lists the profile: S, its row, load and yes start its game again; its save
+    // screen shows slot 3's label and writes the slot anew.
+    ASSERT_TRUE(run.start_at_menu());
+    const test_support::InputScript& again = run.script();
+    again.press_key(scan::s);
+    ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_front_end_page));
+    again.click(132, 170);
+    again.click(244, 704);
+    again.click(600, 400);
+    ASSERT_TRUE(run.wait_for_log("Leaving restart()")) << run.dir().read("game_debug.log");
+    std::filesystem::remove(run.dump());
+    again.mouse_move(10, 10);  // no row under the cursor, which would light it
+    again.key_down(scan::alt);
+    again.press_key(scan::g);
+    EXPECT_TRUE(run.wait_for_frame(shows_slot_three_labelled)) << "slot 3's label is not shown";
+    again.key_up(scan::alt);
+    again.click(530, 305);
+    again.type("again");
+    again.press_key(scan::enter);
+    EXPECT_TRUE(test_support::wait_for_text(dir / "save/player0.sg3", "again", test_support::demo_run_limit));
+    again.click(320, 700);
+    ASSERT_TRUE(run.wait_for_menu());
+    EXPECT_EQ(run.quit_from_menu(), 0);
+    EXPECT_TRUE(profile_slot_verifies(run.dir().read("save/player0.sg3")));
+    EXPECT_EQ(run.fatal_report(), "");
 }
 
 }  // namespace

@@ -13,17 +13,9 @@
 #include "ship/person.h"
 #include "ship/rooms.h"
 #include "ship/ship_systems.h"
-#include "support/frame_picture.h"
-#include "support/game_process.h"
-#include "support/temp_dir.h"
+#include "support/demo_game_run.h"
 
 namespace {
-
-using namespace std::chrono_literals;
-using test_support::GameProcess;
-
-constexpr auto resume_run_limit = 120s;
-const test_support::EnvSetting resume_no_leak_check{"ASAN_OPTIONS", "detect_leaks=0"};
 constexpr const char* resume_entry = "Resume Profile... 0";
 
 // Profile 0 of a ship without an asset class, its systems, craft, crew and rooms set up and the
@@ -53,32 +45,23 @@ void write_profile_zero(const std::filesystem::path& game_dir)
 
 TEST(ProfileResumeSmoke, TheProfileIsLoadedResumedAndWrittenAgain)
 {
-    const test_support::TempDir dir;
-    std::filesystem::copy(test_support::demo_data_dir(), dir.path(), std::filesystem::copy_options::recursive);
-    write_profile_zero(dir.path());
-    ASSERT_NE(dir.read("save/player0.sgd"), "");
-    const std::filesystem::path dump = dir.path() / "frame.ppm";
-    const test_support::InputScript script(dir.path() / "input.txt");
-    GameProcess game(test_support::game_executable(), dir.path(), {"-w", "-n", "-d1"},
-        {resume_no_leak_check, script.environment(), {"DEEPFIELD_FRAME_DUMP", dump.string()}});
-    ASSERT_TRUE(game.started());
-    ASSERT_TRUE(test_support::shows_menu_picture(test_support::wait_for_menu_picture(dump, resume_run_limit)));
+    test_support::DemoGameRun run;
+    write_profile_zero(run.dir().path());
+    ASSERT_NE(run.dir().read("save/player0.sgd"), "");
+    ASSERT_TRUE(run.start_at_menu({"-w", "-n", "-d1"}));
 
-    constexpr int key_l = 0x26;
-    script.press_key(key_l);
+    run.script().press_key(test_support::scan::l);
     // The resume is logged only for a loaded record; the game's end writes the profile again.
-    EXPECT_TRUE(test_support::wait_for_text(dir.path() / "save/player0.sgd", resume_entry, resume_run_limit));
-    EXPECT_NE(dir.read("game_debug.log").find(resume_entry), std::string::npos);
-    ASSERT_TRUE(test_support::shows_menu_picture(test_support::wait_for_menu_picture(dump, resume_run_limit)));
-    constexpr int key_q = 0x10;
-    script.press_key(key_q);
-    EXPECT_EQ(game.wait(resume_run_limit), 0);
+    EXPECT_TRUE(test_support::wait_for_text(run.dir().path() / "save/player0.sgd", resume_entry, test_support::demo_run_limit));
+    EXPECT_NE(run.dir().read("game_debug.log").find(resume_entry), std::string::npos);
+    ASSERT_TRUE(run.wait_for_menu());
+    EXPECT_EQ(run.quit_from_menu(), 0);
 
-    const std::string saved = dir.read("save/player0.sgd");
+    const std::string saved = run.dir().read("save/player0.sgd");
     EXPECT_EQ(digest_verify_buffer(std::span(reinterpret_cast<const uint8_t*>(saved.data()), saved.size())),
               digest_content_offset);
     EXPECT_NE(saved.find("JANE ROE"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "FatalError.log")) << dir.read("FatalError.log");
+    EXPECT_EQ(run.fatal_report(), "");
 }
 
 }  // namespace

@@ -1,0 +1,77 @@
+#include "support/demo_game_run.h"
+
+#include <csignal>
+
+#include "support/frame_picture.h"
+
+namespace test_support {
+
+namespace {
+
+// The software GL driver leaks a little at exit from a library it has already unloaded, where no
+// suppression can name it; the game's own leaks are checked by the unit tests.
+const EnvSetting demo_run_no_leak_check{"ASAN_OPTIONS", "detect_leaks=0"};
+
+}  // namespace
+
+DemoGameRun::DemoGameRun() : dump_(dir_.path() / "frame.ppm")
+{
+    std::filesystem::copy(demo_data_dir(), dir_.path(), std::filesystem::copy_options::recursive);
+}
+
+bool DemoGameRun::start(const std::vector<std::string>& arguments, const std::vector<EnvSetting>& environment)
+{
+    game_.reset();
+    script_ = std::make_unique<InputScript>(dir_.path() / "input.txt");
+    std::vector<EnvSetting> settings{demo_run_no_leak_check, script_->environment(), {"DEEPFIELD_FRAME_DUMP", dump_.string()}};
+    settings.insert(settings.end(), environment.begin(), environment.end());
+    std::filesystem::remove(dump_);
+    std::filesystem::remove(dir_.path() / "game_debug.log");
+    game_ = std::make_unique<GameProcess>(game_executable(), dir_.path(), arguments, settings);
+    return game_->started();
+}
+
+bool DemoGameRun::start_at_menu(const std::vector<std::string>& arguments)
+{
+    return start(arguments) && wait_for_menu();
+}
+
+bool DemoGameRun::wait_for_new_frame(const std::function<bool(const std::string& ppm)>& test) const
+{
+    std::filesystem::remove(dump_);
+    return wait_for_frame(test);
+}
+
+bool DemoGameRun::wait_for_frame(const std::function<bool(const std::string& ppm)>& test) const
+{
+    return test_support::wait_for_frame(dump_, demo_run_limit, test);
+}
+
+bool DemoGameRun::wait_for_menu() const
+{
+    return shows_menu_picture(wait_for_menu_picture(dump_, demo_run_limit));
+}
+
+bool DemoGameRun::wait_for_log(const std::string& text) const
+{
+    return wait_for_text(dir_.path() / "game_debug.log", text, demo_run_limit);
+}
+
+int DemoGameRun::quit_from_menu()
+{
+    script_->press_key(scan::q);
+    return wait();
+}
+
+int DemoGameRun::terminate()
+{
+    game_->signal(SIGTERM);
+    return wait();
+}
+
+int DemoGameRun::wait()
+{
+    return game_->wait(demo_run_limit);
+}
+
+}  // namespace test_support

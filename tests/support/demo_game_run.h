@@ -1,0 +1,79 @@
+// A run of the real program on a fresh copy of the demo data: headless, with its frame dump and
+// an input script, as every front-end smoke test starts it.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/game_process.h"
+#include "support/temp_dir.h"
+
+namespace test_support {
+
+// Long enough for a start under the sanitizers on a loaded machine; only a failing run waits it out.
+inline constexpr std::chrono::seconds demo_run_limit{180};
+
+// Set-1 scan codes of the keys the smoke tests press.
+namespace scan {
+inline constexpr int escape = 0x01;
+inline constexpr int q = 0x10;
+inline constexpr int r = 0x13;
+inline constexpr int y = 0x15;
+inline constexpr int i = 0x17;
+inline constexpr int o = 0x18;
+inline constexpr int enter = 0x1C;
+inline constexpr int ctrl = 0x1D;
+inline constexpr int s = 0x1F;
+inline constexpr int g = 0x22;
+inline constexpr int l = 0x26;
+inline constexpr int shift = 0x2A;
+inline constexpr int v = 0x2F;
+inline constexpr int alt = 0x38;
+}  // namespace scan
+
+class DemoGameRun {
+public:
+    // Copies the demo data; nothing runs yet, so a test may change the files first.
+    DemoGameRun();
+
+    const TempDir& dir() const { return dir_; }
+    const std::filesystem::path& dump() const { return dump_; }
+    // The script of the current run (valid after start).
+    const InputScript& script() const { return *script_; }
+
+    // Starts the program in the directory with a fresh input script and debug log. A run
+    // started again after the last one ended sees the other files the last one wrote.
+    bool start(const std::vector<std::string>& arguments = {"-w", "-n", "-d2"},
+        const std::vector<EnvSetting>& environment = {});
+    // Starts and waits for the main menu picture.
+    bool start_at_menu(const std::vector<std::string>& arguments = {"-w", "-n", "-d2"});
+
+    // Forgets the frame dumped so far and waits for a new one that passes the test.
+    bool wait_for_new_frame(const std::function<bool(const std::string& ppm)>& test) const;
+    // Waits for the dumped frame (the one there now counts) to pass the test.
+    bool wait_for_frame(const std::function<bool(const std::string& ppm)>& test) const;
+    bool wait_for_menu() const;
+    bool wait_for_log(const std::string& text) const;
+
+    // Q on the main menu; the exit code.
+    int quit_from_menu();
+    // The termination signal, which the game takes as a quit event; the exit code.
+    int terminate();
+    // The exit code of a run that ends by itself.
+    int wait();
+
+    // The fatal report ("" when the runs wrote none).
+    std::string fatal_report() const { return dir_.read("FatalError.log"); }
+
+private:
+    TempDir dir_;
+    std::filesystem::path dump_;
+    std::unique_ptr<InputScript> script_;
+    std::unique_ptr<GameProcess> game_;
+};
+
+}  // namespace test_support
