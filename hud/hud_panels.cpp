@@ -1,15 +1,10 @@
 #include "hud/hud_panels.h"
 
-// TODO(stand-in): the multi-function displays, their frames and tabs, the object markers, target
-// pointer and missile lock, the heading strip and maps, the missile status, the target table, the
-// radar read-outs and the hot-button, weapon and lamp read-outs are not built yet; each draws
-// nothing.
+// TODO(stand-in): the target display, the object markers, target pointer and missile lock, the
+// heading strip and maps, the missile status, the target table, the radar read-outs and the
+// hot-button and weapon read-outs are not built yet; each draws nothing.
 
 void target_display_draw(g2d_poly_alpha&, int, int, int, int, const frame3d&) {}
-void mfd2_draw(int, int, int, int, const frame3d&) {}
-void mfd1_draw(int, int, int, int) {}
-void display_frame_draw(int, int, int, int, int, uint32_t) {}
-void display_tabs_draw() {}
 void person_markers_draw(const frame3d&) {}
 void target_pointer_draw(int, const frame3d&, int, int, int, int) {}
 void missile_lock_reticle_draw(int, int, int) {}
@@ -24,6 +19,5 @@ void status_readouts_draw() {}
 void weapon_panel_draw() {}
 void mine_grid_draw(int, int, int) {}
 void weapon_slot_grid_draw(int, int, int) {}
-void lamp_row_draw() {}
 void craft_button_readouts_draw() {}
 void naval_gun_gauge_draw(int) {}
