@@ -224,3 +224,27 @@ std::vector<uint32_t> terrain_ground_pixels(int width, int height, uint32_t colo
     }
     return pixels;
 }
+
+std::vector<uint32_t> terrain_sprite_atlas(int side, bool trees)
+{
+    constexpr int cells = 4;
+    const int cell = side / cells;
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(side) * side, 0x00000000u);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const int index = (y / cell) * cells + x / cell;
+            // Rows count down the picture: 0 at the sprite's top.
+            const double up = 1.0 - static_cast<double>(y % cell) / cell;
+            const double across = std::abs(static_cast<double>(x % cell) / cell - 0.5);
+            const bool trunk = trees && up < 0.3 && across < 0.06;
+            const bool body = trees ? up >= 0.3 && across < 0.45 * (1.0 - up) / 0.7 : across < 0.25 * (1.0 - up) + 0.02;
+            if (!trunk && !body)
+                continue;
+            const uint32_t red = trunk ? 0x60 : static_cast<uint32_t>(30 + index * 12);
+            const uint32_t green = trunk ? 0x40 : static_cast<uint32_t>(trees ? 90 + index * 8 : 120 + index * 8);
+            const uint32_t blue = trunk ? 0x20 : static_cast<uint32_t>(20 + (index % 4) * 25);
+            pixels[static_cast<std::size_t>(y) * side + x] = 0xFF000000u | red << 16 | green << 8 | blue;
+        }
+    }
+    return pixels;
+}

@@ -37,3 +37,6 @@ terrain_image terrain_tga_image(int width, int height, const std::vector<uint32_
 terrain_image terrain_dds_image(int width, int height, const std::vector<uint32_t>& pixels);
 // A picture of one colour shaded by a gentle pattern, so each tile has its own mean.
 std::vector<uint32_t> terrain_ground_pixels(int width, int height, uint32_t colour, int variation);
+// A 4 x 4 atlas of sprites on a clear ground, each cell of `side` / 4 its own colour: a blade
+// narrowing upwards (grass) or a crown over a trunk (trees).
+std::vector<uint32_t> terrain_sprite_atlas(int side, bool trees);

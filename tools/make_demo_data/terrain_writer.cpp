@@ -52,9 +52,10 @@ const terrain_picture terrain_pictures[] = {
     {"clouds.tga", 0xE0E0E0},
     {"gaslayer.tga", 0xC09060},
     {"skyplane.tga", 0xD0D8E0},
-    {"grass01.tga", 0x50A040},
-    {"treeall01.tga", 0x306030},
 };
+
+// The grass and tree sprites, 4 x 4 cells each.
+constexpr int terrain_atlas_side = 256;
 
 struct terrain_relief {
     const char* name;
@@ -118,5 +119,9 @@ bool write_terrain_data(const DemoDataDirs& dirs)
                     terrain_ground_pixels(terrain_small_side, terrain_small_side, picture.colour, 20))))
             return false;
     }
-    return terrain_write_tables(folder);
+    return write_file_image(folder / "grass01.tga", terrain_tga_image(terrain_atlas_side, terrain_atlas_side,
+                                                       terrain_sprite_atlas(terrain_atlas_side, false))) &&
+           write_file_image(folder / "treeall01.tga", terrain_tga_image(terrain_atlas_side, terrain_atlas_side,
+                                                         terrain_sprite_atlas(terrain_atlas_side, true))) &&
+           terrain_write_tables(folder);
 }
