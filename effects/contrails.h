@@ -1,48 +1,154 @@
-// Trail effects that follow a trail tag of a model node: smoke behind munitions, engine glow
-// behind craft.
+// Trails left behind a moving point of a model: exhaust streaks at contrail tags, a craft's planet
+// entry, the fire and smoke of damaged objects, breaking models and debris. The trail is sampled
+// every frame into points stamped with the time they were laid and handed whole to "psys.fx".
 #pragma once
 
-#include "core/vec3d.h"
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
-class dvModel;
-struct ModelTag;
+#include "effects/fast_effects.h"
+#include "effects/float4.h"
 
-// An effect the effects manager updates and draws each frame until it is finished.
-class dvFastEffect {
+namespace platform::gpu {
+class Effect;
+}
+
+// The newest points of a trail, newest first; laying a point past the capacity drops the oldest.
+class TrailPoints {
 public:
-    dvFastEffect() = default;
-    dvFastEffect(const dvFastEffect&) = delete;
-    dvFastEffect& operator=(const dvFastEffect&) = delete;
-    virtual ~dvFastEffect() = default;
+    explicit TrailPoints(int capacity);
+    int size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // i = 0 is the newest point.
+    const Float4& at(int i) const;
+    const Float4& oldest() const { return at(count_ - 1); }
+    void pushNewest(const Float4& point);
+    void dropOldest() { --count_; }
+    void shift(float dx, float dy, float dz);
 
-    // A node draws its effects in the main view by recording its transform for the effects
-    // manager's later pass, and in other views by rendering them at once.
-    // TODO(stand-in): effects neither record transforms nor render yet.
-    virtual void captureTransform() {}
-    virtual void render() {}
-    bool useCapturedTransform = true;
-
-    bool finished = false;
-    dvFastEffect* next_effect = nullptr;  // the manager's list
+private:
+    std::vector<Float4> ring_;
+    int newest_ = 0;
+    int count_ = 0;
 };
 
-// TODO(stand-in): trails are not drawn or aged yet; a trail keeps what it was made with.
+// The trail itself; its subclasses draw it.
 class dvFastContrail : public dvFastEffect {
 public:
-    dvModel* node = nullptr;
-    ModelTag* tag = nullptr;
-    vec3d origin{};  // the floating origin the trail is drawn relative to
+    // x, y and z are the view origin's coordinates to follow, or null for none.
+    dvFastContrail(const double* x, const double* y, const double* z);
+
+    void update(float dt) override;
+    void render() override {}
+    // The renderer's world matrix alone: the trail is laid in world space.
+    void captureTransform() override;
+
+    // The longest the trail may be: 1000 for 0 or less.
+    int trailLimit() const { return maxPositions > 0 ? maxPositions : 1000; }
+
+    TrailPoints trail{1000};
+    int32_t maxPositions = 50;
+    int32_t emittedCount = 50;
+    int32_t samplingMode = 0;  // 0 time, 1 distance, 2 distance with a time fill
+    float spacing = 0.02f;
+    float segmentLength = -1.0f;
+    float trailTime = 0.0f;
+    float lastEmitTime = 0.0f;
+    float maxAge = 0.0f;
+    dvVector emitterPosition{0.0f, 0.0f, 0.0f};
+    bool updated = false;
+    double originCopy[3] = {};
+    const double* originRef[3] = {};
+    bool stopping = false;  // the owner let go: no new points
+    bool finished = false;
+
+protected:
+    // The trail's capacity once a subclass has fixed `maxPositions`.
+    void sizeTrail() { trail = TrailPoints(trailLimit()); }
+
+private:
+    void followOrigin();
+    void sampleByTime(const dvVector& emitter);
+    void sampleByDistance(const dvVector& emitter, float dt);
+    void trimByAge();
 };
 
-class dvFastSmokeContrail final : public dvFastContrail {
-public:
-    dvFastSmokeContrail(int smoke_kind, dvModel* at, double x, double y, double z, int zero, int flag);
-
-    int kind = 0;
-    int last_flag = 0;
-};
-
+// A flare at the emitter and a ribbon along the trail.
 class dvFastLaserContrail final : public dvFastContrail {
 public:
-    dvFastLaserContrail(dvModel* at, double x, double y, double z);
+    dvFastLaserContrail(dvModel* node, const double* x, const double* y, const double* z);
+    // TODO(stand-in): callers that still pass the origin's values follow no origin.
+    dvFastLaserContrail(dvModel* node, double, double, double) : dvFastLaserContrail(node, nullptr, nullptr, nullptr) {}
+    ~dvFastLaserContrail() override;
+    void render() override;
+
+    int32_t beamTexture = -1;
+    int32_t flareTexture = -1;
+    float laserThickness = 1.0f;
+    float widthScale = 1.0f;
+    float maxLength = 10.0f;
+
+private:
+    // Emitter first, then the trail with the running distance in w.
+    int fillEntries();
+    std::vector<Float4> entries_;
 };
+
+// One of five kinds of smoke and fire trail.
+class dvFastSmokeContrail final : public dvFastContrail {
+public:
+    static constexpr int random_count = 150;
+    static constexpr int chunk_entries = 100;
+
+    dvFastSmokeContrail(int type, dvModel* node, const double* x, const double* y, const double* z, bool planetary,
+        bool styleFlag);
+    // TODO(stand-in): callers that still pass the origin's values follow no origin.
+    dvFastSmokeContrail(int type, dvModel* node, double, double, double, bool planetary, bool styleFlag)
+        : dvFastSmokeContrail(type, node, nullptr, nullptr, nullptr, planetary, styleFlag)
+    {
+    }
+    ~dvFastSmokeContrail() override;
+    void render() override;
+
+    int32_t fireTexture = -1;
+    int32_t smokeTexture = -1;
+    int32_t shadeTexture = -1;
+    bool planetary = false;
+    bool styleFlag = false;
+    bool smallSource = false;
+    float randomNumbers[random_count] = {};
+    float alpha = 1.0f;
+    float contrailSize = 0.0f;
+    int32_t contrailType = 1;
+
+private:
+    void applySettings(dvModel* node);
+    int fillEntries();
+    void setBodyParameters(platform::gpu::Effect& effect, int n) const;
+    bool drawnUpward(int n) const;
+    void drawBody(ShaderProgram& program, int n, bool upward);
+    void drawHead(ShaderProgram& program, int n, bool upward);
+    void drawQuads(int quads, bool upward) const;
+    std::vector<Float4> entries_;
+};
+
+// A laser contrail's tuning for one model (contrails.ini).
+struct ContrailDef {
+    std::string name;
+    std::string beamTexture;
+    std::string flareTexture;
+    float thicknessScale = 0.0f;
+    float lengthScale = 0.0f;
+    float sizeScale = 0.0f;
+};
+
+extern std::vector<ContrailDef> contrail_defs;
+
+// The records of a contrails.ini text: six lines each, '#' lines skipped, a partial last record
+// dropped.
+std::vector<ContrailDef> read_contrail_defs(std::string_view text);
+
+// The first definition for a model base name, in any case; null when none.
+const ContrailDef* find_contrail_def(const std::string& name);

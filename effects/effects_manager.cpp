@@ -1,73 +1,123 @@
 #include "effects/effects_manager.h"
 
-#include "effects/contrails.h"
-#include "objects/recorded_calls.h"
+#include <algorithm>
 
-EffectsManager effects_manager;
+#include "effects/effect_params.h"
+#include "effects/fast_effects.h"
+#include "platform/gpu/device_types.h"
+#include "platform/sys/effect_clock.h"
+#include "render/gfx.h"
+#include "render/shader_mgr.h"
 
-EffectsManager::~EffectsManager()
-{
-    while (effects != nullptr) {
-        dvFastEffect* const next = effects->next_effect;
-        delete effects;
-        effects = next;
-    }
-}
+namespace gpu = platform::gpu;
+
+EffectsManager& effects_manager = *new EffectsManager;
+ShaderProgram* current_effect_program = nullptr;
+int64_t effects_frame_time = -1;
 
 void EffectsManager::addEffect(dvFastEffect* effect)
 {
-    dvFastEffect** link = &effects;
-    while (*link != nullptr) {
-        dvFastEffect* const current = *link;
-        if (current->finished) {
-            *link = current->next_effect;
-            delete current;
-        } else {
-            link = &current->next_effect;
-        }
-    }
-    effect->next_effect = effects;
-    effects = effect;
+    effects.push_back(effect);
+}
+
+void EffectsManager::removeEffect(dvFastEffect* effect)
+{
+    std::erase(retiredEffects, effect);
+    std::erase(effects, effect);
 }
 
 void EffectsManager::destroyEffect(dvFastEffect* effect)
 {
-    for (dvFastEffect** link = &effects; *link != nullptr; link = &(*link)->next_effect) {
-        if (*link == effect) {
-            *link = effect->next_effect;
-            break;
-        }
-    }
+    removeEffect(effect);
     delete effect;
 }
 
-int EffectsManager::effectCount() const
+void EffectsManager::retireEffect(dvFastEffect* effect)
 {
-    int count = 0;
-    for (const dvFastEffect* effect = effects; effect != nullptr; effect = effect->next_effect) {
-        if (!effect->finished)
-            ++count;
+    if (std::find(retiredEffects.begin(), retiredEffects.end(), effect) == retiredEffects.end())
+        retiredEffects.push_back(effect);
+}
+
+void EffectsManager::deleteRetiredEffects()
+{
+    for (dvFastEffect* const effect : retiredEffects) {
+        if (effect == nullptr)
+            continue;
+        std::erase(effects, effect);
+        delete effect;
     }
-    return count;
+    retiredEffects.clear();
 }
 
-// TODO(stand-in): the star-streak effect is not built yet; nothing is drawn.
-void EffectsManager::drawStarStreaks(const dvMatrix& world)
+void EffectsManager::queueModel(void* model, const dvMatrix& matrix)
 {
-    (void)world;
+    queuedModels.push_back({model, matrix});
 }
 
-// TODO(stand-in): no effect definitions are read yet.
-void load_contrail_defs()
+void EffectsManager::frame()
 {
+    // TODO(stand-in): the models' tag effects (the electricity pass) are not built; the queue only
+    // lives for the frame.
+    queuedModels.clear();
+    const auto now = static_cast<int64_t>(platform::effect_clock_ms());
+    if (effects_frame_time == -1)
+        effects_frame_time = now;
+    const float dt = static_cast<float>(now - effects_frame_time) / 1000.0f;
+    // Effects retire themselves instead of leaving the list, so indices stay valid.
+    for (size_t i = 0; i < effects.size(); ++i) {
+        effects[i]->update(dt);
+        effects[i]->render();
+    }
+    deleteRetiredEffects();
+    effects_frame_time = now;
 }
 
-void load_specialfx_defs()
+void EffectsManager::addPhenomenon(SpacePhenomenon* phenomenon)
 {
+    phenomena.push_back(phenomenon);
 }
 
-// TODO(stand-in): full-screen passes are not built yet; the pulse is only recorded.
-void EffectsManager::startDamagePulse(float strength)
+void EffectsManager::removePhenomenon(SpacePhenomenon* phenomenon)
 {
-    record_call({"damage_pulse", nullptr, nullptr, static_cast<int>(strength), nullptr, {}});
+    std::erase(phenomena, phenomenon);
+}
+
+// TODO(stand-in): space phenomena keep no device buffers yet; there is nothing to tell them.
+void EffectsManager::notifyPhenomenaLost() {}
+void EffectsManager::notifyPhenomenaReset() {}
+
+ShaderProgram* EffectsManager::currentProgram() const
+{
+    return current_effect_program;
+}
+
+void EffectsManager::setCurrentProgram(ShaderProgram* program)
+{
+    current_effect_program = program;
+}
+
+void EffectsManager::restoreDefaultStates()
+{
+    renderer->setPixelShader(-1);
+    renderer->setState(RS_CULLMODE, gpu::cull_cw);
+    renderer->setTextureStageState(0, gpu::tss_colorop, gpu::top_selectarg1);
+    renderer->setTextureStageState(0, gpu::tss_colorarg1, gpu::ta_texture);
+    renderer->setTextureStageState(0, gpu::tss_alphaop, gpu::top_selectarg2);
+    renderer->setTextureStageState(0, gpu::tss_alphaarg2, gpu::ta_diffuse);
+    renderer->setTextureStageState(0, gpu::tss_colorarg2, gpu::ta_diffuse);
+    renderer->setTextureStageState(1, gpu::tss_colorop, gpu::top_modulate);
+    renderer->setTextureStageState(1, gpu::tss_colorarg1, gpu::ta_current);
+    renderer->setTextureStageState(1, gpu::tss_colorarg2, gpu::ta_texture);
+    renderer->setTextureStageState(1, gpu::tss_alphaop, gpu::top_disable);
+}
+
+void EffectsManager::releaseDeviceObjects()
+{
+    releaseResources();
+    notifyPhenomenaLost();
+}
+
+void EffectsManager::reloadDeviceObjects()
+{
+    notifyPhenomenaReset();
 }

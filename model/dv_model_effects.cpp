@@ -10,7 +10,7 @@ void reset_contrail(dvFastContrail*& effect)
 {
     if (effect == nullptr)
         return;
-    effect->node = nullptr;
+    effect->model = nullptr;
     effects_manager.destroyEffect(effect);
     effect = nullptr;
 }

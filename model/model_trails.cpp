@@ -46,9 +46,10 @@ dvFastContrail* trail_make(dvModel& node, int mode)
     dvFastContrail* trail;
     if (trail_node_smokes(node, mode)) {
         const int flag = trail_name_has_any(trail_node_name(node), {"ATA_", "ATS_"}) ? 0 : 1;
-        trail = new (std::nothrow) dvFastSmokeContrail(3, &node, view_origin.x, view_origin.y, view_origin.z, 0, flag);
+        trail = new (std::nothrow)
+            dvFastSmokeContrail(3, &node, &view_origin.x, &view_origin.y, &view_origin.z, false, flag != 0);
     } else {
-        trail = new (std::nothrow) dvFastLaserContrail(&node, view_origin.x, view_origin.y, view_origin.z);
+        trail = new (std::nothrow) dvFastLaserContrail(&node, &view_origin.x, &view_origin.y, &view_origin.z);
     }
     if (trail == nullptr)
         alloc_failed(".\\dvModel", __LINE__);
@@ -70,7 +71,7 @@ void model_attach_trails(dvModel* node, int mode, bool& started)
                 tag->effect = nullptr;
             }
             dvFastContrail* const trail = trail_make(*node, mode);
-            trail->tag = tag;
+            trail->contrailTag = tag;
             tag->effect = trail;
             effects_manager.addEffect(trail);
             started = true;
@@ -89,9 +90,9 @@ void model_detach_trails(dvModel* node)
             continue;
         // A contrail tag carries only the trails made here.
         auto* const trail = static_cast<dvFastContrail*>(tag->effect);
-        trail->finished = true;
-        trail->node = nullptr;
-        trail->tag = nullptr;
+        trail->stopping = true;
+        trail->model = nullptr;
+        trail->contrailTag = nullptr;
         tag->effect = nullptr;
     }
     for (int i = 0; i < node->getChildCount(); ++i)

@@ -11,6 +11,7 @@
 #include "core/random.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
+#include "effects/contrails.h"
 #include "effects/effects_manager.h"
 #include "effects/model_effects.h"
 #include "effects/particle_system_trails.h"
@@ -122,10 +123,13 @@ void fragment_contrail(dynamic& fragment)
     dvModel* const model = fragment.model_instance;
     if (model == nullptr || (game_rand() & 3) != 0)
         return;
-    auto* const contrail = new (std::nothrow) dvFastSmokeContrail(fragment_contrail_kind, model, 0.0, 0.0, 0.0, 0, 0);
+    auto* const contrail = new (std::nothrow)
+        dvFastSmokeContrail(fragment_contrail_kind, model, nullptr, nullptr, nullptr, false, false);
     if (contrail == nullptr)
         return;
     model->setAttachedEffect(contrail);
+    // Drawn with the model's effects, which capture where the fragment is.
+    model->addEffect(contrail);
     effects_manager.addEffect(contrail);
 }
 

@@ -125,14 +125,14 @@ void dynamic::smoke_grenade_effect()
     auto* const smoke = new (std::nothrow) dvFastSmokeGrenade;
     if (smoke == nullptr)
         return;
-    smoke->started = true;
-    smoke->second_field = 0;
+    smoke->placed = true;
+    smoke->useCapturedTransform = false;
     if (model_instance != nullptr)
-        smoke->matrix = model_instance->worldMatrix;
+        smoke->transform = model_instance->drawMatrix;
     // Upright wherever the grenade lies.
-    smoke->matrix.setRow0(dvVector(1.0f, 0.0f, 0.0f));
-    smoke->matrix.setRow1(dvVector(0.0f, 0.0f, 1.0f));
-    smoke->matrix.setRow2(dvVector(0.0f, 1.0f, 0.0f));
+    smoke->transform.setRow0(dvVector(1.0f, 0.0f, 0.0f));
+    smoke->transform.setRow1(dvVector(0.0f, 0.0f, 1.0f));
+    smoke->transform.setRow2(dvVector(0.0f, 1.0f, 0.0f));
     effects_manager.addEffect(smoke);
 }
 

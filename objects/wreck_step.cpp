@@ -60,6 +60,8 @@ void wreck_explosion(dynamic& wreck, const objdef& type, dvModel& model)
         return;
     effects_manager.addEffect(explosion);
     model.setAttachedEffect(explosion);
+    // Drawn with the model's effects, which capture where the model is.
+    model.addEffect(explosion);
 }
 
 void wreck_end_step(dynamic& wreck, const objdef& type, dvModel& model)

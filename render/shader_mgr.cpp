@@ -194,6 +194,7 @@ bool ShaderMgr::loadLookupTextures()
 void ShaderMgr::unloadEffects()
 {
     shader_mgr_hooks.skin_release_devices();
+    shader_mgr_hooks.effects_release_devices();
     release_texture(normalizerCube);
     release_texture(cloudMap);
     release_texture(specularMap);

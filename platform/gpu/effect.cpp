@@ -25,7 +25,8 @@ struct EffectKind {
     const char* name;
     uint32_t width;
 };
-constexpr EffectKind effect_kinds[] = {{"vector", 1}, {"float", 1}, {"int", 1}, {"bool", 1}, {"matrix", 4}};
+constexpr EffectKind effect_kinds[] = {
+    {"vector", 1}, {"float", 1}, {"int", 1}, {"bool", 1}, {"matrix", 4}, {"floats", 0}};
 
 // "name[n]" as its name and n; a name without brackets is element 0.
 bool split_element(std::string_view name, std::string_view* base, uint32_t* element)
@@ -177,7 +178,20 @@ bool Effect::parse_parameter(std::string_view rest, std::string* reason)
         *reason = "@parameter needs a name and a register";
         return false;
     }
-    words >> kind >> stage;
+    std::vector<std::string> options;
+    for (std::string word; words >> word;)
+        options.push_back(word);
+    const bool shared = !options.empty() && options.back() == "shared";
+    if (shared)
+        options.pop_back();
+    if (!options.empty())
+        kind = options[0];
+    if (options.size() > 1)
+        stage = options[1];
+    if (options.size() > 2) {
+        *reason = "too many words after " + name;
+        return false;
+    }
     Parameter parameter;
     std::string_view kind_name;
     const bool array = kind.find('[') != std::string::npos;
@@ -194,6 +208,8 @@ bool Effect::parse_parameter(std::string_view rest, std::string* reason)
         return false;
     }
     parameter.width = found->width;
+    // Packed floats: four to a register, so a long float array keeps within the stage's registers.
+    const uint32_t registers = found->width != 0 ? found->width * parameter.count : (parameter.count + 3) / 4;
     if (stage == "vertex")
         parameter.stages = stage_vertex;
     else if (stage == "pixel")
@@ -203,7 +219,7 @@ bool Effect::parse_parameter(std::string_view rest, std::string* reason)
         return false;
     }
     parameter.reg = static_cast<uint32_t>(reg);
-    const uint64_t end = static_cast<uint64_t>(reg) + static_cast<uint64_t>(parameter.width) * parameter.count;
+    const uint64_t end = static_cast<uint64_t>(reg) + registers;
     const uint32_t limit = parameter.stages == stage_vertex ? max_vertex_constants : max_pixel_constants;
     if (end > limit) {
         *reason = name + " does not fit in the registers of its stage (" + std::to_string(limit) + ")";
@@ -214,8 +230,8 @@ bool Effect::parse_parameter(std::string_view rest, std::string* reason)
         return false;
     }
     const auto last = static_cast<uint32_t>(end);
-    if (((parameter.stages & stage_vertex) != 0 && !claim(vertex_, parameter.reg, last))
-        || ((parameter.stages & stage_pixel) != 0 && !claim(pixel_, parameter.reg, last))) {
+    if (((parameter.stages & stage_vertex) != 0 && !claim(vertex_, parameter.reg, last, shared))
+        || ((parameter.stages & stage_pixel) != 0 && !claim(pixel_, parameter.reg, last, shared))) {
         *reason = name + " overlaps the registers of another parameter";
         return false;
     }
@@ -223,9 +239,9 @@ bool Effect::parse_parameter(std::string_view rest, std::string* reason)
 }
 
 template <uint32_t N>
-bool Effect::claim(RegisterFile<N>& file, uint32_t first, uint32_t end)
+bool Effect::claim(RegisterFile<N>& file, uint32_t first, uint32_t end, bool shared)
 {
-    for (uint32_t reg = first; reg < end; ++reg) {
+    for (uint32_t reg = first; reg < end && !shared; ++reg) {
         if (file.used.test(reg))
             return false;
         file.used.set(reg);
@@ -288,8 +304,8 @@ const float* Effect::value(const char* name) const
     if (!find(name, &target))
         return nullptr;
     const Parameter& p = *target.parameter;
-    const uint32_t reg = p.reg + target.element * p.width;
-    return (p.stages & stage_vertex) != 0 ? vertex_.values[reg].data() : pixel_.values[reg].data();
+    const size_t first = p.width == 0 ? target.element : static_cast<size_t>(target.element) * p.width * 4;
+    return ((p.stages & stage_vertex) != 0 ? vertex_.values[p.reg].data() : pixel_.values[p.reg].data()) + first;
 }
 
 Result Effect::write(const char* name, uint32_t width, const float* values, int count)
@@ -300,14 +316,15 @@ Result Effect::write(const char* name, uint32_t width, const float* values, int 
     const Parameter& p = *target.parameter;
     if (p.width != width || target.element + static_cast<uint32_t>(count) > p.count)
         return err_invalid_call;
-    const uint32_t reg = p.reg + target.element * width;
-    const size_t bytes = static_cast<size_t>(count) * width * 4 * sizeof(float);
+    // A packed element is one float; the others fill whole registers.
+    const size_t floats = width == 0 ? static_cast<size_t>(count) : static_cast<size_t>(count) * width * 4;
+    const size_t first = width == 0 ? target.element : static_cast<size_t>(target.element) * width * 4;
     if ((p.stages & stage_vertex) != 0) {
-        std::memcpy(vertex_.values[reg].data(), values, bytes);
+        std::memcpy(vertex_.values[p.reg].data() + first, values, floats * sizeof(float));
         vertex_.dirty = true;
     }
     if ((p.stages & stage_pixel) != 0) {
-        std::memcpy(pixel_.values[reg].data(), values, bytes);
+        std::memcpy(pixel_.values[p.reg].data() + first, values, floats * sizeof(float));
         pixel_.dirty = true;
     }
     return ok;
@@ -347,6 +364,11 @@ Result Effect::set_vector_array(const char* name, const float* values, int count
 Result Effect::set_matrix_array(const char* name, const float* m, int count)
 {
     return write(name, 4, m, count);
+}
+
+Result Effect::set_float_array(const char* name, const float* values, int count)
+{
+    return write(name, 0, values, count);
 }
 
 Result Effect::begin(uint32_t* passes)

@@ -43,7 +43,10 @@ public:
     // `count` consecutive elements from the one named; nothing is set when they do not all fit.
     Result set_vector_array(const char* name, const float* values, int count);
     Result set_matrix_array(const char* name, const float* m, int count);
-    // The floats of a parameter or element (4, or 16 for a matrix); null when unknown.
+    // `count` floats of a packed float array from the element named.
+    Result set_float_array(const char* name, const float* values, int count);
+    // The floats of a parameter or element (4, or 16 for a matrix, from the float of a packed
+    // element on); null when unknown.
     const float* value(const char* name) const;
 
     // Starts the current technique and gives its pass count.
@@ -68,7 +71,7 @@ private:
     enum Stages : uint8_t { stage_vertex = 1, stage_pixel = 2, stage_both = 3 };
     struct Parameter {
         uint32_t reg = 0;
-        uint32_t width = 1;  // registers an element takes: 4 for a matrix
+        uint32_t width = 1;  // registers an element takes: 4 for a matrix, 0 for a packed float
         uint32_t count = 1;  // elements
         uint8_t stages = stage_both;
     };
@@ -92,8 +95,9 @@ private:
     bool parse_parameter(std::string_view rest, std::string* reason);
     bool build(const std::string& vertex, const std::string& pixel, int line, std::string* errors);
     // Marks the registers of a new parameter used; false when one already is.
+    // A shared parameter claims nothing and may lie over others.
     template <uint32_t N>
-    static bool claim(RegisterFile<N>& file, uint32_t first, uint32_t end);
+    static bool claim(RegisterFile<N>& file, uint32_t first, uint32_t end, bool shared);
     bool find(const char* name, Target* target) const;
     Result write(const char* name, uint32_t width, const float* values, int count);
     void send(bool all);

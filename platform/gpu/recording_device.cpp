@@ -43,16 +43,20 @@ private:
     std::string source_;
 };
 
-// Answers at once: one sample passed (occlusion), the event happened (event).
+// Answers as the device was told (one sample passed by default); an event has happened.
+template <class Answer>
 class RecordedQuery : public Query {
 public:
-    explicit RecordedQuery(uint32_t type) : type_(type) {}
+    RecordedQuery(uint32_t type, std::shared_ptr<Answer> answer) : type_(type), answer_(std::move(answer)) {}
     uint32_t query_type() const override { return type_; }
     Result issue(uint32_t flags) override { return ok; }
     Result get_data(void* data, uint32_t size, uint32_t flags) override
     {
+        const bool occlusion = type_ == query_occlusion;
+        if (occlusion && !answer_->ready)
+            return ok_false;
         if (data != nullptr && size >= sizeof(uint32_t)) {
-            const uint32_t answer = 1;
+            const uint32_t answer = occlusion ? answer_->samples : 1;
             std::memcpy(data, &answer, sizeof answer);
         }
         return ok;
@@ -60,6 +64,7 @@ public:
 
 private:
     uint32_t type_;
+    std::shared_ptr<Answer> answer_;
 };
 
 bool same_bytes(const void* a, const void* b, size_t size)
@@ -717,7 +722,7 @@ Result RecordingDevice::create_query(uint32_t type, Query** query)
         return err_invalid_call;
     if (type != query_occlusion && type != query_event)
         return err_not_available;
-    *query = new RecordedQuery(type);
+    *query = new RecordedQuery<OcclusionAnswer>(type, occlusion_);
     return ok;
 }
 

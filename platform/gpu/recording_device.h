@@ -35,6 +35,11 @@ public:
     // Of those, the ones that gave a state the value it already had.
     uint32_t redundant_state_calls() const { return redundant_state_calls_; }
     uint32_t draw_calls() const { return draw_calls_; }
+    // What occlusion queries answer from now on: the samples that passed, or not ready yet.
+    void set_occlusion_answer(uint32_t samples, bool ready)
+    {
+        *occlusion_ = {samples, ready};
+    }
     uint32_t present_count() const { return present_count_; }
     bool in_scene() const { return in_scene_; }
     // Live default-pool resources created through this device.
@@ -164,6 +169,11 @@ private:
     };
 
     std::vector<std::string> calls_;
+    struct OcclusionAnswer {
+        uint32_t samples = 1;
+        bool ready = true;
+    };
+    std::shared_ptr<OcclusionAnswer> occlusion_ = std::make_shared<OcclusionAnswer>();
     bool recording_ = true;
     uint32_t state_calls_ = 0;
     uint32_t redundant_state_calls_ = 0;

@@ -2,6 +2,8 @@
 // armour impacts on unshielded hulls, only in the region on view.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/diagnostics.h"
 #include "effects/model_effects.h"
 #include "menus/command_state.h"
@@ -64,9 +66,10 @@ TEST_F(ImpactEffectsTest, TheShieldEffectIsMadeOnceAndFlashesAtEveryHit)
     dynamic* const fighter = target(WRECK_FIGHTER, 400, 400);
     fighter->impact_effect({10.0, 1.0, 0.0}, {1.0, 0.0, 0.0});
     dvFastShield* const shield = fighter->impact_word;
+    shield->update(2.0f);
     fighter->impact_effect({10.0, -1.0, 0.0}, {1.0, 0.0, 0.0});
     EXPECT_EQ(fighter->impact_word, shield);
-    EXPECT_EQ(shield->flash_count, 2);
+    EXPECT_EQ(shield->flashTime, 0.0f) << "the second hit restarts the flash";
     EXPECT_EQ(fighter->model_instance->effectList.size(), 1u);
 }
 
@@ -81,9 +84,10 @@ TEST_F(ImpactEffectsTest, AnUnshieldedHullTakesAnImpactAtTheHitPointInModelAxes)
     EXPECT_FLOAT_EQ(impact->point.x, -2.0f);
     EXPECT_FLOAT_EQ(impact->point.y, 3.0f);
     EXPECT_FLOAT_EQ(impact->point.z, 0.0f);
-    EXPECT_FLOAT_EQ(impact->direction.x, -2.0f);
-    EXPECT_FLOAT_EQ(impact->direction.y, 3.0f);
-    EXPECT_FLOAT_EQ(impact->direction.z, -1.0f);
+    // The normal is kept as a unit vector: (-2, 3, -1) / sqrt(14).
+    EXPECT_FLOAT_EQ(impact->direction.x, -2.0f / std::sqrt(14.0f));
+    EXPECT_FLOAT_EQ(impact->direction.y, 3.0f / std::sqrt(14.0f));
+    EXPECT_FLOAT_EQ(impact->direction.z, -1.0f / std::sqrt(14.0f));
     EXPECT_NE(dynamic_cast<const dvFastArmorImpactFX*>(effects[1]), nullptr);
     EXPECT_EQ(fighter->impact_word, nullptr);
 }

@@ -40,7 +40,7 @@ trail trail_test_kind(const dvModel& node)
     if (tag == nullptr || tag->effect == nullptr)
         return trail::none;
     if (const auto* smoke = dynamic_cast<const dvFastSmokeContrail*>(tag->effect))
-        return smoke->last_flag == 0 ? trail::smoke_flag_0 : trail::smoke_flag_1;
+        return smoke->styleFlag ? trail::smoke_flag_1 : trail::smoke_flag_0;
     return trail::engine;
 }
 
@@ -102,14 +102,14 @@ TEST(ModelTrailsTest, AttachingAgainReplacesTheTrailAndDetachingFinishesIt)
     auto* const trail = dynamic_cast<dvFastContrail*>(tag->effect);
     ASSERT_NE(trail, nullptr);
     EXPECT_EQ(effects_manager.effectCount(), registered) << "the old trail is destroyed, not kept";
-    EXPECT_EQ(trail->tag, tag);
-    EXPECT_EQ(trail->node, node.get());
+    EXPECT_EQ(trail->contrailTag, tag);
+    EXPECT_EQ(trail->model, node.get());
 
     model_detach_trails(node.get());
     EXPECT_EQ(tag->effect, nullptr);
-    EXPECT_TRUE(trail->finished);
-    EXPECT_EQ(trail->node, nullptr);
-    EXPECT_EQ(trail->tag, nullptr);
+    EXPECT_TRUE(trail->stopping);
+    EXPECT_EQ(trail->model, nullptr);
+    EXPECT_EQ(trail->contrailTag, nullptr);
 }
 
 TEST(ModelTrailsTest, ANodeWithoutTrailTagsStartsNothing)

@@ -125,6 +125,52 @@ TEST_F(EffectParametersTest, RefusesWrongNamesKindsAndElements)
     EXPECT_EQ(effect->value("pLight[4]"), nullptr);
 }
 
+// 150 floats take 38 registers; two shared arrays lie over the same registers, the last set wins.
+TEST(EffectPackedParameters, FloatsPackFourToARegisterAndSharedArraysOverlap)
+{
+    constexpr char text[] = R"(@parameter scale 0 float vertex
+@parameter RandNums 1 floats[150] vertex
+@parameter MotionPos 39 vector[202] vertex
+@parameter ParticlePos 39 vector[100] vertex shared
+@technique T
+@vertex
+void main() { gl_Position = vc[0]; }
+@pixel
+void main() { o_color = vec4(1.0); }
+)";
+    RecordingDevice* const device = RecordingDevice::create(16, 16);
+    std::string errors;
+    auto effect = Effect::create(device, text, sizeof text, &errors);
+    ASSERT_NE(effect, nullptr) << errors;
+    std::vector<float> numbers(150);
+    for (size_t i = 0; i < numbers.size(); ++i)
+        numbers[i] = static_cast<float>(i + 1);
+    ASSERT_EQ(effect->set_float_array("RandNums", numbers.data(), 150), ok);
+    const float motion[4] = {5, 6, 7, 8};
+    const float particle[4] = {1, 2, 3, 4};
+    ASSERT_EQ(effect->set_vector("MotionPos[1]", motion), ok);
+    ASSERT_EQ(effect->set_vector("ParticlePos[1]", particle), ok);
+    EXPECT_EQ(effect->set_float_array("RandNums[100]", numbers.data(), 51), err_invalid_call);
+    EXPECT_EQ(effect->set_float_array("MotionPos", numbers.data(), 4), err_invalid_call);
+    EXPECT_EQ(effect->set_vector("RandNums", motion), err_invalid_call);
+    EXPECT_EQ(*effect->value("RandNums[149]"), 150.0f);
+
+    uint32_t passes = 0;
+    effect->begin(&passes);
+    effect->begin_pass(0);
+    const auto& vc = device->state().vertex_constants;
+    EXPECT_EQ(vc[1][0], 1.0f);
+    EXPECT_EQ(vc[2][1], 6.0f) << "float 5 sits in y of the second register";
+    EXPECT_EQ(vc[38][1], 150.0f) << "the last of 150 floats";
+    EXPECT_EQ(vc[38][2], 0.0f);
+    EXPECT_EQ(vc[40][0], 1.0f) << "the shared array set last wins";
+    EXPECT_EQ(vc[240][0], 0.0f);
+    effect->end_pass();
+    effect->end();
+    effect.reset();
+    device->release();
+}
+
 TEST(EffectParameterLines, BadDeclarationsFailTheEffect)
 {
     struct Case {
@@ -142,6 +188,8 @@ TEST(EffectParameterLines, BadDeclarationsFailTheEffect)
         {"@parameter twice 0\n@parameter twice 1", "declared twice"},
         {"@parameter m 0 matrix vertex\n@parameter flag 3", "overlaps"},
         {"@parameter a 0 vector pixel\n@parameter b 0 vector vertex\n@parameter c 0", "overlaps"},
+        {"@parameter r 250 floats[25] vertex", "does not fit"},
+        {"@parameter s 0 vector vertex shared extra", "too many words"},
     };
     RecordingDevice* const device = RecordingDevice::create(16, 16);
     for (const Case& c : cases) {
