@@ -84,6 +84,14 @@ void fill_alpha_uniform(int texture, float fraction)
         texture, [a](int) { return a; }, [a](int) { return a > 0; });
 }
 
+const dvModel& dvModel::treeRoot() const
+{
+    const dvModel* root = this;
+    while (root->parent != nullptr)
+        root = root->parent;
+    return *root;
+}
+
 int dvModel::alphaRamp()
 {
     if (parent != nullptr)
@@ -254,9 +262,7 @@ float dvModel::transporterLevel()
 
 void dvModel::drawEffectPass(float t, bool lit)
 {
-    const dvModel* root = this;
-    while (root->parent != nullptr)
-        root = root->parent;
+    const dvModel& root = treeRoot();
     auto* const gfx = renderer->isDirect3D() ? static_cast<GfxD3D*>(renderer) : nullptr;
     gpu::Device* const device = gfx != nullptr ? gfx->device : nullptr;
     renderer->setTexture(alphaRamp(), 0);
@@ -276,7 +282,7 @@ void dvModel::drawEffectPass(float t, bool lit)
         mesh->drawDecay(f);
     } else if (effectMode == 4 || effectMode == 5) {
         // Only a skinned tree shows beaming; any other draws nothing in these modes.
-        if (root->skinned)
+        if (root.skinned)
             mesh->drawTransport(transporterLevel());
     } else if (effectMode == 2 || effectMode == 3) {
         mesh->drawCloak(effectMode == 2 ? 1.0f - f : f);
@@ -314,12 +320,9 @@ void dvModel::setEffectCoordinates()
     const uint32_t axisBit = alongY ? node_effect_y_coordinates : node_effect_z_coordinates;
     if ((nodeFlags & axisBit) != 0)
         return;
-    const dvModel* root = this;
-    while (root->parent != nullptr)
-        root = root->parent;
     dvVector low;
     dvVector high;
-    root->getBounds(low, high);
+    treeRoot().getBounds(low, high);
     const dvVector extent = high - low;
     nodeFlags = (nodeFlags & (alongY ? ~0x1FFFu : ~0x3FFFu)) | axisBit;
     for (RenderVertex& vertex : mesh->renderVertices) {

@@ -6,6 +6,7 @@
 #include "model/mesh.h"
 #include "model/model_registry.h"
 #include "model/model_tag.h"
+#include "model/space_phenomena.h"
 #include "render/engine_log.h"
 #include "render/gfx.h"
 #include "render/gfx_d3d.h"
@@ -59,6 +60,8 @@ dvModel::dvModel(const dvModel& source) : dvModel()
 
 dvModel::~dvModel()
 {
+    delete phenomenon;
+    phenomenon = nullptr;
     destroyEffects();
     nodeFlags = 0;
     parent = nullptr;
@@ -78,8 +81,8 @@ dvModel::~dvModel()
     freeTags();
 }
 
-// TODO(stand-in): the jump-gate effect and the space phenomenon a clone makes on the Direct3D
-// renderer come with the effects and the phenomena; a clone gets neither yet.
+// TODO(stand-in): the jump-gate effect a clone makes on the Direct3D renderer comes with the
+// effects; a clone gets none yet.
 void dvModel::clone(const dvModel& source)
 {
     phenomenon = nullptr;
@@ -131,6 +134,11 @@ void dvModel::clone(const dvModel& source)
     skinned = source.skinned;
     phenomenonKind = source.phenomenonKind;
     electricityState = -1;
+    if (phenomenonKind != 0 && renderer != nullptr && renderer->isDirect3D()) {
+        phenomenon = new (std::nothrow) SpacePhenomenon(phenomenonKind);
+        if (phenomenon == nullptr)
+            alloc_failed(model_source, __LINE__);
+    }
 }
 
 void dvModel::cloneTags(const dvModel& source)

@@ -19,6 +19,15 @@ struct table_cursor;
 
 inline constexpr int max_model_children = 100;
 
+// One bolt of a node's electricity: points in the node's mesh space, times on the effect clock.
+struct ElectricBolt {
+    dvVector start;
+    dvVector end;
+    dvVector startNormal;
+    int32_t endTime = 0;
+    int32_t startTime = 0;
+};
+
 // `dvModel::effectFlags` bits.
 inline constexpr uint32_t effect_y_axis = 0x1;
 inline constexpr uint32_t effect_reversed = 0x2;
@@ -131,8 +140,12 @@ public:
     void spreadDrawMatrix(const dvMatrix& matrix);
     // Lets the node's effects record where it is (view 0) or draw at once (other views).
     void drawEffectList();
-    // Queues the pictures and effects of the node's tags.
+    // Queues the pictures and effects of the node's tags (model/tag_pictures.cpp).
     void drawTags();
+    // Queues the picture of an ANIMATE or SINGLEFRAME tag, or places its effect; M is the
+    // renderer's world x view. The picture's source is found at the first draw.
+    void drawTagPicture(ModelTag& tag, const dvMatrix& M);
+    void queueTagEffect(ModelTag& tag, const dvMatrix& M);
 
     // Draw effects (model/draw_effects.cpp): mode 0 none, 1 hyperspace jump, 2 cloak, 3 uncloak,
     // 4 beam down, 5 beam up, 6 decay, on the node and its whole subtree. `direction` reverses
@@ -147,10 +160,18 @@ public:
     // On: the transporter clock starts at its full 3.5 s; off: it stops at 0.
     void setTransporterEffect(bool on);
     void setEffectActive(bool on);
+    // The root of the node's tree.
+    const dvModel& treeRoot() const;
     // The root's ramp texture (made at the first call); a node below gives its root's.
     int alphaRamp();
     // Switches the shimmer on or off over the node and all its descendants.
     void setElectricityTree(bool on);
+    // The electricity pass of the node (model/electricity.cpp), with the renderer's view at the
+    // identity and its world at the node's world x view: moves the bolts whose time is up,
+    // throws the sparks that are due and, in view 0, draws the bolts and the glow.
+    void drawElectricity();
+    // A random point on the mesh's surface, with its face's unit normal when asked.
+    dvVector randomSurfacePoint(dvVector* normal) const;
 
     // Break-apart of a wreck (model/break_apart.cpp): the clock is 0 while the tree is whole
     // and counts from 1 once it breaks; each piece below the root waits until its parent's clock
@@ -254,6 +275,7 @@ public:
     int32_t electricityState = -1;
     int32_t boltCount = 0;
     float boltWidth = 0.0f;
+    std::vector<ElectricBolt> bolts;
 
     SpacePhenomenon* phenomenon = nullptr;  // owned
     ModelAnchor* anchor = nullptr;
@@ -270,6 +292,13 @@ private:
     void drawEffectPass(float t, bool lit);
     // The jump's pass over the node's mesh, by the ramp level the timing wrote last.
     void drawHyperjump(bool lit);
+    // Electricity (model/electricity.cpp): the bolts' first set-up, their moves and sparks, and
+    // the two passes.
+    void setUpBolts(uint32_t now);
+    void advanceBolts(uint32_t now);
+    ElectricBolt newBolt() const;
+    void drawBolts(uint32_t now);
+    void drawElectricGlow();
     float transporterLevel();
     // The draw effects' ramp coordinates in the shared mesh, once per node and axis.
     void setEffectCoordinates();

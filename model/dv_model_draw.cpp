@@ -7,6 +7,7 @@
 #include "model/draw_effects.h"
 #include "model/dv_model.h"
 #include "model/mesh.h"
+#include "model/space_phenomena.h"
 #include "platform/gpu/device_types.h"
 #include "render/gfx_d3d.h"
 #include "render/shader_mgr.h"
@@ -92,7 +93,8 @@ void dvModel::drawVisible(bool effects, bool meshes, float t, bool lit, bool def
     renderer->getWorldMatrix(drawMatrix);
     // A fade out that has run its course (cloaked, beamed up) leaves only the effect pass.
     const bool fadedOut = effectPhase == 1 && t >= effectDuration;
-    // TODO(stand-in): space phenomena are not built; no node has one yet.
+    if (!fadedOut && phenomenon != nullptr)
+        phenomenon->draw(false);
     if (!fadedOut && hidden == 0 && meshes && (effectMode == 0 || effectMode > 6) && phenomenon == nullptr)
         mesh->drawLit(lit, defer);
     if (contrailEffect != nullptr)
@@ -100,7 +102,11 @@ void dvModel::drawVisible(bool effects, bool meshes, float t, bool lit, bool def
     if (trailEffect != nullptr)
         model_draw_effect(*trailEffect);
     drawEffectList();
-    // TODO(stand-in): the electricity pass is not built; a node with electricity is not queued.
+    if (electricity && renderer->currentView == 0 && !treeRoot().skinned) {
+        dvMatrix view;
+        renderer->getViewMatrix(view);
+        ShaderMgr::instance()->queueModelEffect(this, view * drawMatrix);
+    }
     if (effectMode != 0 || effectPhase != 0) {
         if (renderer->isDirect3D())
             static_cast<GfxD3D*>(renderer)->device->set_render_state(gpu::rs_stencilenable, 0);
@@ -175,9 +181,4 @@ void dvModel::drawEffectList()
 {
     for (dvFastEffect* const effect : effectList)
         model_draw_effect(*effect);
-}
-
-// TODO(stand-in): tag pictures and tag effects are not queued yet.
-void dvModel::drawTags()
-{
 }

@@ -243,6 +243,24 @@ TEST_F(DrawEffectsTest, UncloakingAndBeamingDownEndByThemselves)
     }
 }
 
+// The transporter clock runs down only in a skinned tree's beaming pass: a clone of a skinned
+// tree keeps the flag, so its pass runs.
+TEST_F(DrawEffectsTest, BeamingRunsItsPassOnACloneOfASkinnedTree)
+{
+    for (const bool skinned : {true, false}) {
+        std::unique_ptr<dvModel> source = effect_test_tree(true);
+        source->skinned = skinned;
+        dvModel clone(*source);
+        ASSERT_EQ(clone.skinned, skinned);
+        clone.setEffect(4, 100.0f, 100, "particle_fire1.tga", false, false, nullptr);
+        const uint32_t start = effect_test_now;
+        drawAt(clone, start, 0.0f);
+        ASSERT_TRUE(clone.transporterOn);
+        drawAt(clone, start, 1.0f);
+        EXPECT_FLOAT_EQ(clone.transporterTime, skinned ? 2.5f : 3.5f) << skinned;
+    }
+}
+
 TEST_F(DrawEffectsTest, SetEffectZeroClearsThePhaseButLeavesTheFlags)
 {
     std::unique_ptr<dvModel> tree = effect_test_tree(false);

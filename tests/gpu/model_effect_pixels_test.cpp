@@ -1,0 +1,101 @@
+// Model effects on the OpenGL device: a video frame copied into a real texture keeps the video's
+// corner pixels in their corners, and a black hole's rings show in front of the viewer.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/file_layer.h"
+#include "model/draw_effects.h"
+#include "model/space_phenomena.h"
+#include "model/video_texture.h"
+#include "platform/gpu/device_types.h"
+#include "render/gfx_d3d.h"
+#include "support/gl_renderer.h"
+#include "support/image_files.h"
+#include "tools/data_writers/avi_writer.h"
+
+namespace gpu = platform::gpu;
+
+namespace {
+
+constexpr uint32_t effect_pixels_clear = 0xff000000;
+
+uint32_t effect_pixels_video(int frame, int x, int y)
+{
+    // Each corner its own colour, and the frame in the blue of the middle.
+    const uint32_t corners[4] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffff00};
+    const bool right = x >= 6;
+    const bool bottom = y >= 4;
+    if ((x == 0 || x == 7) && (y == 0 || y == 4))
+        return corners[(bottom ? 2 : 0) + (right ? 1 : 0)];
+    return 0xff000000 | static_cast<uint32_t>(frame * 20);
+}
+
+class ModelEffectPixelsTest : public test_support::GlRendererTest {
+protected:
+    void restartFiles()
+    {
+        fsmgr_shutdown();
+        ASSERT_TRUE(fsmgr_init());
+    }
+};
+
+TEST_F(ModelEffectPixelsTest, AVideoFramesCornerTexelsAreTheVideosCornerPixels)
+{
+    // 8 x 5: 24-bit rows of 24 bytes, the first stored row the bottom one.
+    const std::vector<uint8_t> avi = avi_file_image(8, 5, 24, 3, true, effect_pixels_video);
+    data.write("video/CORNERS.avi", std::string(avi.begin(), avi.end()));
+    restartFiles();
+    VideoTexture video;
+    ASSERT_EQ(video.open("CORNERS"), 0);
+    const int texture = gfx->createTexture(video.width, video.height, nullptr, video.format, 1);
+    ASSERT_GE(texture, 0);
+    ASSERT_EQ(video.uploadFrame(texture, 2, false), 0);
+    int format = 0;
+    int pitch = 0;
+    const auto* const texels = static_cast<const uint8_t*>(gfx->lockTexture(texture, &format, &pitch));
+    ASSERT_NE(texels, nullptr);
+    const int bytes = format == gpu::fmt_r8g8b8 ? 3 : 4;
+    const auto texel = [&](int x, int y) {
+        uint32_t word = 0;
+        std::memcpy(&word, texels + y * pitch + x * bytes, static_cast<size_t>(bytes));
+        return word & 0xffffff;
+    };
+    for (const auto [x, y] : {std::pair{0, 0}, {7, 0}, {0, 4}, {7, 4}, {3, 2}})
+        EXPECT_EQ(texel(x, y), effect_pixels_video(2, x, y) & 0xffffff) << x << "," << y << " format " << format;
+    gfx->unlockTexture(texture, 0);
+    gfx->releaseTexture(texture);
+}
+
+TEST_F(ModelEffectPixelsTest, ABlackHoleDrawsItsRings)
+{
+    std::vector<uint32_t> white(16 * 16, 0xffffffff);
+    for (const char* name : {"blackhole.png", "blackhole2.png"})
+        data.write(std::string("textures/") + name, test_support::png_file(16, 16, white));
+    restartFiles();
+    SpacePhenomenon hole(phenomenon_black_hole);
+    gfx->setPerspective(60.0f, 10.0f, 20000.0f);
+    gfx->identityView();
+    dvMatrix world;
+    world.setTranslation(dvVector(0.0f, 0.0f, 6000.0f));
+    gfx->setWorldMatrix(world);
+    gfx->beginScene();
+    gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, effect_pixels_clear, 1.0f, 0);
+    hole.draw(false);
+    gfx->endScene();
+    const std::vector<uint32_t> pixels = screen();
+    // Ring 2 (the most opaque) lies 1500 x (10/12)^2 from the centre: about a fifth of the
+    // screen's height away at this distance; the centre, inside ring 6, and the corners stay dark.
+    int lit = 0;
+    for (const uint32_t p : pixels)
+        lit += (p & 0xffffff) != 0 ? 1 : 0;
+    EXPECT_GT(lit, screen_w * screen_h / 20);
+    EXPECT_EQ(pixels.front() & 0xffffff, 0u);
+    EXPECT_EQ(pixels.back() & 0xffffff, 0u);
+    EXPECT_EQ(pixels[static_cast<size_t>(screen_h / 2 * screen_w + screen_w / 2)] & 0xffffff, 0u);
+}
+
+}  // namespace
