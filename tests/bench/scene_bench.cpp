@@ -1,0 +1,164 @@
+// The flight frame's scene steps on the OpenGL device: the sky box, the stars and the region scene
+// with 100 demo ships, against the same frame with nothing drawn (clear and present only). The
+// region scene flushes the render queue itself; what its flushes allocate inside the GL driver
+// is counted with the rest.
+// Measured (sanitized Debug build, Mesa, 1024 x 768, loaded machine): empty frame 34-35 ms, scene
+// frame 60 ms, ratio 1.71-1.77; about 1052 allocations per scene frame once warm (about ten per
+// ship, not yet told apart between the driver and our draw path).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "core/fixed_math.h"
+#include "core/region_table.h"
+#include "draw/camera_view.h"
+#include "draw/scene_setup.h"
+#include "draw/sky_box.h"
+#include "model/model_file.h"
+#include "objects/dynamic.h"
+#include "platform/gpu/device_types.h"
+#include "render/gfx_d3d.h"
+#include "render/host_services.h"
+#include "render/shader_mgr.h"
+#include "scene/region_scene.h"
+#include "scene/sky_box.h"
+#include "scene/starfield.h"
+#include "support/allocation_watch.h"
+#include "support/game_process.h"
+#include "support/gl_renderer.h"
+#include "support/temp_dir.h"
+#include "world/object_groups.h"
+
+namespace {
+
+namespace gpu = platform::gpu;
+
+constexpr int scene_bench_ships = 100;
+
+HostServices scene_bench_host()
+{
+    const HostServices saved = host_services;
+    host_services.read_model_file = model_read_file;
+    host_services.free_model = model_free;
+    return saved;
+}
+
+class SceneFrame {
+public:
+    SceneFrame() : here(test_support::demo_data_dir()), gl(1024, 768)
+    {
+        if (!gl.ok())
+            return;
+        gl.gfx->startLoaderThreads("Models", false);
+        gl.gfx->startLoaderThreads("Models", true);
+        screen_width = 1024;
+        screen_height = 768;
+        sine_table_fill();
+        sqrt_table_init(sqrt_table);
+        init_stars();
+        frame3d_identity(camera);
+        view_origin = {};
+        camera_base = {};
+        space.prefix_name = "the";
+        space.location_name = "Sol";
+        for (int i = 0; i < scene_bench_ships; ++i)
+            addShip(i);
+    }
+    ~SceneFrame()
+    {
+        ships.clear();
+        sky_box_release();
+        release_region_light();
+        while (flush_groups()) {
+        }
+        ShaderMgr::instance()->renderQueue.clear();
+        if (gl.ok())
+            gl.gfx->stopLoaderThreads();
+        host_services = savedHost;
+    }
+
+    bool ok() const { return gl.ok() && !ships.empty() && ships.front()->get_model_instance() != nullptr; }
+
+    // Ships on a grid in front of the camera.
+    void addShip(int i)
+    {
+        ships.push_back(std::make_unique<dynamic>());
+        dynamic& o = *ships.back();
+        o.flags = DYN_FLAG_PLACED | DYN_FLAG_LIVE;
+        o.status = STATUS_ACTIVE;
+        o.model_group = find_group("DEMOSHIP.3D");
+        o.radius = o.model_group != nullptr ? o.model_group->radius : 10.0f;
+        frame3d_identity(o.orient);
+        o.pos = {static_cast<double>(i % 10 - 5) * 30.0, static_cast<double>(i / 10 % 10 - 5) * 30.0,
+            600.0 + static_cast<double>(i % 7) * 10.0};
+        o.orient.origin = o.pos;
+        o.objdef_index = -1;
+        o.next = space.objects;
+        space.objects = &o;
+    }
+
+    void draw(bool withScene)
+    {
+        gl.gfx->beginScene();
+        gl.gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, 0xff000000, 1.0f, 0);
+        if (withScene) {
+            const long before = test_support::allocations_on_this_thread();
+            draw_skybox(camera, &space);
+            draw_stars(&space, camera, 0);
+            gl.gfx->setState(RS_ZENABLE, 1);
+            gl.gfx->setState(RS_ZWRITEENABLE, 1);
+            draw_region_scene(&space);
+            ShaderMgr::instance()->drawRenderQueue(false);
+            sceneAllocations += test_support::allocations_on_this_thread() - before;
+        }
+        gl.gfx->endScene();
+        gl.gfx->device->present();
+    }
+
+    double timeFrames(int n, bool withScene)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < n; ++i)
+            draw(withScene);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / n;
+    }
+
+    HostServices savedHost = scene_bench_host();
+    test_support::ScopedWorkingDir here;
+    test_support::GlRenderer gl;
+    region space;
+    std::vector<std::unique_ptr<dynamic>> ships;
+    long sceneAllocations = 0;
+};
+
+void scene_100_ships_sky_and_stars_against_empty_frame(benchmark::State& state)
+{
+    SceneFrame frame;
+    if (!frame.ok()) {
+        state.SkipWithError("no GL device or no demo data");
+        return;
+    }
+    const double empty = frame.timeFrames(20, false);
+    frame.draw(true);
+    frame.gl.gfx->startLoaderThreads("Models", true);
+    frame.timeFrames(5, true);
+    const bool counted = test_support::watching_allocations();
+    frame.sceneAllocations = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        frame.draw(true);
+        ++frames;
+    }
+    const double full = frame.timeFrames(20, true);
+    state.counters["empty_frame_ms"] = empty * 1000.0;
+    state.counters["scene_frame_ms"] = full * 1000.0;
+    state.counters["ratio"] = empty > 0.0 ? full / empty : 0.0;
+    state.counters["scene_allocations_per_frame"] =
+        counted && frames > 0 ? static_cast<double>(frame.sceneAllocations) / static_cast<double>(frames) : -1.0;
+}
+
+BENCHMARK(scene_100_ships_sky_and_stars_against_empty_frame)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+}  // namespace
