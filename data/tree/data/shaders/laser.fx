@@ -1,0 +1,25 @@
+// Beams: the six-quad beam mesh (along z from 0 to 1, two units across) stretched to the beam's
+// length, widened by its size, placed at its start and faded over its life.
+@parameter life 0 float
+@parameter beamlength 1 float vertex
+@parameter size 2 float vertex
+@parameter start 3 vector vertex
+@parameter view_proj_matrix 4 matrix vertex
+@parameter world_matrix 8 matrix vertex
+
+@technique LaserBeam
+@vertex
+in vec4 a_position;
+out vec2 t_uv;
+mat4 M(int r) { return mat4(vc[r], vc[r + 1], vc[r + 2], vc[r + 3]); }
+void main()
+{
+    vec3 local = vec3(a_position.xy * vc[2].x * 0.1, a_position.z * vc[1].x);
+    vec3 at = (vec4(local, 1.0) * M(8)).xyz + vc[3].xyz;
+    gl_Position = vec4(at, 1.0) * M(4);
+    t_uv = vec2(a_position.z, length(a_position.xy) * sign(a_position.x + a_position.y) * 0.5 + 0.5);
+}
+@pixel
+in vec2 t_uv;
+uniform sampler2D s0;
+void main() { o_color = texture(s0, t_uv) * vec4(1.0, 1.0, 1.0, clamp(1.0 - pc[0].x, 0.0, 1.0)); }

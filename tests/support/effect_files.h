@@ -1,0 +1,15 @@
+// The demo effect files of the repository, for tests that draw with the real programs.
+#pragma once
+
+#include <string>
+
+namespace test_support {
+
+// The text of data/tree/data/shaders/<name>; empty when there is none.
+std::string demo_effect_file(const char* name);
+
+// Every effect file the effects manager loads.
+inline constexpr const char* demo_effect_names[] = {
+    "shipEffects.fx", "laser.fx", "psys.fx", "screen.fx", "hj.fx", "shield.fx", "flare.fx"};
+
+}  // namespace test_support
