@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -63,6 +64,25 @@ bool shows_slot_three_labelled(const std::string& ppm)
            slot_rows_differing_columns(ppm, 4, 5) == 0;
 }
 
+// Alt+G opens the save screen, which must pass the test; slot 3 is written under the label and
+// the exit button leaves for the main menu.
+void save_slot_three(const test_support::DemoGameRun& run, const std::function<bool(const std::string&)>& screen,
+    const std::string& label)
+{
+    const test_support::InputScript& script = run.script();
+    std::filesystem::remove(run.dump());
+    script.mouse_move(10, 10);  // no row under the cursor, which would light it
+    script.key_down(scan::alt);
+    script.press_key(scan::g);
+    EXPECT_TRUE(run.wait_for_frame(screen)) << "the save screen is not as expected";
+    script.key_up(scan::alt);
+    script.click(530, 305);
+    script.type(label);
+    script.press_key(scan::enter);
+    EXPECT_TRUE(test_support::wait_for_text(run.dir().path() / "save/player0.sg3", label, test_support::demo_run_limit));
+    script.click(320, 700);
+}
+
 TEST(NewProfileSmoke, ANamedRoamProfileStartsSavesItsSlotsAndIsListedByTheNextRun)
 {
     test_support::DemoGameRun run;
@@ -96,17 +116,7 @@ TEST(NewProfileSmoke, ANamedRoamProfileStartsSavesItsSlotsAndIsListedByTheNextRu
     script.key_up(scan::shift);
     script.key_up(scan::ctrl);
 
-    // Alt+G opens the save screen: slot 3 under a typed label, then back to the menu.
-    std::filesystem::remove(run.dump());
-    script.key_down(scan::alt);
-    script.press_key(scan::g);
-    ASSERT_TRUE(run.wait_for_frame(test_support::shows_front_end_page));
-    script.key_up(scan::alt);
-    script.click(530, 305);
-    script.type("keep");
-    script.press_key(scan::enter);
-    ASSERT_TRUE(test_support::wait_for_text(dir / "save/player0.sg3", "keep", test_support::demo_run_limit));
-    script.click(320, 700);
+    save_slot_three(run, test_support::shows_front_end_page, "keep");
     ASSERT_TRUE(run.wait_for_menu());
     EXPECT_EQ(run.quit_from_menu(), 0);
 
@@ -125,17 +135,7 @@ TEST(NewProfileSmoke, ANamedRoamProfileStartsSavesItsSlotsAndIsListedByTheNextRu
     again.click(244, 704);
     again.click(600, 400);
     ASSERT_TRUE(run.wait_for_log("Leaving restart()")) << run.dir().read("game_debug.log");
-    std::filesystem::remove(run.dump());
-    again.mouse_move(10, 10);  // no row under the cursor, which would light it
-    again.key_down(scan::alt);
-    again.press_key(scan::g);
-    EXPECT_TRUE(run.wait_for_frame(shows_slot_three_labelled)) << "slot 3's label is not shown";
-    again.key_up(scan::alt);
-    again.click(530, 305);
-    again.type("again");
-    again.press_key(scan::enter);
-    EXPECT_TRUE(test_support::wait_for_text(dir / "save/player0.sg3", "again", test_support::demo_run_limit));
-    again.click(320, 700);
+    save_slot_three(run, shows_slot_three_labelled, "again");
     ASSERT_TRUE(run.wait_for_menu());
     EXPECT_EQ(run.quit_from_menu(), 0);
     EXPECT_TRUE(profile_slot_verifies(run.dir().read("save/player0.sg3")));
