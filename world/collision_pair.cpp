@@ -102,6 +102,11 @@ collision_class collision_classify(const dynamic& object)
     return c;
 }
 
+float collision_mine_reach(const dynamic& object)
+{
+    return pair_is_proximity_mine(object) ? pair_mine_reach : 0.0f;
+}
+
 bool collision_walking(const dynamic& object)
 {
     const uint8_t s = object.ai_state;

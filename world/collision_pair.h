@@ -19,6 +19,9 @@ struct collision_class {
 
 collision_class collision_classify(const dynamic& object);
 
+// How much farther than its radius a proximity mine reaches toward live objects; 0 for others.
+float collision_mine_reach(const dynamic& object);
+
 // The object is walking ahead or backing off (the states a bump turns back).
 bool collision_walking(const dynamic& object);
 

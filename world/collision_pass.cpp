@@ -1,5 +1,7 @@
 #include "world/collision_pass.h"
 
+#include <algorithm>
+
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "objects/dynamic.h"
@@ -18,6 +20,9 @@ constexpr float pass_slow_munition = 50.0f;
 // A craft more than this many times the other's radius stands fast when they meet.
 constexpr float pass_fixed_ratio = 5.0f;
 constexpr float pass_person_push = 0.35f;
+// No mode of the pair test reaches farther than twice the two reaches times four (the wide craft
+// test).
+constexpr double pass_widest_reach = 8.0;
 
 enum : int {
     pass_kind_a_munition = 1,
@@ -39,14 +44,35 @@ bool pass_collidable(const dynamic& o)
     return !(type != nullptr && (type->flags & OBJDEF_FLAG_MUNITION) != 0 && o.status != STATUS_ACTIVE);
 }
 
-void pass_mark(region& where)
+// Marks the objects that take part; the reach that proximity mines add to a pair at most.
+float pass_mark(region& where)
 {
+    float mines = 0.0f;
     for (dynamic* o = where.objects; o != nullptr; o = o->next) {
         o->coll_flags &= static_cast<uint8_t>(~(COLL_COLLIDABLE | COLL_PASS_MARK));
         vec3d_normalize(o->move_dir, o->vel);
-        if (pass_collidable(*o))
+        if (pass_collidable(*o)) {
             o->coll_flags |= COLL_COLLIDABLE;
+            mines = std::max(mines, collision_mine_reach(*o));
+        }
     }
+    return 2.0f * mines;
+}
+
+bool pass_axis_apart(double a0, double a1, double b0, double b1, double reach)
+{
+    return std::min(a0, a1) - reach > std::max(b0, b1) || std::min(b0, b1) - reach > std::max(a0, a1);
+}
+
+// The pair cannot meet in any mode this frame: the boxes round their paths, grown by the widest
+// reach, miss each other on some axis. Far cheaper than the pair's own tests, which most pairs
+// would fail.
+bool pass_far_apart(const dynamic& a, const dynamic& b, float mines)
+{
+    const double reach = pass_widest_reach * (a.radius + b.radius + mines);
+    return pass_axis_apart(a.sweep_from.x, a.prev_pos.x, b.sweep_from.x, b.prev_pos.x, reach)
+        || pass_axis_apart(a.sweep_from.y, a.prev_pos.y, b.sweep_from.y, b.prev_pos.y, reach)
+        || pass_axis_apart(a.sweep_from.z, a.prev_pos.z, b.sweep_from.z, b.prev_pos.z, reach);
 }
 
 bool pass_marked(const dynamic& o)
@@ -266,14 +292,14 @@ void pass_pair(dynamic& a, const collision_class& ca, dynamic& b)
 
 void collide_region(region* where)
 {
-    pass_mark(*where);
+    const float mines = pass_mark(*where);
     dynamic* next = nullptr;
     for (dynamic* a = where->objects; a != nullptr; a = next) {
         next = a->next;
         const collision_class ca = collision_classify(*a);
         if (pass_outer(*a, ca)) {
             for (dynamic* b = where->objects; b != nullptr; b = b->next) {
-                if (b != a && pass_marked(*b))
+                if (b != a && pass_marked(*b) && !pass_far_apart(*a, *b, mines))
                     pass_pair(*a, ca, *b);
             }
         }

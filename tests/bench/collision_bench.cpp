@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/object_types.h"
@@ -124,7 +125,8 @@ void BM_collide_region(benchmark::State& state)
         world.reset();
         auto start = std::chrono::steady_clock::now();
         overlaps = world.brute_force_overlaps();
-        benchmark::DoNotOptimize(overlaps);
+        // Through a const reference: GCC's read-write form of the barrier loses the count at -O1.
+        benchmark::DoNotOptimize(std::as_const(overlaps));
         brute_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         start = std::chrono::steady_clock::now();
         const long before = test_support::allocations_so_far();
