@@ -32,4 +32,16 @@ extern std::vector<CampaignStep> campaign_steps;
 // The current step; null when the mission has none or the index is outside the steps.
 const CampaignStep* current_campaign_step();
 
+// The countdown of the repeat signal of stages 2 and 3, reloaded with five seconds.
+inline constexpr int32_t campaign_retry_period_ms = 5000;
+extern int32_t campaign_retry_ms;
+
+// One step of the sequencer, once a frame: starts the first step a game minute after the first
+// frame, waits for the player to reach the step's region or for the stage's time to run out,
+// drives the step through its three stages and signals the scripts at each.
 void acm_step();
+
+// Appends the headquarters entry of the log paragraphs (string-table indexes) to the captain's
+// log in one write: 1 when written, 0 when the log could not be opened (its date header is
+// written through the player record then).
+int acm_log(const std::vector<uint16_t>& entries);

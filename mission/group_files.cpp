@@ -11,6 +11,7 @@
 #include "core/region_table.h"
 #include "core/table_codec.h"
 #include "core/text_table.h"
+#include "mission/script_start_services.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
 #include "objects/slot_image.h"
@@ -263,8 +264,10 @@ object_group* load_group_image(std::span<const uint8_t> image, const char* file_
     return group;
 }
 
-// TODO(stand-in): scripts are not run yet; nothing is placed.
 void mission_place_scripted(region* where)
 {
-    (void)where;
+    for (dynamic* object = where != nullptr ? where->objects : nullptr; object != nullptr; object = object->next) {
+        if (object->script != nullptr)
+            script_place_object(where, object);
+    }
 }

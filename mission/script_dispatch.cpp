@@ -1,5 +1,7 @@
 #include "mission/script_dispatch.h"
 
+#include <deque>
+
 #include "core/region_table.h"
 #include "mission/script_signals.h"
 #include "mission/script_start_services.h"
@@ -7,16 +9,12 @@
 #include "objects/dynamic.h"
 #include "world/region_load.h"
 
-void script_objects_snapshot(std::vector<dynamic*>& out)
-{
-    out.clear();
-    for (region* where = loaded_regions; where != nullptr; where = where->next) {
-        for (dynamic* object = where->objects; object != nullptr; object = object->next)
-            out.push_back(object);
-    }
-}
-
 namespace {
+
+// One buffer per nesting depth; a deque keeps the outer buffers in place while a nested dispatch
+// adds one.
+std::deque<std::vector<dynamic*>> dispatch_buffers;
+size_t dispatch_depth = 0;
 
 // Compares addresses only: the object may have been given back.
 bool dispatch_is_craft_slot(const dynamic* object)
@@ -29,6 +27,23 @@ bool dispatch_is_craft_slot(const dynamic* object)
 }
 
 }  // namespace
+
+script_snapshot::script_snapshot() : releases_(dynamic_release_count)
+{
+    if (dispatch_depth == dispatch_buffers.size())
+        dispatch_buffers.emplace_back();
+    objects_ = &dispatch_buffers[dispatch_depth++];
+    objects_->clear();
+    for (region* where = loaded_regions; where != nullptr; where = where->next) {
+        for (dynamic* object = where->objects; object != nullptr; object = object->next)
+            objects_->push_back(object);
+    }
+}
+
+script_snapshot::~script_snapshot()
+{
+    --dispatch_depth;
+}
 
 // Craft slots are never given back; any other object is present while a loaded region lists it.
 bool script_object_present(const dynamic* object, uint32_t releases)
@@ -61,14 +76,10 @@ uint8_t script_rearm_detect(dynamic* object, int32_t offset)
 
 void script_fire_signal(int16_t key)
 {
-    std::vector<dynamic*> objects;
-    script_objects_snapshot(objects);
-    const uint32_t releases = dynamic_release_count;
-    for (dynamic* owner : objects) {
-        if (script_object_present(owner, releases))
-            script_run_blocks(*owner, SCRIPT_ON_SIGNAL, script_blocks_run::all, owner,
-                              [key](const uint8_t* block) { return script_int16(block, 3) == key; });
-    }
+    script_for_each_object([key](dynamic& owner) {
+        script_run_blocks(owner, SCRIPT_ON_SIGNAL, script_blocks_run::all, &owner,
+                          [key](const uint8_t* block) { return script_int16(block, 3) == key; });
+    });
 }
 
 void script_fire_start(dynamic* object)

@@ -53,18 +53,6 @@ void order_escort(const script_run_state& run, const uint8_t* instr)
     order_clear_target(*run.self);
 }
 
-// Navigation goes by the object's waypoint list; the first navigate of a run starts it afresh.
-void order_navigate_to(script_run_state& run, dynamic& object, const vec3d& goal, int32_t id, uint8_t kind)
-{
-    if (run.first_navigation) {
-        object.waypoints_free();
-        run.first_navigation = false;
-    }
-    object.waypoints_add(goal, id, kind);
-    object.ai_state = AI_STATE_TARGET_SEARCH;
-    object.order = ORDER_NAVIGATE;
-}
-
 void order_navigate_near(script_run_state& run, const uint8_t* instr)
 {
     dynamic* const object = script_run_find_live(run, script_int16(instr, 1));
@@ -74,28 +62,14 @@ void order_navigate_near(script_run_state& run, const uint8_t* instr)
     const int goal_id = script_int16(instr, 3);
     const dynamic* const goal = script_run_find(run, goal_id);
     if (goal != nullptr)
-        order_navigate_to(run, *object, goal->pos, goal_id, instr[5] != 0 ? 1 : 2);
+        script_navigate_to(*object, goal->pos, goal_id, instr[5] != 0 ? 1 : 2, run.first_navigation);
 }
 
 void order_navigate_on_planet(script_run_state& run, const uint8_t* instr)
 {
     dynamic* const object = script_run_find(run, script_int16(instr, 1));
-    if (object == nullptr || object->region == nullptr)
-        return;
-    const char* const zone_name = script_string(script_int16(instr, 5));
-    double half_size = 0.0;
-    const map_zone* const zone = pte_find_mzone(object->region->name, zone_name, half_size);
-    if (zone == nullptr)
-        return;
-    const float map_x = script_float(instr, 7);
-    const float map_y = script_float(instr, 11);
-    const int32_t altitude_ft = script_int32(instr, 15);
-    const vec3d goal{half_size - zone->cell_j * map_zone_cell_size - map_y,
-                     zone->cell_i * map_zone_cell_size - half_size + map_x,
-                     static_cast<float>(altitude_ft) * order_metres_per_foot};
-    const bool land = instr[21] != 0;
-    order_navigate_to(run, *object, goal, script_int16(instr, 19), land ? 1 : 0);
-    script_log("NAVIGATE TO %s %s (%f,%f) %d %s\n", object_display_name(object), zone_name, map_x, map_y, altitude_ft, land ? "LAND" : "");
+    if (object != nullptr)
+        script_navigate_on_planet(*object, instr, run.first_navigation);
 }
 
 void order_resupply(const script_run_state& run, const uint8_t* instr)
@@ -149,6 +123,39 @@ void order_return_to_base(const script_run_state& run, const uint8_t* instr)
 }
 
 }  // namespace
+
+// Navigation goes by the object's waypoint list; the first navigate of a run starts it afresh.
+void script_navigate_to(dynamic& object, const vec3d& goal, int32_t id, uint8_t kind, bool& first_navigation)
+{
+    if (first_navigation) {
+        object.waypoints_free();
+        first_navigation = false;
+    }
+    object.waypoints_add(goal, id, kind);
+    object.ai_state = AI_STATE_TARGET_SEARCH;
+    object.order = ORDER_NAVIGATE;
+}
+
+void script_navigate_on_planet(dynamic& object, const uint8_t* instr, bool& first_navigation)
+{
+    if (object.region == nullptr)
+        return;
+    const char* const zone_name = script_string(script_int16(instr, 5));
+    double half_size = 0.0;
+    const map_zone* const zone = pte_find_mzone(object.region->name, zone_name, half_size);
+    if (zone == nullptr)
+        return;
+    const float map_x = script_float(instr, 7);
+    const float map_y = script_float(instr, 11);
+    const int32_t altitude_ft = script_int32(instr, 15);
+    const vec3d goal{half_size - zone->cell_j * map_zone_cell_size - map_y,
+                     zone->cell_i * map_zone_cell_size - half_size + map_x,
+                     static_cast<float>(altitude_ft) * order_metres_per_foot};
+    const bool land = instr[21] != 0;
+    script_navigate_to(object, goal, script_int16(instr, 19), land ? 1 : 0, first_navigation);
+    script_log("NAVIGATE TO %s %s (%f,%f) %d %s\n", object_display_name(&object), zone_name, map_x, map_y, altitude_ft,
+               land ? "LAND" : "");
+}
 
 int script_tow_mode(uint8_t token)
 {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/vec3d.h"
 #include "mission/script_bytecode.h"
 
 struct dynamic;
@@ -17,6 +18,13 @@ struct script_run_state {
 
 // A line in the debug log, when it is open.
 void script_log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Appends a waypoint to the object's list and sends it along the list; the first navigation of a
+// run (first_navigation set, then cleared) empties the list first.
+void script_navigate_to(dynamic& object, const vec3d& goal, int32_t id, uint8_t kind, bool& first_navigation);
+// The navigate-on-planet instruction for the object: a point of a map zone of its region; nothing
+// when the zone is not found.
+void script_navigate_on_planet(dynamic& object, const uint8_t* instr, bool& first_navigation);
 
 // The object an id names for the run's context, and the same only when it is live.
 dynamic* script_run_find(const script_run_state& run, int id);

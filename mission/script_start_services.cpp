@@ -6,7 +6,6 @@
 #include "core/class_registry.h"
 #include "core/region_table.h"
 #include "objects/launch_kinds.h"
-#include "objects/recorded_calls.h"
 #include "ship/gamer.h"
 
 script_start script_start_point;
@@ -65,11 +64,4 @@ void script_start_defaults()
         if (const region* const start = start_first_space_region(); start != nullptr && start->name != nullptr)
             std::snprintf(gamer->startRegion, sizeof gamer->startRegion, "%s", start->name);
     }
-}
-
-// TODO(stand-in): mission scripts are not run yet; the placing is only recorded.
-void script_place_object(region* where, dynamic* object)
-{
-    (void)where;
-    record_call({"script_place_object", object, nullptr, 0, nullptr, {}});
 }

@@ -1,80 +1,236 @@
 #include "mission/script_triggers.h"
 
+#include <cstdio>
+
+#include "core/diagnostics.h"
+#include "core/object_types.h"
+#include "core/region_table.h"
+#include "hud/object_names.h"
+#include "mission/script_dispatch.h"
+#include "mission/script_groups.h"
+#include "mission/script_ids.h"
+#include "mission/script_run_state.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
+#include "world/region_load.h"
+#include "world/relations.h"
 
-// TODO(stand-in): mission-script triggers are not built yet; each trigger is only recorded.
-void script_fire_left_map(dynamic* object, int16_t key)
+namespace {
+
+int16_t trigger_operand(const uint8_t* block, int offset)
 {
-    record_call({"script_fire_left_map", object, nullptr, key, nullptr, {}});
+    return script_int16(block, offset);
 }
 
-void script_fire_destroyed(dynamic* object, dynamic* killer)
+// The block's id operand at 3 names the object, seen from the block's owner.
+bool trigger_names(const dynamic& owner, const dynamic* object, const uint8_t* block)
 {
-    record_call({"script_fire_destroyed", object, killer, 0, nullptr, {}});
+    return script_id_matches(&owner, object, trigger_operand(block, 3));
 }
 
-void script_fire_removed(dynamic* object)
+// The object's own blocks run with it as context, then every other object's with their owner as
+// context; the walk stops when a block takes the object out of the world, as later matches
+// would read it.
+template <class Match>
+void trigger_own_then_all(dynamic& object, uint8_t trigger, const Match& match)
 {
-    record_call({"script_fire_removed", object, nullptr, 0, nullptr, {}});
+    const uint32_t releases = dynamic_release_count;
+    script_run_blocks(object, trigger, script_blocks_run::all, &object,
+                      [&](const uint8_t* block) { return match(object, block); });
+    script_for_each_object(
+        [&](dynamic& owner) {
+            if (&owner != &object)
+                script_run_blocks(owner, trigger, script_blocks_run::all, &owner,
+                                  [&](const uint8_t* block) { return match(owner, block); });
+        },
+        [&] { return script_object_present(&object, releases); });
 }
 
-void script_fire_under_attack(dynamic* object)
+// A killer, craft or other second object: the id at 5 is "any" or names it.
+bool trigger_second_named(const dynamic& owner, const dynamic* second, const uint8_t* block)
 {
-    record_call({"script_fire_under_attack", object, nullptr, 0, nullptr, {}});
+    const int id = trigger_operand(block, 5);
+    return id == SCRIPT_ID_ANY || script_id_matches(&owner, second, id);
 }
 
-// The new level is kept as the amount.
-void script_fire_damage_level(dynamic* object, int old_level, int new_level)
+bool trigger_is_munition(const dynamic& object)
 {
-    (void)old_level;
-    record_call({"script_fire_damage_level", object, nullptr, new_level, nullptr, {}});
+    return object.objdef != nullptr && (object.objdef->flags & OBJDEF_FLAG_MUNITION) != 0 &&
+           object.objdef->type != OBJTYPE_MINE;
 }
 
-void script_fire_disabled(dynamic* object)
+// The region a region-clear block watches; null, with a line, for an index outside the table.
+const region* trigger_watched_region(const uint8_t* block)
 {
-    record_call({"script_fire_disabled", object, nullptr, 0, nullptr, {}});
+    const int index = trigger_operand(block, 3);
+    if (index >= 0 && index < region_count)
+        return &regions[index];
+    script_log("SCRIPT ERROR: region clear of region %d outside the %d regions\n", index, region_count);
+    return nullptr;
+}
+
+}  // namespace
+
+bool script_object_active(const dynamic* object)
+{
+    return object != nullptr && object->script_id != 0 &&
+           script_group_flags_test(SCRIPT_GROUP_ACTIVE, object->get_script_id()) != 0;
+}
+
+bool region_has_no_hostiles(const region& where, const dynamic* object)
+{
+    for (const dynamic* other = where.objects; other != nullptr; other = other->next) {
+        if (trigger_is_munition(*other))
+            continue;
+        if (is_hostile(other, object, false) || is_hostile(object, other, false))
+            return false;
+    }
+    return true;
 }
 
 void script_fire_first_update(dynamic* object)
 {
-    record_call({"script_fire_first_update", object, nullptr, 0, nullptr, {}});
+    if (object != nullptr)
+        script_run_blocks(*object, SCRIPT_ON_FIRST_UPDATE, script_blocks_run::all, object,
+                          [](const uint8_t*) { return true; });
 }
 
+// Another object's block runs with the activated object as its context.
 void script_fire_activated(dynamic* object)
 {
-    record_call({"script_fire_activated", object, nullptr, 0, nullptr, {}});
+    if (object == nullptr)
+        return;
+    script_group_flags_set(SCRIPT_GROUP_ACTIVE, object->get_script_id());
+    const uint32_t releases = dynamic_release_count;
+    script_for_each_object(
+        [object](dynamic& owner) {
+            script_run_blocks(owner, SCRIPT_ON_ACTIVATED, script_blocks_run::first, object,
+                              [&](const uint8_t* block) { return trigger_names(owner, object, block); });
+        },
+        [&] { return script_object_present(object, releases); });
 }
 
-void script_next_movement(dynamic* object)
+void script_fire_under_attack(dynamic* object)
 {
-    record_call({"script_next_movement", object, nullptr, 0, nullptr, {}});
+    if (object == nullptr)
+        return;
+    const uint32_t releases = dynamic_release_count;
+    script_for_each_object(
+        [object](dynamic& owner) {
+            script_run_blocks(owner, SCRIPT_ON_UNDER_ATTACK, script_blocks_run::first, &owner,
+                              [&](const uint8_t* block) { return trigger_names(owner, object, block); });
+        },
+        [&] { return script_object_present(object, releases); });
 }
 
-void script_fire_docked(dynamic* object, int16_t dock_target_id)
+// Only the first block over the whole region runs, so two scripts watching the same crossing do
+// not both act; the walk ends with that run, so the region's list is walked directly.
+void script_fire_damage_level(dynamic* object, int old_level, int new_level)
 {
-    record_call({"script_fire_docked", object, nullptr, dock_target_id, nullptr, {}});
+    if (object == nullptr || object->region == nullptr)
+        return;
+    for (dynamic* owner = object->region->objects; owner != nullptr; owner = owner->next) {
+        const bool ran = script_run_blocks(*owner, SCRIPT_ON_DAMAGE_LEVEL, script_blocks_run::first, owner,
+            [&](const uint8_t* block) {
+                const int threshold = static_cast<int8_t>(block[5]);
+                return old_level > threshold && threshold >= new_level && trigger_names(*owner, object, block);
+            });
+        if (ran)
+            return;
+    }
 }
 
-// The flag is kept as the reason: "1" or "0".
 void script_fire_reach(dynamic* object, int reach_id, int flag)
 {
-    record_call({"script_fire_reach", object, nullptr, reach_id, flag != 0 ? "1" : "0", {}});
-}
-
-// TODO(stand-in): the regions' script tables are not read yet; an object's own script id
-// answers.
-void script_fire_target_reached(dynamic* target, dynamic* arriving)
-{
-    record_call({"script_fire_target_reached", target, arriving, 0, nullptr, {}});
-}
-
-void script_fire_region_clear()
-{
-    record_call({"script_fire_region_clear", nullptr, nullptr, 0, nullptr, {}});
+    if (object == nullptr || reach_id < 0 || reach_id == object->script_fire_word)
+        return;
+    object->script_fire_word = reach_id;
+    script_log("signalling reach id: %d for %s\n", reach_id, object_display_name(object));
+    const int16_t id = static_cast<int16_t>(reach_id);
+    script_run_blocks(*object, SCRIPT_ON_REACH, script_blocks_run::all, object, [&](const uint8_t* block) {
+        return block[3] == static_cast<uint8_t>(flag) && script_int16(block, 4) == id;
+    });
 }
 
 void script_fire_region_change(dynamic* object, int region_index)
 {
-    record_call({"script_fire_region_change", object, nullptr, region_index, nullptr, {}});
+    if (object == nullptr || region_index < 0)
+        return;
+    script_run_blocks(*object, SCRIPT_ON_REGION_CHANGE, script_blocks_run::first, object,
+                      [&](const uint8_t* block) { return trigger_operand(block, 3) == region_index; });
+}
+
+void script_fire_destroyed(dynamic* object, dynamic* killer)
+{
+    if (object == nullptr)
+        return;
+    script_group_flags_set(SCRIPT_GROUP_DESTROYED, object->get_script_id());
+    trigger_own_then_all(*object, SCRIPT_ON_DESTROYED, [&](const dynamic& owner, const uint8_t* block) {
+        return trigger_names(owner, object, block) && trigger_second_named(owner, killer, block);
+    });
+}
+
+void script_fire_target_reached(dynamic* target, dynamic* arriving)
+{
+    if (target == nullptr)
+        return;
+    script_group_flags_set(SCRIPT_GROUP_TARGET_REACHED, target->get_script_id());
+    trigger_own_then_all(*target, SCRIPT_ON_TARGET_REACHED, [&](const dynamic& owner, const uint8_t* block) {
+        return trigger_names(owner, target, block) && trigger_second_named(owner, arriving, block);
+    });
+}
+
+void script_fire_disabled(dynamic* object)
+{
+    if (object == nullptr)
+        return;
+    script_group_flags_set(SCRIPT_GROUP_DISABLED, object->get_script_id());
+    trigger_own_then_all(*object, SCRIPT_ON_DISABLED, [&](const dynamic& owner, const uint8_t* block) {
+        return trigger_names(owner, object, block);
+    });
+}
+
+void script_fire_removed(dynamic* object)
+{
+    if (object == nullptr)
+        return;
+    script_group_flags_clear(SCRIPT_GROUP_ACTIVE, object->get_script_id());
+    trigger_own_then_all(*object, SCRIPT_ON_REMOVED, [&](const dynamic& owner, const uint8_t* block) {
+        return trigger_names(owner, object, block);
+    });
+}
+
+// Runs at every tick while the region stays clear.
+void script_fire_region_clear()
+{
+    script_for_each_object([](dynamic& owner) {
+        script_run_blocks(owner, SCRIPT_ON_REGION_CLEAR, script_blocks_run::all, &owner, [&](const uint8_t* block) {
+            const region* const watched = trigger_watched_region(block);
+            return watched != nullptr && region_has_no_hostiles(*watched, &owner);
+        });
+    });
+}
+
+void script_fire_docked(dynamic* object, int16_t dock_target_id)
+{
+    if (object == nullptr || dock_target_id < 0)
+        return;
+    script_group_flags_set(SCRIPT_GROUP_DOCKED, object->get_script_id());
+    script_run_blocks(*object, SCRIPT_ON_DOCKED, script_blocks_run::all, object,
+                      [&](const uint8_t* block) { return trigger_operand(block, 3) == dock_target_id; });
+}
+
+void script_fire_landed(dynamic* object, int16_t key)
+{
+    if (object == nullptr)
+        return;
+    script_group_flags_set(SCRIPT_GROUP_LANDED, object->get_script_id());
+    script_run_blocks(*object, SCRIPT_ON_LANDED, script_blocks_run::all, object, [&](const uint8_t* block) {
+        const int16_t wanted = trigger_operand(block, 3);
+        return wanted == key || wanted == -1;
+    });
+}
+
+void script_fire_left_map(dynamic* object, int16_t key)
+{
+    script_fire_landed(object, key);
 }

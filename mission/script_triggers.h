@@ -1,4 +1,5 @@
-// Mission-script triggers that the object code fires.
+// The dispatchers the game calls at the moment of an event: each chooses the handler blocks the
+// event wakes, in the object's own script or in every object's, and runs them at once.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +7,9 @@
 struct dynamic;
 struct region;
 
-// An object with that script key landed (or left the map).
+// The object touched down at the end of a landing at the waypoint of that id (-1: none).
+void script_fire_landed(dynamic* object, int16_t key);
+// The ground contact's name for the landing.
 void script_fire_left_map(dynamic* object, int16_t key);
 // The object was destroyed (by the killer, null for none); the object left the world.
 void script_fire_destroyed(dynamic* object, dynamic* killer);
@@ -25,11 +28,19 @@ void script_next_movement(dynamic* object);
 // The object docked with the object of that script id.
 void script_fire_docked(dynamic* object, int16_t dock_target_id);
 // The object reached the place or object of that reach id; the flag tells the two reach kinds
-// apart.
+// apart (0 an object, 1 a script waypoint).
 void script_fire_reach(dynamic* object, int reach_id, int flag);
 // The arriving object reached the target of its recovery.
 void script_fire_target_reached(dynamic* target, dynamic* arriving);
-// Every object whose region holds no hostile to it (each twelve-second tick).
+// Every object whose watched region holds no hostile to it (each twelve-second tick).
 void script_fire_region_clear();
 // The object entered the region of that index.
 void script_fire_region_change(dynamic* object, int region_index);
+// The object's threat scan ended: its first detection block that finds one of its contacts runs.
+void script_fire_detect(dynamic* object);
+
+// Whether the object has a script id and its group is active.
+bool script_object_active(const dynamic* object);
+// No object of the region is hostile to the object, either way round; munitions other than mines
+// do not count.
+bool region_has_no_hostiles(const region& where, const dynamic* object);

@@ -62,15 +62,13 @@ TEST(ScriptDispatch, AnObjectGivenBackIsNoLongerPresent)
     dynamic& kept = world.add(0, 2100);
     dynamic* const gone = dynamic_allocate();
     world.place(*gone, 0);
-    std::vector<dynamic*> seen;
-    script_objects_snapshot(seen);
-    ASSERT_EQ(seen.size(), 2u);
-    const uint32_t releases = dynamic_release_count;
-    EXPECT_TRUE(script_object_present(gone, releases));
+    const script_snapshot seen;
+    ASSERT_EQ(seen.objects().size(), 2u);
+    EXPECT_TRUE(seen.present(gone));
     kept.next = nullptr;
     dynamic_release(gone);
-    EXPECT_FALSE(script_object_present(gone, releases));
-    EXPECT_TRUE(script_object_present(&kept, releases));
+    EXPECT_FALSE(seen.present(gone));
+    EXPECT_TRUE(seen.present(&kept));
 }
 
 }  // namespace

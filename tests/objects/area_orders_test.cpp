@@ -14,6 +14,7 @@
 #include "objects/recorded_calls.h"
 #include "ship/gamer.h"
 #include "support/object_kit.h"
+#include "support/script_probe.h"
 #include "support/tactical_kit.h"
 #include "world/object_groups.h"
 #include "world/region_load.h"
@@ -116,6 +117,7 @@ protected:
     }
 
     test_support::ObjectKit kit_;
+    test_support::ScriptProbe probe_;
     region* sol_ = nullptr;
     std::vector<region_item> items_;
 };
@@ -177,13 +179,16 @@ TEST_F(AreaOrdersTest, ALegIsReachedWithinThreeTimesTheReachOfAPoint)
     for (const Case& c : cases) {
         clear_recorded_calls();
         dynamic* const scout = on_leg(AREA_FIGHTER, c.order, c.range);
+        probe_.identify(*scout->order_target);
+        probe_.watch(*scout, {test_support::probe_reach(0, scout->order_target->script_id)});
 
         scout->area_order_step();
 
         EXPECT_EQ(scout->ai_state, c.reached ? AI_STATE_HALT : AI_STATE_COLLIDE) << c.range;
         EXPECT_EQ(scout->order_target == nullptr, c.reached) << c.range;
         EXPECT_EQ(scout->sweep_timer, c.linger) << c.range;
-        EXPECT_EQ(recorded_count("script_fire_reach", scout), c.reached ? 1 : 0) << c.range;
+        EXPECT_EQ(probe_.runs(*scout), c.reached ? test_support::probe_runs::once : test_support::probe_runs::none)
+            << c.range;
     }
 }
 

@@ -6,12 +6,14 @@
 
 #include "core/object_types.h"
 #include "core/region_table.h"
+#include "mission/script_groups.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
 #include "objects/recorded_calls.h"
 #include "objects/status_text.h"
 #include "support/object_kit.h"
+#include "support/script_probe.h"
 #include "world/frame_clock.h"
 
 namespace {
@@ -95,6 +97,7 @@ protected:
     }
 
     test_support::ObjectKit kit_;
+    test_support::ScriptProbe probe_;
     ::region* sol_ = nullptr;
     ::region* vega_ = nullptr;
 };
@@ -145,6 +148,8 @@ TEST_F(ArrivalTest, ARecoveredPodIsTakenAboardAndRemovedStowedOrLeftByTheOrderPa
         dynamic* const pod = make(ARRIVAL_POD, 100.0);
         dynamic* const shuttle = sent_for(pod, ORDER_RECOVER);
         shuttle->order_param = c.param;
+        probe_.identify(*shuttle);
+        probe_.watch(*pod, {test_support::probe_target_reached(shuttle->script_id)});
         clear_recorded_calls();
 
         shuttle->arrive(pod);
@@ -152,9 +157,7 @@ TEST_F(ArrivalTest, ARecoveredPodIsTakenAboardAndRemovedStowedOrLeftByTheOrderPa
         const recorded_call* const transfer = find_recorded("transfer_cargo", shuttle);
         ASSERT_NE(transfer, nullptr);
         EXPECT_EQ(transfer->other, pod);
-        const recorded_call* const reached = find_recorded("script_fire_target_reached", pod);
-        ASSERT_NE(reached, nullptr);
-        EXPECT_EQ(reached->other, shuttle);
+        EXPECT_EQ(probe_.runs(*pod), test_support::probe_runs::once) << "reached by the shuttle";
         EXPECT_EQ(shuttle->target, nullptr);
         EXPECT_EQ(shuttle->order, ORDER_NONE);
         EXPECT_EQ(shuttle->ai_state, AI_STATE_WAYFOLLOW);
@@ -176,8 +179,9 @@ TEST_F(ArrivalTest, AnObjectOutOfPlayIsPassedByUnlessItIsASleepingPerson)
     dynamic* const sleeper = make(ARRIVAL_SLEEPER, 300.0);
     sleeper->status = STATUS_STOWED;
     dynamic* const rescuer = sent_for(sleeper, ORDER_RECOVER);
+    probe_.identify(*sleeper);
     rescuer->arrive(sleeper);
-    EXPECT_EQ(recorded_count("script_fire_target_reached", sleeper), 1);
+    EXPECT_TRUE(probe_.flag(*sleeper, SCRIPT_GROUP_TARGET_REACHED));
     EXPECT_EQ(rescuer->order, ORDER_NONE);
 }
 

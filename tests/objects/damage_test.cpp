@@ -26,6 +26,7 @@
 #include "support/crew_record_kit.h"
 #include "support/fake_sound.h"
 #include "support/object_kit.h"
+#include "support/script_probe.h"
 #include "world/alliance.h"
 #include "world/group_members.h"
 #include "world/relations.h"
@@ -107,6 +108,7 @@ protected:
         object.integrity = object.integrity_low = 100;
         object.hull = object.hull_max = hull;
         object.shield = object.shield_max = shield;
+        probe_.watch(object, {test_support::probe_destroyed()});
         return object;
     }
 
@@ -118,10 +120,10 @@ protected:
         return attacker;
     }
 
-    // An object without a model keeps its status when it explodes; the script hears of it.
-    static bool destroyed(const dynamic& object)
+    // An object without a model keeps its status when it explodes; its script hears of it.
+    bool destroyed(const dynamic& object) const
     {
-        return recorded_count("script_fire_destroyed", &object) > 0 || object.status == STATUS_DESTROYED;
+        return probe_.runs(object) != test_support::probe_runs::none || object.status == STATUS_DESTROYED;
     }
 
     static int level_sum(const dynamic& object)
@@ -130,6 +132,7 @@ protected:
     }
 
     test_support::ObjectKit kit_;
+    test_support::ScriptProbe probe_;
     std::vector<std::unique_ptr<dynamic>> objects_;
 };
 
@@ -220,10 +223,10 @@ TEST_F(DamageTest, DestructionCreditsTheLauncherOfARoundAndSetsTheHullToZero)
     round.flags = DYN_FLAG_LIGHT;
     round.launcher = &shooter;
     test_support::CapturedDebugLog log(1);
+    probe_.identify(shooter);
+    probe_.watch(target, {test_support::probe_destroyed(shooter.script_id)});
     target.take_damage(500, &round, nullptr, true, false);
-    const recorded_call* const kill = find_recorded("script_fire_destroyed", &target);
-    ASSERT_NE(kill, nullptr);
-    EXPECT_EQ(kill->other, &shooter);
+    EXPECT_EQ(probe_.runs(target), test_support::probe_runs::once) << "destroyed by the round's launcher";
     EXPECT_NE(log.text().find(" (Excessive Damage)\n"), std::string::npos) << log.text();
     EXPECT_EQ(target.hull, 0);
 }
@@ -233,10 +236,11 @@ TEST_F(DamageTest, HitsOnOrByObjectsOutOfPlayCountForNothing)
     dynamic& target = make(DAMAGE_CARGO, 10);
     dynamic& spent = make(DAMAGE_FIGHTER);
     spent.status = STATUS_DESTROYED;
+    probe_.identify(spent);
+    probe_.watch(target, {test_support::probe_destroyed(), test_support::probe_destroyed(spent.script_id)});
     target.take_damage(500, &spent, nullptr, true, false);
-    const recorded_call* const kill = find_recorded("script_fire_destroyed", &target);
-    ASSERT_NE(kill, nullptr);
-    EXPECT_EQ(kill->other, nullptr);
+    EXPECT_EQ(probe_.runs(target, 0), test_support::probe_runs::once);
+    EXPECT_EQ(probe_.runs(target, 1), test_support::probe_runs::none) << "no killer";
 
     dynamic& gone = make(DAMAGE_CARGO, 10);
     gone.status = STATUS_VANISHED;
@@ -316,10 +320,12 @@ TEST_F(DamageTest, TheFirstHostileHitIsReportedOnceNamingTheAttacker)
     dynamic& round = make(DAMAGE_MISSILE);
     round.flags = DYN_FLAG_LIGHT;
     round.launcher = &raider;
+    probe_.watch(freighter, {test_support::probe_under_attack()});
+    probe_.list(freighter);
     freighter.take_damage(1, &round, nullptr, false, false);
     freighter.take_damage(1, &raider, nullptr, false, false);
     EXPECT_EQ(freighter.attack_reported, 1);
-    EXPECT_EQ(recorded_count("script_fire_under_attack", &freighter), 1);
+    EXPECT_EQ(probe_.runs(freighter), test_support::probe_runs::once);
     EXPECT_STREQ(status_text, "Pod DYNAMIC_UNDER_ATTACK BY Raider");
 }
 
@@ -351,9 +357,11 @@ TEST_F(DamageTest, NoAttackReportForProbesShuttlesFriendsOrCauses)
         clear_recorded_calls();
         dynamic& freighter = make(DAMAGE_CARGO, 1000);
         dynamic& attacker = c.hostile ? hostile_to(freighter, c.type) : make(c.type);
+        probe_.watch(freighter, {test_support::probe_under_attack()});
+        probe_.list(freighter);
         freighter.take_damage(1, &attacker, nullptr, false, false);
         EXPECT_EQ(freighter.attack_reported, 0) << c.what;
-        EXPECT_EQ(recorded_count("script_fire_under_attack"), 0) << c.what;
+        EXPECT_EQ(probe_.runs(freighter), test_support::probe_runs::none) << c.what;
     }
     race_relations[0][0] = saved_relation;
     dynamic& freighter = make(DAMAGE_CARGO, 1000);
@@ -383,11 +391,13 @@ TEST_F(DamageTest, FallingToFifteenPercentDisablesOnce)
         object.level_a = object.level_b = object.level_c = object.health = c.level;
         object.integrity_low = c.low_before;
         object.target = &make(DAMAGE_FIGHTER);
+        probe_.watch(object, {test_support::probe_disabled(), test_support::probe_damage_level(c.low_before - 1)});
+        probe_.list(object);
         // One unit goes to the big hull whole; the integrity follows the levels.
         object.take_damage(1, nullptr, "explosion", false, false);
         EXPECT_EQ(object.disabled, c.disabled ? 1 : 0);
-        EXPECT_EQ(recorded_count("script_fire_disabled", &object), c.disabled ? 1 : 0);
-        EXPECT_EQ(recorded_count("script_fire_damage_level", &object), object.integrity_low != c.low_before ? 1 : 0);
+        EXPECT_EQ(probe_.runs(object, 0), c.disabled ? test_support::probe_runs::once : test_support::probe_runs::none);
+        EXPECT_EQ(probe_.runs(object, 1) == test_support::probe_runs::once, object.integrity_low != c.low_before);
         if (c.disabled) {
             EXPECT_EQ(object.target, nullptr);
             EXPECT_EQ(object.abandon_ms, 300000);
@@ -562,6 +572,7 @@ protected:
         object.shield = object.shield_max = shield;
         object.integrity = object.integrity_low = 100;
         object.asset_class = -1;
+        probe_.watch(object, {test_support::probe_destroyed()});
         return object;
     }
 

@@ -10,6 +10,7 @@
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "hud/contact_list.h"
+#include "mission/script_groups.h"
 #include "mission/script_triggers.h"
 #include "objects/dynamic.h"
 #include "objects/recorded_calls.h"
@@ -18,6 +19,7 @@
 #include "ship/crew_table.h"
 #include "support/crew_record_kit.h"
 #include "support/object_kit.h"
+#include "support/script_probe.h"
 #include "support/tactical_kit.h"
 #include "world/event_queue.h"
 #include "world/frame_clock.h"
@@ -78,8 +80,12 @@ protected:
         object.integrity = 100;
         // A caste at peace with itself whatever the race tables say.
         object.side = 1;
+        // Group ids let the docking be seen in the docker's group flags.
+        probe_.identify(object);
         return object;
     }
+
+    bool docked(const dynamic& object) const { return probe_.flag(object, SCRIPT_GROUP_DOCKED); }
 
     // A shuttle of the fleet holding `towed` in its beam, headed for the command craft.
     dynamic& shuttle_towing(dynamic& towed)
@@ -104,6 +110,7 @@ protected:
     }
 
     test_support::ObjectKit kit_;
+    test_support::ScriptProbe probe_;
     region region_{};
     std::vector<std::unique_ptr<dynamic>> objects_;
 };
@@ -165,7 +172,7 @@ TEST_F(DockingTest, TheStayAfterDockingDecidesWhetherTheObjectWaitsOrLeaves)
         EXPECT_EQ(visitor.dormant_ms, c.dormant) << c.stay;
         EXPECT_EQ(visitor.docked_stay_ms, c.stay_after) << c.stay;
         EXPECT_EQ(contact_count, c.status == STATUS_STOWED ? -1 : 5) << c.stay;
-        EXPECT_EQ(recorded_count("script_fire_docked", &visitor), 1);
+        EXPECT_TRUE(docked(visitor));
     }
 }
 
@@ -179,7 +186,7 @@ TEST_F(DockingTest, AnObjectThatIsNotActiveIsRefused)
     wreck.dock(&station);
 
     EXPECT_EQ(wreck.status, STATUS_DESTROYED);
-    EXPECT_EQ(recorded_count("script_fire_docked"), 0);
+    EXPECT_FALSE(docked(wreck));
 }
 
 TEST_F(DockingTest, AFleetShuttleTowingAForeignObjectIsTurnedAwayFromTheCommandCraft)
@@ -244,7 +251,7 @@ TEST_F(DockingTest, TheObjectInTheBeamDocksWithTheSameObjectAndBothLinksAreCut)
     EXPECT_EQ(pod.status, STATUS_STOWED);
     EXPECT_EQ(tug.towing, nullptr);
     EXPECT_EQ(tug.towed_by, nullptr);
-    EXPECT_EQ(recorded_count("script_fire_docked", &pod), 1);
+    EXPECT_TRUE(docked(pod));
 }
 
 TEST_F(DockingTest, ASupplyOrderQueuesItsResupplyAndUnloadsTheCargo)
@@ -353,7 +360,7 @@ TEST_F(DockingTest, ACrewMemberBoardsAShuttleOrVehicleOnlyWhileASeatIsFree)
         person.dock(&craft);
 
         EXPECT_EQ(person.order == ORDER_HOLD, !c.seated) << c.craft_slot << " " << c.aboard;
-        EXPECT_EQ(recorded_count("script_fire_docked", &person), c.seated ? 1 : 0);
+        EXPECT_EQ(docked(person), c.seated);
         if (c.seated) {
             EXPECT_EQ(boarder.assignment, c.assignment);
             EXPECT_EQ(boarder.getCurrentLocationId(), c.room);

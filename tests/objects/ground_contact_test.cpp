@@ -5,6 +5,8 @@
 #include <string>
 
 #include "motion_fixture.h"
+#include "mission/script_groups.h"
+#include "support/script_probe.h"
 #include "terrain/ground_probe.h"
 
 namespace {
@@ -248,12 +250,11 @@ TEST_F(GroundContactTest, TouchdownEndsALandingAndDestroysADisabledCraft)
     dynamic lander;
     fly(lander, land_x, -0.1, 10.0);
     lander.ai_state = AI_STATE_LAND;
-    lander.script_id = 77;
+    const test_support::ScriptProbe probe;
+    lander.script_id = 2077;
     lander.ground_contact(frame);
     EXPECT_EQ(lander.ai_state, AI_STATE_LANDING_OPS);
-    const recorded_call* const landed = find_recorded("script_fire_left_map", &lander);
-    ASSERT_NE(landed, nullptr);
-    EXPECT_EQ(landed->amount, 77);
+    EXPECT_TRUE(probe.flag(lander, SCRIPT_GROUP_LANDED));
 
     dynamic wreck;
     fly(wreck, land_x, -0.1, 10.0);

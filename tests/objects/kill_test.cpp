@@ -11,6 +11,8 @@
 #include "core/text_table.h"
 #include "hud/contact_list.h"
 #include "model/dv_model.h"
+#include "mission/script_groups.h"
+#include "mission/script_ids.h"
 #include "objects/craft_slots.h"
 #include "objects/model_tags.h"
 #include "objects/dynamic.h"
@@ -25,6 +27,7 @@
 #include "ship/team_record.h"
 #include "support/collision_meshes.h"
 #include "support/object_kit.h"
+#include "support/script_probe.h"
 #include "world/attachments.h"
 #include "world/frame_clock.h"
 #include "world/group_members.h"
@@ -114,6 +117,7 @@ protected:
     }
 
     test_support::ObjectKit kit_;
+    test_support::ScriptProbe probe_;
     ::region* sol_ = nullptr;
     object_group* group_ = nullptr;
 };
@@ -205,11 +209,12 @@ TEST_F(KillTest, AnObjectWithoutAModelKeepsItsStatusAndIsKilledOnlyOnce)
     EXPECT_EQ(bare->status, STATUS_ACTIVE);
 
     dynamic* const wreck = make(KILL_CRATE, {10.0, 0.0, 0.0});
+    probe_.watch(*wreck, {test_support::probe_destroyed()});
     wreck->kill(nullptr, false, "Excessive Damage");
     test_support::CapturedDebugLog log(1);
     wreck->kill(nullptr, false, "Excessive Damage");
     EXPECT_EQ(log.text(), "") << "a wreck is not killed again";
-    EXPECT_EQ(recorded_count("script_fire_destroyed", wreck), 1);
+    EXPECT_EQ(probe_.runs(*wreck), test_support::probe_runs::once);
 }
 
 TEST_F(KillTest, TheDebugLinesNameTheKillerAndTheReason)
@@ -389,6 +394,9 @@ class VanishTest : public KillTest {};
 
 TEST_F(VanishTest, AVanishedObjectHaltsAndWaitsForThePurge)
 {
+    dynamic* const watcher = make(KILL_CRATE, {100.0, 0.0, 0.0});
+    probe_.watch(*watcher, {test_support::probe_removed(SCRIPT_ID_ANY)});
+    probe_.load(*sol_);
     dynamic* const probe = make(KILL_CRATE, {});
     sol_->probe_coverage = 40;
     {
@@ -400,14 +408,16 @@ TEST_F(VanishTest, AVanishedObjectHaltsAndWaitsForThePurge)
     EXPECT_EQ(probe->ai_state, AI_STATE_HALT);
     EXPECT_EQ(probe->life_ms, -1);
     EXPECT_EQ(sol_->probe_coverage, 0);
-    EXPECT_EQ(recorded_count("script_fire_removed", probe), 0) << "no script identity";
+    EXPECT_EQ(probe_.runs(*watcher), test_support::probe_runs::none) << "no script identity";
 
     dynamic* const scripted = make(KILL_CRATE, {});
-    scripted->script_id = 7;
+    probe_.identify(*scripted);
+    script_group_flags_set(SCRIPT_GROUP_ACTIVE, scripted->script_id);
     test_support::CapturedDebugLog log(2);
     scripted->vanish();
-    EXPECT_EQ(log.text(), "CRATE.3D vanished\n");
-    EXPECT_EQ(recorded_count("script_fire_removed", scripted), 1);
+    EXPECT_EQ(test_support::without_script_lines(log.text()), "CRATE.3D vanished\n");
+    EXPECT_EQ(probe_.runs(*watcher), test_support::probe_runs::once);
+    EXPECT_FALSE(probe_.flag(*scripted, SCRIPT_GROUP_ACTIVE)) << "the group is no longer active";
 }
 
 TEST_F(VanishTest, CraftOnTheirWayOutAreLostAndTeamUnitsDestroyed)

@@ -25,6 +25,7 @@
 #include "ship/comm_messages.h"
 #include "ship/gamer.h"
 #include "support/object_kit.h"
+#include "support/script_probe.h"
 #include "world/frame_clock.h"
 #include "world/object_groups.h"
 
@@ -132,6 +133,7 @@ protected:
         object->init(sol_, type, nullptr, false);
         object->pos = object->orient.origin = object->prev_pos = pos;
         append(object);
+        probe_.watch(*object, {test_support::probe_destroyed()});
         return object;
     }
 
@@ -143,6 +145,7 @@ protected:
         object->slot = static_cast<int16_t>(n);
         object->pos = object->orient.origin = object->prev_pos = pos;
         append(object);
+        probe_.watch(*object, {test_support::probe_destroyed()});
         return object;
     }
 
@@ -187,8 +190,8 @@ protected:
         return false;
     }
 
-    // The object was destroyed (its removal triggers fired) since the calls were cleared.
-    static bool destroyed(const dynamic* object) { return recorded_count("script_fire_destroyed", object) > 0; }
+    // The object was destroyed: its script's destroyed block ran.
+    bool destroyed(const dynamic* object) const { return probe_.runs(*object) != test_support::probe_runs::none; }
 
     bool light_listed(const dynamic* object) const
     {
@@ -200,6 +203,7 @@ protected:
     }
 
     test_support::ObjectKit kit_;
+    test_support::ScriptProbe probe_;
     std::unique_ptr<GAMER_CLASS> record_;
     ::region* sol_ = nullptr;
     ::region* vega_ = nullptr;

@@ -224,6 +224,9 @@ TEST_F(ObjectUpdateTest, WakingFiresTheFirstUpdateTriggerOnceAndActivationEachTi
 {
     dynamic* const sleeper = make(UPD_TRANSPORT, vec3d{});
     sleeper->coll_flags = 0;
+    probe_.watch(*sleeper, {test_support::probe_first_update(), test_support::probe_activated()});
+    probe_.load(*sol_);
+    const test_support::probe_runs activations[] = {test_support::probe_runs::once, test_support::probe_runs::more};
     for (int wake = 1; wake <= 2; ++wake) {
         SCOPED_TRACE(wake);
         sleeper->status = STATUS_STOWED;
@@ -231,8 +234,8 @@ TEST_F(ObjectUpdateTest, WakingFiresTheFirstUpdateTriggerOnceAndActivationEachTi
         sleeper->update(update_frame_ms);
         EXPECT_EQ(sleeper->status, STATUS_ACTIVE);
         EXPECT_EQ(sleeper->dormant_ms, 0);
-        EXPECT_EQ(recorded_count("script_fire_first_update", sleeper), 1);
-        EXPECT_EQ(recorded_count("script_fire_activated", sleeper), wake);
+        EXPECT_EQ(probe_.runs(*sleeper, 0), test_support::probe_runs::once);
+        EXPECT_EQ(probe_.runs(*sleeper, 1), activations[wake - 1]);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "ship/crew_classes.h"
 #include "support/collision_meshes.h"
 #include "support/object_kit.h"
+#include "support/script_probe.h"
 #include "support/scripted_terrain.h"
 #include "world/frame_clock.h"
 
@@ -165,12 +166,14 @@ TEST_F(PersonPhysicsTest, AirGoesByTheFrameTimeAndNeverBelowZero)
 {
     dynamic person;
     make_person(person);
+    test_support::ScriptProbe probe;
+    probe.watch(person, {test_support::probe_destroyed()});
     person.air_ms = 50;
     person.breathe(500, 100);  // the frame's 33 ms count, not the span passed
     EXPECT_EQ(person.air_ms, 17);
     person.breathe(500, 100);
     EXPECT_EQ(person.air_ms, 0);
-    EXPECT_EQ(recorded_count("script_fire_destroyed", &person), 0);
+    EXPECT_EQ(probe.runs(person), test_support::probe_runs::none);
 }
 
 TEST_F(PersonPhysicsTest, WithoutAirACrewMemberLosesAPointEvery300MsAndDiesAfterAbout30Seconds)
@@ -180,10 +183,12 @@ TEST_F(PersonPhysicsTest, WithoutAirACrewMemberLosesAPointEvery300MsAndDiesAfter
     make_person(person);
     person.crew_index = 0;
     person.air_ms = 0;
+    test_support::ScriptProbe probe;
+    probe.watch(person, {test_support::probe_destroyed()});
 
     int elapsed = 0;
     test_support::CapturedDebugLog log(1);
-    while (recorded_count("script_fire_destroyed", &person) == 0 && elapsed < 40000) {
+    while (probe.runs(person) == test_support::probe_runs::none && elapsed < 40000) {
         person.breathe(frame_ms, 100);
         elapsed += frame_ms;
         if (elapsed == 3003) {
@@ -211,9 +216,11 @@ TEST_F(PersonPhysicsTest, APersonWithoutACrewRecordSuffocatesAtOnceUnlessTesters
         cheats_enabled = c.cheats_and_log ? 1 : 0;
         dynamic person;
         make_person(person);
+        test_support::ScriptProbe probe;
+        probe.watch(person, {test_support::probe_destroyed()});
         person.air_ms = 0;
         person.breathe(frame_ms, 100);
-        EXPECT_EQ(recorded_count("script_fire_destroyed", &person), c.dies ? 1 : 0) << c.what;
+        EXPECT_EQ(probe.runs(person), c.dies ? test_support::probe_runs::once : test_support::probe_runs::none) << c.what;
     }
 }
 

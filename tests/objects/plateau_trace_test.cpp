@@ -7,6 +7,7 @@
 #include "objects/motion_scratch.h"
 #include "objects/recorded_calls.h"
 #include "support/flight_kit.h"
+#include "support/script_probe.h"
 #include "support/scripted_terrain.h"
 #include "terrain/ground_probe.h"
 #include "world/frame_clock.h"
@@ -86,6 +87,8 @@ protected:
 TEST_F(PlateauTrace, ACraftClimbsOverThePlateauAndDescendsBeyondIt)
 {
     const int start_ms = game_ms;
+    test_support::ScriptProbe probe;
+    probe.watch(*craft_, {test_support::probe_destroyed()});
     double lowest_over_plateau = 1e9;
     double lowest_over_land = 1e9;
     while (craft_->pos.x < plateau_trace_edge_x + 4000.0 && game_ms - start_ms < 120000) {
@@ -100,7 +103,7 @@ TEST_F(PlateauTrace, ACraftClimbsOverThePlateauAndDescendsBeyondIt)
     }
     EXPECT_GE(craft_->pos.x, plateau_trace_edge_x + 4000.0) << "it kept going";
     EXPECT_EQ(craft_->level_a, 100) << "no ground collision";
-    EXPECT_EQ(recorded_count("script_fire_destroyed"), 0) << "never destroyed";
+    EXPECT_EQ(probe.runs(*craft_), test_support::probe_runs::none) << "never destroyed";
     // The look-ahead saw the face coming: the craft topped it with room to spare, and held clear of
     // the plateau while its goal beyond the map edge drew it down.
     EXPECT_GT(lowest_over_plateau, 25.0);

@@ -7,6 +7,7 @@
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
 #include "objects/recorded_calls.h"
+#include "support/script_probe.h"
 #include "support/tactical_kit.h"
 #include "world/waypoint_sets.h"
 
@@ -34,6 +35,7 @@ protected:
     }
 
     TacticalKit kit_;
+    test_support::ScriptProbe probe_;
     dynamic* pursuer_ = nullptr;
     dynamic* target_ = nullptr;
 };
@@ -97,9 +99,11 @@ TEST_F(PursuitTest, CarrierCraftBreaksOffInsideItsBreakOffDistanceAndComesBack)
     chase(200.0, 100.0);
     target_->vel = vec3d{};  // closing at 200 m/s: breaks off inside 200 x 2 s + 20 m
     pursuer_->goal = vec3d{0.0, 30.0, 0.0};
+    probe_.identify(*target_);
+    probe_.watch(*pursuer_, {test_support::probe_reach(0, target_->script_id)});
     TacticalKit::frame(pursuer_);
     ASSERT_EQ(pursuer_->ai_state, AI_STATE_BREAK);
-    EXPECT_EQ(recorded_count("script_fire_reach", pursuer_), 1);
+    EXPECT_EQ(probe_.runs(*pursuer_), test_support::probe_runs::once) << "the target counts as reached";
     EXPECT_EQ(pursuer_->jink_timer, 750);
     const int frames = TacticalKit::run(pursuer_, 3000, [&] { return pursuer_->ai_state != AI_STATE_BREAK; });
     EXPECT_LT(frames, 3000);
@@ -160,9 +164,11 @@ TEST_F(PursuitTest, NavigationReachesItsGoalAndMovesTheScriptOn)
 {
     chase(150.0, 0.0);
     pursuer_->order = ORDER_NAVIGATE;
+    probe_.identify(*target_);
+    probe_.watch(*pursuer_, {test_support::probe_reach(0, target_->script_id)}, true);
     TacticalKit::think(pursuer_);
-    EXPECT_EQ(recorded_count("script_fire_reach", pursuer_), 1);
-    EXPECT_EQ(recorded_count("script_next_movement", pursuer_), 1);
+    EXPECT_EQ(probe_.runs(*pursuer_), test_support::probe_runs::once);
+    EXPECT_EQ(pursuer_->move_pc, probe_.waiting(*pursuer_)) << "the program moved on to its next instruction";
 }
 
 class LandingTest : public ::testing::Test {

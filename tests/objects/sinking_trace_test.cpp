@@ -11,6 +11,7 @@
 #include "objects/object_lifetime.h"
 #include "objects/recorded_calls.h"
 #include "support/object_kit.h"
+#include "support/script_probe.h"
 #include "support/scripted_terrain.h"
 #include "world/frame_clock.h"
 
@@ -110,6 +111,8 @@ TEST_F(SinkingTrace, ACarrierListsSinksBowFirstRestsOnTheSeabedAndIsDestroyed)
     EXPECT_LT(std::fabs(carrier_->pos.z - 0.5 * sinking_trace_keel), carrier_->radius);
 
     // Destroyed afloat, it does not explode: it lists for 8 s, rolling over toward 33.75 degrees.
+    test_support::ScriptProbe probe;
+    probe.watch(*carrier_, {test_support::probe_destroyed()});
     carrier_->kill(nullptr, true, "Excessive Damage");
     EXPECT_EQ(carrier_->status, STATUS_ACTIVE);
     const int listed_at = ms_;
@@ -146,13 +149,13 @@ TEST_F(SinkingTrace, ACarrierListsSinksBowFirstRestsOnTheSeabedAndIsDestroyed)
     // After its time on the bottom it is destroyed there, once, and this time it explodes.
     const int bottom_at = ms_ - 101 * sinking_trace_frame_ms;
     test_support::CapturedDebugLog log(1);
-    while (recorded_count("script_fire_destroyed", carrier_) == 0 && ms_ - bottom_at < sinking_trace_seabed_ms + 1000)
+    while (probe.runs(*carrier_) == test_support::probe_runs::none && ms_ - bottom_at < sinking_trace_seabed_ms + 1000)
         frame();
     EXPECT_NEAR(ms_ - bottom_at, sinking_trace_seabed_ms, sinking_trace_frame_ms);
-    EXPECT_EQ(log.text(), "CARRIER.3D destroyed by Sinking\nCARRIER.3D exploded\n");
+    EXPECT_EQ(test_support::without_script_lines(log.text()), "CARRIER.3D destroyed by Sinking\nCARRIER.3D exploded\n");
     for (int i = 0; i < 10; ++i)
         frame();
-    EXPECT_EQ(recorded_count("script_fire_destroyed", carrier_), 1);
+    EXPECT_EQ(probe.runs(*carrier_), test_support::probe_runs::once);
 }
 
 }  // namespace

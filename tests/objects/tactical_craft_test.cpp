@@ -6,9 +6,11 @@
 #include "computers/tacops.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
+#include "mission/script_groups.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
 #include "objects/recorded_calls.h"
+#include "support/script_probe.h"
 #include "support/tactical_kit.h"
 #include "world/waypoint_sets.h"
 
@@ -36,6 +38,7 @@ vec3d tactical_test_nose(const dynamic& object)
 class TacticalCraftTest : public ::testing::Test {
 protected:
     TacticalKit kit_;
+    test_support::ScriptProbe probe_;
 };
 
 TEST_F(TacticalCraftTest, ParkedFighterDriftsButStoresTheOrderState)
@@ -80,14 +83,13 @@ TEST_F(TacticalCraftTest, RoutePointWithoutReachIdIsPassedSilentlyOneWithAnIdSta
     craft->ai_state = AI_STATE_TARGET_SEARCH;
     craft->waypoints_add(vec3d{50.0, 0.0, 0.0}, -1, 0);
     craft->waypoints_add(vec3d{60.0, 0.0, 0.0}, 7, 2);
+    probe_.watch(*craft, {test_support::probe_reach(0, 7), test_support::probe_reach(1, 7)});
     for (int i = 0; i < 3; ++i)
         TacticalKit::think(craft);
     EXPECT_EQ(craft->waypoint_index, 1);
-    EXPECT_EQ(recorded_count("script_fire_reach", craft), 2) << "the first frame passes the point without an id";
-    for (int i = 0; i < recorded_call_count; ++i) {
-        EXPECT_EQ(recorded_calls[i].amount, 7);
-        EXPECT_STREQ(recorded_calls[i].reason, "0") << "a kind 2 point signals without the second flag";
-    }
+    EXPECT_EQ(craft->script_fire_word, 7) << "the point with the id is reached; the one without passed silently";
+    EXPECT_EQ(probe_.runs(*craft, 0), test_support::probe_runs::once) << "frames on the same point signal it once";
+    EXPECT_EQ(probe_.runs(*craft, 1), test_support::probe_runs::none) << "a kind 2 point signals without the second flag";
     EXPECT_EQ(craft->ai_state, AI_STATE_TARGET_SEARCH);
 }
 
@@ -111,16 +113,14 @@ TEST_F(TacticalCraftTest, LandingRoutePointOnAPlanetHandsTheSpotToTheLanding)
     dynamic* const craft = kit_.make(TACTICAL_FIGHTER, kit_.surface(), vec3d{0.0, 0.0, 300.0});
     craft->ai_state = AI_STATE_TARGET_SEARCH;
     craft->waypoints_add(vec3d{300.0, 0.0, 300.0}, 12, 1);
+    probe_.watch(*craft, {test_support::probe_reach(1, 12)});
     TacticalKit::think(craft);
     EXPECT_EQ(craft->ai_state, AI_STATE_LAND);
     EXPECT_EQ(craft->land_reach_id, 12);
     EXPECT_DOUBLE_EQ(craft->entry_point.x, 300.0);
     EXPECT_DOUBLE_EQ(craft->entry_point.z, 0.0) << "the spot lies on the ground";
     EXPECT_EQ(craft->waypoint_index, 1);
-    const recorded_call* const reach = find_recorded("script_fire_reach", craft);
-    ASSERT_NE(reach, nullptr);
-    EXPECT_EQ(reach->amount, 12);
-    EXPECT_STREQ(reach->reason, "1");
+    EXPECT_EQ(probe_.runs(*craft), test_support::probe_runs::once) << "the landing point signals with the second flag";
 }
 
 TEST_F(TacticalCraftTest, WalkingMachinesTurnAndBackUp)
@@ -206,10 +206,12 @@ TEST_F(TacticalCraftTest, EnterOrbitHaltsWithATargetAndEntersOrbitAtThePoint)
     entering->orbit_body = body;
     entering->steer_point = vec3d{8050.0, 0.0, 0.0};
     entering->ai_state = AI_STATE_ENTER_ORBIT;
+    probe_.identify(*body);
+    probe_.watch(*entering, {test_support::probe_reach(0, body->script_id)});
     TacticalKit::think(entering);
     EXPECT_EQ(entering->ai_state, AI_STATE_ORBIT);
     EXPECT_EQ(recorded_count("craft_orbit_entered", entering), 1);
-    EXPECT_EQ(recorded_count("script_fire_reach", entering), 1);
+    EXPECT_EQ(probe_.runs(*entering), test_support::probe_runs::once) << "the body entered is reached";
     EXPECT_DOUBLE_EQ(tacops_cursor.z, 500000.0);
 }
 
@@ -274,9 +276,12 @@ TEST_F(TacticalCraftTest, FlyingToAnObjectArrivesWithinReach)
     craft->target = station;
     craft->order = ORDER_DOCK;
     craft->vel = vec3d{200.0, 0.0, 0.0};
-    const int frames = TacticalKit::run(craft, 2000, [&] { return recorded_count("script_fire_reach", craft) > 0; });
+    probe_.identify(*station);
+    probe_.identify(*craft);
+    probe_.watch(*craft, {test_support::probe_reach(0, station->script_id)});
+    const int frames = TacticalKit::run(craft, 2000, [&] { return probe_.runs(*craft) != test_support::probe_runs::none; });
     EXPECT_LT(frames, 2000);
-    EXPECT_EQ(recorded_count("script_fire_docked", craft), 1) << "the arrival docks it with the station";
+    EXPECT_TRUE(probe_.flag(*craft, SCRIPT_GROUP_DOCKED)) << "the arrival docks it with the station";
     EXPECT_LT(tactical_test_distance(craft->pos, station->pos), 10.0 + 100.0 + 200.0 + 10.0)
         << "arrived within its reach of the station's centre";
 }

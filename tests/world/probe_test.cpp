@@ -13,6 +13,7 @@
 #include "objects/status_text.h"
 #include "region_fixture.h"
 #include "ship/gamer.h"
+#include "support/script_probe.h"
 #include "world/anomalies.h"
 #include "world/probes.h"
 
@@ -201,11 +202,14 @@ TEST_F(ProbeTest, RestartKeepsLaunchedProbesAndRebuildsTheOtherSlots)
     const launcher_setup setups[] = {{10, 196, true}, {10, 9999, true}, {6, 197, true}, {9, 9999, false},
                                      {6, 9999, true}};
     dynamic* probes[5] = {};
+    test_support::ScriptProbe watch;
     for (int n = 0; n < 5; ++n) {
         gamer->probeState[n] = setups[n].state;
         gamer->probeLoad[n] = setups[n].load;
-        if (setups[n].out)
+        if (setups[n].out) {
             probes[n] = probe_out(n, sol_, 196, 3).object;
+            watch.watch(*probes[n], {test_support::probe_destroyed()});
+        }
     }
     for (int n = 5; n < 10; ++n) {
         gamer->probeState[n] = 6;
@@ -217,14 +221,14 @@ TEST_F(ProbeTest, RestartKeepsLaunchedProbesAndRebuildsTheOtherSlots)
 
     // Detached probes are destroyed for good, each once.
     const std::string detached = "PROBE.3D destroyed by Probe Detachment\nPROBE.3D exploded\n";
-    EXPECT_EQ(log.text(), "probe 0 status is 10\nprobe 0 itm is 196\n" + detached + detached + detached);
+    EXPECT_EQ(test_support::without_script_lines(log.text()), "probe 0 status is 10\nprobe 0 itm is 196\n" + detached + detached + detached);
     const probe_slot* const slots = ship().probe_slots;
     EXPECT_EQ(slots[0].object, probes[0]);
     EXPECT_EQ(slots[0].state, 3);
-    EXPECT_EQ(recorded_count("script_fire_destroyed", probes[0]), 0);
+    EXPECT_EQ(watch.runs(*probes[0]), test_support::probe_runs::none);
     EXPECT_EQ(slots[1].object, probes[1]) << "the slot stays with its launcher";
     for (const int n : {1, 2, 4})
-        EXPECT_EQ(recorded_count("script_fire_destroyed", probes[n]), 1) << "destroyed once, launcher " << n;
+        EXPECT_EQ(watch.runs(*probes[n]), test_support::probe_runs::once) << "destroyed once, launcher " << n;
     struct rebuilt {
         int launcher;
         int32_t item;
