@@ -10,6 +10,7 @@
 #include "tools/make_demo_data/logo_video_writer.h"
 #include "tools/make_demo_data/menu_art_writer.h"
 #include "tools/make_demo_data/mission_writer.h"
+#include "tools/make_demo_data/model_effects_art_writer.h"
 #include "tools/make_demo_data/music_writer.h"
 #include "tools/make_demo_data/object_type_writer.h"
 #include "tools/make_demo_data/page_art_writer.h"
@@ -44,6 +45,7 @@ const DemoDataStep steps[] = {
     {"HUD icon sheets and masks", write_hud_art},
     {"mission files", write_missions},
     {"sky boxes", write_skies},
+    {"tag pictures, video and phenomena", write_model_effects_art},
     {"shader lookup textures", [](const DemoDataDirs& d) { return write_lookup_textures(d.out / "data" / "textures"); }},
 };
 
