@@ -195,6 +195,9 @@ struct craft_control {
     int16_t pilot_health = 0;
     int16_t copilot_health = 0;
     int32_t landing_hold_ms = 0;
+    // The craft record's charge x 1000000 while the craft is out; the record takes it back at
+    // recovery.
+    int32_t charge_micro = 0;
     vec3d view_offset{};
     // Outside the saved image: the factor on this craft's type ceiling while it enters a planet's
     // atmosphere (the type record is shared by every craft of the type).

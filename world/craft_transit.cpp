@@ -4,15 +4,6 @@
 #include "objects/dynamic.h"
 #include "objects/recorded_calls.h"
 
-// TODO(stand-in): the launch and stowing sequences are not built yet; the requests are only
-// recorded and no launch starts.
-bool transit_launch(craft_slot& craft, dynamic* launcher, region* where)
-{
-    (void)where;
-    record_call({"transit_launch", &craft, launcher, craft.slot, nullptr, {}});
-    return false;
-}
-
 // TODO(stand-in): recovery is not built yet; the request is only recorded and nothing docks.
 bool dynamic::recover_craft(dynamic* craft)
 {

@@ -14,6 +14,7 @@
 #include "ship/comm_messages.h"
 #include "ship/craft_records.h"
 #include "ship/gamer.h"
+#include "support/asset_classes.h"
 #include "support/object_kit.h"
 
 namespace {
@@ -26,7 +27,9 @@ class PayloadsTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        using test_support::class_of;
         using test_support::object_type;
+        kit_.classes({class_of("OBJECT", 0, {}), class_of("ROVER", 2, {"OBJECT"})});
         kit_.types({object_type("NONE.3D", 0), object_type("SHUTTLE.3D", OBJTYPE_SHUTTLE),
                     object_type("ATV.3D", 18)});
         kit_.regions({"Sol", "Vega"});
@@ -35,6 +38,11 @@ protected:
         vega_ = kit_.region_named("Vega");
         vega_->surface_kind = 7;
         record_ = std::make_unique<GAMER_CLASS>();
+        // The ship carries two ground vehicles of the class ROVER.
+        test_support::command_first_asset_class(
+            *record_, "CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
+                      "    CRAFTS { gv, alliance, ATV.3D, 0, 2 }\n}\n"
+                      "CLASS\n{\n    ASSET { gv, alliance, ROVER, ATV.3D, 0 }\n}\n");
         for (int i = 0; i < craft_records_per_kind; ++i) {
             record_->shuttles[i].init(i);
             record_->vehicles[i].init(i);
@@ -51,6 +59,11 @@ protected:
     {
         comm_messages_flush();
         gamer = nullptr;
+        asset_manager.parse("");
+        craft_slot& vehicle = craft_slots[payloads_first_vehicle_slot + 1];
+        if (vehicle.region != nullptr)
+            vehicle.region->remove_object(&vehicle, false);
+        vehicle.free_parts(false);
         for (dynamic*& unit : craft_slots[0].atv_units)
             unit = nullptr;
         for (dynamic* drone : drones_) {
@@ -253,11 +266,13 @@ TEST_F(PayloadsTest, DeliveringAVehicleLaunchesAReadyOneAndOtherwiseSaysWhy)
         record_->vehicles[1].state = c.state;
         shuttle_->deliver_vehicle();
         EXPECT_EQ(said(), c.message != nullptr ? c.message : "");
-        const recorded_call* const launch = find_recorded("transit_launch");
-        EXPECT_EQ(launch != nullptr, c.message == nullptr);
-        if (launch != nullptr) {
-            EXPECT_EQ(launch->object, &craft_slots[payloads_first_vehicle_slot + 1]);
-            EXPECT_EQ(launch->other, shuttle_);
+        const craft_slot& vehicle = craft_slots[payloads_first_vehicle_slot + 1];
+        EXPECT_EQ(vehicle.deploy_state, c.message == nullptr ? 1 : 0);
+        if (c.message == nullptr) {
+            EXPECT_EQ(vehicle.region, vega_);
+            EXPECT_EQ(vehicle.launcher, shuttle_);
+            EXPECT_EQ(record_->vehicles[1].state, CRAFT_DEPLOYED);
+            EXPECT_EQ(record_->shuttles[0].vehicle, carried_none);
         }
     }
 }
