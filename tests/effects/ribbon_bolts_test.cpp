@@ -22,6 +22,8 @@
 
 namespace {
 
+namespace gpu = platform::gpu;
+
 constexpr int bolt_type = 10;
 constexpr int lightning_type = 19;
 

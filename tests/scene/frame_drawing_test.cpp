@@ -20,6 +20,7 @@
 #include "shell/recording_renderer.h"
 #include "ship/perscan.h"
 #include "support/object_kit.h"
+#include "terrain/pte_interface.h"
 #include "world/region_load.h"
 
 namespace {
@@ -97,7 +98,10 @@ TEST(FrameViewTest, FieldAndNearPlaneByPlaceViewAndZoom)
 TEST_F(FrameDrawingTest, TheFrameSetsViewZeroAndKeepsItsProjection)
 {
     sol_->surface_kind = 7;
+    // The terrain engine counts as started, with no planet data: the surface has no ground.
+    pte_running = 1;
     draw_all();
+    pte_running = 0;
     const GfxView& view = game->view(0);
     EXPECT_FLOAT_EQ(view.fov, 60.0f);
     EXPECT_FLOAT_EQ(view.nearClip, 0.6f);

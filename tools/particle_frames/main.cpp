@@ -1,4 +1,5 @@
-// Renders frames of a spark shower, a moving smoke trail, a spiral, rain and bubbles on the OpenGL device in a hidden
+// Renders frames of a spark shower, a moving smoke trail, a spiral, rain, bubbles, a spark ring,
+// a laser beam, an electric bolt, lightning and a scorch mark on the OpenGL device in a hidden
 // window and writes each as a PNG. Run it with the game's data directory, whose particle
 // textures it loads by name as the game does.
 //
@@ -15,8 +16,13 @@
 #include "core/file_layer.h"
 #include "core/random.h"
 #include "effects/bubbles.h"
+#include "effects/decal.h"
+#include "effects/electric_bolt.h"
+#include "effects/laser.h"
+#include "effects/lightning.h"
 #include "effects/particle_system_list.h"
 #include "effects/smoke.h"
+#include "effects/spark_ring.h"
 #include "effects/sparks.h"
 #include "effects/spiral.h"
 #include "effects/weather_particles.h"
@@ -142,6 +148,70 @@ dvBubbles* bubble_column()
     return new dvBubbles(40, dvVector(-4.0f, -4.0f, 16.0f), &params, 1, "particle_smoke1.tga", 5);
 }
 
+// A ring of sparks turning in the plane facing the camera, drifting up.
+dvSparkRing* spark_ring()
+{
+    SparkRingParams params;
+    params.radius = 2.5f;
+    params.rotateSpeed = 0.5f;
+    params.moveAxis = dvVector(0.0f, 1.0f, 0.0f);
+    params.moveSpeed = 0.3f;
+    params.size = 0.3f;
+    params.decaySpeed = 300.0f;
+    params.lifeTime = 1000.0f;
+    return new dvSparkRing(200, dvVector(0.0f, 1.0f, 18.0f), &params, 0, "particle_fire1.tga", 13);
+}
+
+// A beam across the top of the view that never fades.
+dvLaser* laser_beam()
+{
+    LaserParams params;
+    params.endPoint = dvVector(6.0f, 4.5f, 20.0f);
+    params.thickness = 0.15f;
+    params.endAlpha = 60.0f;
+    params.startAlphaSpeed = params.endAlphaSpeed = 0.0f;
+    params.scrollSpeed = 2.0f;
+    return new dvLaser(dvVector(-6.0f, 3.5f, 16.0f), &params, 0, "lightning.tga", 8);
+}
+
+// An arc between two points below the ring, trembling, laid again every frame it fades out.
+dvElectricity* electric_arc()
+{
+    ElectricityParams params;
+    params.endPoint = dvVector(2.0f, -1.0f, 14.0f);
+    params.thickness = 0.08f;
+    params.spread = 0.3f;
+    params.animStrength = 0.08f;
+    params.alphaSpeed = 0.0f;
+    params.maxTreeDepth = 3;
+    return new dvElectricity(dvVector(-2.0f, -1.0f, 14.0f), &params, 0, "lightning.tga", 10);
+}
+
+// A storm's bolt far off on the right, down to a ground line below the view's middle.
+dvLightning* lightning_bolt()
+{
+    LightningParams params;
+    params.groundHeight = -6.0f;
+    params.halfWidth = 0.12f;
+    params.lifeTime = 1000.0f;
+    params.segmentMin = 0.6f;
+    params.segmentMax = 1.8f;
+    return new dvLightning(dvVector(6.0f, 6.0f, 24.0f), &params, 0, "lightning.tga", 19);
+}
+
+// A scorch mark facing the camera, spreading out through its four pictures.
+dvDecal* scorch_mark()
+{
+    DecalParams params;
+    params.centre = dvVector(-5.0f, -4.0f, 15.0f);
+    params.axisPointU = dvVector(-5.0f, -3.0f, 15.0f);
+    params.axisPointV = dvVector(-4.0f, -4.0f, 15.0f);
+    params.size = 1.2f;
+    params.framesPerSecond = 5.0f;
+    params.holdTime = 1000.0f;
+    return new dvDecal(&params, 1, "scorch");
+}
+
 bool draw_frames(GfxD3D& gfx, const fs::path& out, int frames)
 {
     gfx.setPerspective(60.0f, 1.0f, 1000.0f);
@@ -153,6 +223,11 @@ bool draw_frames(GfxD3D& gfx, const fs::path& out, int frames)
     particle_systems.add(spiral_plume());
     particle_systems.add(rain_shower());
     particle_systems.add(bubble_column());
+    particle_systems.add(spark_ring());
+    particle_systems.add(laser_beam());
+    particle_systems.add(electric_arc());
+    particle_systems.add(lightning_bolt());
+    particle_systems.add(scorch_mark());
     uint64_t now = 1000;
     for (int i = 0; i < frames; ++i) {
         platform::effect_clock_fake(now);
