@@ -175,6 +175,7 @@ TEST_F(TreesTest, EveryKindIsChosenAndNoKindsPlantNoTrees)
         EXPECT_GT(chosen[kind], 0) << "kind " << kind;
 
     pte2FreeTreeList();
+    set_.tree_count = 0;  // its kinds went with the list
     pte2InitTrees();
     EXPECT_EQ(tree_template_count, 0);
     pte2UpdateTrees(out_.data());
