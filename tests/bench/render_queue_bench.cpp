@@ -5,18 +5,13 @@
 // calls (glDrawElementsBaseVertex on Mesa's software rasteriser).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "core/file_layer.h"
+#include "bench/gl_frame_bench.h"
 #include "model/dv_model.h"
 #include "platform/gpu/device_types.h"
-#include "model/model_file.h"
 #include "render/gfx_d3d.h"
-#include "render/host_services.h"
 #include "render/shader_mgr.h"
 #include "support/allocation_watch.h"
 #include "support/game_process.h"
@@ -29,15 +24,6 @@ namespace gpu = platform::gpu;
 
 constexpr int queue_bench_instances = 200;
 constexpr const char* queue_bench_models[] = {"DEMOSHIP.3D", "DEMOSTATION.3D", "JUMP.3D", "BEACON.3D", "CRUISER.3D"};
-
-// The model reader for the preload thread; gives the services as they were.
-HostServices queue_bench_host()
-{
-    const HostServices saved = host_services;
-    host_services.read_model_file = model_read_file;
-    host_services.free_model = model_free;
-    return saved;
-}
 
 class QueueFrame {
 public:
@@ -85,54 +71,24 @@ public:
             queueInstances();
             const long before = test_support::allocations_on_this_thread();
             ShaderMgr::instance()->drawRenderQueue(false);
-            flushAllocations += test_support::allocations_on_this_thread() - before;
+            workAllocations += test_support::allocations_on_this_thread() - before;
         }
         gl.gfx->endScene();
         gl.gfx->device->present();
     }
 
-    // Mean seconds of a frame over n frames.
-    double timeFrames(int n, bool withModels)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < n; ++i)
-            draw(withModels);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / n;
-    }
-
     // Set before the renderer starts: the preload thread reads the files through it.
-    HostServices savedHost = queue_bench_host();
+    HostServices savedHost = install_model_reader();
     test_support::ScopedWorkingDir here;
     test_support::GlRenderer gl;
     std::vector<std::unique_ptr<dvModel>> models;
-    long flushAllocations = 0;
+    long workAllocations = 0;
 };
 
 void render_queue_200_instances_against_empty_frame(benchmark::State& state)
 {
     QueueFrame frame;
-    if (!frame.ok()) {
-        state.SkipWithError("no GL device or no demo data");
-        return;
-    }
-    const double empty = frame.timeFrames(20, false);
-    // Warm: the textures streamed in, the queue and its blocks at their size.
-    frame.draw(true);
-    frame.gl.gfx->startLoaderThreads("Models", true);
-    frame.timeFrames(5, true);
-    const bool counted = test_support::watching_allocations();
-    frame.flushAllocations = 0;
-    long frames = 0;
-    for (auto _ : state) {
-        frame.draw(true);
-        ++frames;
-    }
-    const double full = frame.timeFrames(20, true);
-    state.counters["empty_frame_ms"] = empty * 1000.0;
-    state.counters["queue_frame_ms"] = full * 1000.0;
-    state.counters["ratio"] = empty > 0.0 ? full / empty : 0.0;
-    state.counters["flush_allocations_per_frame"] =
-        counted && frames > 0 ? static_cast<double>(frame.flushAllocations) / static_cast<double>(frames) : -1.0;
+    run_against_empty_frame(state, frame, "queue");
 }
 
 BENCHMARK(render_queue_200_instances_against_empty_frame)->Unit(benchmark::kMillisecond)->Iterations(50);

@@ -7,20 +7,18 @@
 // ship, not yet told apart between the driver and our draw path).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <vector>
 
+#include "bench/gl_frame_bench.h"
 #include "core/fixed_math.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "draw/scene_setup.h"
 #include "draw/sky_box.h"
-#include "model/model_file.h"
 #include "objects/dynamic.h"
 #include "platform/gpu/device_types.h"
 #include "render/gfx_d3d.h"
-#include "render/host_services.h"
 #include "render/shader_mgr.h"
 #include "scene/region_scene.h"
 #include "scene/sky_box.h"
@@ -36,14 +34,6 @@ namespace {
 namespace gpu = platform::gpu;
 
 constexpr int scene_bench_ships = 100;
-
-HostServices scene_bench_host()
-{
-    const HostServices saved = host_services;
-    host_services.read_model_file = model_read_file;
-    host_services.free_model = model_free;
-    return saved;
-}
 
 class SceneFrame {
 public:
@@ -111,52 +101,24 @@ public:
             gl.gfx->setState(RS_ZWRITEENABLE, 1);
             draw_region_scene(&space);
             ShaderMgr::instance()->drawRenderQueue(false);
-            sceneAllocations += test_support::allocations_on_this_thread() - before;
+            workAllocations += test_support::allocations_on_this_thread() - before;
         }
         gl.gfx->endScene();
         gl.gfx->device->present();
     }
 
-    double timeFrames(int n, bool withScene)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < n; ++i)
-            draw(withScene);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / n;
-    }
-
-    HostServices savedHost = scene_bench_host();
+    HostServices savedHost = install_model_reader();
     test_support::ScopedWorkingDir here;
     test_support::GlRenderer gl;
     region space;
     std::vector<std::unique_ptr<dynamic>> ships;
-    long sceneAllocations = 0;
+    long workAllocations = 0;
 };
 
 void scene_100_ships_sky_and_stars_against_empty_frame(benchmark::State& state)
 {
     SceneFrame frame;
-    if (!frame.ok()) {
-        state.SkipWithError("no GL device or no demo data");
-        return;
-    }
-    const double empty = frame.timeFrames(20, false);
-    frame.draw(true);
-    frame.gl.gfx->startLoaderThreads("Models", true);
-    frame.timeFrames(5, true);
-    const bool counted = test_support::watching_allocations();
-    frame.sceneAllocations = 0;
-    long frames = 0;
-    for (auto _ : state) {
-        frame.draw(true);
-        ++frames;
-    }
-    const double full = frame.timeFrames(20, true);
-    state.counters["empty_frame_ms"] = empty * 1000.0;
-    state.counters["scene_frame_ms"] = full * 1000.0;
-    state.counters["ratio"] = empty > 0.0 ? full / empty : 0.0;
-    state.counters["scene_allocations_per_frame"] =
-        counted && frames > 0 ? static_cast<double>(frame.sceneAllocations) / static_cast<double>(frames) : -1.0;
+    run_against_empty_frame(state, frame, "scene");
 }
 
 BENCHMARK(scene_100_ships_sky_and_stars_against_empty_frame)->Unit(benchmark::kMillisecond)->Iterations(30);

@@ -8,9 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +23,7 @@
 #include "render/loader_threads.h"
 #include "render/shader_mgr.h"
 #include "render/texture_entry.h"
+#include "support/effect_files.h"
 #include "support/frame_picture.h"
 #include "support/game_process.h"
 #include "support/gl_renderer.h"
@@ -37,14 +36,6 @@ namespace fs = std::filesystem;
 namespace gpu = platform::gpu;
 
 constexpr uint32_t model_pixels_clear = 0xff102030;
-
-std::string model_pixels_read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 int model_pixels_brightness(uint32_t argb)
 {
@@ -61,13 +52,10 @@ protected:
         const fs::path demo = test_support::demo_data_dir();
         if (!fs::exists(demo / "Models" / "DEMOSHIP.3D"))
             GTEST_SKIP() << "demo data not built";
-        const fs::path shaders = fs::path(__FILE__).parent_path() / "../../data/tree/data/shaders";
-        for (const auto& entry : fs::directory_iterator(shaders))
-            data.write("shaders" / entry.path().filename(), model_pixels_read(entry.path()));
-        for (const char* file : {"DEMOSHIP.3D", "DEMOSHIP.bmp", "MARINE.3D", "MARINE.ini"})
-            data.write(fs::path("Models") / file, model_pixels_read(demo / "Models" / file));
+        test_support::copy_demo_effect_files(data);
+        test_support::copy_demo_files(data, "Models", {"DEMOSHIP.3D", "DEMOSHIP.bmp", "MARINE.3D", "MARINE.ini"});
         for (const auto& entry : fs::directory_iterator(demo / "Models" / "Animations"))
-            data.write(fs::path("Models") / "Animations" / entry.path().filename(), model_pixels_read(entry.path()));
+            data.write(fs::path("Models") / "Animations" / entry.path().filename(), test_support::read_file(entry.path()));
         // The decay pattern rises from left to right across the texture.
         std::vector<uint32_t> pattern(64 * 4);
         for (size_t i = 0; i < pattern.size(); ++i)
@@ -314,7 +302,7 @@ TEST_F(ModelPixelsTest, TheShipDrawnIntoTheVirtualBackBufferIsPresented)
         ship.draw(true, true, 0.0f, true, true);
     });
     gfx->flip(backBuffer, 0, 0);
-    const std::string ppm = model_pixels_read(data.path() / "frame.ppm");
+    const std::string ppm = data.read("frame.ppm");
     const test_support::FramePixels shown = test_support::frame_pixels(ppm);
     ASSERT_EQ(shown.width, static_cast<size_t>(screen_w));
     const auto colour = [&](size_t x, size_t y) {

@@ -8,9 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +28,7 @@
 #include "scene/region_scene.h"
 #include "scene/sky_box.h"
 #include "scene/starfield.h"
+#include "support/effect_files.h"
 #include "support/game_process.h"
 #include "support/gl_renderer.h"
 #include "support/image_files.h"
@@ -46,14 +45,6 @@ namespace gpu = platform::gpu;
 constexpr uint32_t scene_sky_front = 0xff0000ff;
 constexpr uint32_t scene_sky_other = 0xff00ff00;
 constexpr float scene_ship_depth = 60.0f;
-
-std::string scene_pixels_read(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 bool scene_pixels_near(uint32_t a, uint32_t b)
 {
@@ -74,11 +65,8 @@ protected:
         const fs::path demo = test_support::demo_data_dir();
         if (!fs::exists(demo / "Models" / "DEMOSHIP.3D"))
             GTEST_SKIP() << "demo data not built";
-        const fs::path shaders = fs::path(__FILE__).parent_path() / "../../data/tree/data/shaders";
-        for (const auto& entry : fs::directory_iterator(shaders))
-            data.write("shaders" / entry.path().filename(), scene_pixels_read(entry.path()));
-        for (const char* file : {"DEMOSHIP.3D", "DEMOSHIP.bmp", "DEMOSTATION.3D", "DEMOSTATION.bmp"})
-            data.write(fs::path("Models") / file, scene_pixels_read(demo / "Models" / file));
+        test_support::copy_demo_effect_files(data);
+        test_support::copy_demo_files(data, "Models", {"DEMOSHIP.3D", "DEMOSHIP.bmp", "DEMOSTATION.3D", "DEMOSTATION.bmp"});
         const char* const suffixes[] = {"_BK", "_FR", "_LF", "_RT", "_DN", "_UP"};
         for (const char* suffix : suffixes) {
             const uint32_t colour = std::string(suffix) == "_UP" ? scene_sky_front : scene_sky_other;

@@ -3,29 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/gpu/constant_table.h"
 #include "platform/gpu/effect.h"
 #include "render/shader_mgr.h"
 #include "render/shader_program.h"
+#include "support/effect_files.h"
 #include "support/gl_renderer.h"
 
 namespace {
 
 namespace gpu = platform::gpu;
-
-std::string shader_data_file(const char* name)
-{
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "../../data/tree/data/shaders" / name;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 constexpr const char* shader_data_effects[] = {"DLight.fx", "blit.fx"};
 constexpr const char* shader_data_programs[] = {
@@ -64,12 +53,12 @@ protected:
 TEST_F(ShaderDataTest, EveryProgramOfTheDataTreeBuilds)
 {
     for (const char* name : shader_data_effects) {
-        const std::string text = shader_data_file(name);
+        const std::string text = test_support::demo_effect_file(name);
         ASSERT_FALSE(text.empty()) << name;
         std::string errors;
         EXPECT_NE(gpu::Effect::create(gfx->device, text.c_str(), text.size(), &errors), nullptr) << name << ": " << errors;
     }
-    std::string text = shader_data_file("pos.vsh");
+    std::string text = test_support::demo_effect_file("pos.vsh");
     std::string body;
     gpu::ConstantTable table;
     std::string errors;
@@ -79,7 +68,7 @@ TEST_F(ShaderDataTest, EveryProgramOfTheDataTreeBuilds)
     ASSERT_EQ(gfx->device->create_vertex_shader(body.c_str(), &vs), gpu::ok) << "pos.vsh";
     vs->release();
     for (const char* name : shader_data_programs) {
-        text = shader_data_file(name);
+        text = test_support::demo_effect_file(name);
         ASSERT_TRUE(gpu::read_shader_entry(text.c_str(), text.size(), gpu::ShaderStage::vertex, "vs_main", &body,
             &table, &errors)) << name << ": " << errors;
         ASSERT_EQ(gfx->device->create_vertex_shader(body.c_str(), &vs), gpu::ok) << name;
@@ -137,7 +126,7 @@ protected:
     {
         for (const char* name : {"DLight.fx", "pos.vsh", "planet_2_0_hi.vsh", "planetCloud_2_0.vsh",
                  "planetglow_2_0.vsh", "planetGlowFade_2_0.vsh"})
-            data.write(std::string("shaders/") + name, shader_data_file(name));
+            data.write(std::string("shaders/") + name, test_support::demo_effect_file(name));
         GlRendererTest::SetUp();
     }
 };

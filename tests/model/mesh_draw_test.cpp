@@ -4,10 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +16,7 @@
 #include "render/scene_light.h"
 #include "render/shader_mgr.h"
 #include "render/shader_program.h"
+#include "support/effect_files.h"
 #include "support/image_files.h"
 #include "support/temp_dir.h"
 #include "tests/render/render_fixture.h"
@@ -26,14 +24,6 @@
 namespace {
 
 namespace gpu = platform::gpu;
-
-std::string mesh_draw_repository_file(const char* relative)
-{
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "../.." / relative, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Stands for an effects-manager program being current; never dereferenced.
 ShaderProgram* mesh_draw_some_program()
@@ -47,7 +37,7 @@ protected:
     void SetUp() override
     {
         RendererTest::SetUp();
-        data.write("shaders/skelanim.fx", mesh_draw_repository_file("data/tree/data/shaders/skelanim.fx"));
+        data.write("shaders/skelanim.fx", test_support::demo_effect_file("skelanim.fx"));
         const std::vector<uint32_t> texels(16, 0xff808080u);
         for (const char* file : {"decay.png", "deathfx.png", "transportfx.png"})
             data.write(std::string("shaders/") + file, test_support::png_file(4, 4, texels));

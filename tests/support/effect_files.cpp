@@ -1,19 +1,29 @@
 #include "support/effect_files.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "support/temp_dir.h"
 
 namespace test_support {
 
+namespace {
+
+std::filesystem::path demo_effect_folder()
+{
+    return std::filesystem::path(__FILE__).parent_path() / "../../data/tree/data/shaders";
+}
+
+}  // namespace
+
 std::string demo_effect_file(const char* name)
 {
-    const std::filesystem::path path =
-        std::filesystem::path(__FILE__).parent_path() / "../../data/tree/data/shaders" / name;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return read_file(demo_effect_folder() / name);
+}
+
+void copy_demo_effect_files(const TempDir& data)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(demo_effect_folder()))
+        data.write("shaders" / entry.path().filename(), read_file(entry.path()));
 }
 
 }  // namespace test_support

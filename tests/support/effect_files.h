@@ -5,8 +5,13 @@
 
 namespace test_support {
 
+class TempDir;
+
 // The text of data/tree/data/shaders/<name>; empty when there is none.
 std::string demo_effect_file(const char* name);
+
+// Copies every file of data/tree/data/shaders into the folder's "shaders".
+void copy_demo_effect_files(const TempDir& data);
 
 // Every effect file the effects manager loads.
 inline constexpr const char* demo_effect_names[] = {

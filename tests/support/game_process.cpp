@@ -6,9 +6,10 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <thread>
 #include <utility>
+
+#include "support/temp_dir.h"
 
 extern char** environ;
 
@@ -162,10 +163,7 @@ bool wait_for_text(const std::filesystem::path& file, const std::string& text, s
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream content;
-        content << in.rdbuf();
-        if (content.str().find(text) != std::string::npos)
+        if (read_file(file).find(text) != std::string::npos)
             return true;
         if (std::chrono::steady_clock::now() > deadline)
             return false;
@@ -181,6 +179,13 @@ std::filesystem::path game_executable()
 std::filesystem::path demo_data_dir()
 {
     return DEEPFIELD_DATA_DIR;
+}
+
+void copy_demo_files(const TempDir& data, const std::filesystem::path& folder,
+    std::initializer_list<const char*> files)
+{
+    for (const char* file : files)
+        data.write(folder / file, read_file(demo_data_dir() / folder / file));
 }
 
 }  // namespace test_support

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -66,5 +67,11 @@ bool wait_for_text(const std::filesystem::path& file, const std::string& text, s
 // The built game and its demo data directory.
 std::filesystem::path game_executable();
 std::filesystem::path demo_data_dir();
+
+class TempDir;
+
+// Copies the named files of a demo data folder into the same folder below `data`.
+void copy_demo_files(const TempDir& data, const std::filesystem::path& folder,
+    std::initializer_list<const char*> files);
 
 }  // namespace test_support

@@ -1,27 +1,15 @@
 #include "support/gl_renderer.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "core/file_layer.h"
 #include "draw/g2d_batch.h"
 #include "render/d3d_enumeration.h"
+#include "support/effect_files.h"
 
 namespace test_support {
 
 namespace {
 
 namespace gpu = platform::gpu;
-
-std::string repository_file(const char* relative)
-{
-    const std::filesystem::path path = std::filesystem::path(__FILE__).parent_path() / "../.." / relative;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The 2-D batches of one vertex type share one buffer for the run; a new device needs its own.
 template <typename Batch>
@@ -88,7 +76,7 @@ std::vector<uint32_t> GlRenderer::screen()
 
 void GlRendererTest::SetUp()
 {
-    data.write("shaders/blit.fx", repository_file("data/tree/data/shaders/blit.fx"));
+    data.write("shaders/blit.fx", demo_effect_file("blit.fx"));
     workingDir = std::make_unique<ScopedWorkingDir>(data.path());
     renderer_ = std::make_unique<GlRenderer>(screen_w, screen_h);
     ASSERT_TRUE(renderer_->ok()) << SDL_GetError();

@@ -33,7 +33,12 @@ std::filesystem::path TempDir::write(const std::filesystem::path& relative, std:
 
 std::string TempDir::read(const std::filesystem::path& relative) const
 {
-    std::ifstream in(path_ / relative, std::ios::binary);
+    return read_file(path_ / relative);
+}
+
+std::string read_file(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();

@@ -26,6 +26,9 @@ private:
     std::filesystem::path path_;
 };
 
+// The whole content of a file ("" when it does not exist).
+std::string read_file(const std::filesystem::path& path);
+
 // Runs a scope with the process's working directory set to a folder, restoring it afterwards.
 class ScopedWorkingDir {
 public:

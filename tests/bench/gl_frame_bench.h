@@ -1,0 +1,61 @@
+// What the OpenGL frame benchmarks share: the model reader for the preload thread, and a run that
+// times frames with and without the work against each other and counts the work's allocations.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+#include "model/model_file.h"
+#include "render/host_services.h"
+#include "support/allocation_watch.h"
+
+// Sets the model reader the preload thread uses; gives back the services as they were.
+inline HostServices install_model_reader()
+{
+    const HostServices saved = host_services;
+    host_services.read_model_file = model_read_file;
+    host_services.free_model = model_free;
+    return saved;
+}
+
+// Mean seconds of a frame over n frames.
+template <class Frame>
+double mean_frame_seconds(Frame& frame, int n, bool withWork)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i)
+        frame.draw(withWork);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / n;
+}
+
+// Frame: `ok()`, `draw(bool withWork)`, its `gl` renderer and the `workAllocations` its draw adds
+// to. Reports "empty_frame_ms", "<name>_frame_ms", their "ratio" and "<name>_allocations_per_frame"
+// (-1 where this build does not count allocations).
+template <class Frame>
+void run_against_empty_frame(benchmark::State& state, Frame& frame, const std::string& name)
+{
+    if (!frame.ok()) {
+        state.SkipWithError("no GL device or no demo data");
+        return;
+    }
+    const double empty = mean_frame_seconds(frame, 20, false);
+    // Warm: the textures streamed in, the queue and its blocks at their size.
+    frame.draw(true);
+    frame.gl.gfx->startLoaderThreads("Models", true);
+    mean_frame_seconds(frame, 5, true);
+    const bool counted = test_support::watching_allocations();
+    frame.workAllocations = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        frame.draw(true);
+        ++frames;
+    }
+    const double full = mean_frame_seconds(frame, 20, true);
+    state.counters["empty_frame_ms"] = empty * 1000.0;
+    state.counters[name + "_frame_ms"] = full * 1000.0;
+    state.counters["ratio"] = empty > 0.0 ? full / empty : 0.0;
+    state.counters[name + "_allocations_per_frame"] =
+        counted && frames > 0 ? static_cast<double>(frame.workAllocations) / static_cast<double>(frames) : -1.0;
+}
