@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/diagnostics.h"
+#include "effects/fast_effects.h"
 #include "model/mesh.h"
 #include "model/model_registry.h"
 #include "model/model_tag.h"
@@ -185,8 +186,9 @@ void dvModel::boundsFromHiddenTags()
 void dvModel::destroyEffects()
 {
     dropTrails();
-    // TODO(stand-in): the effects of the list are deleted by the effects manager when they
-    // finish, without telling the node; until they do, the node cannot delete them safely.
+    // The effects manager still runs and deletes them; they must not reach back into this node.
+    for (dvFastEffect* const effect : effectList)
+        effect->model = nullptr;
     effectList.clear();
     if (alphaRampTexture >= 0 && renderer != nullptr)
         renderer->releaseTexture(alphaRampTexture);

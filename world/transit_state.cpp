@@ -46,7 +46,8 @@ void transit_shield_glow(dynamic& craft, const dvVector& direction)
         craft.impact_effect(vec3d{}, vec3d{});
         return;
     }
-    craft.impact_word->flash(dvVector(0.0f, 0.0f, 0.0f), direction, 1.0f);
+    // The shield lights on the side of the point; the flash itself takes no direction.
+    craft.impact_word->flash(direction, direction, 1.0f);
 }
 
 void transit_spin_camera()

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "effects/effects_manager.h"
+#include "effects/fast_effects.h"
 #include "model/draw_effects.h"
 #include "model/dv_model.h"
 #include "model/electricity.h"
@@ -22,23 +23,29 @@ uint32_t electric_test_clock()
     return electric_test_now;
 }
 
-// A node whose mesh is one right triangle of the given leg, with a box of the given diagonal.
+// A mesh of one right triangle of the given leg.
+dvMesh* electric_test_mesh(const char* meshName, float leg)
+{
+    auto* const mesh = new dvMesh();
+    mesh->addRef();
+    mesh->name = meshName;
+    mesh->flags = MESH_ALWAYS_DRAWN;
+    const float corners[3][3] = {{0, 0, 0}, {leg, 0, 0}, {0, leg, 0}};
+    for (const auto& p : corners) {
+        RenderVertex& v = mesh->renderVertices.emplace_back();
+        v.position[0] = p[0];
+        v.position[1] = p[1];
+        v.position[2] = p[2];
+    }
+    mesh->indices = {0, 1, 2};
+    return mesh;
+}
+
+// A node with that mesh and a box of the given diagonal.
 struct ElectricNode {
     ElectricNode(float diagonal, const char* meshName = "hull", float leg = 10.0f)
     {
-        auto* const mesh = new dvMesh();
-        mesh->addRef();
-        mesh->name = meshName;
-        mesh->flags = MESH_ALWAYS_DRAWN;
-        const float corners[3][3] = {{0, 0, 0}, {leg, 0, 0}, {0, leg, 0}};
-        for (const auto& p : corners) {
-            RenderVertex& v = mesh->renderVertices.emplace_back();
-            v.position[0] = p[0];
-            v.position[1] = p[1];
-            v.position[2] = p[2];
-        }
-        mesh->indices = {0, 1, 2};
-        node.mesh = mesh;
+        node.mesh = electric_test_mesh(meshName, leg);
         node.boundsMax = dvVector(diagonal, 0.0f, 0.0f);
     }
     ~ElectricNode()
@@ -121,6 +128,25 @@ TEST_F(ElectricityTest, EveryBoltThrowsASparkEveryThreeMillisecondsToThreeSecond
     for (const int32_t due : n.node.sparkTimes) {
         EXPECT_GE(due, 13006);
         EXPECT_LE(due, 16006);
+    }
+}
+
+// A node deleted while its sparks run on: the effects manager deletes them later, and they
+// must not detach from the freed node then.
+TEST_F(ElectricityTest, SparksOutlivingTheirNodeNoLongerReachIt)
+{
+    auto* const node = new dvModel();
+    node->mesh = electric_test_mesh("hull", 10.0f);
+    node->boundsMax = dvVector(2000.0f, 0.0f, 0.0f);
+    node->drawElectricity();
+    electric_test_now = 13003;
+    node->drawElectricity();
+    const std::vector<dvFastEffect*> sparks = node->effectList;
+    ASSERT_EQ(sparks.size(), 8u);
+    delete node;
+    for (dvFastEffect* const spark : sparks) {
+        EXPECT_EQ(spark->model, nullptr);
+        effects_manager.destroyEffect(spark);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "draw/scene_view.h"
+#include "effects/shield_effects.h"
 #include "frontend/screen_dispatch.h"
 #include "frontend/screens.h"
 #include "objects/craft_slots.h"
@@ -167,6 +168,22 @@ TEST_F(TransitTest, PlanetfallRunsItsThreeStages)
     EXPECT_EQ(control().in_transition, 0);
     EXPECT_FLOAT_EQ(craft_type_ceiling(craft_), transit_test_ceiling);
     EXPECT_FLOAT_EQ(object_types[TRANSIT_FIGHTER].ceiling, transit_test_ceiling);
+}
+
+// The shield of a craft on its way down glows below it: the flash is placed at the glow's point.
+TEST_F(TransitTest, TheShieldGlowsOnTheSideOfItsPointDuringPlanetfall)
+{
+    auto* const shield = new dvFastShield(nullptr);
+    craft_.impact_word = shield;
+    transit_planetfall(body_.pos);
+    transit_update();
+    dvVector below(0.0f, -5.0f, 1.0f);
+    below.normalize();
+    EXPECT_FLOAT_EQ(shield->hitPoint.y, below.y);
+    EXPECT_FLOAT_EQ(shield->hitPoint.z, below.z);
+    EXPECT_FLOAT_EQ(shield->flashTime, 0.0f);
+    craft_.impact_word = nullptr;
+    delete shield;
 }
 
 // Clearing the camera's object ends the stage in the next frame: the orbit goes straight into
