@@ -1,8 +1,9 @@
 // Sixty seconds of 33 ms frame passes over a kit region, run by the real frame pass: a fighter
 // sent to strike a station, a tug towing a pod until it lets go at 30 s, a missile homing on the
-// station until its life runs out at 20 s, and an abandoned fighter that vanishes at 45 s. The status,
-// hull and position of each object are taken every second, and the debug log shows the lines of
-// the targetting, the lost lock and the vanished derelict.
+// station until it strikes it, a second missile with no target flying clear of everything until its
+// life runs out at 20 s, and an abandoned fighter that vanishes at 45 s. The status, hull and position
+// of each object are taken every second, and the debug log shows the lines of the targetting, the
+// strike, the lost lock, the spent missile and the vanished derelict.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,6 +41,8 @@ constexpr int pass_trace_seconds = 60;
 constexpr int pass_trace_release_s = 30;
 constexpr int pass_trace_abandon_ms = 45000;
 constexpr int32_t pass_trace_missile_life_ms = 20000;
+// The homing missile closes 5,000 m on the station well within this.
+constexpr int pass_trace_strike_s = 5;
 
 class RegionPassTraceTest : public testing::Test {
 protected:
@@ -141,8 +144,6 @@ protected:
 
 TEST_F(RegionPassTraceTest, AMinuteOfFighterStationTugPodMissileAndDerelict)
 {
-    GTEST_SKIP() << "with model instances the missile now strikes an object before its 20 s run out; the trace "
-                    "needs a missile path clear of the others";
     test_support::CapturedDebugLog log(1);
     dynamic* const station = make(pass_trace_station, vec3d{3000.0, 0.0, 0.0});
     station->order = ORDER_HOLD;
@@ -159,8 +160,12 @@ TEST_F(RegionPassTraceTest, AMinuteOfFighterStationTugPodMissileAndDerelict)
     dynamic* const missile = make(pass_trace_missile, vec3d{-2000.0, 0.0, 0.0});
     missile->target = station;
     missile->life_ms = pass_trace_missile_life_ms;
-    // The spent missile is purged before the log is read.
+    // Far above the others, so its straight flight meets nothing.
+    dynamic* const spent = make(pass_trace_missile, vec3d{0.0, 0.0, 20000.0});
+    spent->life_ms = pass_trace_missile_life_ms;
+    // Both missiles are purged before the log is read.
     const std::string missile_name = object_display_name(missile);
+    const std::string spent_name = object_display_name(spent);
     // A disabled fighter: no crew mends it, and it is not so broken that it is given up anew.
     dynamic* const derelict = make(pass_trace_fighter, vec3d{0.0, 5000.0, 0.0});
     derelict->order = ORDER_HOLD;
@@ -182,7 +187,8 @@ TEST_F(RegionPassTraceTest, AMinuteOfFighterStationTugPodMissileAndDerelict)
         SCOPED_TRACE(second);
         trace.push_back("t=" + std::to_string(second) + " s");
         for (const auto& [name, object] : {std::pair<const char*, dynamic*>{"fighter", fighter}, {"station", station},
-                                          {"tug", tug}, {"pod", pod}, {"missile", missile}, {"derelict", derelict}}) {
+                                          {"tug", tug}, {"pod", pod}, {"missile", missile}, {"spent", spent},
+                                          {"derelict", derelict}}) {
             trace.push_back("  " + row(name, object));
             if (listed(object))
                 ASSERT_TRUE(std::isfinite(object->pos.x) && std::isfinite(object->pos.y) && std::isfinite(object->pos.z))
@@ -200,7 +206,9 @@ TEST_F(RegionPassTraceTest, AMinuteOfFighterStationTugPodMissileAndDerelict)
             EXPECT_EQ(pod->towed_by, nullptr);
         }
         if (second * 1000 < pass_trace_missile_life_ms)
-            EXPECT_EQ(missile->status, STATUS_ACTIVE);
+            EXPECT_EQ(spent->status, STATUS_ACTIVE);
+        if (second >= pass_trace_strike_s)
+            EXPECT_FALSE(listed(missile) && missile->status == STATUS_ACTIVE) << "the missile missed the station";
         if (second == 1) {
             vec3d apart;
             EXPECT_LT(vec3d_length(vec3d_sub(apart, missile->pos, station->pos)), 5000.0f) << "the missile did not close in";
@@ -216,7 +224,9 @@ TEST_F(RegionPassTraceTest, AMinuteOfFighterStationTugPodMissileAndDerelict)
               std::string::npos);
     EXPECT_NE(lines.find(std::string(object_display_name(pod)) + " lost tractor lock\n"), std::string::npos);
     EXPECT_NE(lines.find("Disabled/SOS object "), std::string::npos);
-    EXPECT_NE(lines.find(missile_name + " destroyed by Self-Detonation\n"), std::string::npos);
+    EXPECT_NE(lines.find("unit hit on " + std::string(object_display_name(station)) + " by weapon\n"), std::string::npos);
+    EXPECT_NE(lines.find(missile_name + " destroyed by Collision\n"), std::string::npos);
+    EXPECT_NE(lines.find(spent_name + " destroyed by Self-Detonation\n"), std::string::npos);
     for (const std::string& line : trace)
         std::printf("%s\n", line.c_str());
 }

@@ -4,7 +4,6 @@
 // region's own pass purges what is gone.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,17 +26,7 @@
 
 namespace {
 
-enum : int { trace_none, trace_fighter, trace_freighter, trace_frag01 };
-
-// The sixteen kinds of fragment a wreck with a model throws out.
-constexpr int trace_fragment_kinds = 16;
-
-std::string trace_fragment_name(int n, const char* suffix)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "FRAG%02d%s", n, suffix);
-    return name;
-}
+enum : int { trace_none, trace_fighter, trace_freighter };
 
 constexpr int16_t trace_region_active = 0x02;
 
@@ -49,20 +38,15 @@ protected:
         ASSERT_NO_FATAL_FAILURE(RecordingRendererTest::SetUp());
         using test_support::class_of;
         using test_support::object_type;
-        std::vector<test_support::class_source> classes = {class_of("OBJECT", 0, {}),
-            class_of("FIGHTER", trace_fighter, {"OBJECT"}), class_of("FREIGHTER", trace_freighter, {"OBJECT"})};
-        std::vector<object_type_source> types = {
-            object_type("NONE.3D", 0), object_type("FIGHTER.3D", 22), object_type("FREIGHT.3D", 21)};
-        for (int n = 1; n <= trace_fragment_kinds; ++n) {
-            classes.push_back(class_of(trace_fragment_name(n, ""), trace_frag01 + n - 1, {"OBJECT"}));
-            types.push_back(object_type(trace_fragment_name(n, ".3D"), 1));
-        }
-        kit_.classes(classes);
-        kit_.types(types);
+        kit_.classes({class_of("OBJECT", 0, {}), class_of("FIGHTER", trace_fighter, {"OBJECT"}),
+                      class_of("FREIGHTER", trace_freighter, {"OBJECT"})});
+        kit_.types({object_type("NONE.3D", 0), object_type("FIGHTER.3D", 22), object_type("FREIGHT.3D", 21)});
         kit_.regions({"Sol", "Vega"});
         kit_.craft_slots();
-        // The kit owns its groups: a flush must never take them.
-        kit_.group("FIGHTER.3D", 10.0f, test_support::model_node("F"))->flags |= OBJECT_GROUP_KEEP;
+        // The kit owns its groups: a flush must never take them. The fighters have no model, so their
+        // wrecks are counted down by the region's ageing that this trace follows; a wreck with a model
+        // takes its status from its break-apart clock instead.
+        kit_.group("FIGHTER.3D", 10.0f, nullptr)->flags |= OBJECT_GROUP_KEEP;
         sol_ = region_load(kit_.region_named("Sol"), false, false);
         vega_ = region_load(kit_.region_named("Vega"), false, false);
 
@@ -131,8 +115,6 @@ protected:
 
 TEST_F(RegionTraceTest, AFormationIsMadeItsLeaderAgesAndIsPurgedThenTheRest)
 {
-    GTEST_SKIP() << "with model instances an aged-out object breaks apart into fragments and its status at the "
-                    "purge differs; the trace waits for its steps to be read again";
     dynamic* const freighter = sol_->create_object(trace_freighter, {5000, 0, 0}, {5001, 0, 0});
     names_[freighter] = "freighter";
     dynamic* const leader =
@@ -187,8 +169,6 @@ TEST_F(RegionTraceTest, AFormationIsMadeItsLeaderAgesAndIsPurgedThenTheRest)
 
 TEST_F(RegionTraceTest, OnlyTheRegionShownAgesItsWrecks)
 {
-    GTEST_SKIP() << "with model instances an aged-out object breaks apart into fragments and its status at the "
-                    "purge differs; the trace waits for its steps to be read again";
     dynamic* const here = sol_->create_object(trace_fighter, {100, 0, 0}, {101, 0, 0});
     dynamic* const there = vega_->create_object(trace_fighter, {100, 0, 0}, {101, 0, 0});
     here->status = STATUS_DESTROYED;

@@ -85,8 +85,6 @@ void save_slot_three(const test_support::DemoGameRun& run, const std::function<b
 
 TEST(NewProfileSmoke, ANamedRoamProfileStartsSavesItsSlotsAndIsListedByTheNextRun)
 {
-    GTEST_SKIP() << "since the mission triggers, launches and model instances landed together, Ctrl+G takes no "
-                    "photo after the profile's start; the cause is not found yet";
     test_support::DemoGameRun run;
     ASSERT_TRUE(run.start_at_menu());
     const test_support::InputScript& script = run.script();

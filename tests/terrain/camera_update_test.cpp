@@ -9,6 +9,7 @@
 #include "core/vec3d.h"
 #include "draw/camera_view.h"
 #include "mission/save_file_globals.h"
+#include "terrain/pte_climate.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_interface.h"
 #include "terrain/pte_planet_load.h"
@@ -105,6 +106,13 @@ TEST_F(CameraUpdateTest, TheClockRunsInThePlanetsDay)
         pte_update_camera(&surface(c.planet, c.item_day), viewer_, 0, 1);
         EXPECT_EQ(terrain.clock, c.clock) << c.planet << " " << c.item_day;
     }
+}
+
+TEST_F(CameraUpdateTest, AClockPastTwoToTheThirtyOneMillisecondsIsHandedOnModuloTwoToTheThirtyTwo)
+{
+    game_minute = 18544140;  // the demo campaign's start
+    pte_update_camera(&surface("Terra", 1440), viewer_, 0, 1);
+    EXPECT_EQ(game_time_ms, 1364270816);  // 18,544,140,000 - 4 * 2^32
 }
 
 TEST_F(CameraUpdateTest, AFarEyeIsNotFollowed)
