@@ -206,7 +206,7 @@ void pte2DriftWeather()
         weather_value = static_cast<float>(weather_level);
     }
     const bool timed = weather_last_time > 0;
-    const float elapsed_ms = timed ? static_cast<float>(game_time_ms - weather_last_time) : 0.0f;
+    const float elapsed_ms = timed ? static_cast<float>(static_cast<int32_t>(static_cast<uint32_t>(game_time_ms) - static_cast<uint32_t>(weather_last_time))) : 0.0f;
     float step = (weather_value < weather_target ? weather_rate : -weather_rate) * (elapsed_ms / climate_ms_per_unit);
     if (weather_hold > 0.0f) {
         weather_hold -= elapsed_ms * climate_seconds_per_minute / climate_ms_per_unit;

@@ -187,7 +187,8 @@ int pte_update_camera(region* where, const frame3d& viewer, uint8_t no_lift, uin
     interface_follow_region(*where);
     if (pte_planet == nullptr)
         return 0;
-    pte2SetGameTime(static_cast<int>(game_minute * 1000LL));  // a campaign's clock passes 2^31 ms: kept modulo 2^32
+    // Years into a campaign the milliseconds pass 2^31: they wrap as the weather drift expects.
+    pte2SetGameTime(static_cast<int>(static_cast<uint32_t>(game_minute) * 1000u));
     interface_destroy_if_marked(*where);
     const double half = terrain.map_blocks * 256.0 * 800.0 * 0.5;
     pte_half_map = half;

@@ -119,9 +119,9 @@ TEST_F(DemoMissionTest, DemoLoadsWholeIntoTheDemoWorld)
     EXPECT_NE(log.text().find("Mission object 2049"), std::string::npos);
     EXPECT_EQ(regions[2].generator_count, 1);
     EXPECT_NE(log.text().find("Debris 2,5,2,Vega Debris Field"), std::string::npos);
-    EXPECT_EQ(campaign_step_count, 2);
+    EXPECT_EQ(campaign_step_count, 3);
     EXPECT_STREQ(script_string(campaign_steps[0].log_entries[0]),
-                 "Report to the Sol patrol and escort the hauler to the gate.");
+                 "Stand by on Terra while the Sol patrol launches its wing.");
     ASSERT_NE(minute_events, nullptr);
     EXPECT_EQ(minute_events->kind, EVENT_ONE_OFF);
 }
