@@ -9,6 +9,7 @@
 #include "render/gfx.h"
 #include "terrain/pte_map_files.h"
 #include "terrain/pte_tokenizer.h"
+#include "terrain/terrain_shader_set.h"
 
 fine_grid_state fine_grid;
 uint8_t coastal_heights[pte_coast_height_bytes];
@@ -118,6 +119,7 @@ void pte2InitCoastalHeights()
 
 void pte2FineGridInit()
 {
+    TerrainShaderSet::instance()->pte4CreateShaders();
     fine_init_indices(fine_grid.indices);
     for (int row = -1; row <= 1; ++row) {
         for (int column = -1; column <= 1; ++column) {

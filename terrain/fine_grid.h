@@ -77,6 +77,9 @@ void pte2FineGridFree();
 // unset.
 void pte2FineGridBuild();
 void pte2FineNormals();
+// Draws the tiles whose water flag equals `pass` (1 the sea floor, 0 the others) with their layers
+// over the base; nothing from high above the ground unless the water reflection is drawn.
+void pte2FineGridDraw(int pass);
 // The height of point (x, y), each index clamped to 0..95.
 float pte2FineHeight(int x, int y);
 // One value of mask `type` (4 and 5 for types above 15) at (x, y) of its 32 x 32 square, turned

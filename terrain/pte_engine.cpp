@@ -1,4 +1,5 @@
 // Engine start-up and shutdown, in the order the engine's parts depend on each other.
+#include "terrain/far_terrain.h"
 #include "terrain/fine_grid.h"
 #include "terrain/flocks.h"
 #include "terrain/grass.h"

@@ -2,23 +2,6 @@
 
 #include "terrain/pte_terrain.h"
 
-// TODO(stand-in): the far terrain is not built yet; a window move has nothing far to refresh.
-void pte2FarTerrainRefresh()
-{
-}
-
-void pte2FarGridRelease()
-{
-}
-
-void pte2FarTerrainReload()
-{
-}
-
-void pte2FarTerrainRelease()
-{
-}
-
 // TODO(stand-in): the gas-giant layers, the haze object and the water hook load no textures and
 // draw nothing yet; a layer only raises the highest layer number that the planet load reads.
 pte_gas_layer_state gas_layers{};

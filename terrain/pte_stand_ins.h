@@ -1,15 +1,8 @@
 // Entry points of the terrain engine's later stages that start-up, planet load, shutdown and the
-// window rebuild call: the far terrain, the gas and haze layers, grass, trees, flocks, sky, water
-// and clouds.
+// window rebuild call: the gas and haze layers, grass, trees, flocks, sky, water and clouds.
 #pragma once
 
 #include <cstdint>
-
-// The far terrain: one coarse mesh out to the window's edge.
-void pte2FarTerrainRefresh();
-void pte2FarGridRelease();
-void pte2FarTerrainReload();
-void pte2FarTerrainRelease();
 
 // The gas-giant layers, the haze object and the water hook.
 struct pte_gas_layer_state {

@@ -9,6 +9,7 @@
 #include "core/diagnostics.h"
 #include "platform/gpu/device_types.h"
 #include "platform/window/window.h"
+#include "terrain/far_terrain.h"
 #include "terrain/fine_grid.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_map_files.h"

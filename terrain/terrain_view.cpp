@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "terrain/pte_stand_ins.h"
+#include "terrain/far_terrain.h"
 #include "terrain/pte_terrain.h"
 #include "terrain/terrain_cells.h"
 #include "terrain/terrain_window.h"
