@@ -2,13 +2,19 @@
 
 #include "core/random.h"
 #include "core/random_float.h"
-#include "render/gfx.h"
+#include "platform/gpu/device.h"
+#include "platform/gpu/device_types.h"
+#include "render/gfx_d3d.h"
+#include "terrain/billboard_shaders.h"
 #include "terrain/pte_climate.h"
 #include "terrain/pte_terrain.h"
 #include "terrain/pte_textures.h"
 #include "terrain/terrain_cells.h"
+#include "terrain/terrain_passes.h"
 #include "terrain/terrain_view.h"
 #include "terrain/vegetation_tile.h"
+
+namespace gpu = platform::gpu;
 
 grass_instance grass_instances[grass_blade_count];
 billboard_vertex grass_vertices[grass_blade_count * 6];
@@ -46,6 +52,7 @@ void grass_write(billboard_vertex* out, const grass_instance& blade)
 
 void pte2InitGrass()
 {
+    pte2CreateGrassShader();
     grass_template_count = 0;
     grass_texture = -1;
     for (auto& corners : grass_templates) {
@@ -116,16 +123,68 @@ int pte2UpdateGrass()
     return written;
 }
 
-// TODO(stand-in): the terrain passes' states and textures (pte2SetPassStates, pte2SetTexture) and
-// the grass program are not built yet: the blades are kept and written, not drawn.
+namespace {
+
+constexpr float grass_fade_scale = 0.1f;
+
+void grass_common_states()
+{
+    pte2SetPassStates(11);
+    renderer->setState(RS_ALPHABLENDENABLE, 1);
+    renderer->setState(RS_SRCBLEND, gpu::blend_src_alpha);
+    renderer->setState(RS_DESTBLEND, gpu::blend_inv_dest_alpha);
+    renderer->setState(RS_ZWRITEENABLE, 1);
+    renderer->setTextureFactor(sky_light_colour);
+}
+
+// The colour is the texture's own; the alpha the texture's times the program's fade.
+void grass_draw_states()
+{
+    pte2SetPassStates(11);
+    renderer->setState(RS_ALPHABLENDENABLE, 1);
+    renderer->setState(RS_ZWRITEENABLE, 0);
+    renderer->setSamplerState(0, gpu::samp_addressu, gpu::taddress_clamp);
+    renderer->setSamplerState(0, gpu::samp_addressv, gpu::taddress_clamp);
+    renderer->setState(RS_ZENABLE, 1);
+    renderer->pushState(RS_CULLMODE, gpu::cull_none);
+    renderer->setState(RS_SRCBLEND, gpu::blend_src_alpha);
+    renderer->setState(RS_DESTBLEND, gpu::blend_inv_src_alpha);
+    renderer->setState(RS_ALPHABLENDENABLE, 1);
+    renderer->setTextureStageState(0, gpu::tss_colorop, gpu::top_selectarg1);
+    renderer->setTextureStageState(0, gpu::tss_colorarg1, gpu::ta_texture);
+    renderer->setTextureStageState(0, gpu::tss_colorarg2, gpu::ta_tfactor);
+    renderer->setTextureStageState(0, gpu::tss_alphaop, gpu::top_selectarg1);
+    renderer->setTextureStageState(0, gpu::tss_alphaarg1, gpu::ta_texture);
+    renderer->setTextureStageState(0, gpu::tss_alphaarg2, gpu::ta_diffuse);
+    renderer->setTextureStageState(1, gpu::tss_colorop, gpu::top_selectarg2);
+    renderer->setTextureStageState(1, gpu::tss_colorarg1, gpu::ta_tfactor);
+    renderer->setTextureStageState(1, gpu::tss_colorarg2, gpu::ta_current);
+    renderer->setTextureStageState(1, gpu::tss_alphaop, gpu::top_modulate);
+    renderer->setTextureStageState(1, gpu::tss_alphaarg1, gpu::ta_diffuse);
+    renderer->setTextureStageState(1, gpu::tss_alphaarg2, gpu::ta_current);
+}
+
+}  // namespace
+
 void pte2DrawGrass()
 {
-    if (current_tree_sets == nullptr)
+    if (current_tree_sets == nullptr || renderer == nullptr)
         return;
     if (grass_texture == -1)
         grass_texture = pte2LoadTerrainTexture("grass01.tga", 0);
-    renderer->setTextureFactor(sky_light_colour);
-    pte2UpdateGrass();
+    grass_common_states();
+    const int written = pte2UpdateGrass();
+    if (view_height - view_ground > grass_max_view_height || grass_on == 0)
+        return;
+    grass_draw_states();
+    pte2SetGrassConstants(grass_fade_scale);
+    pte2SetTexture(grass_texture, 0);
+    if (renderer->isDirect3D() && grass_shader.declaration != nullptr)
+        static_cast<GfxD3D*>(renderer)->device->set_vertex_declaration(grass_shader.declaration);
+    if (written > 0)
+        renderer->drawUserPrimitivesWithShader(
+            grass_vertices, 2 * written, sizeof(billboard_vertex), grass_shader.shader, gpu::pt_trianglelist);
+    renderer->popState(RS_CULLMODE);
 }
 
 void pte2ReleaseGrass()

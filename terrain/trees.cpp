@@ -5,7 +5,10 @@
 
 #include "core/dv_math.h"
 #include "core/random.h"
-#include "render/gfx.h"
+#include "platform/gpu/device.h"
+#include "platform/gpu/device_types.h"
+#include "render/gfx_d3d.h"
+#include "terrain/billboard_shaders.h"
 #include "terrain/fine_grid.h"
 #include "terrain/pte_climate.h"
 #include "terrain/pte_definitions.h"
@@ -14,8 +17,11 @@
 #include "terrain/pte_vegetation_lists.h"
 #include "terrain/radix_sorter.h"
 #include "terrain/terrain_cells.h"
+#include "terrain/terrain_passes.h"
 #include "terrain/terrain_view.h"
 #include "terrain/vegetation_tile.h"
+
+namespace gpu = platform::gpu;
 
 tree_instance tree_instances[tree_count];
 float tree_distances[tree_count];
@@ -25,6 +31,7 @@ near_tree near_trees[tree_near_total];
 int near_tree_count = 0;
 int tree_triangle_count = 0;
 int tree_texture = -1;
+int tree_vertex_buffer = -1;
 float tree_last_pos_u = 0.0f;
 float tree_last_pos_v = 0.0f;
 int tree_last_cell_u = 0;
@@ -42,9 +49,9 @@ constexpr float trees_lowest_on_bare_ground = 4.0f;
 
 // The sorter keeps its rank arrays between updates, so an update allocates nothing.
 RadixSorter trees_sorter;
-// TODO(stand-in): the tree pass's device buffer, states and program are not built yet; the
-// sorted vertices are written here and not drawn.
-billboard_vertex trees_written[tree_vertex_room];
+constexpr float trees_fade_scale = 0.003f;
+constexpr uint32_t trees_alpha_ref = 79;
+constexpr int trees_vertex_type = 11;
 
 // The kind the tree sets give the ground, keeping the tree's kind while its ground stays; false
 // when no set grows on it.
@@ -160,6 +167,7 @@ void pte2InitTrees()
     }
     if (renderer != nullptr)
         pte2CreateVegetationLight();
+    pte2CreateBillboardShader();
 }
 
 void pte2PlaceTree(tree_instance& tree)
@@ -201,20 +209,106 @@ bool pte2UpdateTrees(billboard_vertex* out)
     return true;
 }
 
+namespace {
+
+void trees_draw_states()
+{
+    pte2SetPassStates(11);
+    gpu::Device* const device = static_cast<GfxD3D*>(renderer)->device;
+    device->set_render_state(gpu::rs_alphatestenable, 1);
+    renderer->setSamplerState(0, gpu::samp_addressu, gpu::taddress_clamp);
+    renderer->setSamplerState(0, gpu::samp_addressv, gpu::taddress_clamp);
+    renderer->pushState(RS_ZWRITEENABLE, 1);
+    renderer->pushState(RS_ZENABLE, 1);
+    renderer->pushState(RS_CULLMODE, gpu::cull_none);
+    renderer->setState(RS_ALPHABLENDENABLE, 1);
+    renderer->setTextureStageState(0, gpu::tss_colorop, gpu::top_modulate);
+    renderer->setTextureStageState(0, gpu::tss_colorarg1, gpu::ta_texture);
+    renderer->setTextureStageState(0, gpu::tss_colorarg2, gpu::ta_tfactor);
+    renderer->setTextureStageState(0, gpu::tss_alphaop, gpu::top_modulate);
+    renderer->setTextureStageState(0, gpu::tss_alphaarg1, gpu::ta_texture);
+    renderer->setTextureStageState(0, gpu::tss_alphaarg2, gpu::ta_diffuse);
+    renderer->setTextureStageState(1, gpu::tss_colorop, gpu::top_modulate);
+    renderer->setTextureStageState(1, gpu::tss_colorarg1, gpu::ta_tfactor);
+    renderer->setTextureStageState(1, gpu::tss_colorarg2, gpu::ta_current);
+    renderer->setTextureStageState(1, gpu::tss_alphaop, gpu::top_modulate);
+    renderer->setTextureStageState(1, gpu::tss_alphaarg1, gpu::ta_diffuse);
+    renderer->setTextureStageState(1, gpu::tss_alphaarg2, gpu::ta_current);
+    for (int stage = 2; stage < 4; ++stage) {
+        renderer->setTextureStageState(stage, gpu::tss_colorop, gpu::top_disable);
+        renderer->setTextureStageState(stage, gpu::tss_alphaop, gpu::top_disable);
+    }
+}
+
+void trees_draw_buffer()
+{
+    gpu::Device* const device = static_cast<GfxD3D*>(renderer)->device;
+    if (billboard_shader.declaration != nullptr)
+        device->set_vertex_declaration(billboard_shader.declaration);
+    renderer->applyRenderStates();
+    device->set_render_state(gpu::rs_alphatestenable, 1);
+    device->set_render_state(gpu::rs_alphafunc, gpu::cmp_greater);
+    device->set_render_state(gpu::rs_alpharef, trees_alpha_ref);
+    device->set_vertex_shader(billboard_shader.shader);
+    renderer->drawVertexBuffer(tree_vertex_buffer, 0, tree_triangle_count, gpu::pt_trianglelist, true);
+    device->set_render_state(gpu::rs_alphatestenable, 0);
+    device->set_render_state(gpu::rs_alpharef, 0);
+}
+
+}  // namespace
+
+void pte2RestoreTreeBuffer()
+{
+    if (tree_vertex_buffer != -1 || renderer == nullptr || !renderer->isDirect3D())
+        return;
+    tree_vertex_buffer = renderer->createVertexBuffer(
+        tree_vertex_room, trees_vertex_type, gpu::usage_dynamic | gpu::usage_writeonly, sizeof(billboard_vertex));
+}
+
+void pte2ReleaseTreeBuffer()
+{
+    if (tree_vertex_buffer != -1 && renderer != nullptr)
+        renderer->releaseVertexBuffer(tree_vertex_buffer);
+    tree_vertex_buffer = -1;
+}
+
 void pte2DrawTrees()
 {
-    if (trees_on == 0)
+    if (trees_on == 0 || renderer == nullptr)
+        return;
+    pte2RestoreTreeBuffer();
+    if (tree_vertex_buffer == -1)
+        return;
+    // Locked without discarding: a frame without an update draws what the last one wrote.
+    auto* const written = static_cast<billboard_vertex*>(
+        renderer->lockVertexBuffer(tree_vertex_buffer, 0, tree_vertex_room, 0, false));
+    if (written == nullptr)
         return;
     if (tree_texture == -1)
         tree_texture = pte2LoadTerrainTexture("treeall01.tga", 0);
     renderer->setTextureFactor(sky_light_colour);
-    pte2UpdateTrees(trees_written);
+    pte2UpdateTrees(written);
+    if (view_height - view_ground > tree_max_view_height) {
+        renderer->unlockVertexBuffer(tree_vertex_buffer);
+        return;
+    }
+    trees_draw_states();
+    pte2SetBillboardConstants(trees_fade_scale);
+    pte2SetTexture(tree_texture, 0);
+    renderer->setState(RS_DEPTHBIAS, 1);
+    renderer->unlockVertexBuffer(tree_vertex_buffer);
+    if (tree_triangle_count > 0)
+        trees_draw_buffer();
     renderer->setLightDiffuse(vegetation_light, sky_light_colour);
     renderer->setLightAmbient(vegetation_light, sky_light_colour);
+    renderer->popState(RS_CULLMODE);
+    renderer->popState(RS_ZENABLE);
+    renderer->popState(RS_ZWRITEENABLE);
 }
 
 void pte2ShutdownTrees()
 {
+    pte2ReleaseTreeBuffer();
     if (vegetation_light != -1 && renderer != nullptr)
         renderer->deleteLight(vegetation_light);
     vegetation_light = -1;

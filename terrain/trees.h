@@ -38,6 +38,7 @@ extern near_tree near_trees[tree_near_total];
 extern int near_tree_count;
 extern int tree_triangle_count;
 extern int tree_texture;
+extern int tree_vertex_buffer;  // -1 when none
 extern float tree_last_pos_u;
 extern float tree_last_pos_v;
 extern int tree_last_cell_u;
@@ -53,5 +54,8 @@ void pte2PlaceTree(tree_instance& tree);
 // visible ones far to near into `out` (tree_vertex_room vertices); false when nothing was updated.
 bool pte2UpdateTrees(billboard_vertex* out);
 void pte2DrawTrees();
+// The trees' device buffer, made again after a device reset.
+void pte2RestoreTreeBuffer();
+void pte2ReleaseTreeBuffer();
 void pte2CreateVegetationLight();
 void pte2ShutdownTrees();

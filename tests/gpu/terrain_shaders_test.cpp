@@ -7,6 +7,7 @@
 #include "render/shader_program.h"
 #include "support/effect_files.h"
 #include "support/gl_renderer.h"
+#include "terrain/billboard_shaders.h"
 #include "terrain/terrain_shader_set.h"
 
 namespace {
@@ -71,6 +72,21 @@ TEST_F(TerrainShadersTest, EveryTerrainProgramBuildsWithItsDeclaration)
     EXPECT_EQ(set->currentProgram(), set->fade_unlit);
     set->unlit = 0;
     set->setUseBump(false);
+}
+
+TEST_F(TerrainShadersTest, TheVegetationProgramsBuild)
+{
+    pte2CreateBillboardShader();
+    pte2CreateGrassShader();
+    for (billboard_program* program : {&billboard_shader, &grass_shader}) {
+        EXPECT_NE(program->shader, nullptr);
+        EXPECT_NE(program->declaration, nullptr);
+        if (program->shader != nullptr)
+            program->shader->release();
+        if (program->declaration != nullptr)
+            program->declaration->release();
+        *program = {nullptr, nullptr};
+    }
 }
 
 }  // namespace
