@@ -6,6 +6,7 @@
 #include "mission/script_strings.h"
 #include "objects/dynamic.h"
 #include "terrain/map_zones.h"
+#include "terrain/pte_definitions.h"
 
 namespace {
 
@@ -142,14 +143,14 @@ void script_navigate_on_planet(dynamic& object, const uint8_t* instr, bool& firs
         return;
     const char* const zone_name = script_string(script_int16(instr, 5));
     double half_size = 0.0;
-    const map_zone* const zone = pte_find_mzone(object.region->name, zone_name, half_size);
+    const pte_mzone* const zone = pte_find_mzone(object.region->name, zone_name, half_size);
     if (zone == nullptr)
         return;
     const float map_x = script_float(instr, 7);
     const float map_y = script_float(instr, 11);
     const int32_t altitude_ft = script_int32(instr, 15);
-    const vec3d goal{half_size - zone->cell_j * map_zone_cell_size - map_y,
-                     zone->cell_i * map_zone_cell_size - half_size + map_x,
+    const vec3d goal{half_size - zone->block_v * map_zone_cell_size - map_y,
+                     zone->block_u * map_zone_cell_size - half_size + map_x,
                      static_cast<float>(altitude_ft) * order_metres_per_foot};
     const bool land = instr[21] != 0;
     script_navigate_to(object, goal, script_int16(instr, 19), land ? 1 : 0, first_navigation);

@@ -6,6 +6,7 @@
 #include "core/region_table.h"
 #include "objects/dynamic.h"
 #include "terrain/map_zones.h"
+#include "terrain/pte_definitions.h"
 
 namespace {
 
@@ -15,10 +16,10 @@ constexpr double placement_radians_per_angle_unit = 2.0 * std::numbers::pi / 655
 constexpr uint8_t placement_map_bit = 0x1;
 
 // Map x and y (m) in the zone become world x, y; the zone's cell counts from the map's centre.
-vec3d placement_position(const map_zone& zone, double half_size, double map_x, double map_y, double altitude_ft)
+vec3d placement_position(const pte_mzone& zone, double half_size, double map_x, double map_y, double altitude_ft)
 {
-    return {half_size - zone.cell_j * map_zone_cell_size - map_y,
-            zone.cell_i * map_zone_cell_size - half_size + map_x,
+    return {half_size - zone.block_v * map_zone_cell_size - map_y,
+            zone.block_u * map_zone_cell_size - half_size + map_x,
             altitude_ft * placement_metres_per_foot};
 }
 
@@ -41,7 +42,7 @@ void dynamic::place_on_planet_map(const char* planet_name, const char* zone_name
 {
     pte_invalidate();
     double half_size = 0.0;
-    const map_zone* const zone = pte_find_mzone(planet_name, zone_name, half_size);
+    const pte_mzone* const zone = pte_find_mzone(planet_name, zone_name, half_size);
     if (zone == nullptr)
         return;
     pos = placement_position(*zone, half_size, map_x, map_y, altitude_ft);

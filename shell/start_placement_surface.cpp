@@ -18,6 +18,7 @@
 #include "shell/player_start.h"
 #include "ship/gamer.h"
 #include "terrain/map_zones.h"
+#include "terrain/pte_definitions.h"
 #include "terrain/pte_interface.h"
 #include "terrain/pte_planet_load.h"
 #include "terrain/pte_terrain.h"
@@ -158,11 +159,11 @@ void surface_start_in_zone(dynamic& craft, const region* where, surface_start& s
     surface_load_planet(where);
     surface_choose_launch_base();
     double half = 0.0;
-    const map_zone* const zone = pte_find_mzone(where->name, gamer->launchZone, half);
+    const pte_mzone* const zone = pte_find_mzone(where->name, gamer->launchZone, half);
     if (zone == nullptr)
         return;
-    const double zone_x = zone->cell_i * surface_cell_size - half;
-    const double zone_y = -(zone->cell_j * surface_cell_size - half);
+    const double zone_x = zone->block_u * surface_cell_size - half;
+    const double zone_y = -(zone->block_v * surface_cell_size - half);
     start.point = {zone_y - surface_half_cell, zone_x + surface_half_cell, 0.0};
     if (script_start_point_set())
         surface_start_at_script_point(craft, zone_x, zone_y, half, start);

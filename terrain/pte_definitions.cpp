@@ -60,14 +60,21 @@ pte_planet_type* pte2FindPlanetType(const char* text)
     return &planet_type_table.front();
 }
 
+pte_planet_record* pte2FindPlanetNamed(const char* name)
+{
+    for (pte_planet_record& planet : planet_table) {
+        if (strcasecmp(planet.name, name) == 0)
+            return &planet;
+    }
+    return nullptr;
+}
+
 pte_planet_record* pte2FindPlanet(const char* text)
 {
     if (planet_table.empty())
         return nullptr;
-    for (pte_planet_record& planet : planet_table) {
-        if (strcasecmp(planet.name, text) == 0)
-            return &planet;
-    }
+    if (pte_planet_record* const named = pte2FindPlanetNamed(text))
+        return named;
     const std::string upper = definitions_upper(text);
     for (pte_planet_record& planet : planet_table) {
         if (upper.find(definitions_upper(planet.name)) != std::string::npos)

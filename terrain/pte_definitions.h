@@ -187,6 +187,8 @@ void pte_read_planet_file();
 // for an empty table.
 pte_planet_type* pte2FindPlanetType(const char* text);
 
+// The planet of that whole name without regard to case, or null.
+pte_planet_record* pte2FindPlanetNamed(const char* name);
 // The planet of that whole name, else the first whose name occurs in the text, both without
 // regard to case; else the first planet, with a logged line. Null for an empty table.
 pte_planet_record* pte2FindPlanet(const char* text);

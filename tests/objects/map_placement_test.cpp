@@ -10,23 +10,15 @@
 #include "objects/recorded_calls.h"
 #include "support/object_kit.h"
 #include "terrain/map_zones.h"
+#include "terrain/pte_definitions.h"
 #include "terrain/pte_interface.h"
 
 namespace {
 
 enum : int { PLACED_TANK = 1, PLACED_FLYER };
 
-constexpr double placed_half_size = 1000000.0;
-const map_zone placed_zone{2, 3};
-
-// Knows one zone, "Delta" on "Terra".
-const map_zone* placed_zone_script(const char* planet, const char* zone, double& half_size)
-{
-    if (std::strcmp(planet, "Terra") != 0 || std::strcmp(zone, "Delta") != 0)
-        return nullptr;
-    half_size = placed_half_size;
-    return &placed_zone;
-}
+constexpr int placed_map_blocks = 8;
+constexpr double placed_half_size = placed_map_blocks * 800.0 * 256.0 * 0.5;
 
 class MapPlacementTest : public testing::Test {
 protected:
@@ -41,14 +33,24 @@ protected:
         surface_ = kit_.region_named("Terra surface");
         surface_->surface_kind = 7;
         planet_.name = "Terra";
-        map_zone_script = placed_zone_script;
+        // One planet, "Terra", with one zone, "Delta", at block (2, 3).
+        pte_planet_record terra{};
+        std::strcpy(terra.name, "Terra");
+        terra.map_blocks = placed_map_blocks;
+        std::strcpy(zone_.name, "Delta");
+        zone_.block_u = 2;
+        zone_.block_v = 3;
+        terra.zones = &zone_;
+        planet_table.assign(1, terra);
+        planet_count = 1;
         pte_window_dirty = 0;
         clear_recorded_calls();
     }
 
     void TearDown() override
     {
-        map_zone_script = nullptr;
+        planet_table.clear();
+        planet_count = 0;
         pte_window_dirty = 0;
         if (object_ != nullptr) {
             object_->free_parts(false);
@@ -68,6 +70,7 @@ protected:
     test_support::ObjectKit kit_;
     region* surface_ = nullptr;
     region_item planet_{};
+    pte_mzone zone_{};
     dynamic* object_ = nullptr;
 };
 

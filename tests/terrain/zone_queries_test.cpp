@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "core/vec3d.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_objects.h"
 #include "terrain/pte_place_texts.h"
 #include "terrain/pte_planet_load.h"
+#include "terrain/map_zones.h"
 #include "terrain/zone_queries.h"
 #include "world/frame_clock.h"
 
@@ -203,6 +205,40 @@ TEST_F(ZoneQueriesTest, AFailedSearchWaitsASecondUnlessTheCachedPlaceHoldsAgain)
     pte_planet = nullptr;
     EXPECT_STREQ(pte_mzone_name_at(other_zone), "NONE") << "no planet";
     zone_.next = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZoneQueriesTest, AZoneIsFoundByPlanetAndZoneNameWithHalfTheMap)
+{
+    std::strcpy(planet_.name, "Terra");
+    planet_table.assign(1, planet_);
+    planet_count = 1;
+    const struct {
+        const char* planet;
+        const char* zone;
+        bool found;
+    } cases[] = {
+        {"Terra", "Harbour", true},
+        {"TERRA", "harbour", true},
+        {"Terra", "Harbor", false},
+        {"Terra surface", "Harbour", false},
+        {"Luna", "Harbour", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.planet) + " / " + c.zone);
+        double half = -1.0;
+        const pte_mzone* const zone = pte_find_mzone(c.planet, c.zone, half);
+        EXPECT_EQ(zone != nullptr, c.found);
+        if (zone != nullptr) {
+            EXPECT_EQ(zone->block_u, 2);
+            EXPECT_DOUBLE_EQ(half, zone_test_half);
+        }
+    }
+    planet_table.clear();
+    planet_count = 0;
 }
 
 }  // namespace
