@@ -1,13 +1,24 @@
-// The terrain's programs on the OpenGL device: every one builds from the data tree through the
-// set's own creation, with the shaders and declarations its draws need.
+// The terrain on the OpenGL device: every program builds from the data tree through the set's own
+// creation, and the far terrain shows the window's colour map where the land mask has land and
+// black where it has water.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "core/dv_math.h"
+#include "platform/gpu/device_types.h"
 #include "render/shader_program.h"
+#include "render/texture_entry.h"
 #include "support/effect_files.h"
 #include "support/gl_renderer.h"
 #include "terrain/billboard_shaders.h"
+#include "terrain/far_terrain.h"
+#include "terrain/pte_climate.h"
+#include "terrain/pte_planet_load.h"
+#include "terrain/terrain_cells.h"
+#include "terrain/terrain_view.h"
 #include "terrain/terrain_shader_set.h"
 
 namespace {
@@ -87,6 +98,90 @@ TEST_F(TerrainShadersTest, TheVegetationProgramsBuild)
             program->declaration->release();
         *program = {nullptr, nullptr};
     }
+}
+
+namespace gpu = platform::gpu;
+
+constexpr uint32_t far_pixels_sky = 0xFF0000FF;
+constexpr uint32_t far_pixels_ground = 0xFF30A040;
+
+class FarTerrainPixelsTest : public TerrainShadersTest {
+protected:
+    void SetUp() override
+    {
+        TerrainShadersTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        TerrainShaderSet::instance()->pte4CreateShaders();
+        planet_map_texture = gfx->createTexture(256, 256, nullptr, gpu::fmt_a8r8g8b8, TEX_NO_MIPMAPS);
+        land_mask_texture = gfx->createTexture(256, 256, nullptr, gpu::fmt_a8r8g8b8, TEX_NO_MIPMAPS);
+        for (auto& column : terrain_cells) {
+            for (TerrainCell& cell : column)
+                cell = {};
+        }
+        for (auto& row : terrain_colour_map) {
+            for (uint32_t& texel : row)
+                texel = far_pixels_ground;
+        }
+        window_origin[0] = window_origin[1] = 0;
+        view_cell_u = view_cell_v = 0;
+        sky_light_colour = 0xFFFFFFFF;
+        pte_full_load = 1;
+        // From 5,000 units up, looking straight down: the grid fills the screen.
+        dvMatrix eye;
+        eye.setRow0(dvVector(1.0f, 0.0f, 0.0f));
+        eye.setRow1(dvVector(0.0f, 0.0f, 1.0f));
+        eye.setRow2(dvVector(0.0f, -1.0f, 0.0f));
+        eye.setTranslation(dvVector(0.0f, 5000.0f, 0.0f));
+        dvMatrix view;
+        view.inverse(eye);
+        gfx->setPerspective(60.0f, 10.0f, 100000.0f);
+        gfx->identityWorld();
+        gfx->setViewMatrix(view);
+    }
+
+    void TearDown() override
+    {
+        pte2FarGridRelease();
+        pte2FarTerrainRelease();
+        pte_full_load = 0;
+        gfx->releaseTexture(planet_map_texture);
+        gfx->releaseTexture(land_mask_texture);
+        TerrainShadersTest::TearDown();
+    }
+
+    uint32_t centre(uint32_t land_mask)
+    {
+        for (auto& row : terrain_land_mask) {
+            for (uint32_t& texel : row)
+                texel = land_mask;
+        }
+        far_terrain.built = 0;
+        gfx->beginScene();
+        gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, far_pixels_sky, 1.0f, 0);
+        pte2GroundDraw();
+        gfx->endScene();
+        const std::vector<uint32_t> image = screen();
+        return image[(screen_h / 2) * screen_w + screen_w / 2] & 0xFFFFFF;
+    }
+};
+
+bool far_pixels_near(uint32_t a, uint32_t b)
+{
+    for (int shift : {0, 8, 16}) {
+        const int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
+        if (d < -8 || d > 8)
+            return false;
+    }
+    return true;
+}
+
+TEST_F(FarTerrainPixelsTest, LandShowsTheColourMapAndWaterIsBlackUnderTheView)
+{
+    const uint32_t land = centre(0xFFFFFFFF);
+    EXPECT_TRUE(far_pixels_near(land, far_pixels_ground & 0xFFFFFF)) << std::hex << land;
+    const uint32_t water = centre(0x00000000);
+    EXPECT_TRUE(far_pixels_near(water, 0x000000)) << std::hex << water;
 }
 
 }  // namespace
