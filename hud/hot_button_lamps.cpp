@@ -87,9 +87,8 @@ void lamps_of_player(lamp_list& list, const dynamic& craft, const craft_control&
         list.add(1, lamp_green);
         list.add(0, lamp_condition_colour());
     }
-    // TODO(stand-in): the craft keeps no EMD hit yet, so the weapon lamp never lights.
     if (craft.primary_weapon_ready())
-        list.add(2, lamp_blue);
+        list.add(2, craft.emd() && blink_on == 0 ? lamp_lit : lamp_blue);
     list.add(3, lamp_lit_or_blue(lamp_distress()));
     list.add(4, lamp_lit_or_blue(lamp_friendly_target()));
     if (command_craft || control.is_shuttle != 0)

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/text_table.h"
+#include "draw/g2d_images.h"
 #include "hud/hud_canvas.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
@@ -34,6 +35,10 @@ bool mfd_open(mfd_rect& r, const craft_control& control, int focus_value, int in
     return false;
 }
 
-// TODO(stand-in): the craft has no EMD-hit or interference record yet, so no noise is drawn; the
-// level bars draw nothing by design.
-void mfd_close(const mfd_rect&, const craft_control&) {}
+// The level bars that follow the noise in the frame draw nothing by design.
+void mfd_close(const mfd_rect& r, const craft_control& control)
+{
+    const bool emd = player_craft != nullptr && player_craft->emd();
+    if (emd || (control.transit_flags & transit_flag_interference) != 0)
+        draw_static_noise(r.left, r.top, r.right, r.bottom);
+}

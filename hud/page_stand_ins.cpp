@@ -2,9 +2,6 @@
 
 // TODO(stand-in): the pages below are not built yet; each draws nothing.
 void scanning_page_draw(int, int, int, int, bool) {}
-void power_page_draw(int, int, int, int) {}
-void crew_page_draw(int, int, int, int) {}
-void support_craft_page_draw(int, int, int, int) {}
 void waypoint_page_draw(int, int, int, int) {}
 void route_page_draw(int, int, int, int) {}
 void location_page_draw(int, int, int, int) {}

@@ -79,14 +79,14 @@ void craft_control::reset()
         unit = nullptr;
     throttle = 0;
     deploy_state = 0;
-    deploy_aux = 1;
+    show_portraits = 1;
     deploy_word = -1;
     weapons_armed = (is_command_craft || is_fighter || is_atv) ? 1 : 0;
     launch_flag = 0;
     engine_on = 0;
     reactor_on = 0;
     radar_range_mode = 3;
-    hud_flag = 0;
+    hud_options = 0;
     turret_auto = 0;
     in_transition = 0;
     sensor_boost = 0;
@@ -108,7 +108,7 @@ void craft_control::reset()
     shield_power = 0;
     shield_setting = 20;
     gun_mode = 0;
-    hud_flag_b = 0;
+    target_only = 0;
     cloak_time_ms = 0;
     launch_word = 0;
     frame3d_identity(view_frame);

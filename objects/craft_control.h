@@ -57,6 +57,8 @@ struct energy_consumer {
 };
 
 inline constexpr int mtd_states_command_craft = 9;
+// craft_control.transit_flags: a cloaked ship flickering nearby interferes with the displays.
+inline constexpr uint8_t transit_flag_interference = 0x20;
 
 struct craft_control {
     craft_point manual_point_a;
@@ -94,17 +96,20 @@ struct craft_control {
     int32_t rtm_filter = 0;
     int8_t iod_level = 0;
     int8_t pta_level = 0;
+    // Per page of the first display, read signed: the list page (the crew page's page, the
+    // manifest page of the scanning pages, the power page's half) and the line cursor (the
+    // support craft page's craft).
     uint8_t mode_bytes_a[8] = {};
     uint8_t mode_bytes_b[8] = {};
     uint8_t mode_bytes_c[4] = {};
-    uint8_t mode_bytes_d[4] = {};
+    uint8_t mode_bytes_d[4] = {};    // second display: line cursor per page (the probe page's probe)
     dynamic* target = nullptr;
     dynamic* target_b = nullptr;
     probe_slot probe_slots[10];
     dynamic* atv_units[16] = {};
     int32_t throttle = 0;
     uint8_t deploy_state = 0;        // 0 stowed, 1 and 5 out, 4 about to launch, 2 other
-    uint8_t deploy_aux = 0;
+    uint8_t show_portraits = 0;      // the crew page shows the portrait of the person under its cursor
     int16_t deploy_word = 0;
     uint8_t weapons_armed = 0;
     uint8_t launch_flag = 0;
@@ -112,7 +117,8 @@ struct craft_control {
     uint8_t engine_on = 0;
     uint8_t reactor_on = 0;
     uint8_t radar_range_mode = 0;
-    uint8_t hud_flag = 0;
+    // HUD switches: bit 0 the fighter squares, bit 1 the shuttle squares, bit 4 the weapon-slot grid.
+    uint8_t hud_options = 0;
     uint8_t turret_auto = 0;
     uint8_t in_transition = 0;
     uint8_t sensor_boost = 0;
@@ -127,6 +133,8 @@ struct craft_control {
     uint8_t landing_state = 0;
     uint8_t control_flags = 0;
     uint8_t control_flag_b = 0;
+    // Threat counters of the frame, zeroed by the frame loop: hostile fire, missile tubes locking
+    // on, incoming guided munitions (the target display's fire, lock and attack lamps).
     uint8_t warn_fire = 0;
     uint8_t warn_missile_lock = 0;
     uint8_t warn_c = 0;
@@ -140,7 +148,7 @@ struct craft_control {
     int32_t energy = 0;
     int32_t solar_input = 0;
     int32_t shield_reserve = 0;
-    int32_t weapon_charge = 0;
+    int32_t weapon_charge = 0;       // the ion disruptor array's charge, 0-30000
     uint8_t reserved_c[12] = {};
     int32_t fuel = 0;
     int32_t shield_power = 0;
@@ -150,7 +158,7 @@ struct craft_control {
     int16_t pilot_report_level = 0;
     int16_t copilot_report_level = 0;
     uint8_t gun_mode = 0;
-    uint8_t hud_flag_b = 0;
+    uint8_t target_only = 0;         // the target display shows the selected target alone
     int32_t cloak_time_ms = 0;
     int32_t launch_word = 0;
     lock_record* mtd_states = nullptr; // allocated at start-up; kept by resets and loads

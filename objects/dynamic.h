@@ -600,6 +600,8 @@ struct dynamic : dynamic_motion {
     bool is_natural_item() const;
     bool is_gate_item() const;
     bool primary_weapon_ready() const;
+    // The electromagnetic disruptor is on: the craft's displays show noise and locks drop.
+    bool emd() const { return (coll_flags & COLL_COUNTERMEASURES) != 0; }
     bool is_avoiding() const { return move_mode >= MOVE_AVOID_COLLISION && move_mode <= MOVE_AVOID_FOLLOW; }
     bool is_wrecked() const;
     // Disabled, sunk, beached, or afloat or on the seabed where its type may not be (ai/).

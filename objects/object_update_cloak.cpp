@@ -20,8 +20,6 @@ constexpr int32_t cloak_fx_ms = 5000;
 constexpr int32_t cloak_flicker_length_ms = 50;
 // Below this much time to the next report the cloak may flicker into sight.
 constexpr int32_t cloak_flicker_window_ms = 1500;
-// craft_control.transit_flags: the cockpit shows interference from a cloak nearby.
-constexpr uint8_t cloak_interference = 0x20;
 // The officer who watches the sensors for cloaks, and the distance he can tell it is close at.
 constexpr int cloak_sensor_officer = 8;
 constexpr double cloak_near_range = 100000.0;
@@ -49,7 +47,7 @@ craft_control* cloak_player_nearby(const dynamic& o)
 void cloak_interfere(const dynamic& o)
 {
     if (craft_control* const control = cloak_player_nearby(o))
-        control->transit_flags |= cloak_interference;
+        control->transit_flags |= transit_flag_interference;
 }
 
 void cloak_transitions(dynamic& o)

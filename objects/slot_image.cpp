@@ -402,7 +402,7 @@ void control_fields(V& v, C& c)
     v(4575, c.atv_units);
     v(4639, c.throttle);
     v(4643, c.deploy_state);
-    v(4644, c.deploy_aux);
+    v(4644, c.show_portraits);
     v(4645, c.deploy_word);
     v(4647, c.weapons_armed);
     v(4648, c.launch_flag);
@@ -410,7 +410,7 @@ void control_fields(V& v, C& c)
     v(4650, c.engine_on);
     v(4651, c.reactor_on);
     v(4652, c.radar_range_mode);
-    v(4653, c.hud_flag);
+    v(4653, c.hud_options);
     v(4654, c.turret_auto);
     v(4655, c.in_transition);
     v(4656, c.sensor_boost);
@@ -448,7 +448,7 @@ void control_fields(V& v, C& c)
     v(4749, c.pilot_report_level);
     v(4751, c.copilot_report_level);
     v(4753, c.gun_mode);
-    v(4754, c.hud_flag_b);
+    v(4754, c.target_only);
     v(4755, c.cloak_time_ms);
     v(4759, c.launch_word);
     v(slot_image_mtd_states_offset, c.mtd_states);

@@ -55,7 +55,7 @@ void key_first_display(flight_key_context& keys, int code)
         control.mfd1_page = 2;
         control.mfd_sub_page = 2;
     } else if (control.mfd1_page == 4) {
-        control.deploy_aux ^= 1;
+        control.show_portraits ^= 1;
     } else {
         control.mfd1_page = 1;
         control.mfd_sub_page = 1;

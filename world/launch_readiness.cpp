@@ -37,6 +37,23 @@ bool shuttle_ready(int n)
     return readiness_index_valid(n) && gamer->shuttles[n].state == CRAFT_READY;
 }
 
+// TODO(stand-in): as fighter_ready.
+bool atv_ready(int n)
+{
+    return readiness_index_valid(n) && gamer->vehicles[n].state == CRAFT_READY;
+}
+
+bool craft_ready_by_slot(int slot)
+{
+    const int n = (slot - 1) % craft_records_per_kind;
+    switch (slot < 1 ? -1 : (slot - 1) / craft_records_per_kind) {
+    case 0: return fighter_ready(n);
+    case 1: return shuttle_ready(n);
+    case 2: return atv_ready(n);
+    default: return false;
+    }
+}
+
 const char* fighter_class_label(int n)
 {
     return readiness_label(&AssetClass::fighter_classes, n);

@@ -4,6 +4,9 @@
 
 bool fighter_ready(int n);
 bool shuttle_ready(int n);
+bool atv_ready(int n);
+// The same by craft slot 1-48 (fighters, shuttles, ground vehicles); false for another slot.
+bool craft_ready_by_slot(int slot);
 // The class name of the asset class the player's ship carries as that craft; null when the ship
 // has no such craft.
 const char* fighter_class_label(int n);

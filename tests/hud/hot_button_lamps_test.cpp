@@ -110,6 +110,25 @@ TEST_F(LampRowTest, AFlyingFighterReadyToFireGetsFourLampsAndItsButtonsMoveOntoT
     EXPECT_EQ(button(50).x1, 347);
 }
 
+TEST_F(LampRowTest, TheWeaponLampLightsWithTheDisruptorOnInTheBlinksOffPhase)
+{
+    control().is_fighter = 1;
+    player_craft->status = STATUS_ACTIVE;
+    player_craft->coll_flags = COLL_COUNTERMEASURES;
+    struct Case {
+        int blink;
+        uint32_t colour;
+    };
+    for (const Case c : {Case{0, lamps_lit}, Case{1, lamps_blue}}) {
+        recorder.clear();
+        blink_on = c.blink;
+        lamp_row_draw();
+        ASSERT_FALSE(lamp_colours().empty());
+        EXPECT_EQ(lamp_colours()[0], c.colour) << c.blink;
+    }
+    player_craft->coll_flags = 0;
+}
+
 TEST_F(LampRowTest, TheCommandCraftShowsItsConditionAndTow)
 {
     control().is_command_craft = 1;

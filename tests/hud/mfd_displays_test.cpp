@@ -97,8 +97,9 @@ TEST_F(MfdDisplaysTest, TheFirstDisplaySendsEachKindToThePagesItMayShow)
         mfd1_draw(442, 637, 344, 477);
         EXPECT_EQ(control().mfd1_page, c.page_after) << static_cast<int>(c.kind) << " page " << int{c.page};
         EXPECT_EQ(shows_career_page(), c.career) << static_cast<int>(c.kind) << " page " << int{c.page};
-        if (c.page > 7)
+        if (c.page > 7) {
             EXPECT_EQ(control().mfd_sub_page, c.page_after) << "the key page is reset with it";
+        }
     }
 }
 

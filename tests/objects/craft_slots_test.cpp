@@ -83,7 +83,7 @@ TEST_F(CraftSlotsTest, ResetGivesTheStartValues)
     EXPECT_EQ(cc.iod_level, 10);
     EXPECT_EQ(cc.pta_level, 10);
     EXPECT_EQ(cc.deploy_word, -1);
-    EXPECT_EQ(cc.deploy_aux, 1);
+    EXPECT_EQ(cc.show_portraits, 1);
     EXPECT_EQ(cc.deploy_state, 0);
     EXPECT_EQ(cc.radar_range_mode, 3);
     EXPECT_EQ(cc.shield_setting, 20);
