@@ -20,8 +20,10 @@
 #include "hud/hud_draw.h"
 #include "hud/hud_helpers.h"
 #include "hud/hud_panels.h"
+#include "hud/object_markers.h"
 #include "hud/object_names.h"
 #include "hud/view_labels.h"
+#include "hud/view_points.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -49,7 +51,6 @@ constexpr int cockpit_label_colour = 15;
 constexpr int cockpit_label_font = 0;
 constexpr int cockpit_label_size = 256;
 constexpr int cockpit_action_align = 0x109;  // centred both ways on a background box
-constexpr int cockpit_landing_marker = 7;
 constexpr double cockpit_feet_per_metre = 0.3048;
 constexpr uint32_t cockpit_moving_flags = DYN_FLAG_LIVE | DYN_FLAG_LIGHT;
 constexpr int32_t cockpit_type_moves = 0x20;
@@ -166,15 +167,9 @@ void cockpit_landing_point(const frame3d& camera)
     const craft_control* const control = craft_control_of(player_craft);
     if (control == nullptr || player_craft->ai_state != AI_STATE_LAND || (control->autopilot & 1) == 0)
         return;
-    vec3d relative{};
-    vec3d_sub(relative, player_craft->entry_point, view_origin);
-    float view[3];
-    for (int row = 0; row < 3; ++row) {
-        view[row] = static_cast<float>(camera.rotation[row][0] * relative.x + camera.rotation[row][1] * relative.y +
-                                       camera.rotation[row][2] * relative.z + (&camera.origin.x)[row]);
-    }
-    const double world[3] = {player_craft->pos.x, player_craft->pos.y, player_craft->pos.z};
-    object_marker_draw(nullptr, world, view, hud_colour(), cockpit_landing_marker);
+    vec3d view;
+    view_position(view, camera, player_craft->entry_point);
+    object_marker_draw(nullptr, player_craft->pos, view, hud_colour(), marker_approach, false, false, 0);
 }
 
 }  // namespace

@@ -75,6 +75,11 @@ public:
         draw_circle(cx, cy, radius, index, alpha);
     }
 
+    void fillCircle(int cx, int cy, int radius, int index, int alpha) override
+    {
+        fill_circle(cx, cy, radius, index, alpha);
+    }
+
     void marker(hud_marker_side side, int x, int y, int low, int high, int index, int size, bool clip) override
     {
         switch (side) {

@@ -39,6 +39,7 @@ public:
     virtual void fillQuad(uint32_t argb, const PolyPoint& p1, const PolyPoint& p2, const PolyPoint& p3,
         const PolyPoint& p4) = 0;
     virtual void circle(int cx, int cy, int radius, int index, int alpha) = 0;
+    virtual void fillCircle(int cx, int cy, int radius, int index, int alpha) = 0;
     // Triangle marker with its apex at (x, y), kept between low and high along the other axis.
     virtual void marker(hud_marker_side side, int x, int y, int low, int high, int index, int size, bool clip) = 0;
 

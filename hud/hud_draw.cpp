@@ -15,6 +15,7 @@
 #include "hud/hud_draw_lines.h"
 #include "hud/hud_helpers.h"
 #include "hud/hud_panels.h"
+#include "hud/object_markers.h"
 #include "menus/hotbar.h"
 #include "menus/popup_menu.h"
 #include "mission/save_file_globals.h"

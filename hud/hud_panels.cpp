@@ -1,14 +1,19 @@
 #include "hud/hud_panels.h"
 
-// TODO(stand-in): the target display, the object markers, target pointer and missile lock, the
-// heading strip and maps, the missile status, the target table, the radar read-outs and the
-// hot-button and weapon read-outs are not built yet; each draws nothing.
+#include "hud/missile_lock.h"
 
-void target_display_draw(g2d_poly_alpha&, int, int, int, int, const frame3d&) {}
-void person_markers_draw(const frame3d&) {}
-void target_pointer_draw(int, const frame3d&, int, int, int, int) {}
+// TODO(stand-in): the target display draws nothing yet but advances the missile lock, as it does
+// each frame it is shown.
+void target_display_draw(g2d_poly_alpha&, int, int, int, int, const frame3d& camera)
+{
+    missile_lock_update(camera);
+}
+
+// TODO(stand-in): the missile lock reticle, the heading strip and maps, the missile status, the
+// target table, the radar read-outs and the hot-button and weapon read-outs are not built yet;
+// each draws nothing.
+
 void missile_lock_reticle_draw(int, int, int) {}
-void object_marker_draw(const dynamic*, const double*, const float*, int, int) {}
 void heading_strip_draw(int, int, int, int, int) {}
 void hud_map_draw(int, int, int, int, int, uint32_t) {}
 void target_info_table_draw() {}

@@ -18,11 +18,8 @@ void display_frame_draw(int left, int right, int top, int bottom, int focus_valu
 // The page tabs of the shown displays.
 void display_tabs_draw();
 
-// Markers over the 3-D view.
-void person_markers_draw(const frame3d& camera);
-void target_pointer_draw(int y, const frame3d& camera, int left, int top, int right, int bottom);
+// The missile lock's range dial and reticles around (x, y), the dial at most size across.
 void missile_lock_reticle_draw(int x, int y, int size);
-void object_marker_draw(const dynamic* object, const double* world, const float* view, int colour, int kind);
 
 // Heading strip and the on-foot map.
 void heading_strip_draw(int x, int y, int width, int heading, int flag);

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/object_types.h"
 #include "core/text_table.h"
 #include "hud/crew_slots.h"
 #include "objects/dynamic.h"
@@ -66,20 +65,14 @@ void label_append(char* buffer, const char* format, ...)
     va_end(arguments);
 }
 
-// TODO(stand-in): the game's messages and logs still name objects by their type while the tests
-// that pin those texts are moved to the labels; label_text(true) is the label to come.
 const char* object_display_name(const dynamic* object)
 {
-    if (object == nullptr || object_type_files == nullptr || object->objdef_index < 0 ||
-        object->objdef_index >= object_type_count || object_type_files[object->objdef_index].display_name == nullptr)
-        return "";
-    return object_type_files[object->objdef_index].display_name;
+    return object != nullptr ? object->label_text(true) : "";
 }
 
-// TODO(stand-in): as object_display_name; label_text(false) is the label to come.
 const char* object_short_name(const dynamic* object)
 {
-    return object_display_name(object);
+    return object != nullptr ? object->label_text(false) : "";
 }
 
 const char* person_label(char* buffer, int id)

@@ -44,6 +44,7 @@ public:
     void fillRect(int, int, int, int, uint32_t, bool) override {}
     void fillQuad(uint32_t, const PolyPoint&, const PolyPoint&, const PolyPoint&, const PolyPoint&) override {}
     void circle(int, int, int, int, int) override {}
+    void fillCircle(int, int, int, int, int) override {}
     void marker(hud_marker_side, int, int, int, int, int, int, bool) override {}
     void bitmap(float, float, float, float, Bitmap*, float, float, float, float, int, uint32_t) override {}
     void bitmapCell(float, float, float, float, uint32_t, int, int, int, float, float, Bitmap*) override {}

@@ -41,11 +41,13 @@ struct LayoutBox {
 };
 
 // Where the instruments of a fighter in space may draw: the flight-path box with the ladder and
-// the gun cross, the speed read-out left of it and the clock line at the lower left.
+// the gun cross, the speed read-out left of it, the clock line at the lower left and the three
+// displays along the bottom with their frames and page tabs.
 constexpr LayoutBox pixels_places[] = {
     {"flight box", 241, 140, 402, 317},
     {"speed read-out", 150, 200, 240, 240},
     {"clock line", 0, 315, 200, 345},
+    {"displays", 0, 326, 639, 479},
 };
 
 struct ScreenSize {
@@ -116,8 +118,6 @@ protected:
 
 TEST_P(HudPixelsTest, TheHudColourShowsAtTheCrossAndInItsPlacesOnly)
 {
-    GTEST_SKIP() << "the multi-function displays' frames and tabs now draw outside the places listed here; "
-                    "the place table needs their rectangles";
     const std::vector<uint32_t> image = frame();
     const ScreenSize size = GetParam();
     const uint32_t colour = hud_colour_argb();

@@ -39,12 +39,6 @@ protected:
         view_center_y = 240;
         projection_matrix.m[0][0] = 1.0f;
         projection_matrix.m[1][1] = 1.0f;
-        // World +x (the nose) is the view's depth, +y its right, +z its up.
-        frame3d_identity(view);
-        const float rows[3][3] = {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}};
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-                view.rotation[r][c] = rows[r][c];
         for (int16_t& item : record.fighters[0].loadout)
             item = no_item;
         for (int16_t& item : record.weaponLoad)
@@ -100,7 +94,7 @@ protected:
     GAMER_CLASS& record = *kit.record;
     std::optional<test_support::SoundRecording> sound;
     test_support::HudRecorder recorder;
-    frame3d view{};
+    frame3d view = sensor_test::nose_view();
 };
 
 TEST_F(MissileLockTest, ALockSpeaksOnceAndLeavingTheRangeDropsItSilently)

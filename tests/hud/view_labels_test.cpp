@@ -18,9 +18,9 @@ class ViewLabelsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        object_type_source fighter = test_support::object_type("FIGHTER.3D", OBJTYPE_FIGHTER);
-        fighter.display_name = "Viper";
-        objects.types({test_support::object_type("NONE.3D", OBJTYPE_CARGO), fighter});
+        // The player's fleet is named by craft slot: FC-2 and FC-3.
+        objects.types({test_support::object_type("NONE.3D", OBJTYPE_CARGO),
+                       test_support::object_type("FIGHTER.3D", OBJTYPE_FIGHTER)});
         objects.craft_slots();
         player_craft = &craft_slots[2];
         player_craft->flags = DYN_FLAG_LIVE;
@@ -50,14 +50,14 @@ protected:
 TEST_F(ViewLabelsTest, EachViewCodeNamesItsDirection)
 {
     const char* const by_offset[6] = {
-        "", "COCKPIT_REAR_VIEW: Viper", "COCKPIT_LEFT_VIEW: Viper", "COCKPIT_RIGHT_VIEW: Viper",
-        "COCKPIT_UP_VIEW: Viper", "COCKPIT_DOWN_VIEW: Viper",
+        "", "COCKPIT_REAR_VIEW: FC-2", "COCKPIT_LEFT_VIEW: FC-2", "COCKPIT_RIGHT_VIEW: FC-2",
+        "COCKPIT_UP_VIEW: FC-2", "COCKPIT_DOWN_VIEW: FC-2",
     };
     for (int mode = 0; mode <= 32; ++mode) {
         view_mode = mode;
         std::string expected;
         if (mode == 30)
-            expected = "COCKPIT_LEFT_VIEW: Viper";  // the ground vehicle's left view
+            expected = "COCKPIT_LEFT_VIEW: FC-2";  // the ground vehicle's left view
         else if (mode < 30 && mode != 20)
             expected = by_offset[mode % 6];
         if (mode == 31)
@@ -81,14 +81,14 @@ TEST_F(ViewLabelsTest, ExternalViewsNameTheCameraTheObjectAndItsGoal)
     external_view_mode = 9;
     viewed_object = &craft_slots[3];
     craft_slots[3].flags = DYN_FLAG_LIVE;
-    EXPECT_EQ(label(), " COCKPIT_VIEW_OF Viper") << "an unknown camera kind leaves the leading blank";
+    EXPECT_EQ(label(), " COCKPIT_VIEW_OF FC-3") << "an unknown camera kind leaves the leading blank";
     craft_slots[3].nav_region = -1;
     craft_slots[3].set_target(player_craft);
     player_craft->status = STATUS_ACTIVE;
     external_view_mode = 1;
-    EXPECT_EQ(label(), "COCKPIT_VIEW_LOCKED COCKPIT_VIEW_OF Viper(COCKPIT_VIEW_TARGET Viper)");
+    EXPECT_EQ(label(), "COCKPIT_VIEW_LOCKED COCKPIT_VIEW_OF FC-3(COCKPIT_VIEW_TARGET FC-2)");
     craft_slots[3].set_target(nullptr);
-    EXPECT_EQ(label(), "COCKPIT_VIEW_LOCKED COCKPIT_VIEW_OF Viper") << "without a target the goal is itself";
+    EXPECT_EQ(label(), "COCKPIT_VIEW_LOCKED COCKPIT_VIEW_OF FC-3") << "without a target the goal is itself";
 }
 
 TEST_F(ViewLabelsTest, HeadingFollowsTheNose)

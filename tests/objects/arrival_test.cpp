@@ -6,6 +6,7 @@
 
 #include "core/object_types.h"
 #include "core/region_table.h"
+#include "hud/object_identification.h"
 #include "mission/script_groups.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -210,11 +211,12 @@ TEST_F(ArrivalTest, LeavingTheRegionAnnouncesItAndGoesOnOrEnds)
 {
     dynamic* const exit = make(ARRIVAL_GATE, 500.0);
     dynamic* const craft = make(ARRIVAL_SHUTTLE);
+    craft->ident = ident_complete;
     craft->order = ORDER_LEAVE;
     craft->nav_region = static_cast<int16_t>(vega_ - regions);
     craft->arrive(exit);
     // Leaving is announced, then the arrival: the status text ends on the arrival.
-    EXPECT_STREQ(status_text, "SHUTTLE.3D has entered Vega");
+    EXPECT_STREQ(status_text, "MUL/MIL SHUTTLE.3D has entered Vega");
     EXPECT_EQ(craft->region, vega_);
     EXPECT_EQ(vega_->objects, craft);
     EXPECT_EQ(craft->nav_region, -1);

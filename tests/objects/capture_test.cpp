@@ -5,6 +5,7 @@
 
 #include "core/object_types.h"
 #include "core/region_table.h"
+#include "hud/object_identification.h"
 #include "objects/dynamic.h"
 #include "ship/comm_messages.h"
 #include "support/object_kit.h"
@@ -69,6 +70,7 @@ protected:
 TEST_F(CaptureTest, ThePrizeChangesHandsAndForgetsWhatItTracked)
 {
     dynamic& prize = make(capture_caste_a);
+    prize.ident = ident_complete;
     dynamic& captor = make(capture_caste_b);
     prize.race = 4;
     captor.race = 3;
@@ -92,7 +94,7 @@ TEST_F(CaptureTest, ThePrizeChangesHandsAndForgetsWhatItTracked)
     EXPECT_EQ(contacts[1], nullptr);
     EXPECT_EQ(prize.capture_timer, 600000);
     ASSERT_NE(comm_channels[0], nullptr);
-    EXPECT_EQ(comm_channels[0]->text, "CRUISER.3D CAPTURED");
+    EXPECT_EQ(comm_channels[0]->text, "VES/INS CRUISER.3D CAPTURED");
     EXPECT_EQ(comm_channels[0]->voice, "BEEP12.WAV");
     EXPECT_EQ(comm_channels[0]->voice2, "BEEP12.WAV");
     prize.contacts = nullptr;

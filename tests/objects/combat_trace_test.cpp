@@ -270,7 +270,7 @@ TEST_F(CombatTrace, AFighterDestroysATransportWhoseWreckIsPurged)
     // The kill is the fighter's: the player earns the transport, and the log says so.
     EXPECT_EQ(record_->experience, 100);
     const std::string text = log.text();
-    EXPECT_NE(text.find("TRANSPORT.3D destroyed by FIGHTER.3D (Excessive Damage)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("GAM/RAI TRANSPORT.3D destroyed by FC-1 (Excessive Damage)\n"), std::string::npos) << text;
     EXPECT_NE(text.find("TRANSPORT.3D exploded\n"), std::string::npos) << text;
 
     // Its cargo comes out at the pod points: the first unit carries the hold and stays.

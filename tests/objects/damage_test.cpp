@@ -10,6 +10,8 @@
 #include "core/object_types.h"
 #include "core/random.h"
 #include "draw/camera_view.h"
+#include "hud/object_identification.h"
+#include "hud/object_names.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/craft_systems.h"
@@ -116,6 +118,9 @@ protected:
     dynamic& hostile_to(dynamic& object, int16_t type = DAMAGE_FIGHTER)
     {
         dynamic& attacker = make(type);
+        // Both are known, so the attack report names them.
+        object.ident = ident_complete;
+        attacker.ident = ident_complete;
         alliance_link(&object, &attacker, true);
         return attacker;
     }
@@ -326,16 +331,17 @@ TEST_F(DamageTest, TheFirstHostileHitIsReportedOnceNamingTheAttacker)
     freighter.take_damage(1, &raider, nullptr, false, false);
     EXPECT_EQ(freighter.attack_reported, 1);
     EXPECT_EQ(probe_.runs(freighter), test_support::probe_runs::once);
-    EXPECT_STREQ(status_text, "Pod DYNAMIC_UNDER_ATTACK BY Raider");
+    EXPECT_STREQ(status_text, "MUL/MIL Pod DYNAMIC_UNDER_ATTACK BY MUL/MIL Raider");
 }
 
-TEST_F(DamageTest, AnAttackReportOfLongNamesIsCutAtTheStatusTextsEnd)
+TEST_F(DamageTest, AnAttackReportOfLongNamesCutsEachNameAtItsLabelsEnd)
 {
     dynamic& transport = make(DAMAGE_LONG_NAME, 1000);
     dynamic& raider = hostile_to(transport, DAMAGE_LONG_NAME);
     transport.take_damage(1, &raider, nullptr, false, false);
     EXPECT_EQ(transport.attack_reported, 1);
-    EXPECT_EQ(std::string(status_text), std::string(status_text_capacity - 1, 'N'));
+    const std::string name = "MUL/MIL " + std::string(label_buffer_size - 1 - 8, 'N');
+    EXPECT_EQ(std::string(status_text), name + " DYNAMIC_UNDER_ATTACK BY " + name);
 }
 
 TEST_F(DamageTest, NoAttackReportForProbesShuttlesFriendsOrCauses)

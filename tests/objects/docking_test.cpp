@@ -10,6 +10,7 @@
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "hud/contact_list.h"
+#include "hud/object_identification.h"
 #include "mission/script_groups.h"
 #include "mission/script_triggers.h"
 #include "objects/dynamic.h"
@@ -206,6 +207,7 @@ TEST_F(DockingTest, AFleetShuttleTowingAForeignObjectIsTurnedAwayFromTheCommandC
         clear_recorded_calls();
         comm_messages_flush();
         dynamic& towed = make(c.towed_type, c.towed_slot);
+        towed.ident = ident_complete;
         dynamic& shuttle = shuttle_towing(towed);
 
         shuttle.dock(&command_craft);
@@ -304,8 +306,8 @@ TEST_F(DockingTest, ASupplyShipRestocksOnlyAStationNamedLikeAChartBase)
         const char* line;
     };
     const Case cases[] = {
-        {"VEGA STATION", "STATION.3D resupplied by SUPPLY.3D\n"},
-        {"Sirius Station", "Resupply failed to find planet for STATION.3D\n"},
+        {"VEGA STATION", "MUL/EXP VEGA STATION resupplied by MUL/EXP SUPPLY.3D\n"},
+        {"Sirius Station", "Resupply failed to find planet for MUL/EXP Sirius Station\n"},
     };
     for (const Case& c : cases) {
         test_support::CapturedDebugLog log(0);

@@ -10,6 +10,7 @@
 #include "core/region_table.h"
 #include "core/text_table.h"
 #include "hud/contact_list.h"
+#include "hud/object_identification.h"
 #include "model/dv_model.h"
 #include "mission/script_groups.h"
 #include "mission/script_ids.h"
@@ -226,10 +227,12 @@ TEST_F(KillTest, TheDebugLinesNameTheKillerAndTheReason)
     };
     const line_case cases[] = {
         {true, "Excessive Damage",
-         "CRATE.3D destroyed\nCRATE.3D destroyed by FIGHTER.3D (Excessive Damage)\nCRATE.3D exploded\n"},
-        {true, nullptr, "CRATE.3D destroyed\nCRATE.3D destroyed by FIGHTER.3D\nCRATE.3D exploded\n"},
-        {false, "Stranded", "CRATE.3D destroyed by Stranded\nCRATE.3D exploded\n"},
-        {false, nullptr, "CRATE.3D destroyed by nothing\nCRATE.3D exploded\n"},
+         "MUL/MIL CRATE.3D destroyed\nMUL/MIL CRATE.3D destroyed by MUL/MIL FIGHTER.3D (Excessive Damage)\n"
+         "MUL/MIL CRATE.3D exploded\n"},
+        {true, nullptr,
+         "MUL/MIL CRATE.3D destroyed\nMUL/MIL CRATE.3D destroyed by MUL/MIL FIGHTER.3D\nMUL/MIL CRATE.3D exploded\n"},
+        {false, "Stranded", "MUL/MIL CRATE.3D destroyed by Stranded\nMUL/MIL CRATE.3D exploded\n"},
+        {false, nullptr, "MUL/MIL CRATE.3D destroyed by nothing\nMUL/MIL CRATE.3D exploded\n"},
     };
     dynamic* const fighter = make(KILL_FIGHTER, {100.0, 0.0, 0.0});
     for (const line_case& c : cases) {
@@ -243,9 +246,12 @@ TEST_F(KillTest, TheDebugLinesNameTheKillerAndTheReason)
 TEST_F(KillTest, TheStatusTextTellsWhatWasDestroyedAndByWhom)
 {
     dynamic* const fighter = make(KILL_FIGHTER, {100.0, 0.0, 0.0});
-    make(KILL_CRATE, {})->kill(fighter, false, "Excessive Damage");
-    EXPECT_EQ(std::string(status_text), std::string("CRATE.3D ") + text_lookup("DESTROYED") + " " +
-                                            text_lookup("BY") + " FIGHTER.3D");
+    fighter->ident = ident_complete;
+    dynamic* const crate = make(KILL_CRATE, {});
+    crate->ident = ident_complete;
+    crate->kill(fighter, false, "Excessive Damage");
+    EXPECT_EQ(std::string(status_text), std::string("MUL/MIL CRATE.3D ") + text_lookup("DESTROYED") + " " +
+                                            text_lookup("BY") + " MUL/MIL FIGHTER.3D");
 }
 
 TEST_F(KillTest, AVesselSinksFirstAndExplodesOnTheSeabed)
@@ -265,7 +271,7 @@ TEST_F(KillTest, AVesselSinksFirstAndExplodesOnTheSeabed)
     test_support::CapturedDebugLog log(1);
     carrier->kill(nullptr, true, "Sinking");
     EXPECT_EQ(carrier->status, STATUS_DESTROYED);
-    EXPECT_EQ(log.text(), "CARRIER.3D destroyed by Sinking\nCARRIER.3D exploded\n");
+    EXPECT_EQ(log.text(), "MUL/MIL CARRIER.3D destroyed by Sinking\nMUL/MIL CARRIER.3D exploded\n");
 }
 
 TEST_F(KillTest, WhatRestsOnTheObjectAndWhatItTowsAreReleased)
@@ -415,7 +421,7 @@ TEST_F(VanishTest, AVanishedObjectHaltsAndWaitsForThePurge)
     script_group_flags_set(SCRIPT_GROUP_ACTIVE, scripted->script_id);
     test_support::CapturedDebugLog log(2);
     scripted->vanish();
-    EXPECT_EQ(test_support::without_script_lines(log.text()), "CRATE.3D vanished\n");
+    EXPECT_EQ(test_support::without_script_lines(log.text()), "MUL/MIL CRATE.3D vanished\n");
     EXPECT_EQ(probe_.runs(*watcher), test_support::probe_runs::once);
     EXPECT_FALSE(probe_.flag(*scripted, SCRIPT_GROUP_ACTIVE)) << "the group is no longer active";
 }

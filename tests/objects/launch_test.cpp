@@ -262,7 +262,7 @@ TEST_F(LaunchTest, EscapeUnitsComeFromTheClassList)
 
     test_support::CapturedDebugLog log(1);
     EXPECT_EQ(carrier->launch(sol_, kind_escape, 1, nullptr, 0, nullptr, 1.0f, -1), nullptr);
-    EXPECT_NE(log.text().find("LAUNCH_POD from CARRIER.3D: bounds overflow in class list reference (1 of 1)"),
+    EXPECT_NE(log.text().find("LAUNCH_POD from MUL/MIL CARRIER.3D: bounds overflow in class list reference (1 of 1)"),
               std::string::npos)
         << log.text();
 }

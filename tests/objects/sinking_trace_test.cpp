@@ -152,7 +152,7 @@ TEST_F(SinkingTrace, ACarrierListsSinksBowFirstRestsOnTheSeabedAndIsDestroyed)
     while (probe.runs(*carrier_) == test_support::probe_runs::none && ms_ - bottom_at < sinking_trace_seabed_ms + 1000)
         frame();
     EXPECT_NEAR(ms_ - bottom_at, sinking_trace_seabed_ms, sinking_trace_frame_ms);
-    EXPECT_EQ(test_support::without_script_lines(log.text()), "CARRIER.3D destroyed by Sinking\nCARRIER.3D exploded\n");
+    EXPECT_EQ(test_support::without_script_lines(log.text()), "MUL/MIL CARRIER.3D destroyed by Sinking\nMUL/MIL CARRIER.3D exploded\n");
     for (int i = 0; i < 10; ++i)
         frame();
     EXPECT_EQ(probe.runs(*carrier_), test_support::probe_runs::once);

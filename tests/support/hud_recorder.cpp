@@ -124,7 +124,17 @@ void HudRecorder::fillQuad(uint32_t argb, const PolyPoint& p1, const PolyPoint& 
 
 void HudRecorder::circle(int cx, int cy, int radius, int index, int alpha)
 {
-    hud_call& c = add(hud_op::circle);
+    add_circle(hud_op::circle, cx, cy, radius, index, alpha);
+}
+
+void HudRecorder::fillCircle(int cx, int cy, int radius, int index, int alpha)
+{
+    add_circle(hud_op::fill_circle, cx, cy, radius, index, alpha);
+}
+
+void HudRecorder::add_circle(hud_op op, int cx, int cy, int radius, int index, int alpha)
+{
+    hud_call& c = add(op);
     c.at = {cx, cy, radius};
     c.colour = static_cast<uint32_t>(index);
     c.background = static_cast<uint32_t>(alpha);

@@ -11,12 +11,12 @@
 
 namespace test_support {
 
-enum class hud_op { line, triangle, shaded_triangle, text, rect, fill_rect, fill_quad, circle, marker, bitmap, bitmap_cell };
+enum class hud_op { line, triangle, shaded_triangle, text, rect, fill_rect, fill_quad, circle, fill_circle, marker, bitmap, bitmap_cell };
 
 struct hud_call {
     hud_op op = hud_op::line;
     // Points in call order: line x1 y1 x2 y2; triangles three corners; rect, fill_rect left top
-    // right bottom; fill_quad four corners; circle cx cy radius; marker x y low high size; text
+    // right bottom; fill_quad four corners; circles cx cy radius; marker x y low high size; text
     // x y; bitmaps left top right bottom of the screen rectangle.
     std::vector<int> at;
     // ARGB of lines, fills and bitmaps; the palette pair or text colour of texts; the palette
@@ -67,6 +67,7 @@ public:
     void fillQuad(uint32_t argb, const PolyPoint& p1, const PolyPoint& p2, const PolyPoint& p3,
         const PolyPoint& p4) override;
     void circle(int cx, int cy, int radius, int index, int alpha) override;
+    void fillCircle(int cx, int cy, int radius, int index, int alpha) override;
     void marker(hud_marker_side side, int x, int y, int low, int high, int index, int size, bool clip) override;
     void bitmap(float top, float bottom, float left, float right, Bitmap* bitmap, float srcTop, float srcBottom,
         float srcLeft, float srcRight, int mode, uint32_t argb) override;
@@ -77,6 +78,7 @@ public:
 
 private:
     hud_call& add(hud_op op);
+    void add_circle(hud_op op, int cx, int cy, int radius, int index, int alpha);
     hud_call& addText(const char* text, int x, int y, int align, int font, bool clip);
 };
 

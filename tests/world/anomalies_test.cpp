@@ -114,8 +114,8 @@ TEST_F(AnomalyTest, ARemovedAnomalyReleasesItsTravellersAndLeavesTheOthers)
 
     const std::string text = log.text();
     size_t lines = 0;
-    for (size_t at = text.find(": JUMPER.3D leaving hyperspace\n"); at != std::string::npos;
-         at = text.find(": JUMPER.3D leaving hyperspace\n", at + 1))
+    for (size_t at = text.find(": MUL/MIL JUMPER.3D leaving hyperspace\n"); at != std::string::npos;
+         at = text.find(": MUL/MIL JUMPER.3D leaving hyperspace\n", at + 1))
         ++lines;
     EXPECT_EQ(lines, 2u) << text;
 }

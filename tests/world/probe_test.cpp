@@ -220,8 +220,13 @@ TEST_F(ProbeTest, RestartKeepsLaunchedProbesAndRebuildsTheOtherSlots)
     probes_reset();
 
     // Detached probes are destroyed for good, each once.
-    const std::string detached = "PROBE.3D destroyed by Probe Detachment\nPROBE.3D exploded\n";
-    EXPECT_EQ(test_support::without_script_lines(log.text()), "probe 0 status is 10\nprobe 0 itm is 196\n" + detached + detached + detached);
+    // Each is named by its range and launcher.
+    const auto detached = [](int launcher) {
+        const std::string name = "LR PROBE.3D " + std::to_string(launcher);
+        return name + " destroyed by Probe Detachment\n" + name + " exploded\n";
+    };
+    EXPECT_EQ(test_support::without_script_lines(log.text()),
+              "probe 0 status is 10\nprobe 0 itm is 196\n" + detached(2) + detached(3) + detached(5));
     const probe_slot* const slots = ship().probe_slots;
     EXPECT_EQ(slots[0].object, probes[0]);
     EXPECT_EQ(slots[0].state, 3);
