@@ -290,6 +290,8 @@ public:
     // for a later call.
     void takeLoadedTextures(StreamClock::duration budget = stream_budget_per_frame);
     uint32_t backBufferFormat() const { return presentParams.back_buffer_format; }
+    uint32_t depthStencilFormat() const { return presentParams.auto_depth_stencil_format; }
+    bool isWindowed() const { return presentParams.windowed != 0; }
     const std::vector<uint32_t>& supportedTextureFormats() const { return supportedFormats; }
 
     // ---- loader threads (loader_threads.cpp) ----

@@ -457,6 +457,7 @@ void GfxD3D::releaseDevice()
     fonts.clear();
     // Programs and shaders built on the device go before it.
     ShaderMgr::instance()->unloadEffects();
+    ShaderMgr::instance()->releaseHdrResources();
     ShaderMgr::instance()->quadBuffer = -1;
     releasePixelShaders();
     // Buffers still held would keep the device referenced.

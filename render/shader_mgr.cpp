@@ -138,6 +138,7 @@ void ShaderMgr::init()
         std::memcpy(vertices, unit_quad, sizeof unit_quad);
         renderer->unlockVertexBuffer(quadBuffer);
     }
+    createHdrResources();
 }
 
 void ShaderMgr::loadEffects()
@@ -212,11 +213,11 @@ void ShaderMgr::setQuality(int n)
     loadEffects();
 }
 
-// TODO(stand-in): the HDR resources are released and made again here once they exist.
 void ShaderMgr::onDeviceLost()
 {
     if (!loaded)
         return;
+    releaseHdrResources();
     shader_mgr_hooks.skin_release_devices();
     shader_mgr_hooks.effects_release_devices();
 }
@@ -228,6 +229,7 @@ void ShaderMgr::onDeviceReset()
     shader_mgr_hooks.skin_rebuild();
     shader_mgr_hooks.effects_load_resources();
     shader_mgr_hooks.effects_reload_devices();
+    createHdrResources();
 }
 
 void ShaderMgr::applyTextureFiltering(uint32_t sampler) const

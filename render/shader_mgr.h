@@ -48,6 +48,10 @@ struct ShaderMgrHooks {
     // The skinned-model effect's device objects.
     void (*skin_release_devices)();
     void (*skin_rebuild)();
+    // The effects manager's full-screen effect ("screen.fx") and its screen-sized render-target
+    // texture (-1 when none); the HDR passes draw with them.
+    ShaderProgram* (*effects_screen_program)();
+    int (*effects_screen_target)();
 };
 
 extern ShaderMgrHooks shader_mgr_hooks;
@@ -102,17 +106,21 @@ public:
     void beginGlowProgram() const;
     void endGlowProgram() const;
 
-    // The frame's HDR chain: the scene drawn into the HDR target, then composed with the exposure.
-    // TODO(stand-in): HDR rendering is not built yet; the scene goes to the back buffer as it is.
-    void beginHdrTarget() {}
-    void renderHdr(float exposure) {}
+    // The frame's HDR chain (shader_mgr_hdr.cpp): the scene is drawn into the HDR target, its
+    // luminance measured and adapted, the bright parts bloomed and all composed into the back
+    // buffer. Nothing is made while hdr_disabled is set; a failure sets it.
+    void createHdrResources();
+    void releaseHdrResources();
+    void beginHdrTarget();
+    // `neutral` is the luminance the adaptation aims at: 1.2 in space, 2.6 on a planet surface.
+    void renderHdr(float neutral);
 
     // The model render queue.
     void queueMesh(QueuedMesh* mesh, const dvMatrix& view, const dvMatrix& world, uint8_t lit);
     void drawRenderQueue(bool lastOnly);
 
     // The single-sample depth surface used while rendering into a texture; null without HDR.
-    platform::gpu::Surface* depthStencilSurface() const { return nullptr; }
+    platform::gpu::Surface* depthStencilSurface() const { return targetDepthSurface; }
 
     std::vector<RenderQueueItem> renderQueue;
     ShaderProgram* posProgram = nullptr;
@@ -130,13 +138,36 @@ public:
     int quadBuffer = -1;
     // Renderer texture of "Cloudsrgb.tga".
     int cloudTexture = 0;
-    // The multimedia timer the cloud layer turns by; tests put a clock of their own.
+    // The multimedia timer the cloud layer turns and the HDR adaptation runs by; tests put a
+    // clock of their own.
     uint32_t (*timerMs)() = platform::system_time_ms;
+
+    // The HDR resources, all in the default pool. The scene and bright textures, and the two
+    // adapted-luminance textures ([0] written this frame, [1] last frame's), change roles every
+    // frame.
+    platform::gpu::Texture* bloomTargets[3] = {};
+    platform::gpu::Texture* bloomResults[3] = {};
+    platform::gpu::Texture* luminanceTargets[4] = {};  // 1x1, 4x4, 16x16, 64x64
+    platform::gpu::Texture* adaptedLuminance[2] = {};
+    platform::gpu::Texture* sceneTexture = nullptr;
+    platform::gpu::Texture* brightTexture = nullptr;
+    platform::gpu::Surface* savedBackBuffer = nullptr;
+    platform::gpu::Surface* savedDepthSurface = nullptr;
+    platform::gpu::Surface* hdrDepthSurface = nullptr;
+    platform::gpu::Surface* hdrTarget = nullptr;
+    platform::gpu::Surface* targetDepthSurface = nullptr;
+    float lastAdaptTime = -1.0f;
+    bool luminanceReset = false;
 
 private:
     bool loadLookupTextures();
     void setPlanetMatrices(ShaderProgram* program, const dvMatrix& model) const;
     void setPlanetLight(ShaderProgram* program, const float ambient[4]) const;
+    bool createHdrTarget(uint32_t& format, uint32_t& multisample);
+    void createHdrChain(uint32_t& format, uint32_t& multisample);
+    void restoreBackBuffer();
+    void measureLuminance(ShaderProgram& program, float neutral);
+    void bloomAndCompose(ShaderProgram& program);
 
     int quality_ = 2;
     int textureFiltering = 0;

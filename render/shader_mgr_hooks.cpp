@@ -11,6 +11,11 @@ void shader_hooks_no_model(void*, const dvMatrix&) {}
 
 void shader_hooks_nothing() {}
 
+int shader_hooks_no_target()
+{
+    return -1;
+}
+
 }  // namespace
 
 ShaderMgrHooks shader_mgr_hooks = {
@@ -21,4 +26,6 @@ ShaderMgrHooks shader_mgr_hooks = {
     .effects_reload_devices = shader_hooks_nothing,
     .skin_release_devices = shader_hooks_nothing,
     .skin_rebuild = shader_hooks_nothing,
+    .effects_screen_program = shader_hooks_no_program,
+    .effects_screen_target = shader_hooks_no_target,
 };

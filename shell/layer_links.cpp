@@ -104,4 +104,6 @@ void link_lower_layers()
     shader_mgr_hooks.effects_reload_devices = [] { effects_manager.reloadDeviceObjects(); };
     shader_mgr_hooks.skin_release_devices = skin_release_devices;
     shader_mgr_hooks.skin_rebuild = skin_rebuild;
+    shader_mgr_hooks.effects_screen_program = [] { return effects_manager.screenProgram; };
+    shader_mgr_hooks.effects_screen_target = [] { return static_cast<int>(effects_manager.screenTarget); };
 }

@@ -1,5 +1,6 @@
 #include "platform/gpu/recording_device.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -402,6 +403,9 @@ Result RecordingDevice::create_texture(uint32_t width, uint32_t height, uint32_t
         return err_invalid_call;
     if ((usage & (usage_rendertarget | usage_dynamic)) != 0 && pool != pool_default)
         return err_invalid_call;
+    if (std::find(refused_texture_formats_.begin(), refused_texture_formats_.end(), format)
+        != refused_texture_formats_.end())
+        return err_not_available;
     if (const Result failure = take_create_failure(); failed(failure))
         return failure;
     *texture = new CpuTexture(width, height, levels, usage, format, pool, pool_counter_);

@@ -54,6 +54,8 @@ public:
     Caps& caps() { return caps_; }
     // Makes the next create_* call fail with `result` (ok: none fails).
     void fail_next_create(Result result) { fail_next_create_ = result; }
+    // Textures of this format cannot be made from now on, as on a device without them.
+    void refuse_texture_format(uint32_t format) { refused_texture_formats_.push_back(format); }
     // The locks of the vertex buffers made through this device, in order; kept apart from the
     // recorded calls so that tests reading those see no change.
     struct BufferLock {
@@ -182,6 +184,7 @@ private:
     bool in_scene_ = false;
     Loss loss_ = Loss::none;
     Result fail_next_create_ = ok;
+    std::vector<uint32_t> refused_texture_formats_;
     Caps caps_ = standard_caps();
     bool cursor_shown_ = false;
     Display display_;

@@ -5,6 +5,7 @@
 // Measured (sanitized Debug build, Mesa, 1024 x 768, loaded machine): empty frame 34-35 ms, scene
 // frame 60 ms, ratio 1.71-1.77; about 1052 allocations per scene frame once warm (about ten per
 // ship, not yet told apart between the driver and our draw path).
+// The same scene frame through the HDR chain against it drawn straight to the back buffer.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,6 +21,7 @@
 #include "platform/gpu/device_types.h"
 #include "render/gfx_d3d.h"
 #include "render/shader_mgr.h"
+#include "render/shader_program.h"
 #include "scene/region_scene.h"
 #include "scene/sky_box.h"
 #include "scene/starfield.h"
@@ -92,6 +94,8 @@ public:
     void draw(bool withScene)
     {
         gl.gfx->beginScene();
+        if (throughHdr)
+            ShaderMgr::instance()->beginHdrTarget();
         gl.gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, 0xff000000, 1.0f, 0);
         if (withScene) {
             const long before = test_support::allocations_on_this_thread();
@@ -103,6 +107,8 @@ public:
             ShaderMgr::instance()->drawRenderQueue(false);
             workAllocations += test_support::allocations_on_this_thread() - before;
         }
+        if (throughHdr)
+            ShaderMgr::instance()->renderHdr(1.2f);
         gl.gfx->endScene();
         gl.gfx->device->present();
     }
@@ -113,6 +119,7 @@ public:
     region space;
     std::vector<std::unique_ptr<dynamic>> ships;
     long workAllocations = 0;
+    bool throughHdr = false;
 };
 
 void scene_100_ships_sky_and_stars_against_empty_frame(benchmark::State& state)
@@ -122,5 +129,41 @@ void scene_100_ships_sky_and_stars_against_empty_frame(benchmark::State& state)
 }
 
 BENCHMARK(scene_100_ships_sky_and_stars_against_empty_frame)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+ShaderProgram* scene_bench_screen_program = nullptr;
+
+void scene_frame_with_hdr_against_without(benchmark::State& state)
+{
+    SceneFrame frame;
+    if (!frame.ok()) {
+        state.SkipWithError("no GL device or no demo data");
+        return;
+    }
+    ShaderProgram screen("screen.fx");
+    constexpr gpu::VertexElement position[] = {
+        {0, 0, gpu::decltype_float3, gpu::declmethod_default, gpu::declusage_position, 0},
+        gpu::decl_end(),
+    };
+    screen.createVertexDeclaration(position);
+    scene_bench_screen_program = &screen;
+    const ShaderMgrHooks savedHooks = shader_mgr_hooks;
+    shader_mgr_hooks.effects_screen_program = [] { return scene_bench_screen_program; };
+    frame.throughHdr = true;
+    frame.draw(true);
+    frame.gl.gfx->startLoaderThreads("Models", true);
+    mean_frame_seconds(frame, 5, true);
+    for (auto _ : state)
+        frame.draw(true);
+    const double withHdr = mean_frame_seconds(frame, 20, true);
+    frame.throughHdr = false;
+    mean_frame_seconds(frame, 5, true);
+    const double without = mean_frame_seconds(frame, 20, true);
+    shader_mgr_hooks = savedHooks;
+    state.counters["hdr_frame_ms"] = withHdr * 1000.0;
+    state.counters["plain_frame_ms"] = without * 1000.0;
+    state.counters["ratio"] = without > 0.0 ? withHdr / without : 0.0;
+}
+
+BENCHMARK(scene_frame_with_hdr_against_without)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -38,6 +38,8 @@ class FakeSystem : public gpu::System {
 public:
     std::vector<FakeAdapter> adapters;
     std::set<uint32_t> multisampleTypes{gpu::multisample_none, 2, 4};
+    // Formats that can be drawn into but not blended onto.
+    std::set<uint32_t> unblendable;
     int createFailures = 0;  // the first this many create_device calls fail
     std::vector<std::string> calls;
 
@@ -73,6 +75,8 @@ public:
     {
         if (usage == gpu::usage_depthstencil)
             return adapters[adapter].depthFormats.count(format) != 0 ? gpu::ok : gpu::err_not_available;
+        if ((usage & gpu::usage_query_postpixelshader_blending) != 0 && unblendable.count(format) != 0)
+            return gpu::err_not_available;
         return format == gpu::fmt_dxt4 ? gpu::err_not_available : gpu::ok;
     }
     gpu::Result check_depth_stencil_match(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) const override

@@ -1,5 +1,6 @@
 // The real program flies instant action's first scenario and draws its ships: from the external
 // camera behind the player's craft, the craft's model fills the middle of the presented frame.
+// The frame goes through the HDR chain ("HDRLighting" on).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -65,6 +66,7 @@ TEST(FlightFrameSmoke, TheExternalViewShowsThePlayersCraftOverTheSkyBox)
 {
     const test_support::TempDir dir;
     std::filesystem::copy(test_support::demo_data_dir(), dir.path(), std::filesystem::copy_options::recursive);
+    dir.write("trconfig.ini", "[config]\nHDRLighting=true\n");
     const std::filesystem::path dump = dir.path() / "frame.ppm";
     const std::filesystem::path debug_log = dir.path() / "game_debug.log";
     const test_support::InputScript script(dir.path() / "input.txt");

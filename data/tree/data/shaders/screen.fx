@@ -6,6 +6,16 @@
 @parameter blurStepX 3 float
 @parameter blurStepY 4 float
 @parameter overlayColor 5
+// The HDR passes. The scene fills the top left of its power-of-two target: "blitScale" and
+// "hdrScale" are the target's size over the screen's. The adapted luminance texel holds the
+// adapted average in red and a quarter of the exposure made from it in green.
+@parameter blitScale 6
+@parameter hdrScale 7
+@parameter elapsed 8 float
+@parameter neutral 9 float
+@parameter bloomPxSz 10
+@parameter bloomOffs 11 vector[3]
+@parameter lumOff 14 vector[16]
 
 @technique TCOffset
 @vertex
@@ -69,3 +79,193 @@ in vec4 a_position;
 void main() { gl_Position = vec4(a_position.x * 2.0 - 1.0, 1.0 - a_position.y * 2.0, 0.0, 1.0); }
 @pixel
 void main() { o_color = pc[5]; }
+
+@technique LumDownsample
+@vertex
+in vec4 a_position;
+out vec2 t_uv;
+void main()
+{
+    // Past the target on every side, so that no edge falls on a row of pixel centres; the
+    // coordinates keep their place on the target.
+    t_uv = (a_position.xy - 0.5) * 1.5 + 0.5;
+    gl_Position = vec4(t_uv.x * 2.0 - 1.0, 1.0 - t_uv.y * 2.0, 0.0, 1.0);
+}
+@pixel
+in vec2 t_uv;
+uniform sampler2D s0;
+void main()
+{
+    // 4 x 4 samples over the part of the scene under this texel of the 64 x 64 target, whose
+    // top left corner the coordinates name at its centre.
+    float sum = 0.0;
+    for (int a = 0; a < 4; ++a)
+        for (int b = 0; b < 4; ++b) {
+            vec2 uv = t_uv + (vec2(float(a), float(b)) + 0.5) / 256.0;
+            sum += dot(texture(s0, uv / pc[7].xy).rgb, vec3(0.299, 0.587, 0.114));
+        }
+    o_color = vec4(vec3(sum / 16.0), 1.0);
+}
+
+@technique LumAverage
+@vertex
+in vec4 a_position;
+out vec2 t_uv;
+void main()
+{
+    // Past the target on every side, so that no edge falls on a row of pixel centres; the
+    // coordinates keep their place on the target.
+    t_uv = (a_position.xy - 0.5) * 1.5 + 0.5;
+    gl_Position = vec4(t_uv.x * 2.0 - 1.0, 1.0 - t_uv.y * 2.0, 0.0, 1.0);
+}
+@pixel
+in vec2 t_uv;
+uniform sampler2D s0;
+void main()
+{
+    // The coordinates name this texel's top left corner at its centre, the corner of its 4 x 4
+    // source block; the offsets reach the block's texel centres from there.
+    float sum = 0.0;
+    for (int k = 0; k < 16; ++k)
+        sum += texture(s0, t_uv + pc[14 + k].xy).r;
+    o_color = vec4(vec3(sum / 16.0), 1.0);
+}
+
+@technique LumAdapt
+@vertex
+in vec4 a_position;
+out vec2 t_uv;
+void main()
+{
+    // Past the target on every side, so that no edge falls on a row of pixel centres; the
+    // coordinates keep their place on the target.
+    t_uv = (a_position.xy - 0.5) * 1.5 + 0.5;
+    gl_Position = vec4(t_uv.x * 2.0 - 1.0, 1.0 - t_uv.y * 2.0, 0.0, 1.0);
+}
+@pixel
+in vec2 t_uv;
+uniform sampler2D s0;
+uniform sampler2D s1;
+void main()
+{
+    float current = texture(s0, vec2(0.5)).r;
+    float last = texture(s1, vec2(0.5)).r;
+    float adapted = last + (current - last) * (1.0 - exp(-pc[8].x * 1.5));
+    float exposure = pc[9].x * 0.5 / (adapted + 0.5);
+    o_color = vec4(adapted, exposure * 0.25, 0.0, 1.0);
+}
+
+@technique BrightPass
+@vertex
+in vec4 a_position;
+out vec2 t_uv;
+void main()
+{
+    // Past the target on every side, so that no edge falls on a row of pixel centres; the
+    // coordinates keep their place on the target.
+    t_uv = (a_position.xy - 0.5) * 1.5 + 0.5;
+    gl_Position = vec4(t_uv.x * 2.0 - 1.0, 1.0 - t_uv.y * 2.0, 0.0, 1.0);
+}
+@pixel
+in vec2 t_uv;
+uniform sampler2D s0;
+uniform sampler2D s1;
+void main()
+{
+    // The scene goes on as it is; alpha is the share of it bright enough to bloom. The
+    // coordinates name a texel's top left corner at its centre: half a texel on is the texel.
+    vec3 scene = texture(s0, t_uv + 0.5 / vec2(textureSize(s0, 0))).rgb;
+    float lum = dot(scene, vec3(0.299, 0.587, 0.114)) * texture(s1, vec2(0.5)).g * 4.0;
+    o_color = vec4(scene, lum > 0.7 ? (lum - 0.7) / lum : 0.0);
+}
+
+@technique BloomH
+@vertex
+in vec4 a_position;
+out vec2 t_uv;
+void main()
+{
+    // Past the target on every side, so that no edge falls on a row of pixel centres; the
+    // coordinates keep their place on the target.
+    t_uv = (a_position.xy - 0.5) * 1.5 + 0.5;
+    gl_Position = vec4(t_uv.x * 2.0 - 1.0, 1.0 - t_uv.y * 2.0, 0.0, 1.0);
+}
+@pixel
+in vec2 t_uv;
+uniform sampler2D s0;
+void main()
+{
+    // Each tap covers the full-size texels under this texel, so that small bright points are
+    // caught whatever the level's size: one filtered sample covers 2 x 2 of them, four filtered
+    // samples 4 x 4.
+    const float weights[5] = float[5](0.2270, 0.1945, 0.1216, 0.0540, 0.0162);
+    bool wide = pc[10].x * float(textureSize(s0, 0).x) > 2.5;
+    vec2 quarter = pc[10].xy * 0.25;
+    vec3 sum = vec3(0.0);
+    for (int k = -4; k <= 4; ++k) {
+        vec2 tap = t_uv + pc[10].xy * 0.5 + vec2(float(k) * pc[10].x, 0.0);
+        vec3 part = vec3(0.0);
+        if (wide) {
+            for (int corner = 0; corner < 4; ++corner) {
+                vec4 texel = texture(s0, tap + quarter * vec2(corner % 2 == 0 ? -1.0 : 1.0, corner < 2 ? -1.0 : 1.0));
+                part += texel.rgb * texel.a * 0.25;
+            }
+        } else {
+            vec4 texel = texture(s0, tap);
+            part = texel.rgb * texel.a;
+        }
+        sum += part * weights[abs(k)];
+    }
+    o_color = vec4(sum, 1.0);
+}
+
+@technique BloomV
+@vertex
+in vec4 a_position;
+out vec2 t_uv;
+void main()
+{
+    // Past the target on every side, so that no edge falls on a row of pixel centres; the
+    // coordinates keep their place on the target.
+    t_uv = (a_position.xy - 0.5) * 1.5 + 0.5;
+    gl_Position = vec4(t_uv.x * 2.0 - 1.0, 1.0 - t_uv.y * 2.0, 0.0, 1.0);
+}
+@pixel
+in vec2 t_uv;
+uniform sampler2D s0;
+void main()
+{
+    const float weights[5] = float[5](0.2270, 0.1945, 0.1216, 0.0540, 0.0162);
+    vec3 sum = vec3(0.0);
+    for (int k = -4; k <= 4; ++k)
+        sum += texture(s0, t_uv + pc[10].xy * 0.5 + vec2(0.0, float(k) * pc[10].y)).rgb * weights[abs(k)];
+    o_color = vec4(sum, 1.0);
+}
+
+@technique HDRBlit
+@vertex
+in vec4 a_position;
+out vec2 t_uv;
+void main()
+{
+    // Past the target on every side, so that no edge falls on a row of pixel centres; the
+    // coordinates keep their place on the target.
+    t_uv = (a_position.xy - 0.5) * 1.5 + 0.5;
+    gl_Position = vec4(t_uv.x * 2.0 - 1.0, 1.0 - t_uv.y * 2.0, 0.0, 1.0);
+}
+@pixel
+in vec2 t_uv;
+uniform sampler2D s0;
+uniform sampler2D s1;
+uniform sampler2D s2;
+uniform sampler2D s3;
+uniform sampler2D s4;
+void main()
+{
+    vec2 uv = t_uv / pc[6].xy;
+    vec2 scene_uv = uv + 0.5 / vec2(textureSize(s0, 0));
+    float exposure = texture(s1, vec2(0.5)).g * 4.0;
+    vec3 bloom = texture(s2, uv + pc[11].xy).rgb + texture(s3, uv + pc[12].xy).rgb + texture(s4, uv + pc[13].xy).rgb;
+    vec3 colour = (texture(s0, scene_uv).rgb + bloom * 1.5) * exposure;
+    o_color = vec4(vec3(1.0) - exp(-colour * 1.6), 1.0);
+}
