@@ -4,6 +4,8 @@
 
 #include "effects/effect_params.h"
 #include "effects/fast_effects.h"
+#include "model/dv_model.h"
+#include "model/space_phenomena.h"
 #include "platform/gpu/device_types.h"
 #include "platform/sys/effect_clock.h"
 #include "render/gfx.h"
@@ -51,14 +53,27 @@ void EffectsManager::deleteRetiredEffects()
 
 void EffectsManager::queueModel(void* model, const dvMatrix& matrix)
 {
-    queuedModels.push_back({model, matrix});
+    queuedModels.push_back({static_cast<dvModel*>(model), matrix});
+}
+
+void EffectsManager::drawQueuedModels()
+{
+    // The queued matrix is world x view already: the view stays at identity.
+    for (const QueuedModel& queued : queuedModels) {
+        renderer->pushView();
+        renderer->identityView();
+        renderer->pushWorld();
+        renderer->setWorldMatrix(queued.transform);
+        queued.model->drawElectricity();
+        renderer->popWorld();
+        renderer->popView();
+    }
+    queuedModels.clear();
 }
 
 void EffectsManager::frame()
 {
-    // TODO(stand-in): the models' tag effects (the electricity pass) are not built; the queue only
-    // lives for the frame.
-    queuedModels.clear();
+    drawQueuedModels();
     const auto now = static_cast<int64_t>(platform::effect_clock_ms());
     if (effects_frame_time == -1)
         effects_frame_time = now;
@@ -82,9 +97,17 @@ void EffectsManager::removePhenomenon(SpacePhenomenon* phenomenon)
     std::erase(phenomena, phenomenon);
 }
 
-// TODO(stand-in): space phenomena keep no device buffers yet; there is nothing to tell them.
-void EffectsManager::notifyPhenomenaLost() {}
-void EffectsManager::notifyPhenomenaReset() {}
+void EffectsManager::notifyPhenomenaLost()
+{
+    for (SpacePhenomenon* const phenomenon : phenomena)
+        phenomenon->releaseBuffers();
+}
+
+void EffectsManager::notifyPhenomenaReset()
+{
+    for (SpacePhenomenon* const phenomenon : phenomena)
+        phenomenon->createBuffers();
+}
 
 ShaderProgram* EffectsManager::currentProgram() const
 {

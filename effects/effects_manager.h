@@ -10,6 +10,7 @@
 
 class dvFastEffect;
 class dvMesh;
+class dvModel;
 class Gfx;
 class ShaderProgram;
 class SpacePhenomenon;
@@ -64,7 +65,8 @@ public:
     void deleteRetiredEffects();
     int effectCount() const { return static_cast<int>(effects.size()); }
     void queueModel(void* model, const dvMatrix& matrix);
-    // Updates and renders every registered effect with the time since the previous frame.
+    // Draws the queued models' electricity, then updates and renders every registered effect
+    // with the time since the previous frame.
     void frame();
 
     void addPhenomenon(SpacePhenomenon* phenomenon);
@@ -122,7 +124,7 @@ public:
     dvMatrix hyperjumpMatrix;
     std::vector<dvFastEffect*> effects;
     struct QueuedModel {
-        void* model;
+        dvModel* model;
         dvMatrix transform;
     };
     std::vector<QueuedModel> queuedModels;
@@ -189,6 +191,7 @@ public:
     int32_t& transitionPass = screenBlurFrame;
 
 private:
+    void drawQueuedModels();
     void loadPrograms();
     void loadTextures();
     void loadBuffers();

@@ -56,11 +56,6 @@ struct TunnelIndices {
 };
 constexpr TunnelIndices tunnel_indices;
 
-gpu::Device* screen_device()
-{
-    return renderer->isDirect3D() ? static_cast<GfxD3D*>(renderer)->device : nullptr;
-}
-
 int screen_quad()
 {
     return ShaderMgr::instance()->quadBuffer;

@@ -1,13 +1,20 @@
 #include "model/draw_effects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <new>
+#include <numbers>
 
+#include "core/random.h"
+#include "effects/effects_manager.h"
+#include "effects/shader_particles.h"
 #include "model/dv_model.h"
 #include "model/mesh.h"
 #include "platform/gpu/device_types.h"
 #include "platform/sys/timer.h"
 #include "render/gfx_d3d.h"
+#include "render/shader_program.h"
 
 namespace gpu = platform::gpu;
 
@@ -174,14 +181,14 @@ void dvModel::setEffectActive(bool on)
         children[i]->setEffectActive(on);
 }
 
-// TODO(stand-in): the effects manager's transporter effect object is not built; only the
-// transporter clock runs.
 void dvModel::setTransporterEffect(bool on)
 {
     transporterOn = on;
     transporterTime = on ? transporter_seconds : 0.0f;
-    if (on)
-        transporterLastTime = model_effect_clock();
+    if (!on)
+        return;
+    runEffect(new (std::nothrow) dvFastTransporterFX(this));
+    transporterLastTime = model_effect_clock();
 }
 
 void dvModel::runEffectTiming(uint32_t now)
@@ -303,15 +310,70 @@ void dvModel::drawEffectPass(float t, bool lit)
     }
 }
 
-// TODO(stand-in): the effects manager's hyperspace program and flare volume texture are not
-// built: the jump's "direction" switch is not set and no flare is drawn at the node.
+void hyperjump_flare_corners(float cx, float cy, float cz, int c, float slice, FlareVertex out[4])
+{
+    const float size = 800.0f * std::sin(static_cast<float>(c + 1) / 32.0f * std::numbers::pi_v<float>);
+    // Rounded to the nearest, a half to the even neighbour.
+    const auto alpha = static_cast<uint32_t>(std::nearbyint(255.0f * (1.0f - static_cast<float>(c + 1) / 32.0f)));
+    const float corners[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    const float texels[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+    for (int i = 0; i < 4; ++i)
+        out[i] = {cx + corners[i][0] * size, cy + corners[i][1] * size, cz, alpha << 24 | 0xFFFFFFu, texels[i][0],
+            texels[i][1], slice};
+}
+
 void dvModel::drawHyperjump(bool lit)
 {
+    const bool reversed = (effectFlags & effect_reversed) != 0;
+    if (ShaderProgram* const program = effects_manager.hyperjumpShipProgram; program != nullptr && program->effect() != nullptr)
+        program->effect()->set_bool("direction", reversed);
     const int a = std::max(0, 63 - last_ramp_level);
-    if (a > 0 || (effectFlags & effect_reversed) != 0)
+    const int c = std::max(0, 31 - last_ramp_level);
+    if (a > 0 || reversed)
         mesh->drawHyperjump(static_cast<float>(a) / 64.0f);
     else if (phenomenon == nullptr)
         mesh->drawLit(lit, true);
+    if (c > 0)
+        draw_hyperjump_flare(c);
+}
+
+void draw_hyperjump_flare(int c)
+{
+    if (renderer == nullptr || !renderer->isDirect3D())
+        return;
+    gpu::Device* const device = static_cast<GfxD3D*>(renderer)->device;
+    dvMatrix world;
+    dvMatrix view;
+    renderer->getWorldMatrix(world);
+    renderer->getViewMatrix(view);
+    dvVector centre(0.0f, 0.0f, 0.0f);
+    centre.transformBy(world);
+    centre.transformBy(view);
+    FlareVertex corners[4];
+    hyperjump_flare_corners(centre.x, centre.y, centre.z, c, static_cast<float>(game_rand()) / 32767.0f, corners);
+    static constexpr uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    renderer->pushWorld();
+    renderer->identityWorld();
+    renderer->pushView();
+    renderer->identityView();
+    renderer->setSamplerState(0, gpu::samp_addressu, gpu::taddress_clamp);
+    renderer->setSamplerState(0, gpu::samp_addressv, gpu::taddress_clamp);
+    renderer->pushState(RS_ZFUNC, gpu::cmp_always);
+    renderer->pushState(RS_ALPHABLENDENABLE, 1);
+    renderer->pushState(RS_SRCBLEND, gpu::blend_one);
+    renderer->pushState(RS_DESTBLEND, gpu::blend_one);
+    renderer->applyRenderStates();
+    renderer->setTexture(effects_manager.hjFlareTexture, 0);
+    renderer->setTextureStageState(0, gpu::tss_alphaop, gpu::top_selectarg2);
+    device->set_vertex_shader(nullptr);
+    device->set_fvf(gpu::fvf_xyz | gpu::fvf_diffuse | gpu::fvf_tex1 | gpu::fvf_texcoord_size3(0));
+    device->draw_indexed_primitive_up(gpu::pt_trianglelist, 0, 4, 2, indices, gpu::fmt_index16, corners, sizeof(FlareVertex));
+    for (const int state : {RS_ZFUNC, RS_ALPHABLENDENABLE, RS_SRCBLEND, RS_DESTBLEND})
+        renderer->popState(state);
+    renderer->setSamplerState(0, gpu::samp_addressu, gpu::taddress_wrap);
+    renderer->setSamplerState(0, gpu::samp_addressv, gpu::taddress_wrap);
+    renderer->popWorld();
+    renderer->popView();
 }
 
 void dvModel::setEffectCoordinates()

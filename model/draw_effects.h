@@ -22,3 +22,19 @@ int alpha_ramp_level(float t, float d);
 void fill_alpha_ramp(int texture, int level, bool reversed);
 // Every texel of the ramp at the fraction (clamped to 0..1) of full alpha.
 void fill_alpha_uniform(int texture, float fraction);
+
+// A corner of the hyperspace flare: a point in view space, white with the flare's alpha, and a
+// coordinate into the flare's volume texture.
+struct FlareVertex {
+    float x, y, z;
+    uint32_t colour;  // ARGB
+    float u, v, w;
+};
+static_assert(sizeof(FlareVertex) == 28);
+
+// The flare of a node jumping to hyperspace at `c` (1..31) steps past its start: it grows to its
+// full 800 at step 15 and fades out to nothing by step 31. `centre` is the node's origin in view
+// space, `slice` the depth into the volume texture shared by the four corners.
+void hyperjump_flare_corners(float cx, float cy, float cz, int c, float slice, FlareVertex out[4]);
+// Draws that flare over everything at the origin of the renderer's world and view matrices.
+void draw_hyperjump_flare(int c);

@@ -1,9 +1,11 @@
 #include "model/dv_model.h"
 
 #include <new>
+#include <strings.h>
 
 #include "core/diagnostics.h"
 #include "effects/fast_effects.h"
+#include "effects/shader_particles.h"
 #include "model/mesh.h"
 #include "model/model_registry.h"
 #include "model/model_tag.h"
@@ -82,8 +84,6 @@ dvModel::~dvModel()
     freeTags();
 }
 
-// TODO(stand-in): the jump-gate effect a clone makes on the Direct3D renderer comes with the
-// effects; a clone gets none yet.
 void dvModel::clone(const dvModel& source)
 {
     phenomenon = nullptr;
@@ -135,7 +135,12 @@ void dvModel::clone(const dvModel& source)
     skinned = source.skinned;
     phenomenonKind = source.phenomenonKind;
     electricityState = -1;
-    if (phenomenonKind != 0 && renderer != nullptr && renderer->isDirect3D()) {
+    if (renderer == nullptr || !renderer->isDirect3D())
+        return;
+    // Every node of a jump gate's tree carries the gate's glow.
+    if (strcasecmp(name.c_str(), "jump") == 0)
+        runEffect(new (std::nothrow) dvFastJumpGateFX(this));
+    if (phenomenonKind != 0) {
         phenomenon = new (std::nothrow) SpacePhenomenon(phenomenonKind);
         if (phenomenon == nullptr)
             alloc_failed(model_source, __LINE__);

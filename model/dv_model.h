@@ -187,6 +187,8 @@ public:
 
     // Effects drawn on the node, each once; the effects manager owns them.
     void addEffect(dvFastEffect* effect);
+    // A new effect that follows this node: in its list and driven by the effects manager.
+    void runEffect(dvFastEffect* effect);
     bool hasEffect(const dvFastEffect* effect) const;
     // The instance's one slot for an attached effect (a wreck's explosion); the effects manager
     // owns it.

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "core/diagnostics.h"
 #include "effects/contrails.h"
 #include "effects/effects_manager.h"
 #include "model/dv_model.h"
@@ -49,6 +50,14 @@ void dvModel::addEffect(dvFastEffect* effect)
 {
     if (!hasEffect(effect) && effect != trailEffect && effect != contrailEffect)
         effectList.push_back(effect);
+}
+
+void dvModel::runEffect(dvFastEffect* effect)
+{
+    if (effect == nullptr)
+        alloc_failed(".\\dvModel", __LINE__);
+    addEffect(effect);
+    effects_manager.addEffect(effect);
 }
 
 bool dvModel::hasEffect(const dvFastEffect* effect) const

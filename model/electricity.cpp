@@ -16,11 +16,10 @@
 #include "platform/gpu/device_types.h"
 #include "platform/gpu/effect.h"
 #include "render/gfx_d3d.h"
+#include "render/shader_mgr.h"
 #include "render/shader_program.h"
 
 namespace gpu = platform::gpu;
-
-ElectricityResources electricity_resources;
 
 namespace {
 
@@ -178,10 +177,11 @@ void dvModel::advanceBolts(uint32_t now)
 
 void dvModel::drawBolts(uint32_t now)
 {
-    const ElectricityResources& use = electricity_resources;
-    if (use.boltProgram == nullptr || use.boltProgram->effect() == nullptr)
+    const EffectsManager& use = effects_manager;
+    ShaderProgram* const program = use.particleProgram;
+    if (program == nullptr || program->effect() == nullptr || use.particleVertexBuffer < 0 || use.particleIndexBuffer < 0)
         return;
-    gpu::Effect& effect = *use.boltProgram->effect();
+    gpu::Effect& effect = *program->effect();
     const auto time = static_cast<float>(static_cast<int32_t>(now));
     float motion[max_electric_bolts * 3 * 4];
     const int count = std::min(static_cast<int>(bolts.size()), max_electric_bolts);
@@ -213,24 +213,25 @@ void dvModel::drawBolts(uint32_t now)
     renderer->pushState(RS_ZWRITEENABLE, 0);
     renderer->pushState(RS_SRCBLEND, gpu::blend_src_color);
     renderer->pushState(RS_DESTBLEND, gpu::blend_one);
-    use.boltProgram->setTechnique("Lightning");
+    program->setTechnique("Lightning");
     renderer->setTexture(use.lightningTexture, 0);
-    use.boltProgram->apply(0);
+    program->apply(0);
     effect.set_float("laserAngle", electric_fraction() * std::numbers::pi_v<float>);
     effect.commit_changes();
-    renderer->drawIndexed(use.quadVertexBuffer, 0, 4 * count, use.quadIndexBuffer, 0, 2 * count, gpu::pt_trianglelist, 0);
-    use.boltProgram->end();
+    renderer->drawIndexed(use.particleVertexBuffer, 0, 4 * count, use.particleIndexBuffer, 0, 2 * count, gpu::pt_trianglelist, 0);
+    program->end();
     for (const int state : {RS_CULLMODE, RS_ALPHABLENDENABLE, RS_ZWRITEENABLE, RS_SRCBLEND, RS_DESTBLEND})
         renderer->popState(state);
 }
 
 void dvModel::drawElectricGlow()
 {
-    const ElectricityResources& use = electricity_resources;
-    if (use.glowProgram == nullptr || use.glowProgram->effect() == nullptr)
+    const EffectsManager& use = effects_manager;
+    ShaderProgram* const program = ShaderMgr::instance()->lightingEffect;
+    if (program == nullptr || program->effect() == nullptr)
         return;
-    gpu::Effect& effect = *use.glowProgram->effect();
-    use.glowProgram->setTechnique("Lightning");
+    gpu::Effect& effect = *program->effect();
+    program->setTechnique("Lightning");
     const ElectricMatrices m = electric_matrices();
     float transposed[16];
     electric_transposed(m.projection * m.worldView, transposed);
@@ -257,9 +258,9 @@ void dvModel::drawElectricGlow()
     }
     renderer->setSamplerState(1, gpu::samp_addressu, gpu::taddress_clamp);
     renderer->setSamplerState(1, gpu::samp_addressv, gpu::taddress_clamp);
-    use.glowProgram->apply(0);
+    program->apply(0);
     mesh->drawTextured();
-    use.glowProgram->end();
+    program->end();
     if (device != nullptr)
         device->set_render_state(gpu::rs_alphatestenable, 0);
     for (const int state : {RS_ZENABLE, RS_ZWRITEENABLE, RS_CULLMODE, RS_DEPTHBIAS, RS_ALPHABLENDENABLE, RS_SRCBLEND,

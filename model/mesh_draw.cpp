@@ -1,7 +1,10 @@
 // Mesh passes: the normal lit draw through the shader manager's queue or the skinning effect,
-// and the unlit, textured, transporter and decay passes of the draw effects.
+// and the unlit, textured, transporter, decay, cloak and hyperjump passes of the draw effects.
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 
+#include "effects/effects_manager.h"
 #include "model/mesh.h"
 #include "model/skin_effect.h"
 #include "platform/gpu/device_types.h"
@@ -156,8 +159,6 @@ void dvMesh::drawSkinnedPass(int alphaRef)
     renderer->setSamplerState(2, gpu::samp_addressv, gpu::taddress_wrap);
 }
 
-// TODO(stand-in): the effects manager's cloak and hyperjump programs ("shipEffects.fx" Cloak and
-// HJump, begun with the level) are not built; the two passes blend the materials without them.
 void dvMesh::drawBlendedMaterials()
 {
     renderer->pushState(RS_ALPHABLENDENABLE, 1);
@@ -166,21 +167,25 @@ void dvMesh::drawBlendedMaterials()
     drawMaterials(false, -1);
 }
 
-void dvMesh::drawCloak(float /*level*/)
+void dvMesh::drawCloak(float level)
 {
     if (renderer == nullptr || skinned != 0)
         return;
+    effects_manager.beginCloak(*this, level);
     drawBlendedMaterials();
+    effects_manager.endCloak();
     mesh_draw_alpha_test(false, 0);
     renderer->popState(RS_ALPHABLENDENABLE);
 }
 
-void dvMesh::drawHyperjump(float /*level*/)
+void dvMesh::drawHyperjump(float level)
 {
     if (renderer == nullptr || skinned != 0 || !renderer->isDirect3D() ||
         !static_cast<GfxD3D*>(renderer)->pixelShadersEnabled)
         return;
+    effects_manager.beginHyperjump(*this, std::sin(level * std::numbers::pi_v<float> / 2.0f));
     drawBlendedMaterials();
+    effects_manager.endHyperjump();
     renderer->setTextureStageState(1, gpu::tss_texcoordindex, 1);
     mesh_draw_alpha_test(false, 0);
     renderer->popState(RS_ALPHABLENDENABLE);

@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <numbers>
 
+#include "core/diagnostics.h"
+#include "effects/effects_manager.h"
+#include "effects/shader_particles.h"
 #include "model/draw_effects.h"
 #include "platform/gpu/device_types.h"
 #include "render/gfx.h"
 #include "render/gfx_d3d.h"
 
 namespace gpu = platform::gpu;
-
-std::vector<SpacePhenomenon*> space_phenomena;
 
 namespace {
 
@@ -82,21 +84,9 @@ void phenomenon_ring_indices(uint16_t out[phenomenon_index_count])
     }
 }
 
-void release_space_phenomena_buffers()
-{
-    for (SpacePhenomenon* phenomenon : space_phenomena)
-        phenomenon->releaseBuffers();
-}
-
-void create_space_phenomena_buffers()
-{
-    for (SpacePhenomenon* phenomenon : space_phenomena)
-        phenomenon->createBuffers();
-}
-
 SpacePhenomenon::SpacePhenomenon(int32_t kind_) : kind(kind_)
 {
-    space_phenomena.push_back(this);
+    effects_manager.addPhenomenon(this);
     lastTime = model_effect_clock();
     if (renderer != nullptr) {
         const char* const first = kind == phenomenon_black_hole ? "blackhole.png"
@@ -109,12 +99,11 @@ SpacePhenomenon::SpacePhenomenon(int32_t kind_) : kind(kind_)
     createBuffers();
 }
 
-// TODO(stand-in): the black hole's and the flux field's particle effects are not on the tree yet;
-// none is made, so there is none to delete.
 SpacePhenomenon::~SpacePhenomenon()
 {
     releaseBuffers();
-    std::erase(space_phenomena, this);
+    effects_manager.removePhenomenon(this);
+    delete particleEffect;
 }
 
 void SpacePhenomenon::createBuffers()
@@ -170,6 +159,25 @@ void SpacePhenomenon::fillBuffers(bool secondLayer)
     }
 }
 
+// The black hole and the flux field spew particles; they see four times the time since the
+// previous first-layer draw.
+void SpacePhenomenon::runParticles()
+{
+    if (kind == phenomenon_wormhole)
+        return;
+    if (particleEffect == nullptr) {
+        if (kind == phenomenon_black_hole)
+            particleEffect = new (std::nothrow) dvFastBlackHoleSpew1();
+        else
+            particleEffect = new (std::nothrow) dvFastBlackHoleSpew2();
+        if (particleEffect == nullptr)
+            alloc_failed(".\\SpacePhenomenon", __LINE__);
+    }
+    particleEffect->captureTransform();
+    particleEffect->update(static_cast<float>(currentTime - lastTime) / 250.0f);
+    particleEffect->render();
+}
+
 void SpacePhenomenon::drawRings(bool secondLayer)
 {
     const bool additive = kind != phenomenon_wormhole;
@@ -219,6 +227,8 @@ void SpacePhenomenon::draw(bool secondLayer)
     if (vertexBuffer >= 0 && indexBuffer >= 0) {
         renderer->pushWorld();
         fillBuffers(secondLayer);
+        if (!secondLayer)
+            runParticles();
         drawRings(secondLayer);
         renderer->popWorld();
     }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "core/dv_math.h"
 
@@ -31,7 +30,8 @@ static_assert(sizeof(PhenomenonVertex) == 24);
 
 class SpacePhenomenon {
 public:
-    // Loads the kind's textures and makes the buffers; listed for the device's loss and reset.
+    // Loads the kind's textures and makes the buffers; listed with the effects manager for the
+    // device's loss and reset.
     explicit SpacePhenomenon(int32_t kind);
     ~SpacePhenomenon();
     SpacePhenomenon(const SpacePhenomenon&) = delete;
@@ -45,7 +45,7 @@ public:
     void draw(bool secondLayer);
 
     int32_t kind;
-    dvFastEffect* particleEffect = nullptr;
+    dvFastEffect* particleEffect = nullptr;  // owned
     int32_t vertexBuffer = -1;
     int32_t indexBuffer = -1;
     uint32_t lastTime = 0;
@@ -58,15 +58,10 @@ public:
 
 private:
     void faceCamera();
+    void runParticles();
     void fillBuffers(bool secondLayer);
     void drawRings(bool secondLayer);
 };
-
-// Every phenomenon made and not yet destroyed, for the device's loss and reset.
-// TODO(stand-in): the effects manager keeps this list once its phenomenon list is on the tree.
-extern std::vector<SpacePhenomenon*> space_phenomena;
-void release_space_phenomena_buffers();
-void create_space_phenomena_buffers();
 
 // How opaque ring r (0..6) is: clear at both ends, most at ring 2.
 float phenomenon_ring_opacity(int ring);

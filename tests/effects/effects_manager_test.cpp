@@ -2,12 +2,19 @@
 // loss and a missing file leave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "effects/effects_manager.h"
 #include "effects/fast_effects.h"
+#include "effects/shader_particles.h"
 #include "fast_effects_fixture.h"
+#include "model/dv_model.h"
+#include "model/mesh.h"
+#include "model/space_phenomena.h"
 #include "render/shader_program.h"
 
 namespace effects_test {
@@ -141,6 +148,67 @@ TEST_F(EffectsManagerTest, ResourcesLoadOncePerRunAndAgainAfterADeviceLoss)
     EXPECT_EQ(effects_manager.screenBlurFrame, -1);
 }
 
+// A node queued by the model drawing has its electricity drawn in the next frame at the queued
+// matrix, with the view at identity; the queue lives for that frame only.
+TEST_F(EffectsManagerTest, AQueuedNodesElectricityIsDrawnInTheNextFrameOnly)
+{
+    dvModel node;
+    auto* const mesh = new dvMesh();
+    mesh->addRef();
+    mesh->name = "hull";
+    for (const std::array<float, 3>& corner : {std::array{0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, {0.0f, 10.0f, 0.0f}}) {
+        RenderVertex& v = mesh->renderVertices.emplace_back();
+        std::copy(corner.begin(), corner.end(), v.position);
+    }
+    mesh->indices = {0, 1, 2};
+    node.mesh = mesh;
+    node.boundsMax = dvVector(2000.0f, 0.0f, 0.0f);
+    node.setElectricityTree(true);
+    dvMatrix placed;
+    placed.setTranslation(dvVector(5.0f, 6.0f, 7.0f));
+    effects_manager.queueModel(&node, placed);
+    effects_manager.frame();
+    EXPECT_EQ(node.electricityState, 1);
+    EXPECT_TRUE(effects_manager.queuedModels.empty());
+    EXPECT_FLOAT_EQ(value(effects_manager.particleProgram, "contrailSize"), 50.0f);
+    EXPECT_FLOAT_EQ(value(effects_manager.particleProgram, "world_view_matrix", 3), 5.0f) << "the queued matrix alone";
+    EXPECT_EQ(calls("draw_indexed_primitive"), std::vector<std::string>{"draw_indexed_primitive 4 0 0 32 0 16"})
+        << "one quad for each of the 8 bolts";
+    recorder()->clear_calls();
+    effects_manager.frame();
+    EXPECT_TRUE(calls("draw_indexed_primitive").empty());
+}
+
+// Every node of a jump gate's clone glows with the gate's particles, registered to be drawn.
+TEST_F(EffectsManagerTest, AJumpGatesCloneGlows)
+{
+    for (const char* name : {"JUMP", "jump", "JUMPER"}) {
+        dvModel gate;
+        gate.name = name;
+        const dvModel clone(gate);
+        const bool gateGlows = std::string_view(name).size() == 4;
+        ASSERT_EQ(clone.effectList.size(), gateGlows ? 1u : 0u) << name;
+        if (gateGlows) {
+            EXPECT_NE(dynamic_cast<dvFastJumpGateFX*>(clone.effectList[0]), nullptr);
+            EXPECT_EQ(effects_manager.effects, clone.effectList);
+            effects_manager.destroyEffect(clone.effectList[0]);
+        }
+    }
+}
+
+// A device loss lets the phenomena's buffers go; the reset makes them again.
+TEST_F(EffectsManagerTest, PhenomenaFollowTheDevicesLossAndReset)
+{
+    SpacePhenomenon hole(phenomenon_black_hole);
+    ASSERT_GE(hole.vertexBuffer, 0);
+    effects_manager.releaseDeviceObjects();
+    EXPECT_EQ(hole.vertexBuffer, -1);
+    EXPECT_EQ(hole.indexBuffer, -1);
+    effects_manager.reloadDeviceObjects();
+    EXPECT_GE(hole.vertexBuffer, 0);
+    EXPECT_GE(hole.indexBuffer, 0);
+}
+
 TEST_F(EffectsManagerTest, EveryDemoTechniqueBuildsOnTheDevice)
 {
     struct Case {
@@ -152,7 +220,7 @@ TEST_F(EffectsManagerTest, EveryDemoTechniqueBuildsOnTheDevice)
         {m.particleProgram,
             {"Default", "Weather", "SmokeGrenade", "Blackhole", "Transporter", "JumpGate", "Impact", "ArmorImpact",
                 "SmokeContrail", "SmokeContrailMissile", "Glow", "LaserFlare", "LaserContrail", "SmokeExplosion",
-                "Shockwave", "AnimFlare"}},
+                "Shockwave", "AnimFlare", "Lightning"}},
         {m.flareProgram, {"SunFlare", "Flares", "Streak"}},
         {m.screenProgram, {"TCOffset", "FSBlur", "Blit", "Blur", "Overlay"}},
         {m.tunnelProgram, {"BlurFactor"}},

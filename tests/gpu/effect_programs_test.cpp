@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gpu/effect.h"
 #include "support/effect_files.h"
@@ -14,7 +15,9 @@ using EffectProgramsTest = test_support::GlRendererTest;
 
 TEST_F(EffectProgramsTest, EveryDemoEffectBuilds)
 {
-    for (const char* const name : test_support::demo_effect_names) {
+    std::vector<const char*> names(std::begin(test_support::demo_effect_names), std::end(test_support::demo_effect_names));
+    names.push_back("DLight.fx");  // the models' glow of electricity is one of its techniques
+    for (const char* const name : names) {
         const std::string text = test_support::demo_effect_file(name);
         ASSERT_FALSE(text.empty()) << name;
         std::string errors;

@@ -2,17 +2,20 @@
 // corner pixels in their corners, and a black hole's rings show in front of the viewer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/file_layer.h"
+#include "effects/effects_manager.h"
 #include "model/draw_effects.h"
 #include "model/space_phenomena.h"
 #include "model/video_texture.h"
 #include "platform/gpu/device_types.h"
 #include "render/gfx_d3d.h"
+#include "render/texture_entry.h"
 #include "support/gl_renderer.h"
 #include "support/image_files.h"
 #include "tools/data_writers/avi_writer.h"
@@ -96,6 +99,38 @@ TEST_F(ModelEffectPixelsTest, ABlackHoleDrawsItsRings)
     EXPECT_EQ(pixels.front() & 0xffffff, 0u);
     EXPECT_EQ(pixels.back() & 0xffffff, 0u);
     EXPECT_EQ(pixels[static_cast<size_t>(screen_h / 2 * screen_w + screen_w / 2)] & 0xffffff, 0u);
+}
+
+// The jump's flare is a fixed-function draw of a volume texture with three texture coordinates:
+// at its widest it lights a square around the node over what was there, and nothing outside.
+TEST_F(ModelEffectPixelsTest, TheHyperjumpFlareLightsASquareAroundTheNode)
+{
+    const std::string white = test_support::dxt1_solid_block(0xffff);
+    data.write("textures/hjFlare.dds", test_support::dds_file(0x31545844, 4, 4, 4, 1, false, white + white + white + white));
+    restartFiles();
+    effects_manager.hjFlareTexture = gfx->loadTexture("hjFlare.dds", 0, TEX_VOLUME | TEX_NO_MIPMAPS, 0, 0);
+    ASSERT_GE(effects_manager.hjFlareTexture, 0);
+    gfx->setPerspective(60.0f, 10.0f, 20000.0f);
+    gfx->identityView();
+    dvMatrix world;
+    world.setTranslation(dvVector(0.0f, 0.0f, 2000.0f));
+    gfx->setWorldMatrix(world);
+    gfx->beginScene();
+    gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, effect_pixels_clear, 1.0f, 0);
+    draw_hyperjump_flare(15);
+    gfx->endScene();
+    const std::vector<uint32_t> pixels = screen();
+    gfx->releaseTexture(effects_manager.hjFlareTexture);
+    effects_manager.hjFlareTexture = -1;
+    // 800 wide at 2000 ahead: about a third of the screen's height, centred.
+    const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y * screen_w + x)] & 0xffffff; };
+    const int cx = screen_w / 2;
+    const int cy = screen_h / 2;
+    const int half = static_cast<int>(400.0f / (2000.0f * std::tan(0.5236f)) * (screen_h / 2));
+    for (const auto [dx, dy] : {std::pair{0, 0}, {half - 3, 0}, {0, half - 3}, {3 - half, 3 - half}})
+        EXPECT_EQ(at(cx + dx, cy + dy), 0xffffffu) << dx << "," << dy;
+    for (const auto [dx, dy] : {std::pair{half + 3, 0}, {0, -half - 3}, {cx - 1, cy - 1}})
+        EXPECT_EQ(at(cx + dx, cy + dy), 0u) << dx << "," << dy;
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 // effect starts, runs on its clock and ends, and what the ramp holds at each level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "effects/effects_manager.h"
+#include "effects/shader_particles.h"
 #include "model/draw_effects.h"
 #include "model/dv_model.h"
 #include "model/mesh.h"
@@ -81,6 +84,8 @@ protected:
     }
     void TearDown() override
     {
+        for (dvFastEffect* const effect : std::vector<dvFastEffect*>(effects_manager.effects))
+            effects_manager.destroyEffect(effect);
         model_effect_clock = saved;
         ShaderMgr::instance()->renderQueue.clear();
     }
@@ -256,6 +261,10 @@ TEST_F(DrawEffectsTest, BeamingRunsItsPassOnACloneOfASkinnedTree)
         const uint32_t start = effect_test_now;
         drawAt(clone, start, 0.0f);
         ASSERT_TRUE(clone.transporterOn);
+        EXPECT_EQ(std::count_if(clone.effectList.begin(), clone.effectList.end(),
+                      [](dvFastEffect* e) { return dynamic_cast<dvFastTransporterFX*>(e) != nullptr; }),
+            1)
+            << "the beam's sparkle follows the node";
         drawAt(clone, start, 1.0f);
         EXPECT_FLOAT_EQ(clone.transporterTime, skinned ? 2.5f : 3.5f) << skinned;
     }
@@ -270,6 +279,32 @@ TEST_F(DrawEffectsTest, SetEffectZeroClearsThePhaseButLeavesTheFlags)
     EXPECT_EQ(tree->effectPhase, 0);
     EXPECT_TRUE(tree->electricity);
     EXPECT_TRUE(tree->effectActive);
+}
+
+// The hyperspace flare grows to 800 at step 15 and fades to nothing by step 31; its alpha rounds
+// a half to the even neighbour.
+TEST(HyperjumpFlareTest, SizeAndAlphaFollowTheStep)
+{
+    struct Case {
+        int c;
+        float halfSize;
+        uint32_t alpha;
+    };
+    const Case cases[] = {{1, 78.036f, 239}, {15, 400.0f, 128}, {16, 398.074f, 120}, {31, 0.0f, 0}};
+    for (const Case& c : cases) {
+        FlareVertex corners[4];
+        hyperjump_flare_corners(10.0f, 20.0f, 300.0f, c.c, 0.25f, corners);
+        EXPECT_NEAR(corners[0].x, 10.0f - c.halfSize, 0.01f) << c.c;
+        EXPECT_NEAR(corners[2].y, 20.0f + c.halfSize, 0.01f) << c.c;
+        for (const FlareVertex& v : corners) {
+            EXPECT_EQ(v.colour >> 24, c.alpha) << c.c;
+            EXPECT_EQ(v.colour & 0xFFFFFFu, 0xFFFFFFu);
+            EXPECT_FLOAT_EQ(v.z, 300.0f);
+            EXPECT_FLOAT_EQ(v.w, 0.25f);
+        }
+        EXPECT_FLOAT_EQ(corners[1].u, 1.0f);
+        EXPECT_FLOAT_EQ(corners[3].v, 1.0f);
+    }
 }
 
 }  // namespace

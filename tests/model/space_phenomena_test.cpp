@@ -8,6 +8,8 @@
 #include <numbers>
 #include <vector>
 
+#include "effects/effects_manager.h"
+#include "effects/shader_particles.h"
 #include "model/draw_effects.h"
 #include "model/space_phenomena.h"
 #include "tests/model/mesh_test_gfx.h"
@@ -203,19 +205,19 @@ TEST_F(SpacePhenomenonTest, WormholesAndFluxFieldsFaceTheViewer)
 TEST_F(SpacePhenomenonTest, BuffersAreLetGoOnDeviceLossAndMadeAgain)
 {
     SpacePhenomenon hole(phenomenon_black_hole);
-    ASSERT_EQ(std::count(space_phenomena.begin(), space_phenomena.end(), &hole), 1);
+    ASSERT_EQ(std::count(effects_manager.phenomena.begin(), effects_manager.phenomena.end(), &hole), 1);
     ASSERT_GE(hole.vertexBuffer, 0);
     ASSERT_GE(hole.indexBuffer, 0);
     EXPECT_EQ(gfx.vertexBuffers.back().stride, 24);
     EXPECT_EQ(gfx.vertexBuffers.back().count, phenomenon_vertex_count);
     EXPECT_NE(gfx.vertexBuffers.back().usage & platform::gpu::usage_dynamic, 0u);
     EXPECT_EQ(gfx.indexBuffers.back().size(), static_cast<size_t>(phenomenon_index_count));
-    release_space_phenomena_buffers();
+    effects_manager.notifyPhenomenaLost();
     EXPECT_EQ(hole.vertexBuffer, -1);
     EXPECT_EQ(hole.indexBuffer, -1);
     EXPECT_EQ(gfx.vertexReleases, 1);
     EXPECT_EQ(gfx.indexReleases, 1);
-    create_space_phenomena_buffers();
+    effects_manager.notifyPhenomenaReset();
     EXPECT_GE(hole.vertexBuffer, 0);
     // A draw also makes buffers that are missing.
     hole.releaseBuffers();
@@ -228,15 +230,44 @@ TEST_F(SpacePhenomenonTest, BuffersAreLetGoOnDeviceLossAndMadeAgain)
     EXPECT_EQ(gfx.loads[static_cast<size_t>(hole.secondTexture)].name, "blackhole2.png");
 }
 
+// The black hole and the flux field make their particle spew at their first draw and keep it;
+// the second layer of a black hole in another view makes none of its own.
+TEST_F(SpacePhenomenonTest, BlackHolesAndFluxFieldsSpewParticlesFromTheirFirstDraw)
+{
+    struct Case {
+        int32_t kind;
+        int view;
+        bool spews;
+    };
+    const Case cases[] = {{phenomenon_black_hole, 0, true}, {phenomenon_black_hole, 1, true},
+        {phenomenon_wormhole, 0, false}, {phenomenon_flux_field, 0, true}};
+    for (const Case& c : cases) {
+        gfx.currentView = c.view;
+        SpacePhenomenon phenomenon(c.kind);
+        EXPECT_EQ(phenomenon.particleEffect, nullptr);
+        phenomenon.draw(false);
+        dvFastEffect* const made = phenomenon.particleEffect;
+        EXPECT_EQ(made != nullptr, c.spews) << c.kind;
+        if (c.kind == phenomenon_black_hole) {
+            EXPECT_NE(dynamic_cast<dvFastBlackHoleSpew1*>(made), nullptr);
+        } else if (c.kind == phenomenon_flux_field) {
+            EXPECT_NE(dynamic_cast<dvFastBlackHoleSpew2*>(made), nullptr);
+        }
+        phenomenon.draw(false);
+        EXPECT_EQ(phenomenon.particleEffect, made) << "kept from draw to draw";
+    }
+    gfx.currentView = 0;
+}
+
 TEST_F(SpacePhenomenonTest, ADestroyedPhenomenonLeavesTheList)
 {
-    const size_t before = space_phenomena.size();
+    const size_t before = effects_manager.phenomena.size();
     {
         SpacePhenomenon a(phenomenon_flux_field);
         SpacePhenomenon b(phenomenon_wormhole);
-        EXPECT_EQ(space_phenomena.size(), before + 2);
+        EXPECT_EQ(effects_manager.phenomena.size(), before + 2);
     }
-    EXPECT_EQ(space_phenomena.size(), before);
+    EXPECT_EQ(effects_manager.phenomena.size(), before);
     EXPECT_EQ(gfx.vertexReleases, 2);
 }
 

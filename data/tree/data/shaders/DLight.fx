@@ -1,7 +1,9 @@
 // Model lighting. "DirectLight" lights a mesh by the scene light and its ambient; "PointLight"
 // draws the same with up to four point lights added, over the first pass. Matrices arrive
 // transposed: four registers hold the columns of the row-vector matrix.
-// Textures: s0 diffuse, s1 specular map, s2 illumination map, s3 normal map.
+// Textures: s0 diffuse, s1 specular map, s2 illumination map, s3 normal map. "Lightning" is the
+// flickering glow of a model carrying electricity: s0 "decay.png", s1 and s2 the two light maps,
+// brightest at the silhouette; "lightingLevel" (0..8) moves the flicker.
 
 @parameter view_proj_matrix 0 matrix vertex
 @parameter view_matrix 4 matrix vertex
@@ -21,6 +23,7 @@
 @parameter IllumMap 3 bool pixel
 @parameter EnvMap 4 bool pixel
 @parameter Env 5 vector[6] pixel
+@parameter lightingLevel 11 float pixel
 
 @technique DirectLight
 @vertex
@@ -134,4 +137,35 @@ void main()
     vec3 n = normalize(l_normal);
     float direct = max(dot(n, normalize(pc[28].xyz)), 0.0);
     o_color = vec4(base.rgb * (pc[30].rgb + pc[29].rgb * direct + l_points), base.a);
+}
+
+@technique Lightning
+@vertex
+in vec3 a_position;
+in vec3 a_normal;
+in vec2 a_texcoord0;
+out vec2 l_uv;
+out float l_rim;
+mat4 columns(int r) { return mat4(vc[r], vc[r + 1], vc[r + 2], vc[r + 3]); }
+void main()
+{
+    vec4 p = vec4(a_position, 1.0);
+    gl_Position = p * columns(0);
+    vec3 n = normalize((vec4(a_normal, 0.0) * columns(4)).xyz + vec3(0.0001));
+    vec3 eye = normalize((p * columns(4)).xyz + vec3(0.0001));
+    l_rim = 1.0 - abs(dot(n, eye));
+    l_uv = a_texcoord0;
+}
+@pixel
+in vec2 l_uv;
+in float l_rim;
+uniform sampler2D s0;
+uniform sampler2D s1;
+uniform sampler2D s2;
+void main()
+{
+    float level = pc[11].x;
+    vec4 decay = texture(s0, l_uv * 2.0 + vec2(level * 0.37, level * 0.21));
+    vec3 glow = mix(texture(s1, l_uv).rgb, texture(s2, l_uv).rgb, fract(level));
+    o_color = vec4(glow * (0.5 + l_rim), decay.a * (0.25 + 0.75 * l_rim));
 }

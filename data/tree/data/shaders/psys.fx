@@ -696,3 +696,36 @@ in vec3 t_uvw;
 in vec4 t_color;
 uniform sampler3D s0;
 void main() { o_color = texture(s0, t_uvw) * t_color; }
+
+// A model's electricity: one quad per bolt from its start to its end (MotionPos holds start,
+// normal and end of each bolt, the start's w the share of its time left), turned about its axis
+// by laserAngle, "contrailSize" wide, fading as its time runs out.
+@technique Lightning
+@vertex
+in vec4 a_position;
+in vec4 a_texcoord0;
+out vec3 t_uvw;
+out vec4 t_color;
+mat4 M(int r) { return mat4(vc[r], vc[r + 1], vc[r + 2], vc[r + 3]); }
+void main()
+{
+    int k = int(a_texcoord0.z);
+    vec2 c = a_position.yz;
+    vec4 a = vc[40 + 3 * k];
+    vec4 b = vc[42 + 3 * k];
+    vec4 pa = vec4(a.xyz, 1.0) * M(4);
+    vec4 pb = vec4(b.xyz, 1.0) * M(4);
+    vec3 axis = pb.xyz - pa.xyz;
+    vec3 side1 = normalize(cross(axis, vec3(0.0, 0.0, 1.0)) + vec3(0.0001));
+    vec3 side2 = normalize(cross(axis, side1) + vec3(0.0001));
+    vec3 side = cos(vc[27].x) * side1 + sin(vc[27].x) * side2;
+    vec3 at = mix(pa.xyz, pb.xyz, c.y) + side * (c.x - 0.5) * vc[23].x;
+    gl_Position = vec4(at, 1.0) * M(0);
+    t_uvw = vec3(c.y, c.x, 0.0);
+    t_color = vec4(1.0, 1.0, 1.0, clamp(a.w, 0.0, 1.0));
+}
+@pixel
+in vec3 t_uvw;
+in vec4 t_color;
+uniform sampler2D s0;
+void main() { o_color = texture(s0, t_uvw.xy) * t_color; }
