@@ -107,6 +107,8 @@ void EffectsManager::drawOverlay(float red, float green, float blue, int alpha)
     if (effect == nullptr || alpha <= 0)
         return;
     push_screen_states();
+    // An overlay covers the whole screen whatever alpha test the scene left on.
+    const DeviceAlphaTest noAlphaTest(false);
     renderer->setState(RS_ALPHABLENDENABLE, 1);
     renderer->pushState(RS_SRCBLEND, gpu::blend_src_alpha);
     renderer->pushState(RS_DESTBLEND, gpu::blend_inv_src_alpha);

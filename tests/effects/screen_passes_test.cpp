@@ -2,12 +2,14 @@
 // streaks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <string>
 
 #include "effects/effects_manager.h"
 #include "fast_effects_fixture.h"
+#include "platform/gpu/device_types.h"
 #include "render/scene_light.h"
 #include "render/shader_program.h"
 
@@ -63,6 +65,28 @@ TEST_F(ScreenPassTest, ARedFlashStartedAgainRestartsAtFullStrength)
     overlay_alpha_at(20200, effects_manager.screenProgram);
     effects_manager.startRedFlash(250.0f);
     EXPECT_EQ(overlay_alpha_at(20200, effects_manager.screenProgram), 255);
+}
+
+// An alpha test the scene left on would cut the flash away: the overlay turns it off for its
+// draw and puts it back after.
+TEST_F(ScreenPassTest, AFlashDrawsWithTheAlphaTestOffAndPutsItBack)
+{
+    gfx->device->set_render_state(platform::gpu::rs_alphatestenable, 1);
+    at(20000);
+    effects_manager.startWhiteFlash(1000.0f);
+    recorder()->clear_calls();
+    at(20100);
+    effects_manager.postPass();
+    const int off = indexOf("set_render_state 15 0");
+    const int draw = indexOf("draw_primitive");
+    ASSERT_NE(off, -1);
+    ASSERT_NE(draw, -1);
+    EXPECT_LT(off, draw);
+    const std::vector<std::string>& all = allCalls();
+    EXPECT_NE(std::find(all.begin() + draw, all.end(), "set_render_state 15 1"), all.end());
+    uint32_t enabled = 0;
+    gfx->device->get_render_state(platform::gpu::rs_alphatestenable, &enabled);
+    EXPECT_EQ(enabled, 1u);
 }
 
 TEST_F(ScreenPassTest, AOneFrameJumpFlashesForThirtyThreeFramesAndDrawsTheTunnelOnce)
