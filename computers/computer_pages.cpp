@@ -15,12 +15,6 @@ int tradcom_screen()
 }
 
 // TODO(stand-in): see navitron_screen.
-int commlink_screen()
-{
-    return screen_flight;
-}
-
-// TODO(stand-in): see navitron_screen.
 int logistix_screen()
 {
     return screen_flight;

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "computers/screen_frame.h"
-#include "core/config_mgr.h"
 #include "frontend/ui_event_loop.h"
 #include "frontend/ui_hotspots.h"
 #include "frontend/ui_host.h"
@@ -140,14 +139,12 @@ uint8_t ui_lock_screen_menu(uint8_t value)
     return previous;
 }
 
-// TODO(stand-in): the player record has no dock location yet; the profile's "DockLocation"
-// setting, which mirrors it, is read instead.
 ScreenMenuSituation current_screen_menu_situation()
 {
     if (gamer == nullptr)
         return {false, craft_class(), false, false};
     return {gamer->gameMode == game_mode_instant_action && gamer->instantAction != 0, craft_class(),
-        config_mgr.getString("DockLocation")[0] != '\0', strcasecmp(gamer->assetClass, "None") == 0};
+        gamer->dockLocation[0] != '\0', strcasecmp(gamer->assetClass, "None") == 0};
 }
 
 int screen_menu_row(const ScreenMenuSituation& situation, bool hot_keys)
