@@ -13,11 +13,6 @@ region* shown_region()
     return player_craft != nullptr ? player_craft->region : nullptr;
 }
 
-// TODO(stand-in): craft readiness is not built yet.
-void update_craft_readiness()
-{
-}
-
 // TODO(stand-in): the fleet command checks are not built yet.
 void check_fleet_command()
 {

@@ -1,4 +1,4 @@
-// The pause that popup menus impose, the tactical map's region, and the per-frame fleet checks.
+// The pause that popup menus impose, the tactical map's region, and the per-frame fleet check.
 #pragma once
 
 #include <cstdint>
@@ -16,5 +16,4 @@ extern uint8_t menu_redraw;
 // without either.
 region* shown_region();
 
-void update_craft_readiness();
 void check_fleet_command();

@@ -43,6 +43,7 @@
 #include "sound/frame_sound.h"
 #include "terrain/terrain_frame.h"
 #include "world/frame_clock.h"
+#include "world/launch_readiness.h"
 #include "world/relations.h"
 #include "world/world_tick.h"
 

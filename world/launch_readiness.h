@@ -2,6 +2,17 @@
 // the class its object is built from.
 #pragma once
 
+#include <cstdint>
+
+// Per support craft (0-15 fighters, 16-31 shuttles, 32-47 ground vehicles): how many of its crew
+// sit in it and are assigned to it; non-zero means it may launch. Rebuilt every flight frame.
+inline constexpr int craft_ready_count = 48;
+extern int32_t craft_ready[craft_ready_count];
+
+// Rebuilds craft_ready from the crew table: a person counts when his room and his assignment name
+// the same craft (fighters only take pilots and the player), a live intruder aboard empties the
+// count, and a craft whose record is not ready counts nothing.
+void update_craft_readiness();
 bool fighter_ready(int n);
 bool shuttle_ready(int n);
 bool atv_ready(int n);

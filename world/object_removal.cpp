@@ -22,6 +22,8 @@
 #include "ship/gamer.h"
 #include "sound/sound_objects.h"
 #include "world/attachments.h"
+#include "world/boarding.h"
+#include "world/dock_request.h"
 #include "world/dock_target.h"
 #include "world/frame_clock.h"
 #include "world/group_members.h"
@@ -220,6 +222,8 @@ void remove_object_references(dynamic* object, bool full)
     waypoints_release_object(object);
     std::replace(std::begin(menu_object_list), std::end(menu_object_list), object, static_cast<dynamic*>(nullptr));
     clear_if(dock_target, object);
+    clear_if(dock_station, object);
+    clear_if(board_target, object);
     clear_if(player_target, object);
     clear_if(view_target, object);
     if (full)

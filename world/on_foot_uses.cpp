@@ -13,9 +13,3 @@ void fp_portal_use()
 {
     record_call({"fp_portal_use", nullptr, nullptr, 0, nullptr, {}});
 }
-
-// TODO(stand-in): boarding on foot is not built yet; the request is recorded.
-void fp_board_target()
-{
-    record_call({"fp_board_target", nullptr, nullptr, 0, nullptr, {}});
-}

@@ -2,10 +2,14 @@
 // recoveries, captures, the return to space, self-destruct and the station menu.
 #pragma once
 
+#include "world/transit_relocation.h"
 #include "world/transitions.h"
 
-// The command craft is towed to its base.
-void transit_tow_to_base();
+// The command craft is towed to a base the player may use.
+inline void transit_tow_to_base()
+{
+    transit_relocate_to_base();
+}
 // Answers to the delivery and capture questions (1 yes, 0 no).
 void transit_deliver_answer(int yes);
 void transit_capture_answer(int yes);

@@ -9,12 +9,11 @@
 #include "core/region_table.h"
 #include "core/text_table.h"
 #include "frontend/new_profile_rules.h"
-#include "frontend/screen_dispatch.h"
-#include "frontend/screens.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "ship/comm_messages.h"
 #include "ship/gamer.h"
+#include "world/dock_request.h"
 #include "world/region_load.h"
 #include "world/transit_craft.h"
 
@@ -63,15 +62,6 @@ bool relocation_race_allows(const LaunchBaseDef& base, int caste, int race)
 bool relocation_space_region(const std::string& name)
 {
     return !name.empty() && name.back() == 'Z' && name.find("MP_") == std::string::npos;
-}
-
-void relocation_open_base_screen()
-{
-    active_screen = relocation_base_screen;
-    return_screen = screen_flight;
-    if (front_end_links.screen_reason != nullptr)
-        std::snprintf(front_end_links.screen_reason, front_end_links.screen_reason_size, "%s",
-                      gamer != nullptr ? gamer->dockLocation : "");
 }
 
 }  // namespace
@@ -127,5 +117,5 @@ void transit_relocate_to_base()
         return;
     gamer->craftType = craft_slot_kind(player_craft->slot);
     gamer->craftIndex = static_cast<int16_t>(craft_slot_index_in_kind(player_craft->slot));
-    relocation_open_base_screen();
+    transit_open_base_screen(relocation_base_screen);
 }

@@ -283,16 +283,19 @@ TEST_F(PayloadsTest, CollectingAVehicleTakesTheFirstOneOutInTheShuttlesRegion)
     craft_slots[payloads_first_vehicle_slot + 1].region = sol_;
     craft_slots[payloads_first_vehicle_slot + 5].deploy_state = 1;
     craft_slots[payloads_first_vehicle_slot + 5].region = vega_;
+    record_->vehicles[1].state = CRAFT_DEPLOYED;
+    record_->vehicles[5].state = CRAFT_DEPLOYED;
     shuttle_->collect_vehicle(-1);
     EXPECT_EQ(said(), "SC-1 TRANSIT_RETRIEVED_ATV 6");
-    const recorded_call* const stow = find_recorded("transit_stow_craft", shuttle_);
-    ASSERT_NE(stow, nullptr);
-    EXPECT_EQ(stow->other, &craft_slots[payloads_first_vehicle_slot + 5]);
+    EXPECT_EQ(craft_slots[payloads_first_vehicle_slot + 5].deploy_state, 0) << "taken aboard";
+    EXPECT_EQ(record_->shuttles[0].vehicle, 5);
 
     clear_recorded_calls();
+    record_->shuttles[0].vehicle = carried_none;
     shuttle_->collect_vehicle(1);
     EXPECT_EQ(said(), "TRANSIT_ATV_DISTANT") << "vehicle 2 is out in another region";
-    EXPECT_EQ(find_recorded("transit_stow_craft"), nullptr);
+    EXPECT_EQ(craft_slots[payloads_first_vehicle_slot + 1].deploy_state, 1);
+    EXPECT_EQ(record_->shuttles[0].vehicle, carried_none);
 }
 
 }  // namespace

@@ -171,11 +171,12 @@ TEST_F(WaypointActionsTest, CollectCodesNameTheirVehicleInTwoBlocks)
         slot(waypoint_kit_vehicle + v, WAYPOINT_KIT_VEHICLE, terra_);
     for (const auto& c : cases) {
         waypoint_set& set = plan(waypoint_kit_shuttle, {c.action}, terra_);
-        clear_recorded_calls();
+        const int shuttle_index = waypoint_kit_shuttle - 17;
+        crew_.record->shuttles[shuttle_index].vehicle = carried_none;
+        crew_.record->vehicles[c.vehicle].state = CRAFT_DEPLOYED;
         EXPECT_EQ(shuttle.waypoint_action(&set), 1);
-        const recorded_call* const stowed = find_recorded("transit_stow_craft", &shuttle);
-        ASSERT_NE(stowed, nullptr) << int{c.action};
-        EXPECT_EQ(stowed->other, &craft_slots[waypoint_kit_vehicle + c.vehicle]) << int{c.action};
+        EXPECT_EQ(craft_slots[waypoint_kit_vehicle + c.vehicle].deploy_state, 0) << int{c.action};
+        EXPECT_EQ(crew_.record->shuttles[shuttle_index].vehicle, c.vehicle) << int{c.action};
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "shell/comm_prompts.h"
 #include "shell/flight_key_actions.h"
 #include "shell/frame_loop.h"
+#include "ship/gamer.h"
+#include "support/comm_keys.h"
 
 namespace {
 
@@ -144,8 +147,12 @@ TEST_F(KeyboardOverlays, AQuestionAboutAVanishedTargetIsWithdrawn)
     EXPECT_EQ(recorded_count("transit_deliver_answer"), 0);
 }
 
+// Each answer reaches its action: a recorded stand-in or a report of the ship computer. (The
+// delivery and capture answers have nothing to act on here; the world's tests follow them.)
 TEST_F(KeyboardOverlays, AnswersCallTheirActions)
 {
+    GAMER_CLASS record;
+    gamer = &record;
     dynamic target;
     target.status = STATUS_ACTIVE;
     control().target = &target;
@@ -154,26 +161,38 @@ TEST_F(KeyboardOverlays, AnswersCallTheirActions)
         int code;
         const char* call;
         int amount;
+        const char* said;
     };
     const Case cases[] = {
-        {3, 21, "transit_tow_to_base", 0},
-        {6, 21, "transit_deliver_answer", 1},
-        {6, 49, "transit_deliver_answer", 0},
-        {8, 21, "self_destruct", 1},
-        {10, 21, "transit_recover_towed", 0},
-        {14, 49, "transit_capture_answer", 0},
-        {16, 21, "station_menu_open", 0},
-        {17, 21, "portal_menu_open", 0},
+        {3, 21, nullptr, 0, "MAINLOOP_TOW_NONE1"},
+        {6, 21, nullptr, 0, nullptr},
+        {6, 49, nullptr, 0, nullptr},
+        {8, 21, "self_destruct", 1, nullptr},
+        {10, 21, nullptr, 0, "TRANSIT_RECOVERY_FAILED"},
+        {14, 49, nullptr, 0, nullptr},
+        {16, 21, "station_menu_open", 0, nullptr},
+        {17, 21, "portal_menu_open", 0, nullptr},
     };
     for (const Case& c : cases) {
         clear_recorded_calls();
         ask(c.mode);
         overlay_key(c.code, 0);
-        const recorded_call* call = find_recorded(c.call);
-        ASSERT_NE(call, nullptr) << c.mode;
-        EXPECT_EQ(call->amount, c.amount) << c.mode;
+        if (c.call != nullptr) {
+            const recorded_call* call = find_recorded(c.call);
+            ASSERT_NE(call, nullptr) << c.mode;
+            EXPECT_EQ(call->amount, c.amount) << c.mode;
+        }
+        if (c.said != nullptr) {
+            const std::vector<std::string> said = test_support::comm_texts_asked();
+            EXPECT_NE(std::find(said.begin(), said.end(), c.said), said.end()) << c.mode;
+        }
         EXPECT_EQ(comm_panel_mode, 0) << c.mode;
+        // The reports joined the test's question on its channel.
+        comm_channels[0] = question.next;
+        question.next = nullptr;
+        comm_messages_flush();
     }
+    gamer = nullptr;
 }
 
 TEST_F(KeyboardOverlays, TheStationQuestionTakesUAsNo)

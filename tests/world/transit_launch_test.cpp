@@ -8,114 +8,27 @@
 #include <string>
 #include <vector>
 
-#include "core/asset_manager.h"
 #include "core/region_table.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/launch_kinds.h"
 #include "objects/recorded_calls.h"
-#include "objects/slot_image.h"
 #include "ship/comm_messages.h"
 #include "ship/craft_records.h"
 #include "ship/crew_classes.h"
 #include "ship/person.h"
-#include "support/asset_classes.h"
 #include "support/comm_keys.h"
-#include "support/crew_record_kit.h"
 #include "support/object_kit.h"
+#include "tests/world/launch_fixture.h"
 #include "world/anomalies.h"
 #include "world/craft_transit.h"
+#include "world/launch_readiness.h"
 #include "world/slot_launch.h"
 #include "world/transit_craft.h"
 
 namespace {
 
-using test_support::class_of;
-using test_support::object_type;
-
-enum : int16_t { LAUNCH_T_NONE, LAUNCH_T_CARRIER, LAUNCH_T_FIGHTER, LAUNCH_T_SHUTTLE };
-
-// Fighters 0-4 are darts, fighter 5 a class the registry does not know; one shuttle.
-const char* const launch_test_assets =
-    "CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
-    "    POWER\n    {\n        launch control, 10, 6;\n    }\n"
-    "    CRAFTS { fighter, alliance, DART.3D, 0, 5 }\n"
-    "    CRAFTS { fighter, alliance, GHOST.3D, 0, 1 }\n"
-    "    CRAFTS { shuttle, alliance, FERRY.3D, 0, 2 }\n}\n"
-    "CLASS\n{\n    ASSET { fighter, alliance, DART, DART.3D, 0 }\n}\n"
-    "CLASS\n{\n    ASSET { fighter, alliance, GHOST, GHOST.3D, 0 }\n}\n"
-    "CLASS\n{\n    ASSET { shuttle, alliance, FERRY, FERRY.3D, 0 }\n}\n";
-
-class LaunchTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        kit_.classes({class_of("OBJECT", 0, {}), class_of("CARRIER", LAUNCH_T_CARRIER, {"OBJECT"}),
-                      class_of("DART", LAUNCH_T_FIGHTER, {"OBJECT"}), class_of("FERRY", LAUNCH_T_SHUTTLE, {"OBJECT"})});
-        kit_.types({object_type("NONE.3D", 0), object_type("SHIP.3D", OBJTYPE_CARRIER),
-                    object_type("DART.3D", OBJTYPE_FIGHTER), object_type("FERRY.3D", OBJTYPE_SHUTTLE)});
-        kit_.regions({"Sol"});
-        kit_.craft_slots();
-        sol_ = kit_.region_named("Sol");
-        sol_->loaded = 1;
-        test_support::command_first_asset_class(record_, launch_test_assets);
-        record_.commandsCapitalShip = 1;
-        record_.recomputeBays();
-        record_.powerAllocation[0] = 10;
-        for (int n = 0; n < craft_records_per_kind; ++n) {
-            record_.fighters[n].init(n);
-            record_.fighters[n].charge = 50;
-            record_.shuttles[n].init(n);
-        }
-        comm_messages_init();
-        clear_recorded_calls();
-
-        craft_slot& carrier = craft_slots[0];
-        carrier.init(sol_, LAUNCH_T_CARRIER, nullptr, true);
-        carrier.slot = 0;
-        carrier.radius = 300.0f;
-        carrier.deploy_state = DEPLOY_OUT;
-        // Turned a quarter round its vertical axis, so the carrier's frame is not the world's.
-        carrier.orient.rotation[0][0] = 0.0f;
-        carrier.orient.rotation[0][1] = -1.0f;
-        carrier.orient.rotation[1][0] = 1.0f;
-        carrier.orient.rotation[1][1] = 0.0f;
-        carrier.pos = carrier.orient.origin = {5000.0, 2000.0, 100.0};
-        sol_->insert_object(&carrier, nullptr);
-        player_craft = &carrier;
-    }
-
-    void TearDown() override
-    {
-        comm_messages_flush();
-        for (int slot = 0; slot < craft_slot_count; ++slot) {
-            craft_slot& craft = craft_slots[slot];
-            if (craft.region != nullptr)
-                craft.region->remove_object(&craft, false);
-            craft.free_parts(false);
-        }
-        player_craft = nullptr;
-        asset_manager.parse("");
-    }
-
-    // Pilot index p seated in fighter n's cockpit as its pilot.
-    PILOT_CLASS& pilot_in(int p, int n, int16_t code = ASSIGN_FC_PILOT)
-    {
-        return crew_.place<SCORPION_CLASS>(9 + p, static_cast<int16_t>(9 + p), static_cast<int16_t>(code + n), 59 + n);
-    }
-
-    static std::array<uint8_t, craft_slot_image_size> image_of(const craft_slot& slot)
-    {
-        std::array<uint8_t, craft_slot_image_size> image{};
-        craft_slot_encode(slot, image);
-        return image;
-    }
-
-    test_support::ObjectKit kit_;
-    test_support::CrewRecordKit crew_;
-    GAMER_CLASS& record_ = *crew_.record;
-    region* sol_ = nullptr;
-};
+using test_support::LaunchTest;
 
 // Fighters and shuttles leave by four bay rows behind the carrier, in its frame, and face world +x
 // whatever the carrier's attitude; each carries its kind's identity.
@@ -203,13 +116,16 @@ TEST_F(LaunchTest, ARefusedLaunchLeavesTheSlotAsItWas)
         int16_t state;
         bool pilot;
         bool hyperspace;
+        // The readiness table is a frame old: the pilot left since it was rebuilt.
+        bool listed_ready;
         const char* report;
     } cases[] = {
-        {"not ready", 1, CRAFT_READYING, true, false, "FC-1 (DART) TRANSIT_LAUNCH_NOT_READY"},
-        {"no pilot", 2, CRAFT_READY, false, false, "FC 2 PAPI_NOPILOTS"},
-        {"class unknown", 6, CRAFT_DEPLOYED, true, false, "FC-6 (GHOST) TRANSIT_LAUNCH_NOT_READY"},
-        {"hyperspace", 1, CRAFT_READY, true, true, nullptr},
-        {"shuttle not ready", 17, CRAFT_ENGINEERING, false, false, "SC-1 TRANSIT_LAUNCH_NOT_READY"},
+        {"not ready", 1, CRAFT_READYING, true, false, false, "FC-1 (DART) TRANSIT_LAUNCH_NOT_READY"},
+        {"no pilot", 2, CRAFT_READY, false, false, false, nullptr},
+        {"pilot left", 2, CRAFT_READY, false, false, true, "FC 2 PAPI_NOPILOTS"},
+        {"class unknown", 6, CRAFT_DEPLOYED, true, false, false, "FC-6 (GHOST) TRANSIT_LAUNCH_NOT_READY"},
+        {"hyperspace", 1, CRAFT_READY, true, true, false, nullptr},
+        {"shuttle not ready", 17, CRAFT_ENGINEERING, false, false, false, "SC-1 TRANSIT_LAUNCH_NOT_READY"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -219,6 +135,9 @@ TEST_F(LaunchTest, ARefusedLaunchLeavesTheSlotAsItWas)
         state = c.state;
         if (c.pilot)
             pilot_in(n, n);
+        update_craft_readiness();
+        if (c.listed_ready)
+            craft_ready[n] = 1;
         ::anomaly space_fold{};
         craft_slots[0].anomaly = c.hyperspace ? &space_fold : nullptr;
         craft_slot& craft = craft_slots[c.slot];
@@ -264,10 +183,12 @@ TEST_F(LaunchTest, AStowedFighterWaitsForHyperspaceAndReadiness)
     craft_slots[0].anomaly = nullptr;
     EXPECT_EQ(craft_slots[1].deploy_state, DEPLOY_STOWED);
     record_.fighters[0].state = CRAFT_OFFLINE;
+    update_craft_readiness();
     launch_fighter_slot(0);
     EXPECT_EQ(craft_slots[1].deploy_state, DEPLOY_STOWED);
 
     record_.fighters[0].state = CRAFT_READY;
+    update_craft_readiness();
     launch_fighter_slot(0);
     EXPECT_EQ(craft_slots[1].deploy_state, DEPLOY_OUT);
     EXPECT_EQ(record_.fighters[0].state, CRAFT_DEPLOYED);
