@@ -311,6 +311,56 @@ TEST_F(DockingTest, ABaseDockOpensItsScreenWithTheDockLocation)
     }
 }
 
+// The command craft at a station is asked first whether to take a derelict of another race, then
+// whether to hand over the craft it tows; each answer goes on to the base's screen, a delivered
+// craft gone from the world.
+TEST_F(DockingTest, CaptureAndDeliveryQuestionsComeBeforeTheBase)
+{
+    dynamic& base = world_object(station_, LAUNCH_T_STATION, "ORION");
+    base.derelict = 1;
+    base.race = 7;
+    target(craft_slots[0], &base);
+    transit_dock_player();
+    EXPECT_EQ(said_and_cleared().back(), "TRANSIT_CAPTURE?");
+    EXPECT_EQ(active_screen, screen_flight);
+    transit_capture_answer(0);
+    EXPECT_EQ(active_screen, 5);
+
+    active_screen = screen_flight;
+    base.derelict = 0;
+    base.race = craft_slots[0].race;
+    // The objects share the station's class: the base keeps its name.
+    dynamic& towed = world_object(other_, LAUNCH_T_FIGHTER, "ORION");
+    craft_slots[0].towing = &towed;
+    towed.towed_by = &craft_slots[0];
+    transit_dock_player();
+    EXPECT_EQ(said_and_cleared().back(), "TRANSIT_DELIVER?");
+    transit_deliver_answer(1);
+    EXPECT_NE(towed.status, STATUS_ACTIVE) << "delivered";
+    EXPECT_EQ(active_screen, 5);
+    craft_slots[0].towing = nullptr;
+}
+
+// At a station the command craft hands over its prisoners for experience; each intruder found
+// aboard costs experience and a fine, or twice the experience when the fine cannot be paid.
+TEST_F(DockingTest, TheCommandCraftHandsOverItsVisitorsAtAStation)
+{
+    crew_.place<PRISONER_CLASS>(crew_position_of_slot(crew_slot_prisoners_first),
+                                static_cast<int16_t>(crew_slot_prisoners_first), 0, 19);
+    for (int k = 0; k < 2; ++k) {
+        const int id = crew_slot_intruders_first + k;
+        crew_.place<INTRUDER_CLASS>(crew_position_of_slot(id), static_cast<int16_t>(id), 0, 20);
+    }
+    record_.experience = 1000;
+    record_.finances = 6000;
+    dynamic& base = world_object(station_, LAUNCH_T_STATION, "ORION");
+    target(craft_slots[0], &base);
+    transit_dock_player();
+    EXPECT_EQ(active_screen, 5);
+    EXPECT_EQ(record_.experience, 1000 + 2 - 250 - 500);
+    EXPECT_EQ(record_.finances, 1000);
+}
+
 // An ATV boards a shuttle only while the shuttle carries no vehicle; else the ship computer names
 // the shuttle that is full.
 TEST_F(DockingTest, AnAtvEntersAShuttleOnlyWhenItsVehicleBayIsEmpty)
