@@ -1,0 +1,97 @@
+// The saved world in the real program: a new profile's game is left for the menu, which writes
+// the save; the next run resumes the profile and rebuilds the world from that save.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "support/demo_game_run.h"
+#include "support/frame_picture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace scan = test_support::scan;
+
+// The demo mission's one-off alarm, a minute into the game.
+constexpr const char* alarm = "Signalling user event 1";
+
+// The log holds a line that starts and ends with these texts.
+bool logs_line(const std::string& log, const std::string& start, const std::string& end)
+{
+    for (size_t at = 0; at < log.size();) {
+        const size_t eol = std::min(log.find('\n', at), log.size());
+        const std::string line = log.substr(at, eol - at);
+        if (line.starts_with(start) && line.ends_with(end))
+            return true;
+        at = eol + 1;
+    }
+    return false;
+}
+
+// The quit question is answered only once it waits on the comm panel: Y is pressed again every
+// two seconds until the menu shows.
+bool answer_until_menu(const test_support::DemoGameRun& run)
+{
+    const auto menu = [](const std::string& ppm) {
+        return test_support::shows_menu_picture(test_support::frame_colours(ppm));
+    };
+    for (auto waited = 0s; waited < test_support::demo_run_limit; waited += 2s) {
+        run.script().press_key(scan::y);
+        if (test_support::wait_for_frame(run.dump(), 2s, menu))
+            return true;
+    }
+    return false;
+}
+
+TEST(SaveResumeSmoke, TheMenuWritesTheSaveAndTheNextRunResumesFromIt)
+{
+    test_support::DemoGameRun run;
+    ASSERT_TRUE(run.start_at_menu());
+    const test_support::InputScript& script = run.script();
+
+    // R, the first empty place, a typed name and OK; then the first scenario, accepted.
+    script.press_key(scan::r);
+    ASSERT_TRUE(run.wait_for_frame(test_support::shows_front_end_page));
+    script.click(132, 170);
+    script.type("Jane");
+    script.click(134, 704);
+    ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_front_end_page));
+    script.click(230, 146);
+    script.click(150, 705);
+    ASSERT_TRUE(run.wait_for_log("Leaving restart()")) << run.dir().read("game_debug.log");
+    // The alarm fires in the game's first minute; once spent it stays out of the saved event queue.
+    ASSERT_TRUE(run.wait_for_log(alarm)) << run.dir().read("game_debug.log");
+
+    // Alt+Q asks whether to leave; yes goes back to the menu, which saves the world. The game reads
+    // the modifiers when it takes the key from its queue, frames after the press: Alt is held a
+    // while.
+    script.key_down(scan::alt);
+    script.press_key(scan::q);
+    std::this_thread::sleep_for(3s);
+    script.key_up(scan::alt);
+    ASSERT_TRUE(answer_until_menu(run)) << run.dir().read("game_debug.log");
+    const std::string first_log = run.dir().read("game_debug.log");
+    EXPECT_TRUE(logs_line(first_log, "saving ", "save/player.sav")) << first_log;
+    EXPECT_EQ(run.quit_from_menu(), 0);
+    EXPECT_EQ(run.fatal_report(), "");
+
+    // The next run resumes the profile: the world comes from the save, not from the scenario, and
+    // its clock runs on without firing the spent alarm again.
+    ASSERT_TRUE(run.start_at_menu());
+    run.script().press_key(scan::l);
+    ASSERT_TRUE(run.wait_for_log("Leaving restart()")) << run.dir().read("game_debug.log");
+    std::this_thread::sleep_for(5s);
+    const std::string log = run.dir().read("game_debug.log");
+    EXPECT_TRUE(logs_line(log, "Loaded ", "save/player.sav")) << log;
+    EXPECT_EQ(log.find("Starting at WP"), std::string::npos) << "the scenario start ran again";
+    const std::string resumed = log.substr(log.find("Leaving restart()"));
+    EXPECT_NE(resumed.find("after elapse_time"), std::string::npos) << "no frame ran after the resume";
+    EXPECT_EQ(resumed.find(alarm), std::string::npos) << resumed;
+    EXPECT_EQ(run.terminate(), 0);
+    EXPECT_EQ(run.fatal_report(), "");
+}
+
+}  // namespace
