@@ -5,7 +5,6 @@
 #include "core/table_codec.h"
 #include "mission/campaign.h"
 #include "mission/mission_file.h"
-#include "mission/script_start_services.h"
 
 int script_gear_profile = -1;
 
@@ -85,5 +84,4 @@ void script_load_campaign()
         mission_file_name(name, sizeof name, ".MIS");
         mission_campaign_load_image(*image, name);
     }
-    script_start_defaults();
 }

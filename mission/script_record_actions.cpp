@@ -103,7 +103,8 @@ void record_set_region(GAMER_CLASS& record, const uint8_t* instr)
     record.launchBase[0] = '\0';
     std::snprintf(record.launchZone, sizeof record.launchZone, "%s", script_string(script_int16(instr, 3)));
     std::snprintf(record.launchScene, sizeof record.launchScene, "%s", script_string(script_int16(instr, 5)));
-    script_start_point = {script_int32(instr, 19), script_float(instr, 11), script_float(instr, 7), script_int32(instr, 15)};
+    // The heading is the instruction's last field, 16 bits wide.
+    script_start_point = {script_int16(instr, 19), script_float(instr, 11), script_float(instr, 7), script_int32(instr, 15)};
 }
 
 // Craft 0 is the capital ship, 1-16 the fighters, 17-32 the shuttles and 33-48 the vehicles.

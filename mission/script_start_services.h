@@ -22,9 +22,6 @@ bool script_start_point_set();
 // Back to "no start point".
 void script_start_point_clear();
 
-// Gives a record without an asset class or start region the craft and region it starts with.
-void script_start_defaults();
-
 // Places a scripted object in its region and starts its first movement instruction.
 void script_place_object(region* where, dynamic* object);
 // Runs the object's scenario-start trigger block.

@@ -43,7 +43,6 @@
 #include "shell/world_restart.h"
 #include "ship/commlink.h"
 #include "ship/gamer.h"
-#include "ship/player_reset.h"
 #include "sound/game_sound.h"
 #include "sound/music_list.h"
 #include "terrain/pte_interface.h"
@@ -52,6 +51,9 @@
 std::string game_root;
 
 namespace {
+
+// The scenario number of an instant-action game's new record.
+constexpr int instant_action_scenario = 33;
 
 bool shutdown_done = false;
 // Set when a profile could not be saved: the working save and log are then the player's only
@@ -176,8 +178,9 @@ void start_instant_action()
     delete_player();
     gamer = new GAMER_CLASS();
     std::strncpy(gamer->assetModel, "icmk2.3d", sizeof gamer->assetModel - 1);
+    // A new game of its own: the scenario list offers the instant-action scenarios to choose from.
+    gamer->newGame(instant_action_scenario);
     gamer->gameMode = game_mode_instant_action;
-    gamer_reset_new_player();
     active_screen = return_screen = screen_flight;
 }
 

@@ -40,6 +40,8 @@ public:
         craft_slots_init_controls();
         gamer = &record_;
         std::snprintf(record_.assetModel, sizeof record_.assetModel, "icmk2.3d");
+        std::snprintf(record_.assetClass, sizeof record_.assetClass, "CARRIER");
+        std::snprintf(record_.startRegion, sizeof record_.startRegion, "Sol");
         std::snprintf(record_.scenarioFile, sizeof record_.scenarioFile, "DEMO");
         record_.gameMode = game_mode_instant_action;
     }

@@ -341,6 +341,15 @@ TEST_F(ScriptDetectTest, AFilterBlockFiresOnceUntilItsEventReArmsIt)
     EXPECT_EQ(contact_list_[1]->halted, 1) << "re-armed";
 }
 
+TEST_F(ScriptDetectTest, TheThreatScanEndsByTellingTheScriptsWhatItDetected)
+{
+    Script script({filter(1u << 3, 0, {}, {})});
+    script.attach(watcher_);
+    watcher_.scan_threats();
+    EXPECT_EQ(contact_list_[1]->halted, 1);
+    EXPECT_EQ(watcher_.script[script_block_offset], SCRIPT_ON_DETECT_DONE);
+}
+
 TEST_F(ScriptDetectTest, TheFilterTestsIdsThenMasksThenClasses)
 {
     struct filter_case {

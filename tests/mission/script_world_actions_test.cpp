@@ -10,6 +10,7 @@
 #include "mission/campaign.h"
 #include "mission/save_file_globals.h"
 #include "mission/script_run_state.h"
+#include "mission/script_start_services.h"
 #include "objects/dynamic.h"
 #include "script_block.h"
 #include "script_world.h"
@@ -135,6 +136,19 @@ TEST_F(ScriptWorldActionsTest, RecordChanges)
     nowhere.op(op_set_region).i16(region_count).i16(0).i16(0).f32(0.0f).f32(0.0f).i32(0).i16(0);
     nowhere.run(self);
     EXPECT_STREQ(record_->startRegion, "HOME");
+
+    // The heading ends the instruction: a 16-bit field, negative headings included.
+    world.area(1).name = "Sol";
+    Block start;
+    start.op(op_set_region).i16(1).i16(0).i16(0).f32(120.0f).f32(80.0f).i32(500).i16(-2);
+    start.run(self);
+    world.area(1).name = nullptr;
+    EXPECT_STREQ(record_->startRegion, "Sol");
+    EXPECT_EQ(script_start_point.heading, -2);
+    EXPECT_EQ(script_start_point.y, 80.0f);
+    EXPECT_EQ(script_start_point.x, 120.0f);
+    EXPECT_EQ(script_start_point.altitude_ft, 500);
+    script_start_point_clear();
 }
 
 TEST_F(ScriptWorldActionsTest, SettingsAndTheCampaign)

@@ -85,7 +85,9 @@ TEST(InstantActionSmoke, TheMenusInstantActionBuildsTheWorldAndShowsTheFlightFra
     run.script().click(230, 146);
     run.script().click(150, 705);
     ASSERT_TRUE(run.wait_for_log("Leaving restart()")) << run.dir().read("game_debug.log");
-    EXPECT_NE(run.dir().read("game_debug.log").find("Entering restart() @ ''"), std::string::npos);
+    // The chosen scenario's record docks at headquarters; its script chooses the carrier and Sol.
+    EXPECT_NE(run.dir().read("game_debug.log").find("Entering restart() @ 'GALCOMHQ'"), std::string::npos);
+    EXPECT_NE(run.dir().read("game_debug.log").find("Script action for Cruiser:set_craft"), std::string::npos);
 
     ASSERT_TRUE(run.wait_for_new_frame(instant_action_shows_flight_frame)) << "no flight frame after the restart";
     EXPECT_TRUE(run.wait_for_frame(instant_action_shows_displays)) << "no display frames and tabs";

@@ -18,9 +18,10 @@
 namespace {
 constexpr const char* resume_entry = "Resume Profile... 0";
 
-// Profile 0 of a ship without an asset class, its systems, craft, crew and rooms set up and the
-// player on the bridge, written by the game's own writer. Its asset class "NONE" and empty self
-// model give the world built at the resume no craft to fly, so the game goes back to the menu.
+// Profile 0 of a ship without an asset class, starting in Sol, its systems, craft, crew and rooms
+// set up and the player on the bridge, written by the game's own writer. Its asset class "NONE"
+// and empty self model give the world built at the resume no craft to fly, so the game goes back
+// to the menu.
 void write_profile_zero(const std::filesystem::path& game_dir)
 {
     const std::string kept_dir = working_dir;
@@ -28,6 +29,7 @@ void write_profile_zero(const std::filesystem::path& game_dir)
     GAMER_CLASS record(GAMER_CLASS::staging{});
     std::snprintf(record.name, sizeof record.name, "JANE ROE");
     std::snprintf(record.assetClass, sizeof record.assetClass, "NONE");
+    std::snprintf(record.startRegion, sizeof record.startRegion, "Sol");
     for (int i = 0; i < gamer_ship_systems; ++i)
         ship_system_init(record.systems[i], static_cast<int16_t>(i), static_cast<int16_t>(i));
     for (int n = 0; n < craft_records_per_kind; ++n) {
