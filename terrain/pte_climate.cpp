@@ -8,6 +8,7 @@
 #include "core/random.h"
 #include "terrain/pte_planet_load.h"
 #include "terrain/pte_stand_ins.h"
+#include "terrain/sky_dome.h"
 #include "terrain/pte_terrain.h"
 #include "terrain/terrain_view.h"
 
@@ -138,7 +139,7 @@ void climate_light(const pte_terrain& state)
         pte2ClampOrWrap(0, 255, &sky[c], true);
     }
     sky_dome_set_colour(sky[0], sky[1], sky[2], 255);
-    sky_light_colour = sky_dome_colour;
+    sky_light_colour = sky_dome.dome_colour;
 }
 
 }  // namespace

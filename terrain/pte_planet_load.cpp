@@ -12,6 +12,7 @@
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_map_files.h"
 #include "terrain/pte_stand_ins.h"
+#include "terrain/sky_dome.h"
 #include "terrain/pte_terrain.h"
 #include "terrain/pte_textures.h"
 #include "terrain/terrain_cells.h"

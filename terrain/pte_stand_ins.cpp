@@ -46,30 +46,7 @@ void pte2PlanetUnload()
 }
 
 
-// TODO(stand-in): the sky dome, its colour table, the water and the clouds are not built yet; the
-// dome only keeps its colour.
-uint32_t sky_dome_colour = 0;
-
-void sky_dome_set_colour(int red, int green, int blue, int alpha)
-{
-    sky_dome_colour = static_cast<uint32_t>(alpha) << 24 | static_cast<uint32_t>(red) << 16 |
-        static_cast<uint32_t>(green) << 8 | static_cast<uint32_t>(blue);
-}
-
-void sky_dome_init(int segments, float radius)
-{
-    (void)segments;
-    (void)radius;
-}
-
-void sky_dome_release()
-{
-}
-
-void sky_dome_load_lut()
-{
-}
-
+// TODO(stand-in): the water and the clouds are not built yet.
 void water_init()
 {
 }

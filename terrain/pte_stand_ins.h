@@ -1,5 +1,5 @@
 // Entry points of the terrain engine's later stages that start-up, planet load, shutdown and the
-// window rebuild call: the gas and haze layers, grass, trees, flocks, sky, water and clouds.
+// window rebuild call: the gas and haze layers, water and clouds.
 #pragma once
 
 #include <cstdint>
@@ -21,11 +21,6 @@ void pte2PaintGasMap();
 void pte2CloudHookLoad(const char* texture);
 void pte2PlanetUnload();
 
-// Sky, water and clouds. The sky dome colour (0xAARRGGBB) is the one last set.
-extern uint32_t sky_dome_colour;
-void sky_dome_set_colour(int red, int green, int blue, int alpha);
-void sky_dome_init(int segments, float radius);
-void sky_dome_release();
-void sky_dome_load_lut();
+// Water and clouds.
 void water_init();
 void cloud_layer_init();

@@ -12,8 +12,8 @@
 #include "render/shader_program.h"
 #include "terrain/fine_grid.h"
 #include "terrain/pte_planet_load.h"
-#include "terrain/pte_stand_ins.h"
 #include "terrain/pte_terrain.h"
+#include "terrain/sky_dome.h"
 #include "terrain/terrain_passes.h"
 
 namespace gpu = platform::gpu;
@@ -101,8 +101,8 @@ void shader_set_vector(ShaderProgram* program, uint8_t tables, const char* name,
 // The sky's red and blue, scaled so that a bright sky gives about 1; limited to 1 each when asked.
 float shader_set_sky_brightness(bool limit)
 {
-    float r = static_cast<float>(sky_dome_colour >> 16 & 0xFF) * 2.5f / 255.0f;
-    float b = static_cast<float>(sky_dome_colour & 0xFF) * 2.5f / 255.0f;
+    float r = static_cast<float>(sky_dome.sky_colour >> 16 & 0xFF) * 2.5f / 255.0f;
+    float b = static_cast<float>(sky_dome.sky_colour & 0xFF) * 2.5f / 255.0f;
     if (limit) {
         r = std::min(r, 1.0f);
         b = std::min(b, 1.0f);

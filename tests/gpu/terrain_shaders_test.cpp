@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "terrain/far_terrain.h"
 #include "terrain/pte_climate.h"
 #include "terrain/pte_planet_load.h"
+#include "terrain/pte_terrain.h"
+#include "terrain/sky_dome.h"
 #include "terrain/terrain_cells.h"
 #include "terrain/terrain_view.h"
 #include "terrain/terrain_shader_set.h"
@@ -25,7 +28,7 @@ namespace {
 
 constexpr const char* terrain_shader_files[] = {"pte4_fadeTerrain_2_0.vsh", "pte4_gpmesh.vsh", "pte4_fade_2_0.vsh",
     "pte4_fade_caustics_2_0.vsh", "pte4_fade_unlit_2_0.vsh", "pte4_fade_bump_2_0_hi.vsh", "pte4_fadeout_2_0.vsh",
-    "pte4_TerrainBlend.fx"};
+    "pte4_TerrainBlend.fx", "sky.fx"};
 
 class TerrainShadersTest : public test_support::GlRendererTest {
 protected:
@@ -182,6 +185,77 @@ TEST_F(FarTerrainPixelsTest, LandShowsTheColourMapAndWaterIsBlackUnderTheView)
     EXPECT_TRUE(far_pixels_near(land, far_pixels_ground & 0xFFFFFF)) << std::hex << land;
     const uint32_t water = centre(0x00000000);
     EXPECT_TRUE(far_pixels_near(water, 0x000000)) << std::hex << water;
+}
+
+class SkyPixelsTest : public TerrainShadersTest {
+protected:
+    void SetUp() override
+    {
+        data.write("yale65.txt", "60000 0 -1.0\n");  // one bright star: 6 h round on the equator, overhead
+        TerrainShadersTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        type_ = {};
+        std::strcpy(type_.name, "EARTH");
+        type_.has_fog_table = 1;
+        pte_current_type = &type_;
+        terrain.day_length = 1440;
+        view_height = 10.0f;
+        sky_dome_init(32, 187500.0f);
+        // Looking straight up from the dome's centre.
+        dvMatrix eye;
+        eye.setRow0(dvVector(1.0f, 0.0f, 0.0f));
+        eye.setRow1(dvVector(0.0f, 0.0f, -1.0f));
+        eye.setRow2(dvVector(0.0f, 1.0f, 0.0f));
+        dvMatrix view;
+        view.inverse(eye);
+        gfx->setPerspective(60.0f, 10.0f, 400000.0f);
+        gfx->identityWorld();
+        gfx->setViewMatrix(view);
+    }
+
+    void TearDown() override
+    {
+        sky_dome_release();
+        pte_current_type = nullptr;
+        local_time = 0;
+        TerrainShadersTest::TearDown();
+    }
+
+    std::vector<uint32_t> frame(int minutes, uint32_t fog, uint32_t sky)
+    {
+        for (int i = 0; i < sky_lut_entries; i += 2) {
+            sky_dome.lut[i] = fog;
+            sky_dome.lut[i + 1] = sky;
+        }
+        local_time = minutes;
+        gfx->beginScene();
+        gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, 0xFF00FF00, 1.0f, 0);
+        sky_dome_draw();
+        gfx->endScene();
+        return screen();
+    }
+
+    pte_planet_type type_{};
+};
+
+TEST_F(SkyPixelsTest, AtNoonTheZenithHasTheSkyColourAtMidnightADarkDomeWithStars)
+{
+    ASSERT_EQ(sky_dome.built, 1);
+    ASSERT_NE(sky_dome.program->effect(), nullptr);
+    std::vector<uint32_t> image = frame(720, 0xFFC8C8C8, 0xFF2864C8);
+    const uint32_t zenith = image[(screen_h / 2) * screen_w + screen_w / 2] & 0xFFFFFF;
+    EXPECT_TRUE(far_pixels_near(zenith, 0x2864C8)) << std::hex << zenith;
+
+    image = frame(0, 0xFF080808, 0xFF000008);
+    int bright = 0;
+    int green = 0;
+    for (uint32_t pixel : image) {
+        bright += (pixel & 0xFFFFFF) == 0xFFFFFF ? 1 : 0;
+        green += (pixel & 0xFFFFFF) == 0x00FF00 ? 1 : 0;
+    }
+    EXPECT_EQ(green, 0) << "the dome covers the view";
+    EXPECT_GE(bright, 1) << "the star shows as a point";
 }
 
 }  // namespace

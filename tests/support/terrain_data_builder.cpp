@@ -102,6 +102,8 @@ std::map<std::string, std::string> TerrainDataBuilder::defaults()
         {"trans.raw", builder_text(terrain_transition_masks(false))},
         {"transcoast.raw", builder_text(terrain_transition_masks(true))},
         {"coastheight.ref", builder_text(terrain_coast_heights())},
+        {"sky.raw", builder_text(terrain_sky_table())},
+        {"yale65.txt", terrain_star_list(20)},
     };
     for (const char* ground : {"soil", "ash"}) {
         files[std::string(ground) + "_ht.raw"] = builder_text(terrain_detail_heights(3));
