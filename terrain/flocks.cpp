@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "core/random.h"
 #include "core/random_float.h"
 #include "model/dv_model.h"
+#include "platform/sys/timer.h"
+#include "render/gfx.h"
 #include "terrain/pte_climate.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_terrain.h"
 #include "terrain/pte_vegetation_lists.h"
 #include "terrain/terrain_cells.h"
+#include "terrain/terrain_passes.h"
 #include "terrain/terrain_patches.h"
 #include "terrain/terrain_view.h"
 #include "terrain/terrain_window.h"
@@ -24,6 +28,7 @@ int flock_ground_member_count = 0;
 int flock_last_cell_u = 0;
 int flock_last_cell_v = 0;
 uint8_t flocks_on = 1;
+uint32_t flock_last_time = 0;
 int flock_half_range = 1600;
 int flock_range = 3200;
 float flock_turn_sign = 1.0f;
@@ -35,6 +40,8 @@ constexpr float flocks_highest_swim = -5.0f;
 constexpr float flocks_avoid_turn = 50.0f;
 constexpr float flocks_avoid_decay = 10.0f;
 constexpr int flocks_highest_patch_ground = 31;
+// A dim grey ambient under the vegetation light.
+constexpr int32_t flocks_ambient = 0x3F3F3F3F;
 
 float flocks_wrap_heading(float heading)
 {
@@ -308,13 +315,71 @@ int pte2UpdateFlocks(bool high_ground)
     return slot;
 }
 
-// TODO(stand-in): the flocks' models, their animation and the lit draw are not built yet; the
-// members move and are counted, not drawn.
+namespace {
+
+// Every listed flock's model, made on first need and playing its first track.
+void flocks_make_model(pte_flock_list_entry& flock)
+{
+    if (flock.model != nullptr)
+        return;
+    const std::string file = std::string(flock.model_name) + ".3d";
+    flock.model = new dvModel(file.c_str(), nullptr, false);
+    flock.model->setAnimation(1, 1);
+}
+
+// The models move on whether or not a member is drawn this frame.
+void flocks_animate()
+{
+    const uint32_t now = platform::system_time_ms();
+    if (flock_last_time == 0)
+        flock_last_time = now - 1;
+    const float dt = static_cast<float>(now - flock_last_time) * 0.001f;
+    flock_last_time = now;
+    for (pte_flock_list_entry* flock = flock_list; flock != nullptr; flock = flock->next) {
+        flocks_make_model(*flock);
+        flock->model->updateTransforms(dt);
+    }
+}
+
+// Turned to its heading and carried to its place by the view's own translation.
+void flocks_draw_member(const flock_member& member)
+{
+    dvMatrix world;
+    world.rotateY(member.heading + 90.0f);
+    renderer->setWorldMatrix(world);
+    renderer->pushView();
+    dvMatrix view = renderer->viewMatrix();
+    view.setTranslation(view.transform(dvVector(member.u, member.height, -member.v)));
+    renderer->setViewMatrix(view);
+    flocks_make_model(*member.flock);
+    member.flock->model->draw(true, true, 2.0f, true, true);
+    renderer->popView();
+}
+
+}  // namespace
+
 void pte2DrawFlocks()
 {
-    if (flocks_on == 0)
+    if (flocks_on == 0 || renderer == nullptr)
         return;
-    pte2UpdateFlocks(flocks_high_ground());
+    const bool high_ground = flocks_high_ground();
+    flocks_animate();
+    pte2SetVegetationStates();
+    if (current_flock_set == nullptr)
+        return;
+    renderer->pushState(RS_LIGHTING, 1);
+    renderer->pushState(RS_SPECULARENABLE, 1);
+    renderer->pushState(RS_AMBIENT, flocks_ambient);
+    renderer->enableLight(vegetation_light, true);
+    const int drawn = pte2UpdateFlocks(high_ground);
+    for (int s = 0; s < drawn; ++s) {
+        if (flock_members[s].flock != nullptr)
+            flocks_draw_member(flock_members[s]);
+    }
+    renderer->enableLight(vegetation_light, false);
+    renderer->popState(RS_AMBIENT);
+    renderer->popState(RS_LIGHTING);
+    renderer->popState(RS_SPECULARENABLE);
 }
 
 void pte2ShutdownFlocks()

@@ -43,6 +43,7 @@ extern int flock_ground_member_count;
 extern int flock_last_cell_u;
 extern int flock_last_cell_v;
 extern uint8_t flocks_on;
+extern uint32_t flock_last_time;  // multimedia-timer milliseconds of the last pass; 0 before it
 extern int flock_half_range;
 extern int flock_range;
 extern float flock_turn_sign;

@@ -127,16 +127,6 @@ namespace {
 
 constexpr float grass_fade_scale = 0.1f;
 
-void grass_common_states()
-{
-    pte2SetPassStates(11);
-    renderer->setState(RS_ALPHABLENDENABLE, 1);
-    renderer->setState(RS_SRCBLEND, gpu::blend_src_alpha);
-    renderer->setState(RS_DESTBLEND, gpu::blend_inv_dest_alpha);
-    renderer->setState(RS_ZWRITEENABLE, 1);
-    renderer->setTextureFactor(sky_light_colour);
-}
-
 // The colour is the texture's own; the alpha the texture's times the program's fade.
 void grass_draw_states()
 {
@@ -172,7 +162,7 @@ void pte2DrawGrass()
         return;
     if (grass_texture == -1)
         grass_texture = pte2LoadTerrainTexture("grass01.tga", 0);
-    grass_common_states();
+    pte2SetVegetationStates();
     const int written = pte2UpdateGrass();
     if (view_height - view_ground > grass_max_view_height || grass_on == 0)
         return;

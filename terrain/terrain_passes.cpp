@@ -5,6 +5,7 @@
 #include "platform/gpu/device_types.h"
 #include "render/gfx.h"
 #include "terrain/patch_buffers.h"
+#include "terrain/pte_climate.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_planet_load.h"
 #include "terrain/pte_terrain.h"
@@ -117,6 +118,16 @@ void pte2SetPassStates(int type)
         renderer->setState(RS_CULLMODE, gpu::cull_none);
     if (row.no_depth_write)
         renderer->setState(RS_ZWRITEENABLE, 0);
+}
+
+void pte2SetVegetationStates()
+{
+    pte2SetPassStates(11);
+    renderer->setState(RS_ALPHABLENDENABLE, 1);
+    renderer->setState(RS_SRCBLEND, gpu::blend_src_alpha);
+    renderer->setState(RS_DESTBLEND, gpu::blend_inv_dest_alpha);
+    renderer->setState(RS_ZWRITEENABLE, 1);
+    renderer->setTextureFactor(sky_light_colour);
 }
 
 void pte2SetTexture(int texture, int stage)

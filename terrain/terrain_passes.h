@@ -5,6 +5,9 @@
 // Sampler addressing and texture coordinate sets, then the stage and blend states of pass type
 // 1..11; any other type sets only the first two.
 void pte2SetPassStates(int type);
+// What grass and flocks start from: pass 11, blending and depth writes on, the sky light as the
+// texture factor.
+void pte2SetVegetationStates();
 void pte2SetTexture(int texture, int stage);
 // Two primitives of 24-byte vertices: position, diffuse colour, one texture coordinate pair.
 void pte2DrawFan(const void* vertices, int primitive_type);
