@@ -1,11 +1,7 @@
 #include "hud/mfd_pages.h"
 
-// TODO(stand-in): the pages below are not built yet; each draws nothing.
+// TODO(stand-in): the scanning page is not built yet; it draws nothing.
 void scanning_page_draw(int, int, int, int, bool) {}
-void waypoint_page_draw(int, int, int, int) {}
-void route_page_draw(int, int, int, int) {}
-void location_page_draw(int, int, int, int) {}
-void probe_page_draw(int, int, int, int) {}
 
 // TODO(stand-in): the radar page and the real-time map's filter list belong with the radar and
 // the missile status; until they are built they draw nothing.

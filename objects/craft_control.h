@@ -178,9 +178,12 @@ struct craft_control {
     uint8_t scratch[100] = {};
     // Outside the saved image: the command craft's race of the intruders last taken aboard.
     uint8_t intruder_race = 0;
-    // Outside the saved image: the waypoint page's hop cursor, back at the first hop whenever a
-    // route is plotted or cleared.
-    uint8_t nav_flag = 0;
+    // Outside the saved image: the command craft's route on the waypoint page: the region it was
+    // searched from, its hops, and the hop shown, back at the first whenever a route is plotted or
+    // rebuilt.
+    int16_t route_start = 0;
+    int8_t route_hop_count = 0;
+    int8_t route_cursor = 0;
     // Outside the saved image: the thrust being raised or lowered this frame (bit 0), which the
     // player's loop sounds follow.
     uint8_t accelerating = 0;

@@ -7,6 +7,7 @@
 #include "core/text_table.h"
 #include "draw/camera_view.h"
 #include "draw/scene_view.h"
+#include "hud/nav_route.h"
 #include "ai/on_foot_actions.h"
 #include "mission/loadsave.h"
 #include "mission/mission_file_campaign.h"
@@ -29,7 +30,6 @@
 #include "world/event_queue.h"
 #include "world/object_groups.h"
 #include "world/region_load.h"
-#include "world/routes.h"
 
 namespace {
 
@@ -109,8 +109,7 @@ void free_world()
     restart_unload_region_table();
     pte_reset();
     perscan_sections_init();
-    if (hud_route != nullptr)
-        route_release(hud_route);
+    hud_route_reset();
     script_strings_free();
     script_campaign_free();
     mission_scripts_free();

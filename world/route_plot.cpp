@@ -49,7 +49,7 @@ void route_plot_show_waypoints(craft_control& control)
     control.mfd_focus = 1;
     control.mfd2_page = 1;
     control.mfd2_on = 1;
-    control.nav_flag = 0;
+    control.route_cursor = 0;
     control.transit_flags = static_cast<uint8_t>(control.transit_flags & ~0x3u);
 }
 

@@ -92,7 +92,7 @@ void jump_follow_route(dynamic& craft, region* destination)
         craft.nav_region = -1;
         return;
     }
-    hud_route_sync_hop(craft.region);
+    hud_route_sync_index();
     dynamic* const gate = craft.route_next_gate(craft.region, &regions[craft.nav_region]);
     craft.goal_object = gate;
     if (gate == nullptr) {

@@ -314,7 +314,7 @@ TEST_F(RouteTest, PlottingToANamedRegionSendsThePlayersCraftToTheFirstGate)
     ship.nav_region = -1;
     ship.goal = {1.0, 2.0, 3.0};
     ship.transit_flags = 0x7;
-    ship.nav_flag = 3;
+    ship.route_cursor = 3;
     ship.mfd2_on = 0;
     player_craft = &ship;
 
@@ -328,7 +328,7 @@ TEST_F(RouteTest, PlottingToANamedRegionSendsThePlayersCraftToTheFirstGate)
     EXPECT_EQ(ship.mfd_focus, 1);
     EXPECT_EQ(ship.mfd2_page, 1);
     EXPECT_EQ(ship.mfd2_on, 1);
-    EXPECT_EQ(ship.nav_flag, 0);
+    EXPECT_EQ(ship.route_cursor, 0);
     EXPECT_EQ(ship.transit_flags, 0x4);
     EXPECT_EQ(ship.nav_region, ROUTE_DENEB);
     EXPECT_EQ(ship.ai_state, AI_STATE_COLLIDE);
