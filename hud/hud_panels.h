@@ -27,7 +27,9 @@ void hud_map_draw(int x, int y, int width, int height, int heading, uint32_t arg
 
 // Read-outs.
 void target_info_table_draw();
-void missile_status_draw(int x, int y0, int y1, int y2, int y3, int y4);
+// The selected missile, whether it suits the target, the lock state and the master mode; x in
+// pixels, the rest in layout units.
+void missile_status_draw(int x, int y, int name_x, int name_y, int class_x, int class_y);
 void radar_target_readout(const dynamic* target, int x1, int y1, int font1, int x2, int y2, int font2, int colour);
 void gun_aim_marks_draw();
 void status_readouts_draw();

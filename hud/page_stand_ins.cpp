@@ -3,7 +3,6 @@
 // TODO(stand-in): the scanning page is not built yet; it draws nothing.
 void scanning_page_draw(int, int, int, int, bool) {}
 
-// TODO(stand-in): the radar page and the real-time map's filter list belong with the radar and
-// the missile status; until they are built they draw nothing.
+// TODO(stand-in): the radar page belongs with the radar scopes; until they are built it draws
+// nothing.
 void radar_page_draw(int, int, int, int, const frame3d&) {}
-void rtm_filter_page_draw(int, int) {}

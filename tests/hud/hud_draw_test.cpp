@@ -169,6 +169,8 @@ TEST_F(HudDrawTest, ALockedTubeOfTheCommandCraftWarnsFatal)
 {
     fly(0);
     control().weapons_armed = 1;
+    // With the target display closed the lock records stay as set here.
+    control().mfd_toggle_a = 0;
     hud_draw(camera_frame, nullptr);
     EXPECT_EQ(recorder.text("FATAL"), nullptr);
     control().mtd_states[3].weapon_slot = 4;

@@ -9,10 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "core/fixed_math.h"
 #include "core/item_defs.h"
 #include "draw/view_projection.h"
+#include "hud/cockpit_view.h"
+#include "hud/hud_colour.h"
+#include "hud/hud_panels.h"
 #include "hud/missile_lock.h"
 #include "hud/missile_status.h"
+#include "menus/command_state.h"
 #include "render/host_services.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
@@ -26,6 +31,7 @@
 #include "support/fake_sound.h"
 #include "support/hud_recorder.h"
 #include "support/screen_size.h"
+#include "world/frame_clock.h"
 
 namespace {
 
@@ -37,6 +43,8 @@ protected:
     {
         SensorFixture::SetUp();
         view_center_y = 240;
+        hud_view_rect = {479, 0, 639, 0};
+        sine_table_fill();
         projection_matrix.m[0][0] = 1.0f;
         projection_matrix.m[1][1] = 1.0f;
         for (int16_t& item : record.fighters[0].loadout)
@@ -59,6 +67,9 @@ protected:
         comm_messages_flush();
         sound.reset();
         view_center_y = kept_centre_y_;
+        hud_view_rect = kept_view_;
+        blink_on = 0;
+        hud_blink_phase = 0;
         SensorFixture::TearDown();
     }
 
@@ -89,6 +100,7 @@ protected:
     }
 
     const int kept_centre_y_ = view_center_y;
+    const hud_rect kept_view_ = hud_view_rect;
     test_support::ScreenSizeScope screen{640, 480};
     test_support::CrewRecordKit kit;
     GAMER_CLASS& record = *kit.record;
@@ -204,6 +216,105 @@ TEST_F(MissileLockTest, MunitionClassesSuitTheirTargets)
         EXPECT_EQ(weapon_class_matches(c.munition, cruiser), c.answer) << c.munition << " on " << c.target_type;
     }
     EXPECT_EQ(weapon_class_matches(test_support::SENSOR_MISSILE, nullptr), 0);
+}
+
+TEST_F(MissileLockTest, TheDialIsRedAndBlinksWhileTheMissileCannotLockTheTarget)
+{
+    dynamic* const enemy = make(test_support::SENSOR_CRUISER, {2000, 0, 0});
+    aim(control(), enemy);
+    struct Case {
+        int16_t target_type;
+        int blink;
+        int colour;  // of the dial's circle, -1 for none
+    };
+    const Case cases[] = {
+        {test_support::SENSOR_CRUISER, 0, hud_colour()},
+        {test_support::SENSOR_CRUISER, 1, hud_colour()},
+        {test_support::SENSOR_PERSON, 0, 4},
+        {test_support::SENSOR_PERSON, 1, -1},
+    };
+    for (const Case& c : cases) {
+        enemy->objdef_index = c.target_type;
+        blink_on = c.blink;
+        recorder.clear();
+        missile_lock_reticle_draw(320, 240, 40);
+        const std::vector<test_support::hud_call> circles = recorder.of(test_support::hud_op::circle);
+        ASSERT_EQ(circles.size(), c.colour < 0 ? 0u : 1u) << c.target_type << " " << c.blink;
+        if (c.colour >= 0) {
+            EXPECT_EQ(circles[0].colour, static_cast<uint32_t>(c.colour));
+            EXPECT_EQ(circles[0].at[2], 20) << "a short-range missile's dial keeps its smallest size";
+        }
+    }
+    // The target's distance is the filled arrow: 2000 less both radii of a full turn of 110000.
+    enemy->objdef_index = test_support::SENSOR_CRUISER;
+    blink_on = 0;
+    recorder.clear();
+    missile_lock_reticle_draw(320, 240, 40);
+    const std::vector<test_support::hud_call> filled = recorder.of(test_support::hud_op::triangle);
+    ASSERT_EQ(filled.size(), 1u);
+    EXPECT_EQ(filled[0].at[0], 320 + 2) << "a little right of straight up";
+    EXPECT_EQ(filled[0].at[1], 240 - 20);
+}
+
+TEST_F(MissileLockTest, TheReticleWandersWhileSearchingAndWarnsOfAFriend)
+{
+    dynamic* const enemy = make(test_support::SENSOR_CRUISER, {2000, 0, 0});
+    dynamic* const friendly = make(test_support::SENSOR_CRUISER, {2000, 0, 0}, test_support::sensor_player_race);
+    lock_record& lock = aim(control(), enemy);
+    lock.state = 0;
+    frame_ms = 16;
+    missile_lock_reticle_draw(320, 240, 40);
+    EXPECT_EQ(lock.x, 320 + 2 * 32) << "cos 0 of angle a";
+    EXPECT_EQ(lock.y, 240 + 32);
+    EXPECT_EQ(lock.angle_a, 64 * 16);
+    EXPECT_EQ(lock.angle_b, 29 * 16);
+    pause_count = 1;
+    missile_lock_reticle_draw(320, 240, 40);
+    EXPECT_EQ(lock.angle_a, 64 * 16) << "paused, the reticle rests";
+    pause_count = 0;
+
+    struct Case {
+        dynamic* target;
+        int state;
+        int blink;
+        int fast_blink;
+        size_t lines;  // the reticle's four, the warning's two, the dial's arrows' six
+    };
+    const Case cases[] = {
+        {enemy, 1, 0, 1, 4 + 6},
+        {friendly, 1, 0, 1, 4 + 2 + 6},
+        {friendly, 1, 0, 0, 4 + 6},
+        {friendly, 1, 1, 1, 0 + 6},  // tracking hides with the slow blink; the dial's far arrow too
+        {enemy, 2, 0, 0, 0 + 6},     // locked shows with the fast blink
+    };
+    for (const Case& c : cases) {
+        lock.target = c.target;
+        lock.state = c.state;
+        lock.x = 320;
+        lock.y = 240;
+        blink_on = c.blink;
+        hud_blink_phase = c.fast_blink;
+        recorder.clear();
+        missile_lock_reticle_draw(320, 240, 40);
+        EXPECT_EQ(recorder.of(test_support::hud_op::line).size(), c.lines)
+            << c.state << " " << c.blink << c.fast_blink << (c.target == friendly ? " friend" : "");
+    }
+}
+
+TEST_F(MissileLockTest, ALockOutsideTheViewSearchesAgainUnlessTheCraftIsAnAtv)
+{
+    dynamic* const enemy = make(test_support::SENSOR_CRUISER, {2000, 0, 0});
+    lock_record& lock = aim(control(), enemy);
+    hud_view_rect = {300, 100, 500, 100};
+    for (const uint8_t atv : {0, 1}) {
+        control().is_atv = atv;
+        lock.state = 2;
+        lock.x = 50;
+        lock.y = 200;
+        missile_lock_reticle_draw(320, 240, 40);
+        EXPECT_EQ(lock.state, atv != 0 ? 2 : 0) << int{atv};
+    }
+    control().is_atv = 0;
 }
 
 }  // namespace
