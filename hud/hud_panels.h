@@ -30,7 +30,10 @@ void target_info_table_draw();
 // The selected missile, whether it suits the target, the lock state and the master mode; x in
 // pixels, the rest in layout units.
 void missile_status_draw(int x, int y, int name_x, int name_y, int class_x, int class_y);
-void radar_target_readout(const dynamic* target, int x1, int y1, int font1, int x2, int y2, int font2, int colour);
+// The range and closing speed of the object at the given places and text alignments; the closing
+// speed in closing_colour while the two close in.
+void radar_target_readout(const dynamic* target, int range_x, int range_y, int range_align, int closing_x,
+                          int closing_y, int closing_align, int closing_colour);
 void gun_aim_marks_draw();
 void status_readouts_draw();
 void weapon_panel_draw();

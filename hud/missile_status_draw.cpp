@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/item_defs.h"
+#include "core/object_types.h"
 #include "core/text_table.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
