@@ -39,6 +39,8 @@ class EffectsManager {
 public:
     static constexpr int max_particles = 10000;
     static constexpr int beam_segments = 6;
+    // Laser bolts drawn by one call at most: each is a quad between two "MotionPos" entries.
+    static constexpr int bolt_quads = 250;
     static constexpr int sphere_side = 46;
     static constexpr int sphere_vertex_count = sphere_side * sphere_side;
     static constexpr int sphere_index_count = 2 * (sphere_side - 1) * (sphere_side - 1);
@@ -143,6 +145,9 @@ public:
     // The planet transitions' blur: -1 off, 0 capture at the next pass, n frames blended since.
     int32_t screenBlurFrame = -1;
     ShaderProgram* laserProgram = nullptr;
+    // The bolts' quads: vertex (entry, side, 0) of entry 2q or 2q + 1 of quad q.
+    int32_t boltVertexBuffer = -1;
+    int32_t boltIndexBuffer = -1;
     bool autoClearHyperjump = true;
     bool hyperspaceEffects = true;
     int32_t screenCopyTarget = -1;

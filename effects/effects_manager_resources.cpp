@@ -124,6 +124,17 @@ void fill_beam(void* out)
     }
 }
 
+void fill_bolts(void* out)
+{
+    auto* v = static_cast<float*>(out);
+    for (int corner = 0; corner < 4 * EffectsManager::bolt_quads; ++corner) {
+        const int quad = corner / 4;
+        v[3 * corner] = static_cast<float>(2 * quad + corner % 4 / 2);
+        v[3 * corner + 1] = corner % 2 == 0 ? -1.0f : 1.0f;
+        v[3 * corner + 2] = 0.0f;
+    }
+}
+
 void fill_particles(void* out)
 {
     auto* v = static_cast<ParticleVertex*>(out);
@@ -242,6 +253,8 @@ void EffectsManager::loadBuffers()
     beamSegments = beam_segments;
     beamVertexBuffer = make_vertices(4 * beam_segments, 12, fill_beam);
     beamIndexBuffer = make_quad_indices(beam_segments, false);
+    boltVertexBuffer = make_vertices(4 * bolt_quads, 12, fill_bolts);
+    boltIndexBuffer = make_quad_indices(bolt_quads, false);
     maxParticles = max_particles;
     particleVertexBuffer = make_vertices(4 * max_particles, sizeof(ParticleVertex), fill_particles);
     particleIndexBuffer = make_quad_indices(max_particles, false);
@@ -281,12 +294,13 @@ void EffectsManager::releaseResources()
 
 void EffectsManager::releaseBuffers()
 {
-    for (int32_t* const buffer : {&beamVertexBuffer, &particleVertexBuffer, &sphereVertexBuffer}) {
+    for (int32_t* const buffer : {&beamVertexBuffer, &boltVertexBuffer, &particleVertexBuffer, &sphereVertexBuffer}) {
         if (*buffer >= 0)
             owner_->releaseVertexBuffer(*buffer);
         *buffer = -1;
     }
-    for (int32_t* const buffer : {&beamIndexBuffer, &particleIndexBuffer, &particleIndexBufferReversed, &sphereIndexBuffer}) {
+    for (int32_t* const buffer :
+        {&beamIndexBuffer, &boltIndexBuffer, &particleIndexBuffer, &particleIndexBufferReversed, &sphereIndexBuffer}) {
         if (*buffer >= 0)
             owner_->releaseIndexBuffer(*buffer);
         *buffer = -1;

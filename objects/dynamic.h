@@ -189,6 +189,9 @@ struct cargo_entry {
 };
 
 // A timed effect record of `dynamic.aux_list` (muzzle flashes).
+inline constexpr int32_t muzzle_flash_record_kind = 8;
+// A flash's life_ms starts here and counts down with the frames.
+inline constexpr int32_t muzzle_flash_life_ms = 125;
 struct timed_effect {
     timed_effect* next = nullptr;
     int32_t kind = 0;

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int32_t muzzle_flash_record_kind = 8;
-constexpr int32_t muzzle_flash_life_ms = 125;
 // The streak record's visual kind follows the flare's by this much.
 constexpr int muzzle_flash_streak_offset = 6;
 // Slots with a waypoint set of their own: the command craft, fighters, shuttles and vehicles.

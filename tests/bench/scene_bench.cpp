@@ -148,6 +148,8 @@ void scene_frame_with_hdr_against_without(benchmark::State& state)
     scene_bench_screen_program = &screen;
     const ShaderMgrHooks savedHooks = shader_mgr_hooks;
     shader_mgr_hooks.effects_screen_program = [] { return scene_bench_screen_program; };
+    hdr_disabled = 0;
+    ShaderMgr::instance()->createHdrResources();
     frame.throughHdr = true;
     frame.draw(true);
     frame.gl.gfx->startLoaderThreads("Models", true);

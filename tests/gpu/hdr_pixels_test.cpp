@@ -35,6 +35,8 @@ protected:
         program->createVertexDeclaration(position);
         hdr_pixels_program = program.get();
         shader_mgr_hooks.effects_screen_program = [] { return hdr_pixels_program; };
+        hdr_disabled = 0;
+        ShaderMgr::instance()->createHdrResources();
     }
     void TearDown() override
     {
@@ -42,7 +44,6 @@ protected:
         program.reset();
         hdr_pixels_program = nullptr;
         GlRendererTest::TearDown();
-        hdr_disabled = 0;
     }
     // One frame of the emitter on black, through the chain when it is on.
     std::vector<uint32_t> drawEmitter()

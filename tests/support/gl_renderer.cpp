@@ -38,6 +38,8 @@ GlRenderer::GlRenderer(int width, int height)
         return;
     gfx = std::make_unique<GfxD3D>();
     renderer = gfx.get();
+    // Tests draw straight to the back buffer; those of the HDR chain make its resources themselves.
+    hdr_disabled = 1;
     gfx->setDisplayMode(true, 0, 0, 0, 2, 0);
     if (gfx->createDevice(nullptr, window) != 1 || gfx->screenWidth() != width) {
         gfx.reset();
@@ -48,6 +50,7 @@ GlRenderer::GlRenderer(int width, int height)
 GlRenderer::~GlRenderer()
 {
     gfx.reset();
+    hdr_disabled = 0;
     renderer = nullptr;
     d3d_adapters.clear();
     display_modes.clear();

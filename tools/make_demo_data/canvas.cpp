@@ -103,6 +103,20 @@ void fill_box(Canvas& canvas, int x0, int y0, int x1, int y1, uint32_t argb)
             canvas.set(x, y, argb);
 }
 
+namespace {
+
+bool save_file(const std::vector<uint8_t>& file, const std::filesystem::path& path)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    if (out)
+        return true;
+    std::fprintf(stderr, "make_demo_data: cannot write %s\n", path.c_str());
+    return false;
+}
+
+}  // namespace
+
 bool save_bmp(const Canvas& canvas, const std::filesystem::path& path)
 {
     const uint32_t row_bytes = (static_cast<uint32_t>(canvas.width) * 3 + 3) & ~3u;
@@ -129,10 +143,17 @@ bool save_bmp(const Canvas& canvas, const std::filesystem::path& path)
         }
         file.resize(file.size() + (row_bytes - static_cast<uint32_t>(canvas.width) * 3), 0);
     }
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-    if (out)
-        return true;
-    std::fprintf(stderr, "make_demo_data: cannot write %s\n", path.c_str());
-    return false;
+    return save_file(file, path);
+}
+
+bool save_canvas_tga(const Canvas& canvas, const std::filesystem::path& path)
+{
+    std::vector<uint8_t> file = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    put_le(file, static_cast<uint32_t>(canvas.width), 2);
+    put_le(file, static_cast<uint32_t>(canvas.height), 2);
+    file.push_back(32);
+    file.push_back(0x28);
+    for (const uint32_t pixel : canvas.pixels)
+        put_le(file, pixel, 4);
+    return save_file(file, path);
 }

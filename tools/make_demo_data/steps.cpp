@@ -6,6 +6,7 @@
 #include "tools/make_demo_data/definition_signer.h"
 #include "tools/make_demo_data/demo_animation_writer.h"
 #include "tools/make_demo_data/demo_model_writer.h"
+#include "tools/make_demo_data/flash_art_writer.h"
 #include "tools/make_demo_data/hud_art_writer.h"
 #include "tools/make_demo_data/logo_video_writer.h"
 #include "tools/make_demo_data/menu_art_writer.h"
@@ -35,6 +36,7 @@ const DemoDataStep steps[] = {
     {"front-end page art", write_page_art},
     {"profile, scenario and roster art", write_profile_art},
     {"particle and flare textures", write_particle_art},
+    {"muzzle flash and tractor beam pictures", write_flash_art},
     {"menu music", write_music},
     {"sound effects", write_sound_effects},
     {"logo video", write_logo_video},
