@@ -1,5 +1,6 @@
 #include "terrain/terrain_frame.h"
 
+#include "terrain/flocks.h"
 #include "terrain/grass.h"
 #include "terrain/trees.h"
 
@@ -8,11 +9,11 @@ void planet_texture_cache_reset()
 {
 }
 
-// TODO(stand-in): there are no flocks or cloud plane yet to switch.
+// TODO(stand-in): there is no cloud plane yet to switch.
 void pte_set_frame_options(bool grass, bool trees, bool flocks, bool cloud_plane)
 {
     grass_on = grass ? 1 : 0;
     trees_on = trees ? 1 : 0;
-    (void)flocks;
+    flocks_on = flocks ? 1 : 0;
     (void)cloud_plane;
 }

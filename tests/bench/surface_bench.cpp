@@ -15,6 +15,7 @@
 #include "render/gfx_d3d.h"
 #include "render/texture_entry.h"
 #include "support/allocation_watch.h"
+#include "support/effect_files.h"
 #include "support/gl_renderer.h"
 #include "support/temp_dir.h"
 #include "terrain/far_terrain.h"
@@ -35,8 +36,7 @@ public:
     SurfaceFrame()
     {
         for (const char* name : {"sky.fx", "pte4_gpmesh.vsh"})
-            data.write(std::string("shaders/") + name,
-                test_support::repository_file(std::string("data/tree/data/shaders/") + name));
+            data.write(std::string("shaders/") + name, test_support::demo_effect_file(name));
         data.write("yale65.txt", "60000 0 -1.0\n120000 300000 2.0\n");
         here = std::make_unique<test_support::ScopedWorkingDir>(data.path());
         gl = std::make_unique<test_support::GlRenderer>(1024, 768);
