@@ -85,11 +85,12 @@ void reticle_dial(int cx, int cy, int rmax, const lock_record& record)
 {
     const int missile = reticle_missile(0, record);
     const int colour = missile != 0 ? hud_colour() : reticle_warning_colour;
-    if (colour == reticle_warning_colour && blink_on != 0)
+    if (missile == 0 && blink_on != 0)
         return;
     const ::objdef& type = object_types[missile];
     const int scaled = static_cast<int>(static_cast<float>(rmax) * type.max_range / reticle_dial_range);
-    const int r = hud_w(static_cast<float>(std::clamp(scaled, reticle_dial_smallest, std::max(rmax, reticle_dial_smallest))));
+    const int kept = std::clamp(scaled, reticle_dial_smallest, std::max(rmax, reticle_dial_smallest));
+    const int r = hud_w(static_cast<float>(kept));
     hud_target().circle(cx, cy, r, colour, 255);
     reticle_dial_arrow(cx, cy, r, std::min(type.max_range, reticle_dial_range), colour, false);
     reticle_dial_arrow(cx, cy, r, type.min_range, colour, false);

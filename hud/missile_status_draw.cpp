@@ -62,14 +62,9 @@ struct status_places {
     int class_y;
 };
 
-uint32_t status_palette(int index)
-{
-    return static_cast<uint32_t>(index);
-}
-
 void status_text(const char* text, int x, int y, int align, int colour)
 {
-    hud_target().textPalette(text, x, y, align, 0, status_palette(colour), false);
+    hud_target().textPalette(text, x, y, align, 0, static_cast<uint32_t>(colour), false);
 }
 
 // How many of an ATV's ten loadout slots hold the item.
@@ -147,7 +142,7 @@ void rtm_filter_page_draw(int x, int y)
     int row_y = y;
     for (const status_filter_row* row = first; row != last; ++row) {
         const int colour = (filter & row->bits) != 0 ? status_filter_on : status_filter_off;
-        hud_target().textPalette(text_lookup(row->key), x, row_y, 0, 0, status_palette(colour), false);
+        hud_target().textPalette(text_lookup(row->key), x, row_y, 0, 0, static_cast<uint32_t>(colour), false);
         row_y += hud_h(12);
     }
 }

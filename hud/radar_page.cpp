@@ -100,7 +100,8 @@ void radar_target_texts(const contact_record& contact, int left, int right, int 
     vec3d_sub(towards, target.pos, player_craft->pos);
     const bool away = vec3d_dot(towards, player_craft->vel) < 0.0;
     const auto speed = static_cast<long>(vec3d_length(player_craft->vel));
-    radar_closing_text(right - 1, top + hud_h(12), radar_align_right, speed, away ? radar_range_colour : radar_far_colour);
+    const int colour = away ? radar_range_colour : radar_far_colour;
+    radar_closing_text(right - 1, top + hud_h(12), radar_align_right, speed, colour);
     radar_text(object_display_name(&target), (left + right) / 2, top + 1, radar_align_centre, contact.colour);
     object_marker_draw(&target, player_craft->pos, view, contact.colour, marker_square, false, true, 0);
 }

@@ -17,7 +17,7 @@ namespace scan = test_support::scan;
 
 constexpr const char* first_orders = "Stand by on Terra while the Sol patrol launches its wing.";
 // The first step's repeat signal sets a flag of the patrol.
-constexpr const char* standby_handler = "Script action for Cruiser:flag4";
+constexpr const char* standby_handler = "Script action for MUL/MIL Sol Patrol:flag4";
 
 size_t occurrences(const std::string& text, const std::string& part)
 {
@@ -60,15 +60,17 @@ TEST(MissionStartSmoke, TheDemoMissionStartsStepsItsCampaignAndKeepsTheStepInThe
     ASSERT_TRUE(run.wait_for_log("Leaving restart()")) << run.dir().read("game_debug.log");
 
     const std::string start = run.dir().read("game_debug.log");
-    for (const char* line : {"Mission object 2049 Cruiser loaded in Sol", "Mission object 2050 Shuttle loaded in Sol",
-             "Mission object 2051 Interceptor loaded in Vega", "Mission object 2052 Bomber loaded in Vega",
-             "Script action for Cruiser:flag1", "Script action for Shuttle:navigate near",
-             "Script action for Bomber:escort"})
+    // Objects go by their mission names after their race and caste.
+    for (const char* line : {"Mission object 2049 MUL/MIL Sol Patrol loaded in Sol",
+             "Mission object 2050 MUL/MIL Hauler loaded in Sol",
+             "Mission object 2051 TER/COL Raider Lead loaded in Vega",
+             "Mission object 2052 TER/COL Raider Bomber loaded in Vega", "Script action for MUL/MIL Sol Patrol:flag1",
+             "Script action for MUL/MIL Hauler:navigate near", "Script action for TER/COL Raider Bomber:escort"})
         EXPECT_NE(start.find(line), std::string::npos) << line << "\n" << start;
 
     EXPECT_TRUE(test_support::wait_for_text(captains_log, first_orders, test_support::demo_run_limit))
         << "no orders in the captain's log";
-    EXPECT_TRUE(run.wait_for_log("Script action for Cruiser:Launch -1,5,2,83,4096")) << "no wing launched";
+    EXPECT_TRUE(run.wait_for_log("Script action for MUL/MIL Sol Patrol:Launch -1,5,2,83,4096")) << "no wing launched";
     ASSERT_TRUE(run.wait_for_log(standby_handler)) << run.dir().read("game_debug.log");
     leave_to_menu(run);
     EXPECT_EQ(run.quit_from_menu(), 0);
