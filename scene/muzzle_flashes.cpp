@@ -51,18 +51,6 @@ vec3d scaled(const vec3d& v, float s)
     return vec3d_scale(out, v, s);
 }
 
-vec3d plus(const vec3d& a, const vec3d& b)
-{
-    vec3d out;
-    return vec3d_add(out, a, b);
-}
-
-vec3d minus(const vec3d& a, const vec3d& b)
-{
-    vec3d out;
-    return vec3d_sub(out, a, b);
-}
-
 GfxVertex1 flash_vertex(const vec3d& p, float u, float v)
 {
     return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z), flash_white, u, v};
@@ -80,13 +68,13 @@ void draw_flash(g2d_poly3d_mapped& batch, const MuzzleFlashDraw& f)
 {
     const vec3d& p = f.centre;
     if (streak_flash(f.kind)) {
-        const vec3d back = minus(p, f.a);
-        const vec3d front = plus(p, f.a);
-        flash_quad(batch, minus(back, f.b), plus(back, f.b), plus(front, f.b), minus(front, f.b));
+        const vec3d back = vec3d_minus(p, f.a);
+        const vec3d front = vec3d_plus(p, f.a);
+        flash_quad(batch, vec3d_minus(back, f.b), vec3d_plus(back, f.b), vec3d_plus(front, f.b), vec3d_minus(front, f.b));
         return;
     }
     // A diamond: the second triangle's corners are (P + A, P - A, P - B).
-    flash_quad(batch, plus(p, f.a), plus(p, f.b), minus(p, f.a), minus(p, f.b));
+    flash_quad(batch, vec3d_plus(p, f.a), vec3d_plus(p, f.b), vec3d_minus(p, f.a), vec3d_minus(p, f.b));
 }
 
 Bitmap* flash_bitmap(int kind, int frame)
@@ -147,7 +135,7 @@ bool muzzle_flash_place(const dynamic& object, const timed_effect& flash, const 
         return false;
     vec3d offset;
     frame3d_rotate(offset, object.orient, flash.pos);
-    out.centre = eye_relative(plus(object.pos, offset));
+    out.centre = eye_relative(vec3d_plus(object.pos, offset));
     const float ageMs = static_cast<float>(age);
     if (kind == 2 || kind == 3) {
         // Fixed in eye space.

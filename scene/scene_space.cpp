@@ -11,6 +11,18 @@ dvVector to_float(const vec3d& v)
     return dvVector(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z));
 }
 
+vec3d vec3d_plus(const vec3d& a, const vec3d& b)
+{
+    vec3d out;
+    return vec3d_add(out, a, b);
+}
+
+vec3d vec3d_minus(const vec3d& a, const vec3d& b)
+{
+    vec3d out;
+    return vec3d_sub(out, a, b);
+}
+
 vec3d eye_relative(const vec3d& point)
 {
     vec3d offset;

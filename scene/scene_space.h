@@ -11,6 +11,9 @@ struct region;
 struct region_item;
 
 dvVector to_float(const vec3d& v);
+// a + b and a - b by value, for building shapes corner by corner.
+vec3d vec3d_plus(const vec3d& a, const vec3d& b);
+vec3d vec3d_minus(const vec3d& a, const vec3d& b);
 // The region point as the eye sees it; z is its depth.
 vec3d eye_relative(const vec3d& point);
 // The region item the object stands for (its type index counted from the region's first item),

@@ -26,18 +26,6 @@ constexpr int tow_anchor_count = 8;
 constexpr float strand_width = 0.025f;
 constexpr float beam_texture_edge = 0.998f;
 
-vec3d beam_add(const vec3d& a, const vec3d& b)
-{
-    vec3d out;
-    return vec3d_add(out, a, b);
-}
-
-vec3d beam_sub(const vec3d& a, const vec3d& b)
-{
-    vec3d out;
-    return vec3d_sub(out, a, b);
-}
-
 GfxVertex1 beam_vertex(const vec3d& p, uint32_t colour, float u, float v)
 {
     return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z), colour, u, v};
@@ -139,17 +127,17 @@ void draw_tractor_beams(region* r, const frame3d&)
                 continue;
             vec3d turned;
             frame3d_rotate(turned, towed->orient, anchor);
-            const vec3d from = eye_relative(beam_add(towed->orient.origin, turned));
-            const vec3d d = beam_sub(tower, from);
+            const vec3d from = eye_relative(vec3d_plus(towed->orient.origin, turned));
+            const vec3d d = vec3d_minus(tower, from);
             const vec3d axis = std::fabs(d.y) < std::fabs(d.x) ? vec3d{1.0, 0.0, 0.0} : vec3d{0.0, 1.0, 0.0};
             vec3d w;
             vec3d_cross(w, d, axis);
             vec3d_normalize(w, w);
             vec3d_scale(w, w, towed->radius * strand_width);
-            batch.triangle(beam_vertex(beam_sub(from, w), colour, 0, 0), beam_vertex(beam_add(from, w), colour, e, 0),
-                beam_vertex(beam_add(tower, w), colour, e, e));
-            batch.triangle(beam_vertex(beam_sub(from, w), colour, 0, 0), beam_vertex(beam_add(tower, w), colour, e, e),
-                beam_vertex(beam_sub(tower, w), colour, 0, e));
+            batch.triangle(beam_vertex(vec3d_minus(from, w), colour, 0, 0), beam_vertex(vec3d_plus(from, w), colour, e, 0),
+                beam_vertex(vec3d_plus(tower, w), colour, e, e));
+            batch.triangle(beam_vertex(vec3d_minus(from, w), colour, 0, 0), beam_vertex(vec3d_plus(tower, w), colour, e, e),
+                beam_vertex(vec3d_minus(tower, w), colour, 0, e));
         }
     }
 }
