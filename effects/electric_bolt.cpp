@@ -48,32 +48,19 @@ void ElectricityParams::setDefaults()
 
 dvElectricity::dvElectricity(
     const dvVector& emitterOffset, const ElectricityParams* given, int blend, const char* texture_, int effectType)
-    : dvParticleSystem(0, emitterOffset, blend, texture_, effectType)
+    : dvRibbonSystem(emitterOffset, blend, texture_, effectType)
 {
     if (given != nullptr)
         params = *given;
     dvElectricity::init();
 }
 
-dvElectricity::~dvElectricity()
-{
-    dvElectricity::clear();
-}
-
 int dvElectricity::init()
 {
-    dvParticleSystem::init();
+    dvRibbonSystem::init();
     aliveCount = 1;
     scroll = 0.0f;
-    particles.clear();
-    sprites.clear();
     return 0;
-}
-
-int dvElectricity::clear()
-{
-    bolt.clear();
-    return dvParticleSystem::clear();
 }
 
 bool dvElectricity::update()
@@ -138,11 +125,7 @@ void dvElectricity::drawDirect()
     renderer->setTexture(texture, 0);
     push_particle_states();
     set_particle_blend(blendMode);
-    renderer->applyRenderStates();
-    renderer->pushWorld();
-    renderer->setWorldMatrix(transform);
-    bolt.draw();
-    renderer->popWorld();
+    drawRibbons();
     renderer->setTextureStageState(0, gpu::tss_alphaop, gpu::top_selectarg1);
     pop_particle_states();
 }

@@ -7,8 +7,7 @@
 #include <cstdint>
 
 #include "core/dv_math.h"
-#include "effects/particle_system.h"
-#include "effects/ribbon_tree.h"
+#include "effects/ribbon_system.h"
 
 struct ElectricityParams {
     // Every setting to its default, except the end point.
@@ -29,19 +28,15 @@ struct ElectricityParams {
     bool animateEnd = true;
 };
 
-class dvElectricity : public dvParticleSystem {
+class dvElectricity : public dvRibbonSystem {
 public:
     // Null params take the defaults, with the end point at the frame's origin.
     dvElectricity(const dvVector& offset, const ElectricityParams* params, int blendMode, const char* texture, int type);
-    ~dvElectricity() override;
 
     int init() override;
-    int clear() override;
     bool update() override;
-    void buildGeometry() override {}
     void submitSprites() override { buildBolt(); }
     void drawDirect() override;
-    void releaseDeviceResources() override { bolt.releaseVertexBuffer(); }
     int loadParams(const char* model, const char* mod) override;
     int saveParams(const char* model, const char* mod) override;
 
@@ -50,7 +45,6 @@ public:
 
     ElectricityParams params;
     float scroll = 0.0f;
-    RibbonTree bolt;
 
 private:
     void growTree();

@@ -18,32 +18,19 @@ constexpr float lightning_turn = 6.2831855f;
 
 dvLightning::dvLightning(
     const dvVector& emitterOffset, const LightningParams* given, int blend, const char* texture_, int effectType)
-    : dvParticleSystem(0, emitterOffset, blend, texture_, effectType)
+    : dvRibbonSystem(emitterOffset, blend, texture_, effectType)
 {
     if (given != nullptr)
         params = *given;
     dvLightning::init();
 }
 
-dvLightning::~dvLightning()
-{
-    dvLightning::clear();
-}
-
 int dvLightning::init()
 {
-    dvParticleSystem::init();
+    dvRibbonSystem::init();
     bolt.clear();
     startTime = 0;
-    particles.clear();
-    sprites.clear();
     return 0;
-}
-
-int dvLightning::clear()
-{
-    bolt.clear();
-    return dvParticleSystem::clear();
 }
 
 bool dvLightning::update()
@@ -103,11 +90,7 @@ void dvLightning::drawDirect()
     // Always additive, whatever the blend mode.
     renderer->setState(RS_SRCBLEND, gpu::blend_one);
     renderer->setState(RS_DESTBLEND, gpu::blend_one);
-    renderer->applyRenderStates();
-    renderer->pushWorld();
-    renderer->setWorldMatrix(transform);
-    bolt.draw();
-    renderer->popWorld();
+    drawRibbons();
     renderer->setTextureStageState(0, gpu::tss_alphaop, gpu::top_selectarg1);
     pop_particle_states();
 }

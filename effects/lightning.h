@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "core/dv_math.h"
-#include "effects/particle_system.h"
-#include "effects/ribbon_tree.h"
+#include "effects/ribbon_system.h"
 
 struct LightningParams {
     float groundHeight = 0.0f;  // local y at or below which a chain stops
@@ -20,24 +19,19 @@ struct LightningParams {
     float branchMax = 30.0f;
 };
 
-class dvLightning : public dvParticleSystem {
+class dvLightning : public dvRibbonSystem {
 public:
     // Null params take the defaults.
     dvLightning(const dvVector& offset, const LightningParams* params, int blendMode, const char* texture, int type);
-    ~dvLightning() override;
 
     int init() override;
-    int clear() override;
     // True until the life time has passed since the first update.
     bool update() override;
-    void buildGeometry() override {}
     // Grows the bolt the first time and writes its ribbons.
     void submitSprites() override;
     void drawDirect() override;
-    void releaseDeviceResources() override { bolt.releaseVertexBuffer(); }
 
     LightningParams params;
-    RibbonTree bolt;
     uint64_t startTime = 0;  // effect clock milliseconds at the first update; 0 before it
 
 private:
