@@ -166,10 +166,12 @@ TEST_F(SupportCraftPageTest, AFightersRowsShowItsChargeMissionAndCrew)
     kit.record->fighters[1].mission = 4;
     cursor() = 1;
     draw();
-    for (const char* shown : {"HUD_READY", "HUD_CHARGE", "80%", "HUD_MISSION", "HUD_SEAD", "HUD_PILOT", "HUD_COPILOT"})
+    for (const char* shown : {"HUD_CHARGE", "80%", "HUD_MISSION", "HUD_SEAD", "HUD_PILOT", "HUD_COPILOT"})
         EXPECT_NE(recorder.text(shown), nullptr) << shown;
-    // Nobody sits in the cockpit.
+    // Nobody sits in the cockpit: the ready fighter cannot launch.
     ASSERT_NE(recorder.text("---"), nullptr);
+    ASSERT_NE(recorder.text("HUD_UNMANNED"), nullptr);
+    EXPECT_EQ(recorder.text("HUD_UNMANNED")->colour, 96u);
 }
 
 TEST_F(SupportCraftPageTest, SlotStatusesColoursAndTexts)
@@ -186,7 +188,7 @@ TEST_F(SupportCraftPageTest, SlotStatusesColoursAndTexts)
     const Case cases[] = {
         {0, CRAFT_DEPLOYED, 15, "HUD_DEPLOYED"},
         {1, CRAFT_READYING, 95, "HUD_READYING"},
-        {2, CRAFT_READY, 10, "HUD_READY"},
+        {2, 17, 96, "HUD_UNMANNED"},  // ready, but nobody aboard to fly it
         {17, CRAFT_EVACUATED, 8, "HUD_EJECTED"},
         {33, CRAFT_STOLEN, 4, "HUD_STOLEN"},
         {49, CRAFT_OFFLINE, 79, "HUD_OFFLINE"},
@@ -197,7 +199,7 @@ TEST_F(SupportCraftPageTest, SlotStatusesColoursAndTexts)
         EXPECT_EQ(craft_slot_colour(craft_slot_status(c.slot)), c.colour) << c.slot;
         EXPECT_STREQ(craft_slot_status_text(c.slot), c.text) << c.slot;
     }
-    EXPECT_EQ(craft_slot_colour(17), 96);
+    EXPECT_EQ(craft_slot_colour(CRAFT_READY), 10);
     EXPECT_EQ(craft_slot_colour(CRAFT_ENGINEERING), 111);
 }
 
