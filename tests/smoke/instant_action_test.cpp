@@ -10,24 +10,11 @@
 
 namespace {
 
-// The sky box is never black: its faces glow in their colour (fading toward the bottom).
-bool instant_action_sky_pixel(const unsigned char* p)
-{
-    return p[0] + p[1] + p[2] > 24;
-}
-
 // A drawn flight frame: the four corners of the view show the sky, and the picture has many
 // colours (sky, stars, HUD), unlike a plain fill or a page.
 bool instant_action_shows_flight_frame(const std::string& ppm)
 {
-    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
-    if (pixels.width < 64 || pixels.height < 64)
-        return false;
-    const size_t in = 24;
-    const size_t right = pixels.width - 1 - in;
-    const size_t bottom = pixels.height - 1 - in;
-    if (!instant_action_sky_pixel(pixels.at(in, in)) || !instant_action_sky_pixel(pixels.at(right, in)) ||
-        !instant_action_sky_pixel(pixels.at(in, bottom)) || !instant_action_sky_pixel(pixels.at(right, bottom)))
+    if (!test_support::shows_sky_in_corners(ppm))
         return false;
     const test_support::FrameColours colours = test_support::frame_colours(ppm);
     return colours.distinct > 64 && colours.commonest_share < 0.5;

@@ -55,6 +55,19 @@ bool shows_front_end_page(const std::string& ppm)
     return corner[0] == 4 && corner[1] == 30 && corner[2] == 24;
 }
 
+bool shows_sky_in_corners(const std::string& ppm)
+{
+    const FramePixels pixels = frame_pixels(ppm);
+    if (pixels.width < 64 || pixels.height < 64)
+        return false;
+    const auto sky = [](const unsigned char* p) { return p[0] + p[1] + p[2] > 24; };
+    const size_t in = 24;
+    const size_t right = pixels.width - 1 - in;
+    const size_t bottom = pixels.height - 1 - in;
+    return sky(pixels.at(in, in)) && sky(pixels.at(right, in)) && sky(pixels.at(in, bottom)) &&
+           sky(pixels.at(right, bottom));
+}
+
 bool wait_for_frame(const std::filesystem::path& dump, std::chrono::milliseconds timeout,
     const std::function<bool(const std::string& ppm)>& test)
 {

@@ -36,6 +36,10 @@ bool shows_menu_picture(const FrameColours& colours);
 // A front-end page: the page background's colour in the top left corner.
 bool shows_front_end_page(const std::string& ppm);
 
+// A flight frame: the sky box in the four corners of the view, whose faces glow in their colour
+// (fading toward the bottom) and are never black.
+bool shows_sky_in_corners(const std::string& ppm);
+
 // Waits until the dumped frame passes the test; false when the time runs out first.
 bool wait_for_frame(const std::filesystem::path& dump, std::chrono::milliseconds timeout,
     const std::function<bool(const std::string& ppm)>& test);
