@@ -74,7 +74,7 @@ TEST(InstantActionSmoke, TheMenusInstantActionBuildsTheWorldAndShowsTheFlightFra
     ASSERT_TRUE(run.wait_for_log("Leaving restart()")) << run.dir().read("game_debug.log");
     // The chosen scenario's record docks at headquarters; its script chooses the carrier and Sol.
     EXPECT_NE(run.dir().read("game_debug.log").find("Entering restart() @ 'GALCOMHQ'"), std::string::npos);
-    EXPECT_NE(run.dir().read("game_debug.log").find("Script action for Cruiser:set_craft"), std::string::npos);
+    EXPECT_NE(run.dir().read("game_debug.log").find("Script action for MUL/MIL Director:set_craft"), std::string::npos);
 
     ASSERT_TRUE(run.wait_for_new_frame(instant_action_shows_flight_frame)) << "no flight frame after the restart";
     EXPECT_TRUE(run.wait_for_frame(instant_action_shows_displays)) << "no display frames and tabs";

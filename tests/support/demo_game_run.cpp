@@ -17,6 +17,10 @@ const EnvSetting demo_run_no_leak_check{"ASAN_OPTIONS", "detect_leaks=0"};
 DemoGameRun::DemoGameRun() : dump_(dir_.path() / "frame.ppm")
 {
     std::filesystem::copy(demo_data_dir(), dir_.path(), std::filesystem::copy_options::recursive);
+    // On the software GL driver a frame through the HDR chain takes several times as long, and the
+    // chain tints the HUD the runs read back: they draw without it unless they write their own
+    // settings (the flight-frame run turns it on).
+    dir_.write("trconfig.ini", "[config]\nHDRLighting=false\n");
 }
 
 bool DemoGameRun::start(const std::vector<std::string>& arguments, const std::vector<EnvSetting>& environment)
