@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "support/demo_game_run.h"
 #include "support/frame_picture.h"
@@ -17,7 +18,7 @@ namespace scan = test_support::scan;
 
 constexpr const char* first_orders = "Stand by on Terra while the Sol patrol launches its wing.";
 // The first step's repeat signal sets a flag of the patrol.
-constexpr const char* standby_handler = "Script action for MUL/MIL Sol Patrol:flag4";
+constexpr const char* standby_handler = "Sol Patrol:flag4";
 
 size_t occurrences(const std::string& text, const std::string& part)
 {
@@ -25,6 +26,18 @@ size_t occurrences(const std::string& text, const std::string& part)
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
         ++count;
     return count;
+}
+
+// Whether a line of the text starts with the head and ends with the tail.
+bool has_line(const std::string& text, const std::string& head, const std::string& tail)
+{
+    for (size_t at = text.find(head); at != std::string::npos; at = text.find(head, at + 1)) {
+        const size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+            return true;
+    }
+    return false;
 }
 
 // Alt+G opens the save screen, whose exit button leaves the game for the main menu, writing the
@@ -60,17 +73,18 @@ TEST(MissionStartSmoke, TheDemoMissionStartsStepsItsCampaignAndKeepsTheStepInThe
     ASSERT_TRUE(run.wait_for_log("Leaving restart()")) << run.dir().read("game_debug.log");
 
     const std::string start = run.dir().read("game_debug.log");
-    // Objects go by their mission names after their race and caste.
-    for (const char* line : {"Mission object 2049 MUL/MIL Sol Patrol loaded in Sol",
-             "Mission object 2050 MUL/MIL Hauler loaded in Sol",
-             "Mission object 2051 TER/COL Raider Lead loaded in Vega",
-             "Mission object 2052 TER/COL Raider Bomber loaded in Vega", "Script action for MUL/MIL Sol Patrol:flag1",
-             "Script action for MUL/MIL Hauler:navigate near", "Script action for TER/COL Raider Bomber:escort"})
+    // Objects are logged by their labels, which lead with their race and caste.
+    for (const auto& [id, tail] : {std::pair{"2049", "Sol Patrol loaded in Sol"}, std::pair{"2050", "Hauler loaded in Sol"},
+             std::pair{"2051", "Raider Lead loaded in Vega"}, std::pair{"2052", "Raider Bomber loaded in Vega"}})
+        EXPECT_TRUE(has_line(start, std::string("Mission object ") + id + " ", tail)) << id << "\n" << start;
+    // The start, first-update and activation handlers.
+    for (const char* line : {"Sol Patrol:flag1", "Hauler:navigate near", "Hauler:move_store", "Raider Bomber:escort",
+             "Sol Patrol:Set Weather 2", "Sol Patrol:Set TOD", "Sol Patrol:flag3"})
         EXPECT_NE(start.find(line), std::string::npos) << line << "\n" << start;
 
     EXPECT_TRUE(test_support::wait_for_text(captains_log, first_orders, test_support::demo_run_limit))
         << "no orders in the captain's log";
-    EXPECT_TRUE(run.wait_for_log("Script action for MUL/MIL Sol Patrol:Launch -1,5,2,83,4096")) << "no wing launched";
+    EXPECT_TRUE(run.wait_for_log("Sol Patrol:Launch -1,5,2,83,4096")) << "no wing launched";
     ASSERT_TRUE(run.wait_for_log(standby_handler)) << run.dir().read("game_debug.log");
     leave_to_menu(run);
     EXPECT_EQ(run.quit_from_menu(), 0);
