@@ -57,20 +57,10 @@ TEST(MissionStartSmoke, TheDemoMissionStartsStepsItsCampaignAndKeepsTheStepInThe
 {
     test_support::DemoGameRun run;
     ASSERT_TRUE(run.start_at_menu());
-    const test_support::InputScript& script = run.script();
     const std::filesystem::path& dir = run.dir().path();
     const std::filesystem::path captains_log = dir / "save" / "player.log";
 
-    // R, the first empty place, a typed name and OK; the first scenario, accepted.
-    script.press_key(scan::r);
-    ASSERT_TRUE(run.wait_for_frame(test_support::shows_front_end_page));
-    script.click(132, 170);
-    script.type("Jane");
-    script.click(134, 704);
-    ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_front_end_page));
-    script.click(230, 146);
-    script.click(150, 705);
-    ASSERT_TRUE(run.wait_for_log("Leaving restart()")) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(run.start_new_profile("Jane")) << run.dir().read("game_debug.log");
 
     const std::string start = run.dir().read("game_debug.log");
     // Objects are logged by their labels, which lead with their race and caste.

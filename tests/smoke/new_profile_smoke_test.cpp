@@ -141,17 +141,7 @@ TEST(NewProfileSmoke, ANamedRoamProfileStartsSavesItsSlotsAndIsListedByTheNextRu
     const test_support::InputScript& script = run.script();
     const std::filesystem::path& dir = run.dir().path();
 
-    // R, the first empty place, a typed name and OK.
-    script.press_key(scan::r);
-    ASSERT_TRUE(run.wait_for_frame(test_support::shows_front_end_page));
-    script.click(132, 170);
-    script.type("Jane");
-    script.click(134, 704);
-    // The scenario page: the first scenario, accepted.
-    ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_front_end_page));
-    script.click(230, 146);
-    script.click(150, 705);
-    ASSERT_TRUE(run.wait_for_log("Leaving restart()")) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(run.start_new_profile("Jane")) << run.dir().read("game_debug.log");
 
     // The game reads the modifiers when it takes a key from its queue, frames after the press:
     // they are held until the key has acted.

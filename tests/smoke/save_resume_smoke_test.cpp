@@ -52,16 +52,7 @@ TEST(SaveResumeSmoke, TheMenuWritesTheSaveAndTheNextRunResumesFromIt)
     ASSERT_TRUE(run.start_at_menu());
     const test_support::InputScript& script = run.script();
 
-    // R, the first empty place, a typed name and OK; then the first scenario, accepted.
-    script.press_key(scan::r);
-    ASSERT_TRUE(run.wait_for_frame(test_support::shows_front_end_page));
-    script.click(132, 170);
-    script.type("Jane");
-    script.click(134, 704);
-    ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_front_end_page));
-    script.click(230, 146);
-    script.click(150, 705);
-    ASSERT_TRUE(run.wait_for_log("Leaving restart()")) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(run.start_new_profile("Jane")) << run.dir().read("game_debug.log");
     // The alarm fires in the game's first minute; once spent it stays out of the saved event queue.
     ASSERT_TRUE(run.wait_for_log(alarm)) << run.dir().read("game_debug.log");
 

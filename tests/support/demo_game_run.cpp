@@ -61,6 +61,21 @@ bool DemoGameRun::wait_for_log(const std::string& text) const
     return wait_for_text(dir_.path() / "game_debug.log", text, demo_run_limit);
 }
 
+bool DemoGameRun::start_new_profile(const std::string& name) const
+{
+    script_->press_key(scan::r);
+    if (!wait_for_frame(shows_front_end_page))
+        return false;
+    script_->click(132, 170);
+    script_->type(name);
+    script_->click(134, 704);
+    if (!wait_for_new_frame(shows_front_end_page))
+        return false;
+    script_->click(230, 146);
+    script_->click(150, 705);
+    return wait_for_log("Leaving restart()");
+}
+
 int DemoGameRun::quit_from_menu()
 {
     script_->press_key(scan::q);

@@ -60,6 +60,10 @@ public:
     bool wait_for_menu() const;
     bool wait_for_log(const std::string& text) const;
 
+    // From the main menu: R, the first empty profile place, the name typed and OK, then the first
+    // scenario accepted; true once the world has been built ("Leaving restart()").
+    bool start_new_profile(const std::string& name) const;
+
     // Q on the main menu; the exit code.
     int quit_from_menu();
     // The termination signal, which the game takes as a quit event; the exit code.
