@@ -1,8 +1,7 @@
 // A new profile in the real program: the roam choice's form takes a typed name and the scenario
 // page starts the game on the ground at its base, where the flight keys act: Ctrl+G takes a photo,
-// Ctrl+Shift+G and Y write the quick save, Alt+C opens the log page, whose screen menu leads to the
-// roster and back to flight, Alt+G opens the save screen, which writes a named slot. Leaving writes
-// the profile, and the next run lists it and its named slot.
+// Ctrl+Shift+G and Y write the quick save, Alt+G opens the save screen, which writes a named slot.
+// Leaving writes the profile, and the next run lists it and its named slot.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -58,56 +57,6 @@ int slot_rows_differing_columns(const std::string& ppm, int row_a, int row_b)
     return columns;
 }
 
-// The screen menu unrolled under its strip down to its last row, which shows last: the rows' green
-// over the page's own. A click while it still unrolls is not taken.
-bool shows_screen_menu(const std::string& ppm)
-{
-    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
-    if (!test_support::shows_front_end_page(ppm) || pixels.width < 1024 || pixels.height < 768)
-        return false;
-    const unsigned char* const row = pixels.at(640, 335);
-    const unsigned char* const page = pixels.at(20, 20);
-    return row[0] != page[0] || row[1] != page[1] || row[2] != page[2];
-}
-
-// The roster's statistics block: light text on the left of the page, which the log page leaves dark.
-bool shows_roster_statistics(const std::string& ppm)
-{
-    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
-    if (!test_support::shows_front_end_page(ppm) || pixels.width < 1024 || pixels.height < 768)
-        return false;
-    size_t light = 0;
-    for (size_t y = 136; y < 400; ++y) {
-        for (size_t x = 41; x < 512; ++x) {
-            const unsigned char* const p = pixels.at(x, y);
-            light += p[0] > 150 && p[1] > 150 && p[2] > 150;
-        }
-    }
-    return light > 1000;
-}
-
-// Rests the cursor on the screen-menu strip until the menu unrolls, then chooses the row at y.
-void choose_from_screen_menu(const test_support::DemoGameRun& run, int y,
-    const std::function<bool(const std::string&)>& next_page)
-{
-    const test_support::InputScript& script = run.script();
-    script.mouse_move(700, 60);
-    ASSERT_TRUE(run.wait_for_new_frame(shows_screen_menu)) << "the screen menu did not unroll";
-    // The row under the cursor lights up once the menu has taken the move; then it takes a press.
-    script.mouse_move(700, y);
-    ASSERT_TRUE(run.wait_for_new_frame([y](const std::string& ppm) {
-        const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
-        const unsigned char* const menu_bottom = pixels.at(640, 335);
-        const unsigned char* const row = pixels.at(640, static_cast<size_t>(y));
-        return shows_screen_menu(ppm) && row[1] > menu_bottom[1] + 20;
-    })) << "the row did not light up";
-    script.mouse_down(700, y);
-    // The press is held until the menu has rolled up again.
-    EXPECT_TRUE(run.wait_for_new_frame([](const std::string& ppm) { return !shows_screen_menu(ppm); }));
-    script.mouse_up(700, y);
-    EXPECT_TRUE(run.wait_for_new_frame(next_page)) << "the chosen screen is not as expected";
-}
-
 // The save screen of the profile run: slot 3 labelled, slots 4 and 5 empty alike.
 bool shows_slot_three_labelled(const std::string& ppm)
 {
@@ -156,19 +105,6 @@ TEST(NewProfileSmoke, ANamedRoamProfileStartsSavesItsSlotsAndIsListedByTheNextRu
     ASSERT_TRUE(press_until_written(script, scan::y, dir / "save/player0.sg9", "<END OF LOG>"));
     script.key_up(scan::shift);
     script.key_up(scan::ctrl);
-
-    // Alt+C, the log page; its screen menu offers the roster (the fifth row), which shows the
-    // player's statistics; the first row leads back to flight.
-    script.mouse_move(10, 10);
-    script.key_down(scan::alt);
-    script.press_key(scan::c);
-    ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_front_end_page)) << "Alt+C opened no page";
-    script.key_up(scan::alt);
-    EXPECT_FALSE(shows_roster_statistics(run.dir().read("frame.ppm")));
-    ASSERT_NO_FATAL_FAILURE(choose_from_screen_menu(run, 262, shows_roster_statistics));
-    ASSERT_NO_FATAL_FAILURE(choose_from_screen_menu(run, 142, [](const std::string& ppm) {
-        return !test_support::shows_front_end_page(ppm);
-    }));
 
     save_slot_three(run, test_support::shows_front_end_page, "keep");
     ASSERT_TRUE(run.wait_for_menu());

@@ -30,7 +30,6 @@ inline constexpr int ctrl = 0x1D;
 inline constexpr int s = 0x1F;
 inline constexpr int g = 0x22;
 inline constexpr int l = 0x26;
-inline constexpr int c = 0x2E;
 inline constexpr int shift = 0x2A;
 inline constexpr int v = 0x2F;
 inline constexpr int alt = 0x38;
