@@ -17,7 +17,7 @@ namespace {
 // Label k is the form's loadout label k + 1.
 const char* gear_label(std::size_t k)
 {
-    char key[16];
+    char key[32];
     std::snprintf(key, sizeof key, "FE_GAME_%zu", k + 1);
     return text_lookup(key);
 }

@@ -74,7 +74,7 @@ void altitude_ticks(int x, int y, int half, long value)
             canvas.line(pen, spine, row, spine - (long_tick ? 3 : hud_w(1) + 1), row);
         if (i == 0) {
             if (major >= 0 && std::abs(row - y) > box_height * 2) {
-                char text[16];
+                char text[24];
                 std::snprintf(text, sizeof text, "%ld", major);
                 canvas.textPalette(text, x + box_width, row, align_right_middle, 0,
                     static_cast<uint32_t>(hud_colour()), true);

@@ -120,7 +120,7 @@ void speed_tape_draw(int x, int y, int half_height, bool tape)
     const long speed = std::clamp(measured, -speed_limit, speed_limit);
     const bool alarm = measured < 0 || measured != speed;
     const bool blinked_off = alarm && blink_on != 0;
-    char text[16];
+    char text[24];
     std::snprintf(text, sizeof text, "%ld", std::labs(speed));
     if (!blinked_off)
         canvas.textPalette(text, x, y - 1, align_centred, 0, tape_text_colour(), false);
