@@ -7,8 +7,6 @@
 #include <system_error>
 #include <vector>
 
-#include "tools/data_writers/file_image.h"
-#include "tools/data_writers/terrain_maps.h"
 #include "tools/make_demo_data/canvas.h"
 
 namespace {
@@ -105,12 +103,6 @@ Canvas round_mask(int radius, int ring)
     return canvas;
 }
 
-bool save_sheet(const Canvas& canvas, const fs::path& path)
-{
-    const std::vector<uint8_t> image = terrain_tga_image(canvas.width, canvas.height, canvas.pixels);
-    return write_file_image(path, image);
-}
-
 }  // namespace
 
 bool write_hud_art(const DemoDataDirs& dirs)
@@ -118,8 +110,8 @@ bool write_hud_art(const DemoDataDirs& dirs)
     const fs::path folder = dirs.out / "data" / "gfx";
     std::error_code ignored;
     fs::create_directories(folder, ignored);
-    return save_sheet(icon_sheet1(), folder / "icons1.tga") && save_sheet(icon_sheet2(), folder / "icons2.tga") &&
-           save_sheet(round_mask(236, 0), folder / "mask01.tga") &&
-           save_sheet(round_mask(240, 200), folder / "mask03.tga") &&
-           save_sheet(round_mask(240, 120), folder / "mask04.tga");
+    return save_canvas_tga(icon_sheet1(), folder / "icons1.tga") && save_canvas_tga(icon_sheet2(), folder / "icons2.tga") &&
+           save_canvas_tga(round_mask(236, 0), folder / "mask01.tga") &&
+           save_canvas_tga(round_mask(240, 200), folder / "mask03.tga") &&
+           save_canvas_tga(round_mask(240, 120), folder / "mask04.tga");
 }

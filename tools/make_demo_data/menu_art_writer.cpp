@@ -177,36 +177,18 @@ bool save_picture(const Canvas& canvas, const std::filesystem::path& path)
 }
 
 // A 32 x 32 arrow with its tip at (0, 0): white, black edge, transparent around it.
-std::vector<uint32_t> cursor_pixels()
+Canvas cursor_arrow()
 {
-    constexpr int size = 32;
-    std::vector<uint32_t> pixels(size * size, 0);
+    Canvas cursor(32, 32);
+    std::fill(cursor.pixels.begin(), cursor.pixels.end(), 0u);
     for (int y = 0; y < 20; ++y) {
         const int span = y < 14 ? y * 2 / 3 : 9 - (y - 14);
         for (int x = 0; x <= span; ++x) {
             const bool edge = x == 0 || x == span || y == 19;
-            pixels[static_cast<size_t>(y) * size + x] = edge ? 0xFF000000 : 0xFFFFFFFF;
+            cursor.set(x, y, edge ? 0xFF000000 : 0xFFFFFFFF);
         }
     }
-    return pixels;
-}
-
-// Uncompressed 32-bit TGA, rows stored from the top.
-bool save_cursor(const std::filesystem::path& path)
-{
-    constexpr int size = 32;
-    const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, size, 0, size, 0, 32, 0x28};
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(header), sizeof header);
-    for (uint32_t pixel : cursor_pixels()) {
-        const char bgra[4] = {static_cast<char>(pixel & 0xFF), static_cast<char>(pixel >> 8 & 0xFF),
-            static_cast<char>(pixel >> 16 & 0xFF), static_cast<char>(pixel >> 24 & 0xFF)};
-        out.write(bgra, 4);
-    }
-    if (out)
-        return true;
-    std::fprintf(stderr, "make_demo_data: cannot write %s\n", path.c_str());
-    return false;
+    return cursor;
 }
 
 }  // namespace
@@ -223,5 +205,5 @@ bool write_menu_art(const DemoDataDirs& dirs)
     draw_scene(wide);
     draw_labels(wide, labels_wide, 1280, 720);
     return save_picture(square, folder / "mmenu_1024x768.png") && save_picture(wide, folder / "mmenu_1280x720.png") &&
-           save_cursor(folder / "cursor01.tga");
+           save_canvas_tga(cursor_arrow(), folder / "cursor01.tga");
 }

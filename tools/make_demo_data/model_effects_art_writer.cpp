@@ -21,19 +21,6 @@ constexpr int screen_size = 64;
 constexpr int video_frames = 8;
 constexpr int video_size = 64;
 
-// A 32-bit TGA with alpha, rows stored from the top.
-bool effects_save_tga(const Canvas& canvas, const fs::path& path)
-{
-    std::vector<uint8_t> file = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(canvas.width),
-        static_cast<uint8_t>(canvas.width >> 8), static_cast<uint8_t>(canvas.height),
-        static_cast<uint8_t>(canvas.height >> 8), 32, 0x28};
-    for (const uint32_t pixel : canvas.pixels) {
-        for (int shift = 0; shift < 32; shift += 8)
-            file.push_back(static_cast<uint8_t>(pixel >> shift));
-    }
-    return write_file_image(path, file);
-}
-
 bool effects_save_png(const Canvas& canvas, const fs::path& path)
 {
     // Canvas pixels are 0xAARRGGBB words: in memory the bytes B, G, R, A the writer takes.
@@ -113,9 +100,9 @@ bool write_model_effects_art(const DemoDataDirs& dirs)
     for (int frame = 0; frame < screen_frames; ++frame) {
         char name[32];
         std::snprintf(name, sizeof name, "SCREEN%02d.tga", frame);
-        ok = effects_save_tga(screen_frame(frame), textures / name) && ok;
+        ok = save_canvas_tga(screen_frame(frame), textures / name) && ok;
     }
-    ok = effects_save_tga(picture_atlas(), textures / "SIGNS.tga") && ok;
+    ok = save_canvas_tga(picture_atlas(), textures / "SIGNS.tga") && ok;
     ok = effects_save_png(ring_picture(0xFFB060, 3), textures / "blackhole.png") && ok;
     ok = effects_save_png(ring_picture(0x9060FF, 5), textures / "blackhole2.png") && ok;
     ok = effects_save_png(ring_picture(0x60E0FF, 4), textures / "wormhole.png") && ok;

@@ -84,18 +84,6 @@ void write_bgra(std::ofstream& out, const Canvas& canvas)
     }
 }
 
-// Uncompressed 32-bit TGA with alpha, rows stored from the top.
-bool save_tga(const Canvas& canvas, const fs::path& path)
-{
-    const uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<uint8_t>(canvas.width & 0xFF),
-        static_cast<uint8_t>(canvas.width >> 8), static_cast<uint8_t>(canvas.height & 0xFF),
-        static_cast<uint8_t>(canvas.height >> 8), 32, 0x28};
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(header), sizeof header);
-    write_bgra(out, canvas);
-    return written(out, path);
-}
-
 void put_u32(uint8_t* at, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -135,13 +123,13 @@ bool write_particle_art(const DemoDataDirs& dirs)
     fs::create_directories(folder, error);
     constexpr int scorch_frames = 4;
     for (int frame = 0; frame < scorch_frames; ++frame) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "scorch%02d.tga", frame);
-        if (!save_tga(scorch_frame(64, frame, scorch_frames), folder / name))
+        if (!save_canvas_tga(scorch_frame(64, frame, scorch_frames), folder / name))
             return false;
     }
-    return save_tga(radial_gradient(64, 0xFFD890, 1.5f), folder / "particle_fire1.tga") &&
-           save_tga(radial_gradient(64, 0x8C8C8C, 1.0f), folder / "particle_smoke1.tga") &&
-           save_tga(ribbon_profile(32, 64), folder / "lightning.tga") &&
+    return save_canvas_tga(radial_gradient(64, 0xFFD890, 1.5f), folder / "particle_fire1.tga") &&
+           save_canvas_tga(radial_gradient(64, 0x8C8C8C, 1.0f), folder / "particle_smoke1.tga") &&
+           save_canvas_tga(ribbon_profile(32, 64), folder / "lightning.tga") &&
            save_dds(radial_gradient(128, 0xFFF4E0, 2.5f), folder / "SunFlare.dds");
 }
