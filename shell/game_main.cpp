@@ -45,6 +45,7 @@
 #include "ship/gamer.h"
 #include "sound/game_sound.h"
 #include "sound/music_list.h"
+#include "terrain/planet_sphere.h"
 #include "terrain/pte_interface.h"
 #include "world/alliance.h"
 

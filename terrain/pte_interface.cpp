@@ -167,15 +167,6 @@ void pte_invalidate()
     pte_objects_dirty = 1;
 }
 
-// TODO(stand-in): no planet sphere yet; start-up and shutdown have nothing to do.
-void planet_init()
-{
-}
-
-void planet_free()
-{
-}
-
 int pte_update_camera(region* where, const frame3d& viewer, uint8_t no_lift, uint8_t place_objects)
 {
     if (!pte_running) {

@@ -4,6 +4,7 @@
 // cut, and the missing files' end.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 
