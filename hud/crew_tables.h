@@ -1,4 +1,5 @@
-// The fixed files and ids that go with the crew's groups: officers, pilots and marine kinds.
+// The fixed files and ids that go with the crew's groups: officers, pilots, marine kinds, the
+// other crew groups and the extra speakers of missions. The demo data draws a portrait for each.
 #pragma once
 
 #include <iterator>
@@ -57,3 +58,53 @@ constexpr const crew_marine_kind& crew_marine_kind_of_type(int type)
     }
     return crew_marine_kinds[last];
 }
+
+// The ship's computer (slot 0) and the groups that share one portrait.
+inline constexpr const char* crew_computer_portrait = "MOTHER.BMP";
+inline constexpr const char* crew_system_engineer_portrait = "SENGINEER.BMP";
+inline constexpr const char* crew_flight_engineer_portrait = "FENGINEER.BMP";
+inline constexpr const char* crew_medic_portrait = "MEDIC.BMP";
+// Guests, prisoners and intruders: they are not marines, so no marine kind applies.
+inline constexpr const char* crew_visitor_portrait = "OFFICER_GUEST.BMP";
+
+struct crew_extra_speaker {
+    const char* portrait;
+    const char* name;
+};
+
+// Extra speaker -n at index n - 1: the story's characters, then the generic voices of the crew.
+inline constexpr crew_extra_speaker crew_extra_speakers[] = {
+    {"STORY_HALVERSEN.BMP", "Admiral Halversen"},
+    {"STORY_OKONKWO.BMP", "Director Okonkwo"},
+    {"STORY_VASQUEZ.BMP", "Captain Vasquez"},
+    {"STORY_RENNICK.BMP", "Commodore Rennick"},
+    {"STORY_TALLIS.BMP", "Envoy Tallis"},
+    {"STORY_MORROW.BMP", "Dr. Morrow"},
+    {"STORY_KESSLER.BMP", "Governor Kessler"},
+    {"STORY_ASHBY.BMP", "Agent Ashby"},
+    {"STORY_IRIDANE.BMP", "Iridane"},
+    {"STORY_VOSS.BMP", "Marshal Voss"},
+    {"STORY_QUILLAN.BMP", "Trader Quillan"},
+    {"STORY_SOREN.BMP", "Soren Delacroix"},
+    {"STORY_MAKARA.BMP", "Makara"},
+    {"STORY_BRANDT.BMP", "Colonel Brandt"},
+    {"STORY_NYSTROM.BMP", "Professor Nystrom"},
+    {"STORY_CALLOWAY.BMP", "Calloway"},
+    {"STORY_TEREK.BMP", "Warlord Terek"},
+    {"STORY_LINDQVIST.BMP", "Pilot Lindqvist"},
+    {"STORY_ORIEL.BMP", "Oriel"},
+    {"PILOT.BMP", "Pilot"},
+    {"MARINE_INFANTRY.BMP", "MI Marine"},
+    {"MARINE_EFORCE.BMP", "EF Marine"},
+    {"MARINE_SFORCE.BMP", "SF Marine"},
+    {"MARINE_AFORCE.BMP", "AF Marine"},
+    {"MARINE_RFORCE.BMP", "RF Marine"},
+    {"MARINE_ECORPS.BMP", "EC Marine"},
+    {"MARINE_MCORPS.BMP", "MC Marine"},
+    {"FENGINEER.BMP", "Flight Engineer"},
+    {"SENGINEER.BMP", "Sys Engineer"},
+    {"MEDIC.BMP", "Medic"},
+    {"OFFICER_GUEST.BMP", "Guest"},
+    {"OFFICER_M.BMP", "Male Cmdr"},
+    {"OFFICER_F.BMP", "Female Cmdr"},
+};

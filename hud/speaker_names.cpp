@@ -14,49 +14,9 @@
 
 const char* script_speaker_name = nullptr;
 
+static_assert(std::size(crew_extra_speakers) == extra_speaker_count);
+
 namespace {
-
-struct speaker_entry {
-    const char* portrait;
-    const char* name;
-};
-
-// Speaker -n at index n - 1: the story's characters, then the generic voices of the crew.
-constexpr speaker_entry speaker_extras[extra_speaker_count] = {
-    {"STORY_HALVERSEN.BMP", "Admiral Halversen"},
-    {"STORY_OKONKWO.BMP", "Director Okonkwo"},
-    {"STORY_VASQUEZ.BMP", "Captain Vasquez"},
-    {"STORY_RENNICK.BMP", "Commodore Rennick"},
-    {"STORY_TALLIS.BMP", "Envoy Tallis"},
-    {"STORY_MORROW.BMP", "Dr. Morrow"},
-    {"STORY_KESSLER.BMP", "Governor Kessler"},
-    {"STORY_ASHBY.BMP", "Agent Ashby"},
-    {"STORY_IRIDANE.BMP", "Iridane"},
-    {"STORY_VOSS.BMP", "Marshal Voss"},
-    {"STORY_QUILLAN.BMP", "Trader Quillan"},
-    {"STORY_SOREN.BMP", "Soren Delacroix"},
-    {"STORY_MAKARA.BMP", "Makara"},
-    {"STORY_BRANDT.BMP", "Colonel Brandt"},
-    {"STORY_NYSTROM.BMP", "Professor Nystrom"},
-    {"STORY_CALLOWAY.BMP", "Calloway"},
-    {"STORY_TEREK.BMP", "Warlord Terek"},
-    {"STORY_LINDQVIST.BMP", "Pilot Lindqvist"},
-    {"STORY_ORIEL.BMP", "Oriel"},
-    {"PILOT.BMP", "Pilot"},
-    {"MARINE_INFANTRY.BMP", "MI Marine"},
-    {"MARINE_EFORCE.BMP", "EF Marine"},
-    {"MARINE_SFORCE.BMP", "SF Marine"},
-    {"MARINE_AFORCE.BMP", "AF Marine"},
-    {"MARINE_RFORCE.BMP", "RF Marine"},
-    {"MARINE_ECORPS.BMP", "EC Marine"},
-    {"MARINE_MCORPS.BMP", "MC Marine"},
-    {"FENGINEER.BMP", "Flight Engineer"},
-    {"SENGINEER.BMP", "Sys Engineer"},
-    {"MEDIC.BMP", "Medic"},
-    {"OFFICER_GUEST.BMP", "Guest"},
-    {"OFFICER_M.BMP", "Male Cmdr"},
-    {"OFFICER_F.BMP", "Female Cmdr"},
-};
 
 constexpr int speaker_post_count = 9;
 constexpr const char* speaker_post_keys[speaker_post_count] = {
@@ -69,10 +29,6 @@ constexpr const char* speaker_voice_codes[crew_pilot_count] = {"SC", "NI", "HE",
 // The player's portraits: the two commanders' and any the profile screen made.
 constexpr const char* speaker_player_portraits[] = {"FCMDR.BMP", "MCMDR.BMP"};
 constexpr const char* speaker_player_image_prefix = "PLAYER_IMG";
-
-// The portrait guests, prisoners and intruders show: they are not marines, so no marine kind
-// applies.
-constexpr const char* speaker_visitor_portrait = "OFFICER_GUEST.BMP";
 
 bool speaker_is_extra(int speaker)
 {
@@ -128,29 +84,29 @@ const char* speaker_name(int speaker)
     if (is_pilot_slot(speaker))
         return crew_pilot_call_signs[speaker - crew_slot_pilots_first];
     if (speaker_is_extra(speaker))
-        return speaker_extras[-speaker - 1].name;
+        return crew_extra_speakers[-speaker - 1].name;
     return script_speaker_name != nullptr ? script_speaker_name : text_lookup("INFO_EXTERNAL");
 }
 
 const char* crew_portrait_file(int id)
 {
     if (id < 0)
-        return speaker_is_extra(id) ? speaker_extras[-id - 1].portrait : nullptr;
+        return speaker_is_extra(id) ? crew_extra_speakers[-id - 1].portrait : nullptr;
     if (id == 0)
-        return "MOTHER.BMP";
+        return crew_computer_portrait;
     if (id <= crew_slot_officers_last)
         return crew_officer_portraits[id - 1];
     if (is_pilot_slot(id))
         return crew_pilot_portraits[id - crew_slot_pilots_first];
     if (is_system_engineer_slot(id))
-        return "SENGINEER.BMP";
+        return crew_system_engineer_portrait;
     if (is_flight_engineer_slot(id))
-        return "FENGINEER.BMP";
+        return crew_flight_engineer_portrait;
     if (is_medic_slot(id))
-        return "MEDIC.BMP";
+        return crew_medic_portrait;
     if (is_marine_slot(id))
         return crew_marine_kind_of_type(crew_marine_type(id)).portrait;
-    return id <= crew_slot_intruders_last ? speaker_visitor_portrait : nullptr;
+    return id <= crew_slot_intruders_last ? crew_visitor_portrait : nullptr;
 }
 
 int portrait_slot_of(const char* file)
@@ -162,7 +118,7 @@ int portrait_slot_of(const char* file)
     if (const int pilot = speaker_index_in(crew_pilot_portraits, crew_pilot_count, file); pilot >= 0)
         return pilot + crew_slot_pilots_first;
     for (int i = 0; i < extra_speaker_count; ++i) {
-        if (speaker_same_file(speaker_extras[i].portrait, file))
+        if (speaker_same_file(crew_extra_speakers[i].portrait, file))
             return -(i + 1);
     }
     return 0;

@@ -87,15 +87,12 @@ void add_roster_pages(Pictures& pictures)
     }
 }
 
-// Career pictures of the demo careers, the demo assets' pictures and the crew portraits.
+// Career pictures of the demo careers and the demo assets' pictures.
 void add_portraits(Pictures& pictures)
 {
     const char* const names[] = {"career_plt.bmp", "career_mim.bmp", "career_mcmdr_TERRAN.bmp",
         "career_fcmdr_TERRAN.bmp", "INTERCEPTOR.bmp", "BOMBER.bmp", "CRUISER.bmp", "ICMK2.bmp", "ATV.bmp",
-        "mcmdr_TERRAN.bmp", "fcmdr_TERRAN.bmp", "officer_ce.bmp", "officer_flo.bmp", "officer_cmo.bmp",
-        "officer_no.bmp", "officer_co.bmp", "officer_mo.bmp", "officer_re.bmp", "officer_to.bmp", "pilot_scorpion.bmp",
-        "pilot_nightwing.bmp", "pilot_hellraiser.bmp", "pilot_roamer.bmp", "pilot_lace.bmp", "pilot_rogue.bmp",
-        "pilot_shadow.bmp", "pilot_starfire.bmp"};
+        "mcmdr_TERRAN.bmp", "fcmdr_TERRAN.bmp"};
     for (const char* name : names) {
         std::string caption = name;
         caption.resize(caption.size() - 4);

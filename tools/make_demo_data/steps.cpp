@@ -16,6 +16,7 @@
 #include "tools/make_demo_data/object_type_writer.h"
 #include "tools/make_demo_data/page_art_writer.h"
 #include "tools/make_demo_data/particle_art_writer.h"
+#include "tools/make_demo_data/portrait_art_writer.h"
 #include "tools/make_demo_data/profile_art_writer.h"
 #include "tools/make_demo_data/region_writer.h"
 #include "tools/make_demo_data/scene_writer.h"
@@ -35,6 +36,7 @@ const DemoDataStep steps[] = {
     {"menu pictures and cursor", write_menu_art},
     {"front-end page art", write_page_art},
     {"profile, scenario and roster art", write_profile_art},
+    {"crew and story portraits", write_portrait_art},
     {"particle and flare textures", write_particle_art},
     {"muzzle flash and tractor beam pictures", write_flash_art},
     {"menu music", write_music},
