@@ -4,6 +4,7 @@
 #include "frontend/ui_toolkit.h"
 #include "frontend/ui_tooltip.h"
 #include "render/gfx.h"
+#include "ship/gamer.h"
 
 int selected_craft_kind = 0;
 int selected_craft_index = -1;
@@ -34,11 +35,10 @@ void blit_background_region(int top, int left, int height, int width)
     ui_blit_part(screen_title_bitmap, top, left, height, width, top, left, 1);
 }
 
-// TODO(stand-in): the player record has no craft index yet; the kind alone comes from craft_class.
 int update_craft_class()
 {
     selected_craft_kind = craft_class();
-    selected_craft_index = -1;
+    selected_craft_index = selected_craft_kind != 0 ? gamer->craftIndex : -1;
     return selected_craft_kind;
 }
 

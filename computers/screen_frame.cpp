@@ -1,14 +1,15 @@
 #include "computers/screen_frame.h"
 
 #include "frontend/ui_tooltip.h"
+#include "ship/gamer.h"
 
 ui_bitmap screen_bitmap = {0, 0, -1, 0};
 
-// TODO(stand-in): the player record has no craft type yet; the player is taken to be aboard the
-// capital ship.
 int craft_class()
 {
-    return 0;
+    if (gamer == nullptr || gamer->craftType < 1 || gamer->craftType > 4)
+        return 0;
+    return gamer->craftType;
 }
 
 // TODO(stand-in): the hover highlight box is not drawn yet; only the command value is given back.

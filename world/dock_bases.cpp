@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <cstdio>
 
 #include "computers/tacops.h"
@@ -35,6 +36,7 @@ constexpr int bases_prisoner_experience = 2;
 constexpr int bases_intruder_experience = 250;
 constexpr int64_t bases_intruder_fine = 5000;
 constexpr uint8_t bases_not_a_cargo_type = OBJTYPE_CARGO;
+constexpr int64_t bases_minutes_per_week = 10080;
 
 void bases_ask(const char* key, int question)
 {
@@ -53,6 +55,25 @@ bool bases_can_deliver(const dynamic& craft, const dynamic* to)
     if (def != nullptr && def->type == bases_not_a_cargo_type)
         return false;
     return !is_hostile(&craft, to, false);
+}
+
+// A commander under court martial who brings the command craft to headquarters faces the court:
+// the communication page opens with the whole weeks since the notice was given.
+bool bases_court_martial_at_hq()
+{
+    if (gamer == nullptr || player_craft == nullptr || player_craft->slot != 0 ||
+        gamer->status != player_status_court_martial)
+        return false;
+    const int32_t notice_minute = craft_slots[0].status_notice_minute;
+    if (notice_minute == 0)
+        return false;
+    const int64_t weeks = (int64_t{gamer->clock} - notice_minute) / bases_minutes_per_week;
+    active_screen = screen_comm_link;
+    return_screen = screen_flight;
+    if (front_end_links.screen_reason != nullptr)
+        std::snprintf(front_end_links.screen_reason, front_end_links.screen_reason_size, "T%d",
+                      static_cast<int>(weeks));
+    return true;
 }
 
 void bases_dock_by_kind()
@@ -160,8 +181,8 @@ void transit_dock_at_hq()
 {
     tacops_exit();
     transit_hand_over_visitors();
-    // TODO(stand-in): the command craft's record keeps no start time yet, so the weeks' screen of a
-    // court martial ("T%d") never opens; the headquarters' screens do.
+    if (bases_court_martial_at_hq())
+        return;
     comm_messages_flush();
     transit_open_base_screen(bases_hq_screen);
 }

@@ -1,11 +1,15 @@
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "computers/page_frame.h"
+#include "computers/screen_frame.h"
 #include "frontend/screens.h"
 #include "frontend/ui_dropdown.h"
 #include "frontend/ui_event_loop.h"
 #include "frontend/ui_input.h"
 #include "frontend/ui_text_entry.h"
+#include "ship/gamer.h"
 #include "support/allocation_watch.h"
 #include "ui_fixture.h"
 
@@ -229,6 +233,31 @@ TEST(ScreenMenuRows, FollowTheCraftTheDockAndTheGame)
         EXPECT_EQ(screen_menu_row(s, false), c.dropdown);
         EXPECT_EQ(screen_menu_row(s, true), c.hot_keys);
     }
+}
+
+// The craft the player is in picks the screen menu's row: kinds beyond "none" count as the
+// capital ship, and only a craft of his own selects its index.
+TEST(ScreenMenuRows, TakeTheCraftKindFromThePlayerRecord)
+{
+    gamer = nullptr;
+    EXPECT_EQ(craft_class(), 0);
+    const auto record = std::make_unique<GAMER_CLASS>(GAMER_CLASS::staging{});
+    gamer = record.get();
+    record->craftIndex = 3;
+    struct Case {
+        int32_t craft_type;
+        int kind;
+        int index;
+    };
+    const Case cases[] = {{0, 0, -1}, {1, 1, 3}, {2, 2, 3}, {3, 3, 3}, {4, 4, 3}, {5, 0, -1}, {-1, 0, -1}};
+    for (const Case& c : cases) {
+        record->craftType = c.craft_type;
+        SCOPED_TRACE(c.craft_type);
+        EXPECT_EQ(craft_class(), c.kind);
+        EXPECT_EQ(update_craft_class(), c.kind);
+        EXPECT_EQ(selected_craft_index, c.index);
+    }
+    gamer = nullptr;
 }
 
 TEST(ScreenHotKeys, DropATargetTheRowDoesNotOffer)

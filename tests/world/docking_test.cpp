@@ -311,6 +311,50 @@ TEST_F(DockingTest, ABaseDockOpensItsScreenWithTheDockLocation)
     }
 }
 
+// At headquarters a commander under court martial who arrives in the command craft faces the
+// court: the communication page with the whole weeks since the notice; otherwise the base screen.
+TEST_F(DockingTest, ACourtMartialAwaitsTheCommandCraftAtHeadquarters)
+{
+    char hq[] = "GALCOMHQ";
+    constexpr int32_t week = 10080;
+    constexpr int32_t now = 500000;
+    const struct {
+        const char* what;
+        int slot;
+        int16_t status;
+        int32_t notice_minute;
+        int screen;
+        const char* reason;
+    } cases[] = {
+        {"no court martial", 0, 0, now - 3 * week, 1, "GALCOMHQ"},
+        {"no notice given yet", 0, 1, 0, 1, "GALCOMHQ"},
+        {"three weeks and a day", 0, 1, now - 3 * week - 1440, screen_comm_link, "T3"},
+        {"the notice's own minute", 0, 1, now + 1, screen_comm_link, "T0"},
+        {"in a fighter", 1, 1, now - 3 * week, 1, "GALCOMHQ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        active_screen = screen_flight;
+        record_.clock = now;
+        record_.status = c.status;
+        craft_slots[0].status_notice_minute = c.notice_minute;
+        craft_slot& craft = c.slot == 0 ? craft_slots[0] : out(c.slot, LAUNCH_T_FIGHTER);
+        dynamic& base = world_object(station_, LAUNCH_T_STATION, "ORION");
+        base.label_name = hq;
+        target(craft, &base);
+        transit_dock_player();
+        EXPECT_EQ(active_screen, c.screen);
+        EXPECT_EQ(return_screen, screen_flight);
+        EXPECT_STREQ(reason_, c.reason);
+        base.label_name = nullptr;
+        sol_->remove_object(&base, false);
+        if (c.slot != 0)
+            sol_->remove_object(&craft, false);
+    }
+    record_.status = 0;
+    craft_slots[0].status_notice_minute = 0;
+}
+
 // The command craft at a station is asked first whether to take a derelict of another race, then
 // whether to hand over the craft it tows; each answer goes on to the base's screen, a delivered
 // craft gone from the world.
