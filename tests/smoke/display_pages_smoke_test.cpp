@@ -1,6 +1,7 @@
 // In instant action the display keys page through the command craft's displays: V steps the first
 // display through its power, crew, support craft and career pages, N the second through its
-// waypoint, location and probe pages, each showing its own text.
+// waypoint, location and probe pages, each showing its own text. On a planet the location page
+// gives the view's place on the map in kilometres.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -90,6 +91,41 @@ std::vector<page_picture> page_through(test_support::DemoGameRun& run, int key, 
     return seen;
 }
 
+// Lit pixels of the frame within the rectangle.
+size_t lit_pixels(const test_support::FramePixels& pixels, const display_area& area)
+{
+    size_t n = 0;
+    for (size_t y = area.top; y < area.bottom; ++y)
+        for (size_t x = area.left; x < area.right; ++x) {
+            const unsigned char* const p = pixels.at(x, y);
+            n += p[0] > 150 || p[1] > 150 || p[2] > 150;
+        }
+    return n;
+}
+
+// The location page's two position rows on a planet: a labelled row and an unlabelled one below
+// it, each holding a short value (kilometres and a compass letter) right of the label column.
+// Without a planet loaded both rows stay blank.
+bool shows_position_rows(const std::string& ppm)
+{
+    constexpr size_t label_left = 10;
+    constexpr size_t value_left = 100;
+    constexpr size_t value_right = 165;
+    constexpr size_t labelled_top = 628;
+    constexpr size_t unlabelled_top = 647;
+    constexpr size_t row_height = 16;
+    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
+    if (pixels.width != 1024 || pixels.height != 768)
+        return false;
+    const auto row = [&](size_t top, size_t left, size_t right) {
+        return lit_pixels(pixels, {left, top, right, top + row_height});
+    };
+    const size_t right = second_display_area.right;
+    return row(labelled_top, label_left, value_left) > 40 && row(labelled_top, value_left, value_right) > 40 &&
+           row(labelled_top, value_right, right) == 0 && row(unlabelled_top, label_left, value_left) == 0 &&
+           row(unlabelled_top, value_left, value_right) > 40 && row(unlabelled_top, value_right, right) == 0;
+}
+
 TEST(DisplayPagesSmoke, TheDisplayKeysPageThroughTheCommandCraftsPages)
 {
     test_support::DemoGameRun run;
@@ -113,6 +149,25 @@ TEST(DisplayPagesSmoke, TheDisplayKeysPageThroughTheCommandCraftsPages)
     run.script().press_key(display_pages_key_n);
     const std::vector<page_picture> second = page_through(run, display_pages_key_n, 3, second_display_area);
     EXPECT_EQ(second.size(), 3u) << "the waypoint, location and probe pages";
+
+    EXPECT_EQ(run.terminate(), 0);
+    EXPECT_EQ(run.fatal_report(), "");
+}
+
+TEST(DisplayPagesSmoke, OnAPlanetTheLocationPageShowsTheViewsPlaceInKilometres)
+{
+    test_support::DemoGameRun run;
+    ASSERT_TRUE(run.start_at_menu());
+    ASSERT_TRUE(run.start_new_profile("Jane")) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(run.wait_for_new_frame([](const std::string& ppm) {
+        return test_support::frame_pixels(ppm).width == 1024;
+    }));
+    EXPECT_FALSE(shows_position_rows(run.dir().read("frame.ppm")));
+
+    // N takes the focus on the radar page, then steps to the waypoint and the location page.
+    run.script().press_key(display_pages_key_n);
+    ASSERT_EQ(page_through(run, display_pages_key_n, 2, second_display_area).size(), 2u);
+    EXPECT_TRUE(run.wait_for_frame(shows_position_rows)) << "no position rows on the location page";
 
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
