@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/region_table.h"
 #include "mission/campaign.h"
 #include "mission/script_bytecode.h"
 #include "mission/mission_file_campaign.h"
