@@ -606,6 +606,11 @@ struct dynamic : dynamic_motion {
     // The electromagnetic disruptor is on: the craft's displays show noise and locks drop.
     bool emd() const { return (coll_flags & COLL_COUNTERMEASURES) != 0; }
     bool is_avoiding() const { return move_mode >= MOVE_AVOID_COLLISION && move_mode <= MOVE_AVOID_FOLLOW; }
+    // The texts of the order, the AI state and the movement mode, "UNKNOWN" for other codes; the
+    // movement texts are padded to 15 characters (ai/).
+    const char* order_name() const;
+    const char* ai_state_name() const;
+    const char* movement_mode_name() const;
     bool is_wrecked() const;
     // Disabled, sunk, beached, or afloat or on the seabed where its type may not be (ai/).
     bool is_stranded() const;

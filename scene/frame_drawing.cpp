@@ -64,17 +64,6 @@ constexpr float layout_height = 480.0f;
     shutdown_and_exit(1);
 }
 
-// The frame's region: the map's while it is shown, else the player's; fatal without either.
-region* frame_region()
-{
-    region* const r = map_region != nullptr ? map_region
-                      : player_craft != nullptr ? player_craft->region
-                                                : nullptr;
-    if (r == nullptr)
-        no_region_fatal();
-    return r;
-}
-
 void set_viewport_half()
 {
     const int half_width = (viewport.right + 1 - viewport.left) >> 1;
@@ -198,6 +187,16 @@ void draw_overlays(region& r)
 }
 
 }  // namespace
+
+region* frame_region()
+{
+    region* const r = map_region != nullptr ? map_region
+                      : player_craft != nullptr ? player_craft->region
+                                                : nullptr;
+    if (r == nullptr)
+        no_region_fatal();
+    return r;
+}
 
 void draw_all()
 {

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int shield_quarter_down = 3;
 constexpr int shield_quarter_up = 1;
-constexpr int picture_page_height = 768;
+constexpr int picture_set_height = 768;
 
 }  // namespace
 
@@ -30,11 +30,11 @@ void key_shield_step(flight_key_context& keys, int code)
 void key_pictures(flight_key_context& keys, int code)
 {
     if (code == 135)
-        picture_pages_show("game_keys_", ".png", 6, picture_page_height);
+        picture_pages_show("game_keys_", ".png", 6, picture_set_height);
     else if (code == 235)
-        picture_pages_show("game_manual_", ".jpg", 100, picture_page_height);
+        picture_pages_show("game_manual_", ".jpg", 100, picture_set_height);
     else
-        picture_pages_show("game_tutorial_", ".jpg", 115, picture_page_height);
+        picture_pages_show("game_tutorial_", ".jpg", 115, picture_set_height);
 }
 
 void key_full_light(flight_key_context& keys, int code)

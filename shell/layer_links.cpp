@@ -12,6 +12,7 @@
 #include "platform/sys/timer.h"
 #include "render/host_services.h"
 #include "render/shader_mgr.h"
+#include "scene/picture_viewer.h"
 #include "shell/elapse_tick.h"
 #include "shell/entry.h"
 #include "shell/frame_loop.h"
@@ -76,6 +77,7 @@ void link_lower_layers()
     main_thread = std::this_thread::get_id();
     fatal_shutdown = fatal_game_shutdown;
     cockpit_key_held = key_down;
+    picture_viewer_read_key = read_command_key;
     host_services = {
         .pump_messages = pump_messages,
         .present_frame = present_frame,
