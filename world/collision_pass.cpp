@@ -1,6 +1,8 @@
 #include "world/collision_pass.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "core/object_types.h"
 #include "core/region_table.h"
@@ -10,6 +12,7 @@
 #include "world/collision_pair.h"
 #include "world/collision_record.h"
 #include "world/collision_response.h"
+#include "world/collision_sweep_boxes.h"
 
 namespace {
 
@@ -20,9 +23,6 @@ constexpr float pass_slow_munition = 50.0f;
 // A craft more than this many times the other's radius stands fast when they meet.
 constexpr float pass_fixed_ratio = 5.0f;
 constexpr float pass_person_push = 0.35f;
-// No mode of the pair test reaches farther than twice the two reaches times four (the wide craft
-// test).
-constexpr double pass_widest_reach = 8.0;
 
 enum : int {
     pass_kind_a_munition = 1,
@@ -57,22 +57,6 @@ float pass_mark(region& where)
         }
     }
     return 2.0f * mines;
-}
-
-bool pass_axis_apart(double a0, double a1, double b0, double b1, double reach)
-{
-    return std::min(a0, a1) - reach > std::max(b0, b1) || std::min(b0, b1) - reach > std::max(a0, a1);
-}
-
-// The pair cannot meet in any mode this frame: the boxes round their paths, grown by the widest
-// reach, miss each other on some axis. Far cheaper than the pair's own tests, which most pairs
-// would fail.
-bool pass_far_apart(const dynamic& a, const dynamic& b, float mines)
-{
-    const double reach = pass_widest_reach * (a.radius + b.radius + mines);
-    return pass_axis_apart(a.sweep_from.x, a.prev_pos.x, b.sweep_from.x, b.prev_pos.x, reach)
-        || pass_axis_apart(a.sweep_from.y, a.prev_pos.y, b.sweep_from.y, b.prev_pos.y, reach)
-        || pass_axis_apart(a.sweep_from.z, a.prev_pos.z, b.sweep_from.z, b.prev_pos.z, reach);
 }
 
 bool pass_marked(const dynamic& o)
@@ -218,7 +202,8 @@ void pass_set_back(dynamic& o)
     o.coll_flags |= COLL_PASS_MARK;
 }
 
-void pass_craft_meet(dynamic& a, const collision_class& ca, dynamic& b, const collision_class& cb)
+// True when one of the two was set back.
+bool pass_craft_meet(dynamic& a, const collision_class& ca, dynamic& b, const collision_class& cb)
 {
     bool a_fixed = ca.fixed;
     bool b_fixed = cb.fixed;
@@ -229,18 +214,25 @@ void pass_craft_meet(dynamic& a, const collision_class& ca, dynamic& b, const co
     if (a_fixed) {
         collide_ships(b, a, false, false, true);
         pass_set_back(b);
-    } else if (b_fixed) {
+        return true;
+    }
+    if (b_fixed) {
         collide_ships(a, b, false, false, true);
         pass_set_back(a);
-    } else {
-        collide_ships(a, b, true, false, false);
+        return true;
     }
+    collide_ships(a, b, true, false, false);
+    return false;
 }
 
-void pass_contact_response(dynamic& a, const collision_class& ca, dynamic& b, const collision_class& cb)
+// True when the response moved a path (a craft set back) or may have re-ordered the list (an
+// object came to rest on another): the pass's boxes no longer hold.
+bool pass_contact_response(dynamic& a, const collision_class& ca, dynamic& b, const collision_class& cb)
 {
-    if (pass_rests_on(b, cb, a, ca) || pass_rests_on(a, ca, b, cb) || pass_walkers_bump(a, b))
-        return;
+    if (pass_rests_on(b, cb, a, ca) || pass_rests_on(a, ca, b, cb))
+        return true;
+    if (pass_walkers_bump(a, b))
+        return false;
     if (ca.person || cb.person) {
         if (ca.person && cb.person)
             pass_persons_meet(a, b);
@@ -248,17 +240,17 @@ void pass_contact_response(dynamic& a, const collision_class& ca, dynamic& b, co
             pass_person_bumps(a, b);
         else
             pass_person_bumps(b, a);
-        return;
+        return false;
     }
     if (ca.grenade || cb.grenade) {
-        if (ca.grenade && cb.grenade)
-            return;
-        dynamic& grenade = ca.grenade ? a : b;
-        grenade.grenade_bounce();
-        collide_ships(a, b, false, !ca.grenade, !cb.grenade);
-        return;
+        if (!ca.grenade || !cb.grenade) {
+            dynamic& grenade = ca.grenade ? a : b;
+            grenade.grenade_bounce();
+            collide_ships(a, b, false, !ca.grenade, !cb.grenade);
+        }
+        return false;
     }
-    pass_craft_meet(a, ca, b, cb);
+    return pass_craft_meet(a, ca, b, cb);
 }
 
 // A munition that struck earlier in the pass (on its other visit) strikes nothing more: it would
@@ -268,23 +260,52 @@ bool pass_spent(const dynamic& o, const collision_class& c)
     return c.munition && (o.coll_flags & COLL_PASS_MARK) != 0;
 }
 
-void pass_pair(dynamic& a, const collision_class& ca, dynamic& b)
+// True when the pair's response invalidated the pass's boxes (see pass_contact_response).
+bool pass_pair(dynamic& a, const collision_class& ca, dynamic& b)
 {
     const collision_class cb = collision_classify(b);
     if (pass_spent(a, ca) || pass_spent(b, cb))
-        return;
+        return false;
     if (pass_ignores(a, ca, b) || pass_ignores(b, cb, a) || pass_towed_pair(a, b))
-        return;
+        return false;
     const int kind = pass_kind(ca, cb);
     if (kind == pass_kind_both && ca.type_code != OBJTYPE_MINE && cb.type_code != OBJTYPE_MINE)
-        return;
+        return false;
     if (ca.fixed && cb.fixed)
-        return;
-    if (kind == 0) {
-        if (pass_craft_test(a, ca, b, cb))
-            pass_contact_response(a, ca, b, cb);
-    } else if (pass_munition_test(a, ca, b, cb, kind)) {
+        return false;
+    if (kind == 0)
+        return pass_craft_test(a, ca, b, cb) && pass_contact_response(a, ca, b, cb);
+    if (pass_munition_test(a, ca, b, cb, kind))
         pass_munition_response(a, b, ca, cb, kind);
+    return false;
+}
+
+// The boxes round this frame's paths, kept between passes so that a pass does not allocate.
+collision_sweep_boxes pass_boxes;
+
+int pass_rank(region& where, const dynamic& a, float mines)
+{
+    const int rank = pass_boxes.rank_of(a);
+    if (rank >= 0)
+        return rank;
+    pass_boxes.build(where, mines);
+    return pass_boxes.rank_of(a);
+}
+
+// A meets, in list order, every marked object whose box overlaps its own: those the whole list
+// would reach. When a response moves a path or re-orders the list, the boxes are built again and
+// the walk goes on after B in the new order.
+void pass_meet_overlapping(region& where, dynamic& a, const collision_class& ca, float mines)
+{
+    const std::vector<dynamic*>* others = &pass_boxes.overlapping(pass_rank(where, a, mines), -1);
+    std::size_t i = 0;
+    while (i < others->size()) {
+        dynamic& b = *(*others)[i++];
+        if (pass_pair(a, ca, b)) {
+            pass_boxes.build(where, mines);
+            others = &pass_boxes.overlapping(pass_boxes.rank_of(a), pass_boxes.rank_of(b));
+            i = 0;
+        }
     }
 }
 
@@ -293,16 +314,13 @@ void pass_pair(dynamic& a, const collision_class& ca, dynamic& b)
 void collide_region(region* where)
 {
     const float mines = pass_mark(*where);
+    pass_boxes.build(*where, mines);
     dynamic* next = nullptr;
     for (dynamic* a = where->objects; a != nullptr; a = next) {
         next = a->next;
         const collision_class ca = collision_classify(*a);
-        if (pass_outer(*a, ca)) {
-            for (dynamic* b = where->objects; b != nullptr; b = b->next) {
-                if (b != a && pass_marked(*b) && !pass_far_apart(*a, *b, mines))
-                    pass_pair(*a, ca, *b);
-            }
-        }
+        if (pass_outer(*a, ca))
+            pass_meet_overlapping(*where, *a, ca, mines);
         collide_beams(*a);
     }
     collide_light_projectiles(*where);

@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "core/region_table.h"
 #include "core/text_table.h"
 #include "hud/contact_list.h"
 #include "hud/radar_selection.h"

@@ -142,6 +142,30 @@ TEST_F(CollisionPassTest, AProximityMineReachesFurther)
     }
 }
 
+// The pass leaves out the pairs whose paths lie far apart, yet finds every contact: a type 2 craft
+// that crossed 3000 m this frame into a fighter at rest (met only as the inner object, so only the
+// fighter's search can find it, though its path starts far behind every box near the fighter),
+// and pairs closing side by side at one x, 1000 m apart across y and z.
+TEST_F(CollisionPassTest, ContactsAreFoundWhereverThePathsLie)
+{
+    dynamic* const fighter = make(col_fighter, vec3d{5000.0, 0.0, 0.0});
+    dynamic* const streak = make(col_civil, vec3d{5000.0, 0.0, 0.0}, vec3d{3000.0 / collision_frame_s, 0.0, 0.0});
+    struct side_by_side {
+        dynamic* first;
+        dynamic* second;
+    } pairs[5];
+    for (int i = 0; i < 5; ++i) {
+        const vec3d at{0.0, 1000.0 * (i % 3), 1000.0 * (i / 3)};
+        pairs[i] = {make(col_fighter, at, vec3d{300.0, 0.0, 0.0}), make(col_fighter, at, vec3d{-300.0, 0.0, 0.0})};
+    }
+    collide_region(sol_);
+    EXPECT_EQ(fighter->last_collider, streak);
+    for (const side_by_side& p : pairs) {
+        EXPECT_EQ(p.first->last_collider, p.second);
+        EXPECT_EQ(p.second->last_collider, p.first);
+    }
+}
+
 class CollisionBeamTest : public CollisionPassTest {
 protected:
     // The gunship at the origin with one gun and one turret, both beams along +x for 1000 m.
