@@ -93,4 +93,29 @@ TEST_F(EffectPixelsTest, AShieldTintsItsSphereBlueWhenStrongAndRedWhenWeak)
     }
 }
 
+TEST_F(EffectPixelsTest, AWhiteFlashCoversTheScreenThenFades)
+{
+    struct Case {
+        uint64_t after_ms;
+        int low, high;  // the red channel over the dark picture
+    };
+    // Opaque for the first half of its 6000 ms, then linear: a quarter left is half covered.
+    const Case cases[] = {{0, 255, 255}, {2900, 255, 255}, {4500, 120, 145}, {6100, 16, 16}};
+    for (const Case& c : cases) {
+        platform::effect_clock_fake(50000);
+        effects_frame_time = -1;
+        effects_manager.startWhiteFlash(6000.0f);
+        platform::effect_clock_fake(50000 + c.after_ms);
+        gfx->beginScene();
+        gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, effect_pixels_dark, 1.0f, 0);
+        effects_manager.postPass();
+        gfx->endScene();
+        const std::vector<uint32_t> pixels = screen();
+        for (const uint32_t pixel : {pixels.front(), centre(pixels), pixels.back()}) {
+            EXPECT_GE(effect_pixels_channel(pixel, 16), c.low) << c.after_ms;
+            EXPECT_LE(effect_pixels_channel(pixel, 16), c.high) << c.after_ms;
+        }
+    }
+}
+
 }  // namespace

@@ -76,7 +76,12 @@ void main()
 @technique Overlay
 @vertex
 in vec4 a_position;
-void main() { gl_Position = vec4(a_position.x * 2.0 - 1.0, 1.0 - a_position.y * 2.0, 0.0, 1.0); }
+void main()
+{
+    // Past the screen on every side: an edge on a row of pixel centres would leave that row out.
+    vec2 p = (a_position.xy - 0.5) * 1.5 + 0.5;
+    gl_Position = vec4(p.x * 2.0 - 1.0, 1.0 - p.y * 2.0, 0.0, 1.0);
+}
 @pixel
 void main() { o_color = pc[5]; }
 
