@@ -6,13 +6,18 @@
 #include "core/fixed_math.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
+#include "draw/bitmap_cache.h"
 #include "draw/frame_conversions.h"
+#include "draw/g2d_batch.h"
 #include "effects/effect_params.h"
 #include "effects/effects_manager.h"
 #include "objects/dynamic.h"
 #include "platform/gpu/device_types.h"
 #include "render/gfx_d3d.h"
 #include "render/shader_program.h"
+#include "scene/muzzle_flash_types.h"
+#include "scene/muzzle_flashes.h"
+#include "scene/scene_space.h"
 
 namespace gpu = platform::gpu;
 
@@ -101,6 +106,54 @@ void draw_bolt_streaks(region* r, const frame3d& camera)
         renderer->popState(state);
 }
 
+// A launcher-relative streak: a band of the projectile's radius from its head to its tail, both
+// placed from the launcher.
+void draw_relative_streak(g2d_poly3d_mapped& batch, const dynamic& object)
+{
+    const vec3d head = eye_relative(vec3d_plus(object.pos, object.launcher->pos));
+    const vec3d tail = eye_relative(vec3d_plus(object.sweep_from, object.launcher->pos));
+    vec3d across;
+    vec3d_cross(across, vec3d_minus(tail, head), vec3d{0.0, 1.0, 0.0});
+    vec3d_normalize(across, across);
+    vec3d_scale(across, across, object.radius);
+    effect_quad(batch, vec3d_minus(head, across), vec3d_plus(head, across), vec3d_plus(tail, across),
+        vec3d_minus(tail, across));
+}
+
+void draw_projectile_quad(g2d_poly3d_mapped& batch, const dynamic& object)
+{
+    const vec3d p = eye_relative(object.pos);
+    const vec3d a{object.radius, 0.0, 0.0};
+    const vec3d b{0.0, object.radius, 0.0};
+    effect_quad(batch, vec3d_plus(p, a), vec3d_plus(p, b), vec3d_minus(p, a), vec3d_minus(p, b));
+}
+
+// The projectiles the bolt pass leaves: pictures of their type, and streaks placed from their
+// launcher.
+void draw_projectile_quads(region* r)
+{
+    g2d_poly3d_mapped batch;
+    for (const dynamic* object = r->statics; object != nullptr; object = object->next) {
+        if (!is_projectile(*object) || is_plain_streak(*object))
+            continue;
+        const objdef* const type = object->type_record();
+        const char* const picture = type != nullptr ? objdef_single_frame_texture(*type, object->objdef_index) : nullptr;
+        Bitmap* const bitmap =
+            picture != nullptr ? bitmap_load(picture, BITMAP_TYPE_TGA, BITMAP_8888, BITMAP_PURGEABLE) : nullptr;
+        if (bitmap == nullptr)
+            continue;
+        const bool streak = (object->motion_def->flags & motion_streak) != 0;
+        if (streak && object->launcher == nullptr)
+            continue;
+        batch.setBitmap(bitmap);
+        if (streak)
+            draw_relative_streak(batch, *object);
+        else
+            draw_projectile_quad(batch, *object);
+    }
+    batch.flush();
+}
+
 }  // namespace
 
 void BoltBatch::add(const BoltEntry& head, const BoltEntry& tail)
@@ -137,4 +190,5 @@ void draw_laser_beams(region* r, const frame3d& camera)
     if (r->statics == nullptr)
         return;
     draw_bolt_streaks(r, camera);
+    draw_projectile_quads(r);
 }

@@ -56,25 +56,17 @@ GfxVertex1 flash_vertex(const vec3d& p, float u, float v)
     return {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z), flash_white, u, v};
 }
 
-// Two triangles over the corners, textured (0, 0), (1, 0), (1, 1) and (0, 0), (1, 1), (0, 1).
-void flash_quad(g2d_poly3d_mapped& batch, const vec3d& c0, const vec3d& c1, const vec3d& c2, const vec3d& c3)
-{
-    constexpr float e = flash_texture_edge;
-    batch.triangle(flash_vertex(c0, 0, 0), flash_vertex(c1, e, 0), flash_vertex(c2, e, e));
-    batch.triangle(flash_vertex(c0, 0, 0), flash_vertex(c2, e, e), flash_vertex(c3, 0, e));
-}
-
 void draw_flash(g2d_poly3d_mapped& batch, const MuzzleFlashDraw& f)
 {
     const vec3d& p = f.centre;
     if (streak_flash(f.kind)) {
         const vec3d back = vec3d_minus(p, f.a);
         const vec3d front = vec3d_plus(p, f.a);
-        flash_quad(batch, vec3d_minus(back, f.b), vec3d_plus(back, f.b), vec3d_plus(front, f.b), vec3d_minus(front, f.b));
+        effect_quad(batch, vec3d_minus(back, f.b), vec3d_plus(back, f.b), vec3d_plus(front, f.b), vec3d_minus(front, f.b));
         return;
     }
     // A diamond: the second triangle's corners are (P + A, P - A, P - B).
-    flash_quad(batch, vec3d_plus(p, f.a), vec3d_plus(p, f.b), vec3d_minus(p, f.a), vec3d_minus(p, f.b));
+    effect_quad(batch, vec3d_plus(p, f.a), vec3d_plus(p, f.b), vec3d_minus(p, f.a), vec3d_minus(p, f.b));
 }
 
 Bitmap* flash_bitmap(int kind, int frame)
@@ -112,6 +104,13 @@ void pop_flash_states()
 }
 
 }  // namespace
+
+void effect_quad(g2d_poly3d_mapped& batch, const vec3d& c0, const vec3d& c1, const vec3d& c2, const vec3d& c3)
+{
+    constexpr float e = flash_texture_edge;
+    batch.triangle(flash_vertex(c0, 0, 0), flash_vertex(c1, e, 0), flash_vertex(c2, e, e));
+    batch.triangle(flash_vertex(c0, 0, 0), flash_vertex(c2, e, e), flash_vertex(c3, 0, e));
+}
 
 int muzzle_flash_frame(int kind, int32_t age_ms)
 {

@@ -5,6 +5,7 @@
 
 #include "core/vec3d.h"
 
+class g2d_poly3d_mapped;
 struct dynamic;
 struct frame3d;
 struct region;
@@ -32,3 +33,6 @@ int muzzle_flash_frame(int kind, int32_t age_ms);
 bool muzzle_flash_place(const dynamic& object, const timed_effect& flash, const frame3d& camera,
     MuzzleFlashDraw& out);
 void draw_muzzle_flashes(region* r, const frame3d& camera);
+// Two opaque white triangles over the corners, textured (0, 0), (1, 0), (1, 1) and (0, 0), (1, 1),
+// (0, 1) short of the picture's last texel: the flashes' and the projectiles' quads.
+void effect_quad(g2d_poly3d_mapped& batch, const vec3d& c0, const vec3d& c1, const vec3d& c2, const vec3d& c3);

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "objects/dynamic.h"
 #include "scene/laser_bolts.h"
+#include "model/model_tag.h"
+#include "scene/muzzle_flash_types.h"
 #include "scene/muzzle_flashes.h"
 #include "scene/tractor_beams.h"
+#include "support/object_kit.h"
 #include "world/anomalies.h"
 
 namespace {
@@ -123,6 +127,34 @@ TEST(LaserBolts, ThreeHundredBoltsGoInThreeDrawsOfTwoHundredEntries)
     batch.flush();
     batch.flush();
     EXPECT_EQ(draws, std::vector<int>{2}) << "a short last draw, and nothing for an empty one";
+}
+
+TEST(ProjectilePictures, TheLastSingleFrameTagOfTheRootNamesThePictureInLowerCase)
+{
+    test_support::ObjectKit kit;
+    kit.types({test_support::object_type("BOLT.3D", 1), test_support::object_type("PLAIN.3D", 1)});
+    auto bolt = test_support::model_node("BOLT", {{TAG_SINGLEFRAME}, {TAG_ANIMATE}, {TAG_SINGLEFRAME}});
+    const char* const frames[] = {"Bolt1", "Screen", "PlasmaBall"};
+    int i = 0;
+    for (ModelTag* tag = bolt->tags; tag != nullptr; tag = tag->next)
+        std::snprintf(tag->frameName, sizeof tag->frameName, "%s", frames[i++]);
+    kit.group("BOLT.3D", 1.0f, std::move(bolt));
+    kit.group("PLAIN.3D", 1.0f, test_support::model_node("PLAIN", {{TAG_ANIMATE}}));
+    struct Case {
+        int type;
+        const char* picture;  // null: none
+    };
+    const Case cases[] = {{0, "plasmaball.tga"}, {1, nullptr}, {2, nullptr}, {-1, nullptr}};
+    for (const Case& c : cases) {
+        const objdef& def = object_types[c.type >= 0 && c.type < object_type_count ? c.type : 0];
+        const char* const picture = objdef_single_frame_texture(def, c.type);
+        if (c.picture == nullptr)
+            EXPECT_EQ(picture, nullptr) << c.type;
+        else
+            EXPECT_STREQ(picture, c.picture) << c.type;
+    }
+    EXPECT_EQ(objdef_single_frame_texture(object_types[0], 0), objdef_single_frame_texture(object_types[0], 0))
+        << "read once and kept";
 }
 
 TEST(TractorBeams, AJumpFadesTheBeamOutAndInAndHidesItInTransit)
