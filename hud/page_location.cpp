@@ -17,6 +17,7 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "render/host_services.h"
+#include "scene/weather_rows.h"
 #include "terrain/pte_climate.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_interface.h"
@@ -32,14 +33,6 @@ constexpr int location_wide_screen = 800;
 constexpr int location_align_left = 0;
 constexpr int location_align_right = 4;
 constexpr uint32_t location_colour = 10;
-
-struct weather_name {
-    const char* name;
-    int threshold;
-};
-
-constexpr weather_name weather_names[] = {{"boiling", 0}, {"hot", 80}, {"normal", 128}, {"overcast", 150},
-    {"rain", 160}, {"snow", 200}, {"storm", 255}};
 
 class location_rows {
 public:
@@ -148,13 +141,8 @@ void weather_rows(location_rows& rows)
 
 const char* weather_name_at(int level)
 {
-    const char* name = nullptr;
-    for (const weather_name& row : weather_names) {
-        if (row.threshold > level)
-            break;
-        name = row.name;
-    }
-    return name;
+    const int row = weather_row_at(level);
+    return row >= 0 ? WEATHER_TABLE[row].name : nullptr;
 }
 
 void location_page_draw(int left, int, int top, int bottom)

@@ -20,6 +20,7 @@
 #include "scene/scene_depth.h"
 #include "scene/scene_space.h"
 #include "scene/surface_scene.h"
+#include "scene/weather.h"
 #include "sound/weather_sounds.h"
 #include "terrain/planet_draw.h"
 
@@ -133,6 +134,7 @@ void draw_phenomena(region* r, bool* first_view)
 void draw_space_scene(region* r, bool* first_view)
 {
     renderer->clearQueuedQuads();
+    pause_weather_effect();
     play_rain_sound(0.0f);
     play_wind_sound(0.0f);
     *first_view = true;
@@ -174,8 +176,8 @@ void draw_region_scene(region* r)
     set_region_light(*r);
     detailed_body_count = 0;
     bool first_view = false;
-    // TODO(stand-in): there is no weather effect yet to resume on a surface or pause in space.
     if (r->surface_kind != 0) {
+        resume_weather_effect();
         draw_surface_scene(r, camera, &first_view);
         renderer->setState(RS_FOGENABLE, 0);
     } else {

@@ -19,6 +19,7 @@
 #include "objects/player_target.h"
 #include "objects/player_views.h"
 #include "render/gfx.h"
+#include "scene/surface_scene.h"
 #include "shell/world_restart_steps.h"
 #include "ship/comm_messages.h"
 #include "ship/gamer.h"
@@ -127,6 +128,7 @@ void restart()
         std::fprintf(debug_log, "Entering restart() @ '%s'\n", gamer->dockLocation);
     restart_log(1, "Freeing heap\n");
     free_world();
+    forget_surface_scene();
     restart_log(1, "pte_init()\n");
     pte_init();
     restart_log(1, "alliance_init()\n");
