@@ -110,6 +110,13 @@ public:
         draw_bitmap_cell(left, top, right, bottom, argb, cell, cellWidth, cellHeight, srcTop, srcBottom, bitmap);
     }
 
+    void bitmapCorners(const hud_point (&corners)[4], Bitmap* bitmap, float srcLeft, float srcTop, float srcRight,
+        float srcBottom, int mode, uint32_t argb) override
+    {
+        draw_bitmap_corners(corners[0].x, corners[0].y, corners[1].x, corners[1].y, corners[2].x, corners[2].y,
+            corners[3].x, corners[3].y, srcLeft, srcTop, srcRight, srcBottom, bitmap, mode, argb);
+    }
+
     void textureMode(bool on) override
     {
         if (on)

@@ -16,6 +16,12 @@ struct hud_pen {
     bool alpha_blend = false;  // source alpha over the screen instead of adding to it
 };
 
+// A screen point between pixels.
+struct hud_point {
+    float x;
+    float y;
+};
+
 enum class hud_marker_side { left, right, up, down };
 
 class hud_canvas {
@@ -47,6 +53,9 @@ public:
         float srcBottom, float srcLeft, float srcRight, int mode, uint32_t argb) = 0;
     virtual void bitmapCell(float left, float top, float right, float bottom, uint32_t argb, int cell,
         int cellWidth, int cellHeight, float srcTop, float srcBottom, Bitmap* bitmap) = 0;
+    // The texel rectangle on any four corners: top-left, top-right, bottom-right, bottom-left.
+    virtual void bitmapCorners(const hud_point (&corners)[4], Bitmap* bitmap, float srcLeft, float srcTop,
+        float srcRight, float srcBottom, int mode, uint32_t argb) = 0;
 
     virtual void textureMode(bool on) = 0;
     // Draws what is still held back: pending lines and the renderer's queued text.

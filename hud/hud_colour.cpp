@@ -44,3 +44,10 @@ rgba_colour palette_fade_rgba(int index, int level)
     const auto fade = [k](int c) { return std::clamp(c + std::max(0, muldiv(255 - c, k, 255)), 0, 255); };
     return {fade(e.red * 4), fade(e.green * 4), fade(e.blue * 4), 255};
 }
+
+uint32_t palette_fade_argb(int index, int level)
+{
+    const rgba_colour c = palette_fade_rgba(index, level);
+    return static_cast<uint32_t>(c.alpha) << 24 | static_cast<uint32_t>(c.red) << 16 |
+           static_cast<uint32_t>(c.green) << 8 | static_cast<uint32_t>(c.blue);
+}

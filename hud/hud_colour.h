@@ -23,3 +23,5 @@ struct rgba_colour {
 // The base-palette colour pushed toward white by how low the fade level is; a level of 223 or
 // more leaves it unchanged.
 rgba_colour palette_fade_rgba(int index, int level);
+// The same as ARGB, the way map and radar dots are drawn.
+uint32_t palette_fade_argb(int index, int level);

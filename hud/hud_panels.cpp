@@ -9,11 +9,9 @@ void target_display_draw(g2d_poly_alpha&, int, int, int, int, const frame3d& cam
     missile_lock_update(camera);
 }
 
-// TODO(stand-in): the heading strip and maps, the target table and the hot-button and weapon
-// read-outs are not built yet; each draws nothing.
+// TODO(stand-in): the target table and the hot-button and weapon read-outs are not built yet;
+// each draws nothing.
 
-void heading_strip_draw(int, int, int, int, int) {}
-void hud_map_draw(int, int, int, int, int, uint32_t) {}
 void target_info_table_draw() {}
 void gun_aim_marks_draw() {}
 void status_readouts_draw() {}

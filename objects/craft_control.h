@@ -196,6 +196,14 @@ struct craft_control {
     int32_t view_roll_cos = 1 << 30;
     int32_t view_roll_sin = 0;
     uint8_t view_aiming = 0;
+    // Outside the saved image: the on-foot map's filter class and range step (0-3 each), the mark
+    // the radar page sets on the steering point (1 and 3 show it), and the heading direction the
+    // surface radar draws (2^30 = 1.0, x up the page).
+    int8_t map_filter = 0;
+    int8_t map_range = 0;
+    uint8_t nav_marker_mode = 0;
+    int32_t heading_x = 0;
+    int32_t heading_y = 0;
     // Outside the saved image: the transitions' fields. While set, radar selection keeps the
     // target; the flight mode a launch starts in (0 normal); the shield, pilot and copilot health
     // the craft was launched with; a fighter's landing hold in ms (dynamic.hold_ms is the

@@ -40,10 +40,11 @@ struct LayoutBox {
     int bottom;
 };
 
-// Where the instruments of a fighter in space may draw: the flight-path box with the ladder and
-// the gun cross, the speed read-out left of it, the clock line at the lower left and the three
+// Where the instruments of a fighter in space may draw: the heading read-out above the flight-path
+// box, the box with the ladder and the gun cross, the speed read-out left of it, the clock line at the lower left and the three
 // displays along the bottom with their frames and page tabs.
 constexpr LayoutBox pixels_places[] = {
+    {"heading read-out", 300, 115, 340, 135},
     {"flight box", 241, 140, 402, 317},
     {"speed read-out", 150, 200, 240, 240},
     {"clock line", 0, 315, 200, 345},

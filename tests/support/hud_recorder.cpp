@@ -171,4 +171,18 @@ void HudRecorder::bitmapCell(float left, float top, float right, float bottom, u
     c.colour = argb;
 }
 
+void HudRecorder::bitmapCorners(const hud_point (&corners)[4], Bitmap* bitmap, float srcLeft, float srcTop,
+    float srcRight, float srcBottom, int mode, uint32_t argb)
+{
+    hud_call& c = add(hud_op::bitmap_corners);
+    for (const hud_point& p : corners) {
+        c.at.push_back(static_cast<int>(p.x));
+        c.at.push_back(static_cast<int>(p.y));
+    }
+    c.image = bitmap;
+    c.source = {srcLeft, srcTop, srcRight, srcBottom};
+    c.mode = mode;
+    c.colour = argb;
+}
+
 }  // namespace test_support

@@ -11,13 +11,14 @@
 
 namespace test_support {
 
-enum class hud_op { line, triangle, shaded_triangle, text, rect, fill_rect, fill_quad, circle, fill_circle, marker, bitmap, bitmap_cell };
+enum class hud_op { line, triangle, shaded_triangle, text, rect, fill_rect, fill_quad, circle, fill_circle, marker, bitmap, bitmap_cell, bitmap_corners };
 
 struct hud_call {
     hud_op op = hud_op::line;
     // Points in call order: line x1 y1 x2 y2; triangles three corners; rect, fill_rect left top
     // right bottom; fill_quad four corners; circles cx cy radius; marker x y low high size; text
-    // x y; bitmaps left top right bottom of the screen rectangle.
+    // x y; bitmaps left top right bottom of the screen rectangle; bitmap corners x y of each of the
+    // four, truncated.
     std::vector<int> at;
     // ARGB of lines, fills and bitmaps; the palette pair or text colour of texts; the palette
     // index of outlines, circles and markers.
@@ -32,7 +33,8 @@ struct hud_call {
     hud_pen pen;
     hud_marker_side side = hud_marker_side::left;
     Bitmap* image = nullptr;
-    // Texel rectangle of bitmaps: top, bottom, left, right; for cells the cell index and size.
+    // Texel rectangle of bitmaps: top, bottom, left, right; for cells the cell index and size; for
+    // corners left, top, right, bottom.
     std::vector<float> source;
     int mode = 0;
     Viewport2D view{};
@@ -73,6 +75,8 @@ public:
         float srcLeft, float srcRight, int mode, uint32_t argb) override;
     void bitmapCell(float left, float top, float right, float bottom, uint32_t argb, int cell, int cellWidth,
         int cellHeight, float srcTop, float srcBottom, Bitmap* bitmap) override;
+    void bitmapCorners(const hud_point (&corners)[4], Bitmap* bitmap, float srcLeft, float srcTop, float srcRight,
+        float srcBottom, int mode, uint32_t argb) override;
     void textureMode(bool) override {}
     void flush() override { ++flushes; }
 

@@ -23,6 +23,7 @@ public:
     void marker(hud_marker_side, int, int, int, int, int, int, bool) override {}
     void bitmap(float, float, float, float, Bitmap*, float, float, float, float, int, uint32_t) override {}
     void bitmapCell(float, float, float, float, uint32_t, int, int, int, float, float, Bitmap*) override {}
+    void bitmapCorners(const hud_point (&)[4], Bitmap*, float, float, float, float, int, uint32_t) override {}
     void textureMode(bool) override {}
     void flush() override {}
 };

@@ -21,6 +21,7 @@ namespace {
 
 constexpr uint8_t sensor_surface_kind = 7;
 constexpr int sensor_player_slot = 1;
+constexpr int sensor_person_slot = 66;
 
 object_type_source sensor_type(const char* model, int16_t code, uint32_t display, int32_t flags)
 {
@@ -96,6 +97,7 @@ SensorWorld::SensorWorld()
 
 SensorWorld::~SensorWorld()
 {
+    craft_slots[sensor_person_slot].region = nullptr;
     space->objects = nullptr;
     terra->objects = nullptr;
     for (const std::unique_ptr<dynamic>& object : objects_)
@@ -119,6 +121,15 @@ dynamic* SensorWorld::make(int16_t type, const vec3d& pos, uint8_t race, region*
         tail = &(*tail)->next;
     *tail = made;
     return made;
+}
+
+dynamic& SensorWorld::walk()
+{
+    dynamic& person = craft_slots[sensor_person_slot];
+    sensor_set_up(person, SENSOR_PERSON, terra, {}, sensor_player_race);
+    person.radius = 1.0f;
+    player_craft = &person;
+    return person;
 }
 
 int SensorWorld::entry_of(const dynamic* object)

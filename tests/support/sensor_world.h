@@ -48,6 +48,9 @@ public:
     // An active, placed, identified object of the type, appended to the region's list (space when
     // none is given).
     dynamic* make(int16_t type, const vec3d& pos, uint8_t race = sensor_enemy_race, region* where = nullptr);
+    // Makes the player's person (craft slot 66) the player, on foot at the origin of the planet
+    // surface facing +x; the fighter is the player again when the world goes.
+    dynamic& walk();
     // The contact entry of the object, -1 when it is not listed.
     static int entry_of(const dynamic* object);
 

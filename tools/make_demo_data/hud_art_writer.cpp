@@ -105,11 +105,17 @@ Canvas round_mask(int radius, int ring)
 
 }  // namespace
 
-bool write_hud_art(const DemoDataDirs& dirs)
+fs::path hud_art_folder(const DemoDataDirs& dirs)
 {
     const fs::path folder = dirs.out / "data" / "gfx";
     std::error_code ignored;
     fs::create_directories(folder, ignored);
+    return folder;
+}
+
+bool write_hud_art(const DemoDataDirs& dirs)
+{
+    const fs::path folder = hud_art_folder(dirs);
     return save_canvas_tga(icon_sheet1(), folder / "icons1.tga") && save_canvas_tga(icon_sheet2(), folder / "icons2.tga") &&
            save_canvas_tga(round_mask(236, 0), folder / "mask01.tga") &&
            save_canvas_tga(round_mask(240, 200), folder / "mask03.tga") &&

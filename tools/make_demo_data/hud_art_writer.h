@@ -6,3 +6,5 @@
 #include "tools/make_demo_data/steps.h"
 
 bool write_hud_art(const DemoDataDirs& dirs);
+// The folder of the HUD's pictures in the out directory, made when missing.
+std::filesystem::path hud_art_folder(const DemoDataDirs& dirs);

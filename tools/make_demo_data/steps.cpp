@@ -8,6 +8,7 @@
 #include "tools/make_demo_data/demo_model_writer.h"
 #include "tools/make_demo_data/flash_art_writer.h"
 #include "tools/make_demo_data/hud_art_writer.h"
+#include "tools/make_demo_data/hud_map_art_writer.h"
 #include "tools/make_demo_data/logo_video_writer.h"
 #include "tools/make_demo_data/menu_art_writer.h"
 #include "tools/make_demo_data/mission_writer.h"
@@ -47,6 +48,7 @@ const DemoDataStep steps[] = {
     {"animated models", write_demo_animations},
     {"planet terrain maps", write_terrain_data},
     {"HUD icon sheets and masks", write_hud_art},
+    {"on-foot map face and icons", write_hud_map_art},
     {"mission files", write_missions},
     {"sky boxes", write_skies},
     {"tag pictures, video and phenomena", write_model_effects_art},
