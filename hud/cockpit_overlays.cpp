@@ -5,7 +5,6 @@
 #include "ai/item_manager.h"
 #include "core/fixed_math.h"
 #include "draw/bitmap_cache.h"
-#include "draw/g2d_batch.h"
 #include "draw/g2d_images.h"
 #include "hud/cockpit_zoom.h"
 #include "hud/hud_canvas.h"
@@ -111,8 +110,7 @@ void overlays_scope_displays(int a, int b, int c, int y0, int y1, const frame3d&
     control->mfd_toggle_b = 1;  // first display
     control->mfd2_on = 1;
     control->mfd_toggle_a = 1;  // third display
-    g2d_poly_alpha batch;
-    target_display_draw(batch, a + c, b - c, y0, y1, camera);
+    target_display_draw(a + c, b - c, y0, y1, camera);
     mfd2_draw(a, a + c - 2, y0, y1, camera);
     mfd1_draw(b - c + 2, b, y0, y1);
 }

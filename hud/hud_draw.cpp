@@ -1,9 +1,7 @@
 #include "hud/hud_draw.h"
 
 #include "core/object_types.h"
-#include "draw/bitmap_cache.h"
 #include "draw/camera_view.h"
-#include "draw/g2d_batch.h"
 #include "draw/g2d_frame.h"
 #include "draw/hud_visibility.h"
 #include "hud/cockpit_view.h"
@@ -31,7 +29,6 @@
 
 namespace {
 
-constexpr int draw_icon_sheet = 1;
 constexpr uint32_t draw_focus_colour = 0xFFFFA92A;  // (255, 169, 42)
 constexpr uint32_t draw_dim_colour = 0xFFA06A1A;    // (160, 106, 26)
 constexpr int draw_group_buttons = 1;
@@ -86,7 +83,7 @@ void draw_view_rect()
     set_viewport(hud_view_rect.left, hud_view_rect.top, hud_view_rect.right, hud_view_rect.bottom);
 }
 
-void draw_displays(const draw_frame& frame, g2d_poly_alpha& batch)
+void draw_displays(const draw_frame& frame)
 {
     contact_list_unplace();
     hud_target().textureMode(false);
@@ -96,7 +93,7 @@ void draw_displays(const draw_frame& frame, g2d_poly_alpha& batch)
     };
     // The third display is the target display, shown by mfd_toggle_a; the first by mfd_toggle_b.
     if (control.mfd_toggle_a != 0) {
-        target_display_draw(batch, hud_w(220), hud_w(419), hud_h(344), hud_h(477), frame.camera);
+        target_display_draw(hud_w(220), hud_w(419), hud_h(344), hud_h(477), frame.camera);
         display_frame_draw(hud_w(220), hud_w(419), hud_h(344), hud_h(477), 0, frame_colour(0));
     }
     if (control.mfd2_on != 0) {
@@ -231,8 +228,6 @@ void hud_draw(const frame3d& camera, region* where)
     hud_visible = 1;
     draw_frame frame{*player_craft, *control, camera, where, hud_colour(), control->is_person != 0,
                      player_craft->naval_view_active(), draw_groups_shown(*control)};
-    g2d_poly_alpha batch;
-    batch.setBitmap(icon_bitmap(draw_icon_sheet));
     draw_set_up_states(frame);
     if (!frame.on_foot) {
         hud_view_rect = {hud_h(325), hud_h(110), hud_w(450), hud_w(190)};
@@ -240,7 +235,7 @@ void hud_draw(const frame3d& camera, region* where)
     }
     clip_rect_full_screen();
     if (!frame.on_foot && !frame.naval)
-        draw_displays(frame, batch);
+        draw_displays(frame);
     clip_rect_full_screen();
     if (frame.on_foot && !(player_craft->fp_scope_raised != 0 && player_craft->fp_vision_mode == draw_vision_displays))
         person_markers_draw(camera);

@@ -1,14 +1,5 @@
 #include "hud/hud_panels.h"
 
-#include "hud/missile_lock.h"
-
-// TODO(stand-in): the target display draws nothing yet but advances the missile lock, as it does
-// each frame it is shown.
-void target_display_draw(g2d_poly_alpha&, int, int, int, int, const frame3d& camera)
-{
-    missile_lock_update(camera);
-}
-
 // TODO(stand-in): the target table and the hot-button and weapon read-outs are not built yet;
 // each draws nothing.
 

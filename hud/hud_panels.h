@@ -7,10 +7,9 @@
 
 struct dynamic;
 struct frame3d;
-class g2d_poly_alpha;
 
 // The three multi-function displays, left/right/top/bottom in pixels.
-void target_display_draw(g2d_poly_alpha& batch, int left, int right, int top, int bottom, const frame3d& camera);
+void target_display_draw(int left, int right, int top, int bottom, const frame3d& camera);
 void mfd2_draw(int left, int right, int top, int bottom, const frame3d& camera);
 void mfd1_draw(int left, int right, int top, int bottom);
 // The frame around a display in its colour; focus_value is the display's mfd_focus value.

@@ -514,6 +514,9 @@ struct dynamic : dynamic_motion {
     dynamic* fp_pick = nullptr;
     int32_t fp_pick_ms = 0;
     int32_t tag_ms = 0;
+    // Outside the saved image: a pulse the sensors start at 1 that climbs to 255 and drops back
+    // to 0; the scopes show faint types while it runs.
+    uint8_t flash_phase = 0;
     // Outside the saved image: the numbering the save file's object references use (number from 1
     // within the region, 0 for an unplaced object) and the region index it counts in.
     int32_t save_number = 0;
