@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "support/demo_game_run.h"
-#include "support/frame_picture.h"
 
 namespace {
 
@@ -32,15 +31,13 @@ bool logs_line(const std::string& log, const std::string& start, const std::stri
 }
 
 // The quit question is answered only once it waits on the comm panel: Y is pressed again every
-// two seconds until the menu shows.
-bool answer_until_menu(const test_support::DemoGameRun& run)
+// two seconds until the menu saves the world. The log decides, not the picture: a planet's surface
+// is as colourful as the menu's.
+bool answer_until_saved(const test_support::DemoGameRun& run)
 {
-    const auto menu = [](const std::string& ppm) {
-        return test_support::shows_menu_picture(test_support::frame_colours(ppm));
-    };
     for (auto waited = 0s; waited < test_support::demo_run_limit; waited += 2s) {
         run.script().press_key(scan::y);
-        if (test_support::wait_for_frame(run.dump(), 2s, menu))
+        if (test_support::wait_for_text(run.dir().path() / "game_debug.log", "saving ", 2s))
             return true;
     }
     return false;
@@ -63,7 +60,8 @@ TEST(SaveResumeSmoke, TheMenuWritesTheSaveAndTheNextRunResumesFromIt)
     script.press_key(scan::q);
     std::this_thread::sleep_for(3s);
     script.key_up(scan::alt);
-    ASSERT_TRUE(answer_until_menu(run)) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(answer_until_saved(run)) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(run.wait_for_menu()) << run.dir().read("game_debug.log");
     const std::string first_log = run.dir().read("game_debug.log");
     EXPECT_TRUE(logs_line(first_log, "saving ", "save/player.sav")) << first_log;
     EXPECT_EQ(run.quit_from_menu(), 0);
