@@ -294,12 +294,9 @@ void append_bytes(void* context, void* data, int size)
         static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
 }
 
-}  // namespace
-
-bool save_png(const std::string& path, uint32_t width, uint32_t height, const uint8_t* pixels, uint32_t pitch)
+// The A8R8G8B8 rows as packed R, G, B bytes, row 0 at the top.
+std::vector<uint8_t> rgb_rows(uint32_t width, uint32_t height, const uint8_t* pixels, uint32_t pitch)
 {
-    if (width == 0 || height == 0 || pixels == nullptr)
-        return false;
     std::vector<uint8_t> rgb(size_t{width} * height * 3);
     for (uint32_t y = 0; y < height; ++y) {
         const uint8_t* row = pixels + size_t{y} * pitch;
@@ -310,11 +307,12 @@ bool save_png(const std::string& path, uint32_t width, uint32_t height, const ui
             out[x * 3 + 2] = row[x * 4];
         }
     }
-    std::vector<uint8_t> encoded;
-    if (stbi_write_png_to_func(append_bytes, &encoded, static_cast<int>(width), static_cast<int>(height), 3,
-            rgb.data(), static_cast<int>(width * 3)) == 0)
-        return false;
-    // Written beside and renamed over, so a failed write never leaves half a picture.
+    return rgb;
+}
+
+// Written beside and renamed over, so a failed write never leaves half a picture.
+bool write_encoded(const std::string& path, const std::vector<uint8_t>& encoded)
+{
     const std::string temporary = path + ".tmp";
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
@@ -328,6 +326,33 @@ bool save_png(const std::string& path, uint32_t width, uint32_t height, const ui
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool save_png(const std::string& path, uint32_t width, uint32_t height, const uint8_t* pixels, uint32_t pitch)
+{
+    if (width == 0 || height == 0 || pixels == nullptr)
+        return false;
+    const std::vector<uint8_t> rgb = rgb_rows(width, height, pixels, pitch);
+    std::vector<uint8_t> encoded;
+    if (stbi_write_png_to_func(append_bytes, &encoded, static_cast<int>(width), static_cast<int>(height), 3,
+            rgb.data(), static_cast<int>(width * 3)) == 0)
+        return false;
+    return write_encoded(path, encoded);
+}
+
+bool save_jpg(const std::string& path, uint32_t width, uint32_t height, const uint8_t* pixels, uint32_t pitch)
+{
+    if (width == 0 || height == 0 || pixels == nullptr)
+        return false;
+    const std::vector<uint8_t> rgb = rgb_rows(width, height, pixels, pitch);
+    std::vector<uint8_t> encoded;
+    constexpr int quality = 90;
+    if (stbi_write_jpg_to_func(append_bytes, &encoded, static_cast<int>(width), static_cast<int>(height), 3,
+            rgb.data(), quality) == 0)
+        return false;
+    return write_encoded(path, encoded);
 }
 
 }  // namespace platform::image

@@ -49,5 +49,7 @@ uint32_t full_chain_length(uint32_t width, uint32_t height, uint32_t depth);
 // Writes width x height A8R8G8B8 pixels (rows `pitch` bytes apart, row 0 at the top) to a PNG
 // file, opaque; false when the file cannot be written.
 bool save_png(const std::string& path, uint32_t width, uint32_t height, const uint8_t* pixels, uint32_t pitch);
+// The same as a JPEG file.
+bool save_jpg(const std::string& path, uint32_t width, uint32_t height, const uint8_t* pixels, uint32_t pitch);
 
 }  // namespace platform::image

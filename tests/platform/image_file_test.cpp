@@ -314,4 +314,28 @@ TEST(ImageSave, PngWrittenCanBeReadBack)
         reinterpret_cast<const uint8_t*>(pixels), 8));
 }
 
+TEST(ImageSave, JpgWrittenCanBeReadBackCloseToItsColours)
+{
+    test_support::TempDir dir;
+    // Flat 8 x 8 blocks, so the lossy coding keeps each block's colour.
+    std::vector<uint32_t> pixels(16 * 8);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = i % 16 < 8 ? 0xFF2040C0 : 0xFFE0E020;
+    const std::string path = (dir.path() / "MAP.JPG").string();
+    ASSERT_TRUE(image::save_jpg(path, 16, 8, reinterpret_cast<const uint8_t*>(pixels.data()), 64));
+    image::Image picture;
+    ASSERT_TRUE(image::decode(bytes_of(dir.read("MAP.JPG")), picture));
+    ASSERT_EQ(picture.width(), 16u);
+    ASSERT_EQ(picture.height(), 8u);
+    for (const uint32_t i : {0u, 9u, 100u, 127u}) {
+        for (const int shift : {16, 8, 0}) {
+            const int got = static_cast<int>(pixel(picture, i) >> shift & 0xFF);
+            const int want = static_cast<int>(pixels[i] >> shift & 0xFF);
+            EXPECT_NEAR(got, want, 12) << "pixel " << i << " shift " << shift;
+        }
+    }
+    EXPECT_FALSE(image::save_jpg((dir.path() / "missing" / "x.jpg").string(), 16, 8,
+        reinterpret_cast<const uint8_t*>(pixels.data()), 64));
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "tools/make_demo_data/object_type_writer.h"
 #include "tools/make_demo_data/page_art_writer.h"
 #include "tools/make_demo_data/particle_art_writer.h"
+#include "tools/make_demo_data/picture_pages_writer.h"
 #include "tools/make_demo_data/portrait_art_writer.h"
 #include "tools/make_demo_data/profile_art_writer.h"
 #include "tools/make_demo_data/region_writer.h"
@@ -40,6 +41,7 @@ const DemoDataStep steps[] = {
     {"crew and story portraits", write_portrait_art},
     {"particle and flare textures", write_particle_art},
     {"muzzle flash and tractor beam pictures", write_flash_art},
+    {"key card, manual, tutorial and galaxy map pictures", write_picture_pages},
     {"menu music", write_music},
     {"sound effects", write_sound_effects},
     {"logo video", write_logo_video},
