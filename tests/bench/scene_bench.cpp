@@ -2,9 +2,10 @@
 // with 100 demo ships, against the same frame with nothing drawn (clear and present only). The
 // region scene flushes the render queue itself; what its flushes allocate inside the GL driver
 // is counted with the rest.
-// Measured (sanitized Debug build, Mesa, 1024 x 768, loaded machine): empty frame 34-35 ms, scene
-// frame 60 ms, ratio 1.71-1.77; about 1052 allocations per scene frame once warm (about ten per
-// ship, not yet told apart between the driver and our draw path).
+// Measured (sanitized Debug build, Mesa, 1024 x 768, loaded machine): empty frame 18-32 ms, scene
+// frame 26-45 ms, ratio 1.42-1.43, all 100 ships drawn ("ships_drawn"). About 1054 allocations per
+// scene frame once warm: traced, every one is made inside the software GL driver (buffer uploads
+// and draws), none in the game's own draw path.
 // The same scene frame through the HDR chain against it drawn straight to the back buffer.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "bench/gl_frame_bench.h"
 #include "core/fixed_math.h"
 #include "core/region_table.h"
+#include "model/dv_model.h"
 #include "draw/camera_view.h"
 #include "draw/scene_setup.h"
 #include "draw/sky_box.h"
@@ -73,6 +75,21 @@ public:
 
     bool ok() const { return gl.ok() && !ships.empty() && ships.front()->get_model_instance() != nullptr; }
 
+    // Ships whose model reached its draw in the last frame: a drawn node keeps the world matrix
+    // of its draw, and every ship stands well away from the camera.
+    int shipsDrawn() const
+    {
+        int drawn = 0;
+        for (const auto& ship : ships) {
+            const dvModel* const model = ship->model_instance;
+            drawn += model != nullptr && (model->drawMatrix.m[3][0] != 0.0f || model->drawMatrix.m[3][1] != 0.0f ||
+                                             model->drawMatrix.m[3][2] != 0.0f)
+                         ? 1
+                         : 0;
+        }
+        return drawn;
+    }
+
     // Ships on a grid in front of the camera.
     void addShip(int i)
     {
@@ -126,6 +143,7 @@ void scene_100_ships_sky_and_stars_against_empty_frame(benchmark::State& state)
 {
     SceneFrame frame;
     run_against_empty_frame(state, frame, "scene");
+    state.counters["ships_drawn"] = frame.shipsDrawn();
 }
 
 BENCHMARK(scene_100_ships_sky_and_stars_against_empty_frame)->Unit(benchmark::kMillisecond)->Iterations(30);

@@ -3,6 +3,8 @@
 // end without a region.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ai/item_manager.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
@@ -11,6 +13,14 @@
 #include "hud/cockpit_zoom.h"
 #include "hud/hud_layout.h"
 #include "menus/command_state.h"
+#include "model/model_file.h"
+#include "render/loader_threads.h"
+#include "render/shader_mgr.h"
+#include "support/allocation_watch.h"
+#include "support/effect_files.h"
+#include "support/game_process.h"
+#include "support/temp_dir.h"
+#include "world/object_groups.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "render/host_services.h"
@@ -155,6 +165,75 @@ TEST_F(FrameDrawingTest, FogAndViewStacksEndAsTheyBegan)
     draw_all();
     EXPECT_EQ(game->stateEntry(RS_FOGENABLE).saved.size(), saved);
     EXPECT_EQ(game->getState(RS_FOGENABLE), 0);
+}
+
+// Flushes the groups linked after `last_kept`; it and the older ones (the region's scene) stay.
+void flush_groups_after(object_group* last_kept)
+{
+    std::vector<std::pair<object_group*, int16_t>> kept;
+    for (object_group* group = last_kept; group != nullptr; group = group->older) {
+        kept.emplace_back(group, group->flags);
+        group->flags |= OBJECT_GROUP_KEEP;
+    }
+    while (flush_groups()) {
+    }
+    for (const auto& [group, flags] : kept)
+        group->flags = flags;
+}
+
+TEST_F(FrameDrawingTest, AWarmFrameOfARegionWithShipsAllocatesNothing)
+{
+    if (!test_support::watching_allocations())
+        GTEST_SKIP() << "allocations are counted only in the sanitizer build";
+    if (!std::filesystem::exists(test_support::demo_data_dir() / "Models" / "DEMOSHIP.3D"))
+        GTEST_SKIP() << "demo data not built";
+    test_support::TempDir data;
+    test_support::copy_demo_effect_files(data);
+    test_support::copy_demo_files(data, "Models", {"DEMOSHIP.3D", "DEMOSHIP.bmp"});
+    const test_support::ScopedWorkingDir here(data.path());
+    const HostServices saved = host_services;
+    host_services.read_model_file = model_read_file;
+    host_services.free_model = model_free;
+    preload_done = false;
+    game->startLoaderThreads("Models", false);
+    game->startLoaderThreads("Models", true);
+    view_mode = 1;
+    frame3d_identity(player_craft->orient);
+    object_group* const ships_group = group_newest;  // the last group before the ships'
+    for (int i = 0; i < 6; ++i) {
+        dynamic* const ship = new dynamic;
+        ship->slot = -1;
+        ship->flags = DYN_FLAG_PLACED | DYN_FLAG_LIVE;
+        ship->status = STATUS_ACTIVE;
+        ship->model_group = find_group("DEMOSHIP.3D");
+        ASSERT_NE(ship->model_group, nullptr);
+        ship->radius = ship->model_group->radius;
+        ship->objdef_index = -1;
+        ship->pos = {static_cast<double>(i % 3 - 1) * 30.0, static_cast<double>(i / 3) * 30.0 - 15.0, 200.0};
+        frame3d_identity(ship->orient);
+        ship->orient.origin = ship->pos;
+        sol_->insert_object(ship, nullptr);
+    }
+    device->set_recording(false);
+    // The first frames make the clones' device objects and stream their textures in; the flip
+    // takes the streamed textures.
+    draw_all();
+    game->startLoaderThreads("Models", true);
+    game->flip(-1, 0, 0);
+    draw_all();
+    game->flip(-1, 0, 0);
+    const long before = test_support::allocations_on_this_thread();
+    draw_all();
+    EXPECT_EQ(test_support::allocations_on_this_thread() - before, 0);
+    for (dynamic* ship = sol_->objects; ship != nullptr; ship = ship->next)
+        EXPECT_TRUE(ship == player_craft || ship->model_instance != nullptr) << "every ship has its clone";
+    test_support::free_region_objects(sol_);
+    sol_->insert_object(player_craft, nullptr);
+    game->stopLoaderThreads();
+    flush_groups_after(ships_group);
+    ShaderMgr::instance()->renderQueue.clear();
+    preload_done = false;
+    host_services = saved;
 }
 
 using FrameDrawingDeathTest = FrameDrawingTest;
