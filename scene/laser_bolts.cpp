@@ -139,7 +139,7 @@ void draw_projectile_quads(region* r)
         const objdef* const type = object->type_record();
         const char* const picture = type != nullptr ? objdef_single_frame_texture(*type, object->objdef_index) : nullptr;
         Bitmap* const bitmap =
-            picture != nullptr ? bitmap_load(picture, BITMAP_TYPE_TGA, BITMAP_8888, BITMAP_PURGEABLE) : nullptr;
+            picture != nullptr ? bitmap_load(picture, BITMAP_TYPE_TGA, PIXELS_8888, BITMAP_PURGEABLE) : nullptr;
         if (bitmap == nullptr)
             continue;
         const bool streak = (object->motion_def->flags & motion_streak) != 0;

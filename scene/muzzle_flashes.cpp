@@ -76,7 +76,7 @@ Bitmap* flash_bitmap(int kind, int frame)
         std::snprintf(name, sizeof name, "%s%02d.tga", MUZZLE_FLASH_NAMES[kind], frame);
     else
         std::snprintf(name, sizeof name, "%s.tga", MUZZLE_FLASH_NAMES[kind]);
-    return bitmap_load(name, BITMAP_TYPE_TGA, BITMAP_8888, BITMAP_PURGEABLE);
+    return bitmap_load(name, BITMAP_TYPE_TGA, PIXELS_8888, BITMAP_PURGEABLE);
 }
 
 int bucket_of(const MuzzleFlashDraw& f)

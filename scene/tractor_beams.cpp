@@ -102,7 +102,7 @@ void compute_tow_anchor_points(dynamic& object, const dvModel* node, const dvMat
 // The strands are placed by the frame's camera, through eye_relative.
 void draw_tractor_beams(region* r, const frame3d&)
 {
-    Bitmap* const trail = bitmap_load("TBTRAIL.TGA", BITMAP_TYPE_TGA, BITMAP_8888, BITMAP_PURGEABLE);
+    Bitmap* const trail = bitmap_load("TBTRAIL.TGA", BITMAP_TYPE_TGA, PIXELS_8888, BITMAP_PURGEABLE);
     if (trail == nullptr)
         return;
     g2d_poly3d_mapped batch;

@@ -22,7 +22,7 @@ namespace {
 
 namespace gpu = platform::gpu;
 
-constexpr uint32_t pixels_black = 0xff000000;
+constexpr uint32_t particle_pixels_black = 0xff000000;
 constexpr uint32_t pixels_white = 0xffffffff;
 
 // Screen rectangle, pixels, edges included.
@@ -128,9 +128,9 @@ TEST_F(ParticlePixelsTest, ASparkShowerBrightensOnlyWhereItsSpritesAre)
     auto* const sparks = new dvSparks(40, dvVector(0.0f, 0.0f, 10.0f), &params, 0, "", 1);
     sparks->texture = solidTexture(pixels_white);
     particle_systems.add(sparks);
-    frame(pixels_black);
+    frame(particle_pixels_black);
     platform::effect_clock_fake(1300);
-    const std::vector<uint32_t> image = frame(pixels_black);
+    const std::vector<uint32_t> image = frame(particle_pixels_black);
     ASSERT_EQ(sparks->aliveCount, 40);
 
     const PixelBounds shower = bounds(*sparks);
@@ -138,7 +138,7 @@ TEST_F(ParticlePixelsTest, ASparkShowerBrightensOnlyWhereItsSpritesAre)
     int brightest = 0;
     for (int y = 0; y < screen_h; ++y) {
         for (int x = 0; x < screen_w; ++x) {
-            if (at(image, x, y) == pixels_black)
+            if (at(image, x, y) == particle_pixels_black)
                 continue;
             ++lit;
             brightest = std::max(brightest, channel(at(image, x, y), 16));
@@ -191,10 +191,10 @@ TEST_F(ParticlePixelsTest, AdditiveAndBlendedBatchesDrawInTheOrderTheyFirstAppea
         p.colour = 0xffffffff;
         particle_systems.add(square);
     }
-    const std::vector<uint32_t> image = frame(pixels_black);
+    const std::vector<uint32_t> image = frame(particle_pixels_black);
     // The opaque blended square, drawn second, covers the red one added before it.
     EXPECT_EQ(at(image, screen_w / 2, screen_h / 2), 0xff0000ffu);
-    EXPECT_EQ(at(image, 2, 2), pixels_black);
+    EXPECT_EQ(at(image, 2, 2), particle_pixels_black);
 }
 
 // The bright pixels joined to the emitter's reach down to the lowest end of the bolt.
@@ -208,7 +208,7 @@ TEST_F(ParticlePixelsTest, ALightningBoltIsAConnectedBrightPathFromTheEmitterToT
     auto* const bolt = new dvLightning(dvVector(0.0f, 6.0f, 30.0f), &params, 0, "", 19);
     bolt->texture = solidTexture(pixels_white);
     particle_systems.add(bolt);
-    const std::vector<uint32_t> image = frame(pixels_black);
+    const std::vector<uint32_t> image = frame(particle_pixels_black);
     ASSERT_GT(bolt->bolt.nodes.size(), 3u);
 
     const auto bright = [&](int x, int y) {
@@ -249,7 +249,7 @@ TEST_F(ParticlePixelsTest, ALightningBoltIsAConnectedBrightPathFromTheEmitterToT
     }
     EXPECT_GE(reached, lowest - 2);
     EXPECT_GT(lowest - rootY, screen_h / 4);
-    EXPECT_EQ(at(image, 2, 2), pixels_black);
+    EXPECT_EQ(at(image, 2, 2), particle_pixels_black);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/file_layer.h"
+#include "core/object_types.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "objects/dynamic.h"
@@ -14,7 +16,12 @@
 #include "scene/muzzle_flash_types.h"
 #include "scene/muzzle_flashes.h"
 #include "scene/tractor_beams.h"
+#include "scene/region_effects.h"
+#include "support/allocation_watch.h"
+#include "support/image_files.h"
 #include "support/object_kit.h"
+#include "support/temp_dir.h"
+#include "tests/model/mesh_test_gfx.h"
 #include "world/anomalies.h"
 
 namespace {
@@ -155,6 +162,79 @@ TEST(ProjectilePictures, TheLastSingleFrameTagOfTheRootNamesThePictureInLowerCas
     }
     EXPECT_EQ(objdef_single_frame_texture(object_types[0], 0), objdef_single_frame_texture(object_types[0], 0))
         << "read once and kept";
+}
+
+// One vertex buffer and one texture in memory, whatever handles the batches kept from earlier
+// renderers; counts the primitives drawn.
+class WeaponLayerGfx : public mesh_test::MeshTestGfx {
+public:
+    int createVertexBuffer(int, int, uint32_t, int) override { return 0; }
+    void* lockVertexBuffer(int, int first, int, uint32_t, bool) override
+    {
+        return vertices.data() + static_cast<size_t>(first) * vertex_size;
+    }
+    int createTexture(int, int, const char*, int, uint32_t) override { return 0; }
+    void* lockTexture(int, int* format, int* pitch) override
+    {
+        *format = platform::gpu::fmt_a8r8g8b8;
+        *pitch = 8 * 4;
+        return texels.data();
+    }
+    void drawVertexBuffer(int, int, int primitives, int, bool) override { drawn += primitives; }
+
+    static constexpr size_t vertex_size = 32;  // room for every batch vertex type
+    std::vector<uint8_t> vertices = std::vector<uint8_t>(1024 * vertex_size);
+    std::vector<uint32_t> texels = std::vector<uint32_t>(8 * 8);
+    int drawn = 0;
+};
+
+TEST(WeaponEffectLayer, AWarmFrameOfFlashesProjectilesAndTractorBeamsAllocatesNothing)
+{
+    if (!test_support::watching_allocations())
+        GTEST_SKIP() << "allocations are not counted in this build";
+    test_support::TempDir data;
+    const std::vector<uint32_t> white(8 * 8, 0xffffffff);
+    for (const char* name : {"textures/15.tga", "textures/ball.tga", "textures/TBTRAIL.TGA"})
+        data.write(name, test_support::tga_file(8, 8, white));
+    test_support::ScopedWorkingDir inData(data.path());
+    fsmgr_shutdown();
+    ASSERT_TRUE(fsmgr_init());
+    WeaponLayerGfx gfx;
+    mesh_test::ScopedMeshRenderer installed(&gfx);
+    test_support::ObjectKit kit;
+    kit.types({test_support::object_type("BALL.3D", 1)});
+    auto model = test_support::model_node("BALL", {{TAG_SINGLEFRAME}});
+    std::snprintf(model->tags->frameName, sizeof model->tags->frameName, "%s", "ball");
+    kit.group("BALL.3D", 1.0f, std::move(model));
+
+    frame3d_identity(camera);
+    view_origin = {};
+    dynamic gun;
+    timed_effect flash;
+    flash.kind = muzzle_flash_record_kind;
+    flash.visual_kind = 2;
+    flash.size = 0.5f;
+    flash.life_ms = muzzle_flash_life_ms;
+    gun.aux_list = &flash;
+    objdef motion{};
+    motion.flags = 0x40000;
+    dynamic round;
+    round.motion_def = &motion;
+    round.pos = {2.0, 0.0, 10.0};
+    region space;
+    space.objects = &gun;
+    space.statics = &round;
+
+    for (int i = 0; i < 2; ++i)
+        draw_region_effects(&space, camera);
+    gfx.drawn = 0;
+    const long before = test_support::allocations_on_this_thread();
+    for (int i = 0; i < 3; ++i)
+        draw_region_effects(&space, camera);
+    EXPECT_EQ(test_support::allocations_on_this_thread() - before, 0);
+    EXPECT_EQ(gfx.drawn, 3 * 4) << "each frame draws the flash and the projectile";
+    gun.aux_list = nullptr;
+    fsmgr_shutdown();
 }
 
 TEST(TractorBeams, AJumpFadesTheBeamOutAndInAndHidesItInTransit)
