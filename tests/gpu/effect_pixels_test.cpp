@@ -1,5 +1,7 @@
 // The effects manager's effects on the OpenGL device with the demo effect files, read back by
-// region: a shield tints its sphere by its strength and leaves the rest of the picture alone.
+// region: a shield tints its sphere by its strength, a white flash covers the screen and fades, a
+// contrail lights its path, an explosion's flare rises and fades, and the sun's flares dim as the
+// sun is covered.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,10 +10,13 @@
 
 #include "core/file_layer.h"
 #include "core/random.h"
+#include "effects/contrails.h"
 #include "effects/effects_manager.h"
+#include "effects/explosions.h"
 #include "effects/shield_effects.h"
 #include "platform/gpu/device_types.h"
 #include "platform/sys/effect_clock.h"
+#include "render/scene_light.h"
 #include "render/gfx_d3d.h"
 #include "support/effect_files.h"
 #include "support/gl_renderer.h"
@@ -35,9 +40,10 @@ protected:
         GlRendererTest::SetUp();
         test_support::copy_demo_effect_files(data);
         const std::vector<uint32_t> white(16 * 16, 0xffffffff);
-        data.write("textures/decay.png", test_support::png_file(16, 16, white));
+        for (const char* name : {"decay.png", "white.png"})
+            data.write(std::string("textures/") + name, test_support::png_file(16, 16, white));
         const std::string grey = test_support::dxt1_solid_block(0x8410);
-        for (const char* name : {"blueshield.dds", "redshield.dds"})
+        for (const char* name : {"blueshield.dds", "redshield.dds", "SunFlare.dds"})
             data.write(std::string("textures/") + name, test_support::dds_file(0x31545844, 4, 4, 1, 1, false, grey));
         fsmgr_shutdown();
         ASSERT_TRUE(fsmgr_init());
@@ -115,6 +121,125 @@ TEST_F(EffectPixelsTest, AWhiteFlashCoversTheScreenThenFades)
             EXPECT_GE(effect_pixels_channel(pixel, 16), c.low) << c.after_ms;
             EXPECT_LE(effect_pixels_channel(pixel, 16), c.high) << c.after_ms;
         }
+    }
+}
+
+// A trail laid left to right across the middle of the view lights the middle row along its path
+// and nothing above or below it.
+TEST_F(EffectPixelsTest, AContrailIsLitAlongItsPath)
+{
+    dvFastLaserContrail trail(nullptr, nullptr, nullptr, nullptr);
+    const int white = gfx->loadTexture("white.png", 0, 0, 0, 0);
+    ASSERT_GE(white, 0);
+    trail.beamTexture = white;
+    trail.flareTexture = white;
+    trail.laserThickness = 0.4f;
+    trail.maxLength = 100.0f;
+    gfx->setPerspective(60.0f, 0.5f, 100.0f);
+    gfx->identityView();
+    for (float x = -6.0f; x <= 6.0f; x += 0.5f) {
+        dvMatrix world;
+        world.setTranslation(dvVector(x, 0.0f, 20.0f));
+        gfx->setWorldMatrix(world);
+        trail.captureTransform();
+        trail.update(0.02f);
+    }
+    gfx->setWorldMatrix(dvMatrix());
+    gfx->beginScene();
+    gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, effect_pixels_dark, 1.0f, 0);
+    trail.render();
+    gfx->endScene();
+    const std::vector<uint32_t> pixels = screen();
+    gfx->releaseTexture(white);
+    // x from -6 to 6 at 20 ahead spans columns 78 to 178.
+    const auto at = [&](int x, int y) { return effect_pixels_channel(pixels[static_cast<size_t>(y * screen_w + x)], 8); };
+    for (const int x : {85, 110, 128, 150})
+        EXPECT_GT(at(x, screen_h / 2), 100) << x;
+    for (const int y : {20, screen_h - 20})
+        for (const int x : {85, 128, 150})
+            EXPECT_EQ(at(x, y), 16) << x << "," << y;
+}
+
+// An explosion's one flare burst plays a flip-book that brightens and then darkens: the middle
+// of the screen is dark before the burst starts, brightest early in it, dim at its end, and
+// dark again after it.
+TEST_F(EffectPixelsTest, AnExplosionsFlareRisesThenFades)
+{
+    // Dim, white, grey and black, two slices each: a device without compressed volumes keeps
+    // half of each edge.
+    std::string slices;
+    for (const uint16_t colour : {0x2104, 0xffff, 0x8410, 0x0000})
+        slices += test_support::dxt1_solid_block(colour) + test_support::dxt1_solid_block(colour);
+    data.write("textures/burst.dds", test_support::dds_file(0x31545844, 4, 4, 8, 1, false, slices));
+    fsmgr_shutdown();
+    ASSERT_TRUE(fsmgr_init());
+    explosion_defs = read_explosion_defs("[explosions]\n:test\nburst.dds\n");
+    dvFastComplexExplosion blast(false, nullptr, "test");
+    explosion_defs.clear();
+    ASSERT_EQ(blast.components.size(), 1u);
+    ASSERT_EQ(blast.components[0].bursts.size(), 1u);
+    const ExplosionBurst burst = blast.components[0].bursts[0];
+    gfx->setPerspective(60.0f, 0.5f, 100.0f);
+    gfx->identityView();
+    const auto middleAt = [&](float progress) {
+        blast.time = burst.start + progress * burst.duration;
+        dvMatrix world;
+        world.setTranslation(dvVector(-burst.offset.x, -burst.offset.y, 10.0f - burst.offset.z));
+        gfx->setWorldMatrix(world);
+        blast.captureTransform();
+        gfx->beginScene();
+        gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, effect_pixels_dark, 1.0f, 0);
+        blast.render();
+        gfx->endScene();
+        return effect_pixels_channel(centre(screen()), 8);
+    };
+    const int before = middleAt(-0.1f);
+    const int early = middleAt(0.375f);
+    const int late = middleAt(0.875f);
+    const int after = middleAt(1.1f);
+    EXPECT_EQ(before, 16);
+    EXPECT_GT(early, 150);
+    EXPECT_LT(late, early / 2);
+    EXPECT_EQ(after, 16);
+}
+
+// The sun up and right of the view; its flares fall on the far side, down and left. The glow
+// is drawn at the back, so a nearer depth over it hides it; the flares show as much as the last
+// frame saw of the glow.
+TEST_F(EffectPixelsTest, ASunFlareDimsAsAQuadCoversTheSun)
+{
+    SceneLight::instance()->setDirection(dvVector(0.25f, 0.2f, 1.0f));
+    struct Case {
+        int covered_rows;  // of the glow's upper rows hidden behind a nearer quad
+        double low, high;  // flare light against the uncovered sun's
+    };
+    double uncovered = 0.0;
+    // The glow's 48 rows start at row 39.
+    const Case cases[] = {{0, 1.0, 1.0}, {63, 0.35, 0.65}, {screen_h / 2, 0.0, 0.0}};
+    for (const Case& c : cases) {
+        double flareLight = 0.0;
+        // The query answers a frame later.
+        for (int frame = 0; frame < 4; ++frame) {
+            gfx->setPerspective(60.0f, 0.5f, 100.0f);
+            gfx->beginScene();
+            gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, effect_pixels_dark, 1.0f, 0);
+            const gpu::Rect cover{screen_w / 2, 0, screen_w, c.covered_rows};
+            if (c.covered_rows > 0)
+                gfx->device->clear(1, &cover, gpu::clear_zbuffer, 0, 0.5f, 0);
+            effects_manager.drawSunFlares(dvMatrix());
+            gfx->endScene();
+            const std::vector<uint32_t> pixels = screen();
+            flareLight = 0.0;
+            for (int y = screen_h / 2; y < screen_h; ++y)
+                for (int x = 0; x < screen_w / 2; ++x)
+                    flareLight += effect_pixels_channel(pixels[static_cast<size_t>(y * screen_w + x)], 8) - 16;
+        }
+        if (c.covered_rows == 0) {
+            uncovered = flareLight;
+            ASSERT_GT(uncovered, 1000.0) << "the flares show";
+        }
+        EXPECT_GE(flareLight / uncovered, c.low - 0.02) << c.covered_rows;
+        EXPECT_LE(flareLight / uncovered, c.high + 0.02) << c.covered_rows;
     }
 }
 
