@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/file_layer.h"
+#include "effects/effects_manager.h"
 #include "model/dv_model.h"
 #include "model/mesh.h"
 #include "model/model_file.h"
@@ -282,6 +283,97 @@ TEST_F(ModelPixelsTest, TheSkinnedPersonMovesBetweenFrames)
 TEST_F(ModelPixelsTest, TheTransporterPassAtHalfLeavesPartOut)
 {
     expectTransporterCutsThePerson();
+}
+
+// Half cloaked, the ship lets half of what lies behind it through: drawn over black and over grey,
+// its pixels differ by about half as much as the two backgrounds do.
+TEST_F(ModelPixelsTest, AHalfCloakedShipMixesWithTheBackground)
+{
+    effects_manager.loadResources();
+    ASSERT_NE(effects_manager.cloakProgram, nullptr);
+    dvModel& ship = load("DEMOSHIP.3D");
+    ASSERT_NE(ship.mesh, nullptr);
+    const auto shipOver = [&](uint32_t background, bool cloaked) {
+        gfx->beginScene();
+        gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, background, 1.0f, 0);
+        place(0.0f, 20.0f);
+        if (cloaked)
+            ship.mesh->drawCloak(0.5f);
+        else
+            ship.draw(true, true, 0.0f, true, false);
+        ShaderMgr::instance()->drawRenderQueue(false);
+        gfx->endScene();
+        return gl->screen();
+    };
+    constexpr uint32_t black = 0xff000000;
+    constexpr uint32_t grey = 0xffc0c0c0;
+    const std::vector<uint32_t> opaque = shipOver(black, false);
+    const std::vector<uint32_t> overBlack = shipOver(black, true);
+    const std::vector<uint32_t> overGrey = shipOver(grey, true);
+    effects_manager.releaseResources();
+    long shipPixels = 0;
+    long difference = 0;
+    for (size_t i = 0; i < opaque.size(); ++i) {
+        if ((opaque[i] & 0xffffff) == 0)
+            continue;
+        ++shipPixels;
+        difference += model_pixels_brightness(overGrey[i]) - model_pixels_brightness(overBlack[i]);
+    }
+    ASSERT_GT(shipPixels, 100);
+    const double share = static_cast<double>(difference) / static_cast<double>(shipPixels) / (3.0 * 0xc0);
+    EXPECT_GT(share, 0.35);
+    EXPECT_LT(share, 0.65);
+}
+
+// The ship's effect pass leaves the stencil test off, comparing for equality and keeping the
+// stencil where the test fails: switched on again, a reference that differs from the cleared
+// stencil hides a draw and an equal one lets it through.
+TEST_F(ModelPixelsTest, AfterAnEffectPassTheStencilTestComparesForEquality)
+{
+    effects_manager.loadResources();
+    dvModel& ship = load("DEMOSHIP.3D");
+    ship.setEffect(2, 1.0f, 0, nullptr, false, false, nullptr);
+    ship.setEffectDuration(4.0f);
+    struct Case {
+        uint32_t reference;
+        bool drawn;
+    };
+    const Case cases[] = {{1, false}, {0, true}};
+    for (const Case& c : cases) {
+        gfx->beginScene();
+        gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer | gpu::clear_stencil, 0xff000000, 1.0f, 0);
+        place(0.0f, 20.0f);
+        ship.draw(true, true, 0.0f, true, false);
+        uint32_t enabled = 1;
+        uint32_t function = 0;
+        uint32_t onFail = 0;
+        gfx->device->get_render_state(gpu::rs_stencilenable, &enabled);
+        gfx->device->get_render_state(gpu::rs_stencilfunc, &function);
+        gfx->device->get_render_state(gpu::rs_stencilfail, &onFail);
+        EXPECT_EQ(enabled, 0u);
+        EXPECT_EQ(function, static_cast<uint32_t>(gpu::cmp_equal));
+        EXPECT_EQ(onFail, static_cast<uint32_t>(gpu::stencilop_keep));
+        gfx->device->set_render_state(gpu::rs_stencilenable, 1);
+        gfx->device->set_render_state(gpu::rs_stencilref, c.reference);
+        // A white triangle over the top left corner, away from the ship.
+        struct Corner {
+            float x, y, z, rhw;
+            uint32_t colour;
+        };
+        const Corner corner[3] = {{0, 0, 0.5f, 1, 0xffffffff}, {40, 0, 0.5f, 1, 0xffffffff}, {0, 40, 0.5f, 1, 0xffffffff}};
+        gfx->setTexture(-1, 0);
+        gfx->setTextureStageState(0, gpu::tss_colorop, gpu::top_selectarg2);
+        gfx->setTextureStageState(0, gpu::tss_colorarg2, gpu::ta_diffuse);
+        gfx->setState(RS_CULLMODE, gpu::cull_none);
+        gfx->setState(RS_ZENABLE, 0);
+        gfx->setState(RS_ALPHABLENDENABLE, 0);
+        gfx->drawUserPrimitives(corner, 1, sizeof corner[0], gpu::fvf_xyzrhw | gpu::fvf_diffuse, gpu::pt_trianglelist);
+        gfx->device->set_render_state(gpu::rs_stencilenable, 0);
+        gfx->endScene();
+        const std::vector<uint32_t> pixels = gl->screen();
+        EXPECT_EQ((pixels[static_cast<size_t>(5 * screen_w + 5)] & 0xffffff) == 0xffffff, c.drawn) << c.reference;
+    }
+    effects_manager.releaseResources();
 }
 
 // As the game's frame does: the scene goes into the 1024 x 768 virtual back buffer, which the
