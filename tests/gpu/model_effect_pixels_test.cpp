@@ -1,8 +1,10 @@
 // Model effects on the OpenGL device: a video frame copied into a real texture keeps the video's
-// corner pixels in their corners, and a black hole's rings show in front of the viewer.
+// corner pixels in their corners, a running tag picture shows the sequence frame of the tick, and
+// a black hole's rings show in front of the viewer.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -11,6 +13,9 @@
 #include "core/file_layer.h"
 #include "effects/effects_manager.h"
 #include "model/draw_effects.h"
+#include "model/dv_model.h"
+#include "model/model_tag.h"
+#include "model/tag_pictures.h"
 #include "model/space_phenomena.h"
 #include "model/video_texture.h"
 #include "platform/gpu/device_types.h"
@@ -19,6 +24,7 @@
 #include "support/gl_renderer.h"
 #include "support/image_files.h"
 #include "tools/data_writers/avi_writer.h"
+#include "world/frame_clock.h"
 
 namespace gpu = platform::gpu;
 
@@ -71,6 +77,57 @@ TEST_F(ModelEffectPixelsTest, AVideoFramesCornerTexelsAreTheVideosCornerPixels)
         EXPECT_EQ(texel(x, y), effect_pixels_video(2, x, y) & 0xffffff) << x << "," << y << " format " << format;
     gfx->unlockTexture(texture, 0);
     gfx->releaseTexture(texture);
+}
+
+// An opaque picture of a four-frame sequence running over frames 0 to 2: a running frame c shows
+// picture c + 1, so the tick picks pictures 1, 2, 3, 1, ...
+TEST_F(ModelEffectPixelsTest, ATagPictureShowsTheSequenceFrameOfTheTick)
+{
+    const uint32_t colours[4] = {0xffffffff, 0xffff0000, 0xff00ff00, 0xff0000ff};
+    for (int i = 0; i < 4; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "textures/SEQ%02d.tga", i);
+        data.write(name, test_support::tga_file(4, 4, std::vector<uint32_t>(16, colours[i])));
+    }
+    restartFiles();
+    ModelTag tag;
+    tag.kind = TAG_ANIMATE;
+    std::snprintf(tag.frameName, sizeof tag.frameName, "%s", "SEQ");
+    tag.dollarFlag = 1;
+    tag.mode = 0;
+    tag.fixedFrame = -1;
+    tag.firstFrame = 0;
+    tag.frameLimit = 3;
+    tag.pointCount = 4;
+    tag.points[0] = dvVector(-1.0f, -1.0f, 0.0f);
+    tag.points[1] = dvVector(1.0f, -1.0f, 0.0f);
+    tag.points[2] = dvVector(1.0f, 1.0f, 0.0f);
+    tag.points[3] = dvVector(-1.0f, 1.0f, 0.0f);
+    dvModel node;
+    node.addTag(tag);
+    struct Case {
+        uint32_t tick;
+        uint32_t colour;
+    };
+    const Case cases[] = {{0, colours[1]}, {1, colours[2]}, {5, colours[3]}, {6, colours[1]}};
+    for (const Case& c : cases) {
+        frame_state_bits = c.tick;
+        gfx->setPerspective(60.0f, 0.5f, 100.0f);
+        gfx->identityView();
+        dvMatrix world;
+        world.setTranslation(dvVector(0.0f, 0.0f, 5.0f));
+        gfx->setWorldMatrix(world);
+        gfx->beginScene();
+        gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, effect_pixels_clear, 1.0f, 0);
+        node.drawTags();
+        gfx->drawQueuedQuads();
+        gfx->endScene();
+        const std::vector<uint32_t> pixels = screen();
+        EXPECT_EQ(pixels[static_cast<size_t>(screen_h / 2 * screen_w + screen_w / 2)], c.colour) << c.tick;
+        EXPECT_EQ(pixels.front(), effect_pixels_clear) << c.tick;
+    }
+    frame_state_bits = 0;
+    release_tag_picture_sources();
 }
 
 TEST_F(ModelEffectPixelsTest, ABlackHoleDrawsItsRings)
