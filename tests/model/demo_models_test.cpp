@@ -87,6 +87,12 @@ TEST(DemoModels, EveryModelReadsOffTheMainThread)
     EXPECT_EQ(named("WORMHOLE").phenomenonKind, 2);
     EXPECT_EQ(named("FLUX").phenomenonKind, 3);
     EXPECT_EQ(named("JUMP").phenomenonKind, 0);
+    // The flocks' bird glides on its first track and beats its wings on its second.
+    const dvModel& bird = named("BIRD");
+    EXPECT_EQ(bird.childCount, 2);
+    ASSERT_EQ(bird.mesh->animationCount, 2);
+    EXPECT_EQ(bird.mesh->animation.tracks[0].name, "Glide");
+    EXPECT_EQ(bird.mesh->animation.tracks[1].name, "Beat");
 }
 
 }  // namespace

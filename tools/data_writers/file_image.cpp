@@ -14,3 +14,8 @@ bool write_file_image(const std::filesystem::path& path, std::span<const uint8_t
     }
     return true;
 }
+
+bool write_text_file(const std::filesystem::path& path, std::string_view text)
+{
+    return write_file_image(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}

@@ -131,18 +131,13 @@ AnimationImage::Extension demo_walk_shape(const ModelFileSource& person)
     return shape;
 }
 
-bool demo_write_text(const fs::path& path, const std::string& text)
-{
-    return write_file_image(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-}
-
 bool write_beacon(const fs::path& models, const fs::path& animations)
 {
     const ModelFileSource beacon = demo_beacon();
     const std::vector<std::vector<uint8_t>> moves = {demo_beacon_animation(beacon, demo_pulse_scale, demo_no_turn),
                                                      demo_beacon_animation(beacon, demo_still, demo_quarter_turns)};
     return write_file_image(models / "BEACON.3D", model_file_image(beacon)) &&
-           demo_write_text(models / "BEACON.ini",
+           write_text_file(models / "BEACON.ini",
                            "; The frame total is counted from the animation files; the frames come from BEACON.3DM\n"
                            "[counted]\nBEACON_PULSE Pulse\nBEACON_SPIN Spin\n") &&
            write_file_image(animations / "BEACON_PULSE.3D", moves[0]) && write_file_image(animations / "BEACON_SPIN.3D", moves[1]) &&
@@ -154,8 +149,8 @@ bool write_person(const fs::path& models, const fs::path& animations)
     const ModelFileSource person = demo_person();
     const AnimationImage::Extension walkShape = demo_walk_shape(person);
     const std::string list = "8\nPERSON_STAND Stand\nPERSON_WALK Walk\n";
-    return write_file_image(models / "MARINE.3D", model_file_image(person)) && demo_write_text(models / "MARINE.ini", list) &&
-           write_file_image(models / "CREWMAN.3D", model_file_image(person)) && demo_write_text(models / "CREWMAN.ini", list) &&
+    return write_file_image(models / "MARINE.3D", model_file_image(person)) && write_text_file(models / "MARINE.ini", list) &&
+           write_file_image(models / "CREWMAN.3D", model_file_image(person)) && write_text_file(models / "CREWMAN.ini", list) &&
            write_file_image(animations / "PERSON_STAND.3D", demo_person_animation(0.1f, nullptr)) &&
            write_file_image(animations / "PERSON_WALK.3D", demo_person_animation(0.6f, &walkShape));
 }

@@ -85,11 +85,6 @@ Canvas plating(uint32_t base)
     return canvas;
 }
 
-bool write_text(const fs::path& path, const std::string& text)
-{
-    return write_file_image(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-}
-
 }  // namespace
 
 bool write_demo_models(const DemoDataDirs& dirs)
@@ -124,6 +119,6 @@ bool write_demo_models(const DemoDataDirs& dirs)
     return save_bmp(plating(rgb(150, 150, 160)), folder / "DEMOSHIP.bmp") &&
            save_bmp(plating(rgb(120, 130, 110)), folder / "DEMOSTATION.bmp") &&
            save_bmp(plating(rgb(90, 110, 170)), folder / "JUMP.bmp") &&
-           write_text(folder / "DEMOBASE.3dg",
+           write_text_file(folder / "DEMOBASE.3dg",
                "2\n{ DEMOSTATION.3D 0 0 0 0 0 0 }\n{ DEMOSHIP.3D 0 90 0 100 0 -50 }\n");
 }

@@ -7,6 +7,7 @@
 #include "tools/make_demo_data/demo_animation_writer.h"
 #include "tools/make_demo_data/demo_model_writer.h"
 #include "tools/make_demo_data/flash_art_writer.h"
+#include "tools/make_demo_data/flock_model_writer.h"
 #include "tools/make_demo_data/hud_art_writer.h"
 #include "tools/make_demo_data/hud_map_art_writer.h"
 #include "tools/make_demo_data/logo_video_writer.h"
@@ -48,6 +49,7 @@ const DemoDataStep steps[] = {
     {"models", write_demo_models},
     {"cargo pod models", write_cargo_models},
     {"animated models", write_demo_animations},
+    {"flock models", write_flock_models},
     {"planet terrain maps", write_terrain_data},
     {"HUD icon sheets and masks", write_hud_art},
     {"on-foot map face and icons", write_hud_map_art},
