@@ -197,7 +197,8 @@ void draw_reflected_objects(region* r, const frame3d& camera, bool* first_view, 
         renderer->getProjectionMatrix(projection);
         dvMatrix inverse;
         inverse.inverse(views.eye);
-        set_program_matrix(*program, "waterMatrix", views.eye * projection);
+        // The eye first, then the projection.
+        set_program_matrix(*program, "waterMatrix", projection * views.eye);
         set_program_matrix(*program, "waterMatrixInv", inverse);
     }
     effects_manager.setCurrentProgram(program);

@@ -32,7 +32,8 @@ float billboard_yaw(float dx, float dz)
 void pte2BillboardConstants(billboard_constants& out, const dvMatrix& view, const dvMatrix& projection,
                             float fade_scale, uint32_t sky_colour)
 {
-    const dvMatrix view_projection = view * projection;
+    // The view first, then the projection.
+    const dvMatrix view_projection = projection * view;
     for (int col = 0; col < 4; ++col)
         billboard_set(out.c[col], view_projection.m[0][col], view_projection.m[1][col], view_projection.m[2][col],
                       view_projection.m[3][col]);

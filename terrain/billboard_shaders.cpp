@@ -26,7 +26,9 @@ constexpr gpu::VertexElement billboard_declaration[] = {
     gpu::decl_end(),
 };
 
-// Shared by both programs: the corner turned by the yaw rows and the fade with view depth.
+// Shared by both programs: the corner turned by the yaw rows and the fade with view depth. The
+// depth also goes to the pixel stage's fog, which counts eye distances as the fixed pipeline's
+// table fog does, and the specular colour is none: the pixel stage must not read unwritten values.
 constexpr const char* billboard_common =
     "in vec3 a_position;\n"
     "in vec4 a_color0;\n"
@@ -34,6 +36,8 @@ constexpr const char* billboard_common =
     "in vec2 a_texcoord1;\n"
     "out vec4 v_diffuse;\n"
     "out vec4 v_tex[8];\n"
+    "out vec4 v_specular;\n"
+    "out float v_fog;\n"
     "vec4 billboard_point()\n"
     "{\n"
     "    vec4 o = vec4(a_texcoord1, 0.0, 1.0);\n"
@@ -48,6 +52,8 @@ constexpr const char* billboard_common =
     "    float depth = dot(p, vc[3]);\n"
     "    v_diffuse = vec4(a_color0.rgb, min(vc[4].w - (depth * vc[4].x - vc[4].y), a_color0.a));\n"
     "    v_tex[0] = vec4(a_texcoord0, 0.0, 1.0);\n"
+    "    v_specular = vec4(0.0);\n"
+    "    v_fog = depth;\n"
     "}\n";
 
 constexpr const char* billboard_source =

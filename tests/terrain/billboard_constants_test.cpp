@@ -92,4 +92,23 @@ TEST(BillboardConstantsTest, TheWindPhaseStaysWithinATurn)
     EXPECT_FLOAT_EQ(k.c[12][0], 6.0f);
 }
 
+TEST(BillboardConstantsTest, CornersGoThroughTheViewFirstThenTheProjection)
+{
+    // The view moves the eye 10 back; the projection keeps depth in w.
+    dvMatrix view;
+    view.setTranslation(dvVector(0.0f, 0.0f, 10.0f));
+    dvMatrix projection;
+    projection.m[2][3] = 1.0f;
+    projection.m[3][3] = 0.0f;
+    projection.m[0][0] = 2.0f;
+    billboard_constants k{};
+    pte2BillboardConstants(k, view, projection, 0.003f, 0);
+    const float point[4] = {3.0f, 0.0f, 0.0f, 1.0f};
+    float clip[4];
+    for (int row = 0; row < 4; ++row)
+        clip[row] = point[0] * k.c[row][0] + point[1] * k.c[row][1] + point[2] * k.c[row][2] + point[3] * k.c[row][3];
+    EXPECT_FLOAT_EQ(clip[0], 6.0f);
+    EXPECT_FLOAT_EQ(clip[3], 10.0f) << "the depth the fade and fog count";
+}
+
 }  // namespace

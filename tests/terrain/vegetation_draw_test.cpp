@@ -10,13 +10,9 @@
 #include "platform/gpu/recording_device.h"
 #include "render/gfx_d3d.h"
 #include "render/render_fixture.h"
-#include "terrain/billboard_shaders.h"
-#include "terrain/fine_grid.h"
+#include "support/vegetation_field.h"
 #include "terrain/grass.h"
 #include "terrain/pte_climate.h"
-#include "terrain/pte_definitions.h"
-#include "terrain/pte_vegetation_lists.h"
-#include "terrain/terrain_cells.h"
 #include "terrain/terrain_view.h"
 #include "terrain/trees.h"
 
@@ -31,50 +27,13 @@ protected:
         RendererTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(createRenderer());
         renderer = gfx.get();
-        pte2AddTreeListEntry("PINE", "", 0, 8.0f);
-        set_.textures[0] = 32;
-        set_.texture_count = 1;
-        set_.trees[0] = tree_list;
-        set_.tree_count = 1;
-        current_tree_sets = &set_;
-        for (auto& column : terrain_cells) {
-            for (TerrainCell& cell : column)
-                cell = {.material = 32};
-        }
-        for (auto& column : fine_grid.points) {
-            for (fine_point& point : column)
-                point = {};
-        }
-        view_cell_u = view_abs_cell_u = 10;
-        view_cell_v = view_abs_cell_v = 10;
-        view_in_cell_u = view_in_cell_v = 400.0f;
-        view_ground = 0.0f;
-        view_height = 2.0f;
-        pte2InitGrass();
-        pte2InitTrees();
-        grass_last_cell_u = tree_last_cell_u = 10;
-        grass_last_cell_v = tree_last_cell_v = 10;
-        vegetation_reset = 1;
+        field_.plant();
         recorder()->clear_calls();
     }
 
     void TearDown() override
     {
-        pte2ShutdownTrees();
-        pte2ReleaseGrass();
-        for (billboard_program* program : {&grass_shader, &billboard_shader}) {
-            if (program->shader != nullptr)
-                program->shader->release();
-            if (program->declaration != nullptr)
-                program->declaration->release();
-            *program = {nullptr, nullptr};
-        }
-        current_tree_sets = nullptr;
-        pte2FreeTreeList();
-        grass_on = 1;
-        trees_on = 1;
-        vegetation_reset = 0;
-        view_height = 0.0f;
+        field_.clear();
         renderer = nullptr;
         RendererTest::TearDown();
     }
@@ -87,7 +46,7 @@ protected:
         return triangles;
     }
 
-    pte_tree_set set_{};
+    test_support::VegetationField field_;
 };
 
 TEST_F(VegetationDrawTest, GrassDrawsItsVisibleBladesUpTo30UnitsAboveTheGroundWhileOn)
