@@ -14,6 +14,7 @@
 Bitmap* bitmap_list = nullptr;
 int bitmap_clock = 0;
 Bitmap* icon_bitmaps[icon_sheet_count] = {};
+Bitmap* planet_textures[planet_texture_slots] = {};
 
 namespace {
 
@@ -225,9 +226,13 @@ int bitmap_free(Bitmap* bitmap)
 {
     if (bitmap == nullptr)
         return 0;
-    // TODO(stand-in): the planet textures and the damage decals keep bitmap slots too; they
-    // are cleared here once those parts exist.
+    // TODO(stand-in): the damage decals keep bitmap slots too; they are cleared here once they
+    // exist.
     for (Bitmap*& slot : icon_bitmaps) {
+        if (slot == bitmap)
+            slot = nullptr;
+    }
+    for (Bitmap*& slot : planet_textures) {
         if (slot == bitmap)
             slot = nullptr;
     }

@@ -49,6 +49,10 @@ extern Bitmap* bitmap_list;
 extern int bitmap_clock;
 extern Bitmap* icon_bitmaps[icon_sheet_count];
 
+inline constexpr int planet_texture_slots = 4;
+// The planet drawing's last planet textures, newest first; a freed bitmap's slot becomes null.
+extern Bitmap* planet_textures[planet_texture_slots];
+
 // A record with a row table and a copy of the name; pixels unless width is 0 or noPixels is
 // set. Not put into the cache.
 Bitmap* bitmap_new(int width, int height, const char* name, int flags, bool noPixels);

@@ -10,7 +10,7 @@
 #include "mission/save_file_format.h"
 #include "platform/sys/timer.h"
 #include "render/host_services.h"
-#include "terrain/planet_lod.h"
+#include "terrain/planet_draw.h"
 #include "world/collision_stats.h"
 
 int fps_frame_count = 0;
@@ -60,7 +60,7 @@ void frame_statistics_text(char* out, std::size_t size)
         return;
     used += rate;
     if (debug_log != nullptr && used < static_cast<int>(size))
-        std::snprintf(out + used, size - static_cast<std::size_t>(used), " LOD %d", lod_levels - target_planet_lod);
+        std::snprintf(out + used, size - static_cast<std::size_t>(used), " LOD %d", lod_levels - planet_target_lod);
 }
 
 void draw_frame_statistics()

@@ -28,6 +28,8 @@ namespace gpu = platform::gpu;
 
 int detailed_body_count = 0;
 
+const gpu::Material default_material{{1, 1, 1, 1}, {0.1f, 0.1f, 0.1f, 1}, {0.5f, 0.5f, 0.5f, 1}, {0, 0, 0, 0}, 20};
+
 namespace {
 
 constexpr int max_detailed_bodies = 4;
@@ -35,7 +37,6 @@ constexpr int max_detailed_bodies = 4;
 constexpr double near_body_radii = 80.0;
 constexpr int diag_disable_planet_rendering = 7;
 
-const gpu::Material default_material{{1, 1, 1, 1}, {0.1f, 0.1f, 0.1f, 1}, {0.5f, 0.5f, 0.5f, 1}, {0, 0, 0, 0}, 20};
 const gpu::Material moon_material{{1, 1, 1, 1}, {0.1f, 0.1f, 0.1f, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}, 0};
 
 // One view record per step that sets the view.

@@ -2,8 +2,13 @@
 // bodies with their point lights, the region's other items, its objects and its phenomena.
 #pragma once
 
+#include "platform/gpu/device.h"
+
 struct frame3d;
 struct region;
+
+// The material of bodies and of the pictures drawn on them.
+extern const platform::gpu::Material default_material;
 
 // Bodies drawn in detail this frame, at most four.
 extern int detailed_body_count;

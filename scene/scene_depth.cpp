@@ -49,7 +49,7 @@ void widen_body_range(dynamic& body, const region_item& item, const frame3d& cam
     body_depth_far = std::max(body_depth_far, d + r);
     if (item.value_a == item.value_b)
         return;
-    const float shell = planet_shell_near_depth(&body, 1, camera);
+    const float shell = planet_ring_depth(&body, 1, camera);
     if (shell != -1.0f && shell < body_depth_near)
         body_depth_near = shell;
 }

@@ -1,12 +1,22 @@
-// The planet sphere seen from space: the bodies of a region scene.
+// Planets seen from space: the textured sphere of a planet-like region item with its cloud, glow
+// and ring passes, the ring's nearest depth for the near clipping plane, and the small turning
+// globe of the HUD's target display.
 #pragma once
+
+#include "core/dv_math.h"
 
 struct dynamic;
 struct frame3d;
+struct region_item;
 
-// Draws the body (sphere, textures, clouds) at a level of detail 0..7 in the current view and
-// lights; detailed 1 for the few nearest bodies.
-void planet_draw(dynamic* body, int level, int detailed);
-// The smallest view depth of the body's outer shell for the camera, at least 100; -1 when the
-// body has no region item or its textures cannot be prepared.
-float planet_shell_near_depth(dynamic* body, int flag, const frame3d& camera);
+// The level of detail the last drawing of the player's selected target used.
+extern int planet_target_lod;
+
+// The world matrix of the planet an item's object stands for: scaled from the mesh's radius,
+// turned once a day, at its place from the view origin, its pole on the frame's z axis.
+dvMatrix planet_matrix(const dynamic& object, const region_item& item);
+// Draws the planet with the level mesh 0..7; untextured it is flat grey.
+void planet_draw(dynamic* object, int level, int textured);
+// The smallest view depth of the ring, at least 100, or 1e10 when no ring point lies nearer;
+// -1 when the object is no region item.
+float planet_ring_depth(dynamic* object, int load_texture, const frame3d& view_frame);

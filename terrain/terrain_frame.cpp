@@ -4,11 +4,6 @@
 #include "terrain/grass.h"
 #include "terrain/trees.h"
 
-// TODO(stand-in): the terrain engine has no texture cache yet.
-void planet_texture_cache_reset()
-{
-}
-
 // TODO(stand-in): there is no cloud plane yet to switch.
 void pte_set_frame_options(bool grass, bool trees, bool flocks, bool cloud_plane)
 {

@@ -8,7 +8,7 @@
 
 #include "scene/frame_statistics.h"
 #include "support/object_kit.h"
-#include "terrain/planet_lod.h"
+#include "terrain/planet_draw.h"
 #include "world/world_tick.h"
 
 namespace {
@@ -16,7 +16,7 @@ namespace {
 TEST(FrameStatisticsTest, CollisionFiguresLeadTheLineOnlyForAVerboseLog)
 {
     fps_value = 50.0f;
-    target_planet_lod = 3;
+    planet_target_lod = 3;
     const struct {
         std::optional<int> log_level;
         int candidates;
@@ -40,7 +40,7 @@ TEST(FrameStatisticsTest, CollisionFiguresLeadTheLineOnlyForAVerboseLog)
     }
     collision_candidates = 0;
     collision_pairs_tested = 0;
-    target_planet_lod = 0;
+    planet_target_lod = 0;
 }
 
 TEST(FrameStatisticsTest, AShortBufferIsCutAndTerminated)

@@ -2,6 +2,7 @@
 // one view set-up of each step, and the star's light going off after the objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <string>
 #include <memory>
@@ -11,18 +12,21 @@
 #include "core/diagnostics.h"
 #include "core/fixed_math.h"
 #include "core/region_table.h"
+#include "draw/bitmap_cache.h"
 #include "draw/camera_view.h"
 #include "draw/scene_setup.h"
 #include "draw/scene_view.h"
 #include "draw/view_projection.h"
 #include "menus/command_state.h"
+#include "model/mesh.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
 #include "scene/body_lights.h"
 #include "scene/region_scene.h"
 #include "scene/scene_depth.h"
 #include "support/object_kit.h"
+#include "terrain/planet_sphere.h"
+#include "terrain/terrain_frame.h"
 #include "tests/scene/scene_gfx.h"
 #include "world/object_groups.h"
 
@@ -50,10 +54,12 @@ protected:
         for (int& light : body_lights)
             light = -1;
         region_light = -1;
-        clear_recorded_calls();
     }
     void TearDown() override
     {
+        planet_free();
+        planet_texture_cache_reset();
+        bitmap_free_all();
         player_craft = saved_player;
         for (int& light : body_lights)
             light = -1;
@@ -76,9 +82,18 @@ protected:
     // An object standing for item k of the given type.
     dynamic& add_item(int k, int16_t type, const vec3d& pos, float radius)
     {
-        items[static_cast<size_t>(k)].type = type;
+        region_item& item = items[static_cast<size_t>(k)];
+        item.type = type;
+        item.day_length = 1440;
+        surface_names[static_cast<size_t>(k)] = "B" + std::to_string(k);
+        surfaces[static_cast<size_t>(k)].name = surface_names[static_cast<size_t>(k)].c_str();
+        surface_links[static_cast<size_t>(k)] = &surfaces[static_cast<size_t>(k)];
+        item.links = &surface_links[static_cast<size_t>(k)];
+        item.link_count = 1;
         dynamic& o = add(pos, radius);
         o.objdef_index = static_cast<int16_t>(space.first_item + k);
+        o.region = &space;
+        item.object = &o;
         return o;
     }
     dynamic& add_ship(const vec3d& pos, float radius)
@@ -91,6 +106,10 @@ protected:
 
     scene_test::SceneGfx gfx;
     std::vector<region_item> items = std::vector<region_item>(8);
+    // The planet-surface region each item leads into, named "B<k>".
+    std::vector<region> surfaces = std::vector<region>(8);
+    std::vector<region*> surface_links = std::vector<region*>(8);
+    std::vector<std::string> surface_names = std::vector<std::string>(8);
     region space;
     object_group group;
     std::vector<std::unique_ptr<dynamic>> objects;
@@ -155,7 +174,7 @@ TEST_F(RegionSceneTest, AHandWeaponOnFootPullsTheNearPlaneIn)
 TEST_F(RegionSceneTest, NearBodiesDrawInDetailUpToFour)
 {
     // Five bodies of radius 100 within 80 radii, drawn last added first: the one added first is
-    // the fifth near body and is drawn plainly.
+    // the fifth near body and is drawn plainly, its texture not loaded.
     add_item(0, REGION_ITEM_PLANET, {0.0, 0.0, 1000.0}, 100.0f);
     add_item(1, REGION_ITEM_MOON, {0.0, 0.0, 300.0}, 100.0f);
     add_item(2, REGION_ITEM_BODY3, {0.0, 1000.0, 0.0}, 100.0f);
@@ -163,23 +182,19 @@ TEST_F(RegionSceneTest, NearBodiesDrawInDetailUpToFour)
     add_item(4, REGION_ITEM_PLANET, {-1000.0, 0.0, 0.0}, 100.0f);
     add_item(5, REGION_ITEM_PLANET, {0.0, 0.0, 1.0e6}, 100.0f);  // far beyond 80 radii
     draw_region_scene(&space);
-    EXPECT_EQ(recorded_count("planet_draw"), 6);
-    int detailed = 0;
-    for (int i = 0; i < recorded_call_count; ++i)
-        detailed += recorded_calls[i].reason != nullptr && std::string(recorded_calls[i].reason) == "detailed" ? 1 : 0;
-    EXPECT_EQ(detailed, 4);
     EXPECT_EQ(detailed_body_count, 4);
-    const struct {
-        int body;
-        int level;
-        const char* how;
-    } cases[] = {{0, 0, "plain"}, {1, 1, "detailed"}, {3, 3, "detailed"}, {5, 0, "plain"}};
-    for (const auto& c : cases) {
-        const recorded_call* const call = find_recorded("planet_draw", objects[static_cast<size_t>(c.body)].get());
-        ASSERT_NE(call, nullptr) << c.body;
-        EXPECT_EQ(call->amount, c.level) << c.body;
-        EXPECT_STREQ(call->reason, c.how) << c.body;
-    }
+    std::vector<std::string> loaded;
+    for (const scene_test::TextureAsked& texture : gfx.textures)
+        loaded.push_back(texture.file);
+    std::sort(loaded.begin(), loaded.end());
+    EXPECT_EQ(loaded, (std::vector<std::string>{"B1.dds", "B2.dds", "B3.dds", "B4.dds"}));
+    // Each planet is a surface and a glow draw of its level's sphere.
+    const auto draws_of = [this](int level) {
+        return std::count(gfx.bufferDraws.begin(), gfx.bufferDraws.end(), planet_lod_meshes[level]->vertexBuffer);
+    };
+    EXPECT_EQ(draws_of(0), 4) << "bodies 0 and 5, drawn plainly";
+    EXPECT_EQ(draws_of(1), 2) << "body 1 at three radii";
+    EXPECT_EQ(draws_of(3), 6) << "bodies 2, 3 and 4 at ten radii";
     EXPECT_EQ(gfx.lights.size(), 5u) << "four body lights and the star's";
 }
 
@@ -209,7 +224,7 @@ TEST_F(RegionSceneTest, FieldsAndPhenomenaAreLeftToTheirSteps)
     view_mode = view_mode_tactical_map;
     draw_region_scene(&space);
     EXPECT_EQ(debris_member.keepalive_ms, 15000);
-    EXPECT_EQ(recorded_count("planet_draw"), 0);
+    EXPECT_EQ(planet_lod_meshes[0], nullptr) << "no planet drawn, so none of their meshes built";
 }
 
 TEST_F(RegionSceneTest, EachStepSetsTheViewOnceFromItsRange)

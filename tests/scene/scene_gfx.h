@@ -70,6 +70,9 @@ public:
 
     int loadTexture(const char* file, int, uint32_t flags, int, int) override;
     void drawIndexedUserPrimitives(const void*, int, int, const uint16_t*, int, int, bool) override { ++faceDraws; }
+    // Each buffer its own number, so a draw tells which buffer it drew.
+    int createVertexBuffer(int, int, uint32_t, int) override { return nextVertexBuffer++; }
+    void drawIndexed(int vertexBuffer, int, int, int, int, int, int, int) override { bufferDraws.push_back(vertexBuffer); }
 
     // Views 0 set up since the last clear.
     int sceneViewsSet() const;
@@ -83,6 +86,8 @@ public:
     int viewDepth = 0;
     int worldDepth = 0;
     int faceDraws = 0;
+    std::vector<int> bufferDraws;
+    int nextVertexBuffer = 1;
     bool sphereVisible = true;
     bool direct3d = false;
     // createLight fails while set.

@@ -157,3 +157,17 @@ bool save_canvas_tga(const Canvas& canvas, const std::filesystem::path& path)
         put_le(file, pixel, 4);
     return save_file(file, path);
 }
+
+bool save_canvas_dds(const Canvas& canvas, const std::filesystem::path& path)
+{
+    std::vector<uint8_t> file = {'D', 'D', 'S', ' '};
+    const uint32_t header[31] = {124, 0x100F /* caps, height, width, pitch, pixel format */,
+        static_cast<uint32_t>(canvas.height), static_cast<uint32_t>(canvas.width),
+        static_cast<uint32_t>(canvas.width) * 4, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32,
+        0x41 /* RGB with alpha */, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, 0x1000 /* a texture */, 0, 0, 0, 0};
+    for (const uint32_t word : header)
+        put_le(file, word, 4);
+    for (const uint32_t pixel : canvas.pixels)
+        put_le(file, pixel, 4);
+    return save_file(file, path);
+}

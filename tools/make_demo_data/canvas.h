@@ -38,3 +38,5 @@ void fill_box(Canvas& canvas, int x0, int y0, int x1, int y1, uint32_t argb);
 bool save_bmp(const Canvas& canvas, const std::filesystem::path& path);
 // A 32-bit TGA with alpha, rows stored from the top; false (reported) when it cannot be written.
 bool save_canvas_tga(const Canvas& canvas, const std::filesystem::path& path);
+// One level of A8R8G8B8 in a DDS file; false (reported) when it cannot be written.
+bool save_canvas_dds(const Canvas& canvas, const std::filesystem::path& path);

@@ -67,53 +67,6 @@ Canvas scorch_frame(int size, int frame, int frames)
     return canvas;
 }
 
-bool written(const std::ofstream& out, const fs::path& path)
-{
-    if (out)
-        return true;
-    std::fprintf(stderr, "make_demo_data: cannot write %s\n", path.c_str());
-    return false;
-}
-
-void write_bgra(std::ofstream& out, const Canvas& canvas)
-{
-    for (const uint32_t pixel : canvas.pixels) {
-        const char bgra[4] = {static_cast<char>(pixel & 0xFF), static_cast<char>(pixel >> 8 & 0xFF),
-            static_cast<char>(pixel >> 16 & 0xFF), static_cast<char>(pixel >> 24 & 0xFF)};
-        out.write(bgra, 4);
-    }
-}
-
-void put_u32(uint8_t* at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-// One level of A8R8G8B8 in a DDS file.
-bool save_dds(const Canvas& canvas, const fs::path& path)
-{
-    uint8_t header[128] = {'D', 'D', 'S', ' '};
-    put_u32(header + 4, 124);
-    put_u32(header + 8, 0x100F);  // caps, height, width, pitch, pixel format
-    put_u32(header + 12, static_cast<uint32_t>(canvas.height));
-    put_u32(header + 16, static_cast<uint32_t>(canvas.width));
-    put_u32(header + 20, static_cast<uint32_t>(canvas.width) * 4);
-    put_u32(header + 28, 1);
-    put_u32(header + 76, 32);
-    put_u32(header + 80, 0x41);  // RGB with alpha
-    put_u32(header + 88, 32);
-    put_u32(header + 92, 0xFF0000);
-    put_u32(header + 96, 0xFF00);
-    put_u32(header + 100, 0xFF);
-    put_u32(header + 104, 0xFF000000);
-    put_u32(header + 108, 0x1000);  // a texture
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(header), sizeof header);
-    write_bgra(out, canvas);
-    return written(out, path);
-}
-
 }  // namespace
 
 bool write_particle_art(const DemoDataDirs& dirs)
@@ -131,5 +84,5 @@ bool write_particle_art(const DemoDataDirs& dirs)
     return save_canvas_tga(radial_gradient(64, 0xFFD890, 1.5f), folder / "particle_fire1.tga") &&
            save_canvas_tga(radial_gradient(64, 0x8C8C8C, 1.0f), folder / "particle_smoke1.tga") &&
            save_canvas_tga(ribbon_profile(32, 64), folder / "lightning.tga") &&
-           save_dds(radial_gradient(128, 0xFFF4E0, 2.5f), folder / "SunFlare.dds");
+           save_canvas_dds(radial_gradient(128, 0xFFF4E0, 2.5f), folder / "SunFlare.dds");
 }

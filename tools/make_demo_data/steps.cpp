@@ -19,6 +19,7 @@
 #include "tools/make_demo_data/page_art_writer.h"
 #include "tools/make_demo_data/particle_art_writer.h"
 #include "tools/make_demo_data/picture_pages_writer.h"
+#include "tools/make_demo_data/planet_art_writer.h"
 #include "tools/make_demo_data/portrait_art_writer.h"
 #include "tools/make_demo_data/profile_art_writer.h"
 #include "tools/make_demo_data/region_writer.h"
@@ -51,6 +52,7 @@ const DemoDataStep steps[] = {
     {"animated models", write_demo_animations},
     {"flock models", write_flock_models},
     {"planet terrain maps", write_terrain_data},
+    {"planet textures", write_planet_art},
     {"HUD icon sheets and masks", write_hud_art},
     {"on-foot map face and icons", write_hud_map_art},
     {"mission files", write_missions},

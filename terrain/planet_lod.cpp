@@ -1,3 +1,0 @@
-#include "terrain/planet_lod.h"
-
-int target_planet_lod = 0;

@@ -1,0 +1,150 @@
+// A ringed planet from space on the OpenGL device: the globe covers its disc, the ring's bands
+// the annulus around it, and the background shows everywhere else.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/config_defaults.h"
+#include "core/config_mgr.h"
+#include "core/fixed_math.h"
+#include "core/palette.h"
+#include "core/region_table.h"
+#include "draw/bitmap_cache.h"
+#include "draw/camera_view.h"
+#include "objects/dynamic.h"
+#include "platform/gpu/device_types.h"
+#include "render/scene_light.h"
+#include "render/shader_mgr.h"
+#include "support/effect_files.h"
+#include "support/gl_renderer.h"
+#include "support/image_files.h"
+#include "terrain/planet_draw.h"
+#include "terrain/planet_sphere.h"
+#include "terrain/terrain_frame.h"
+#include "world/frame_clock.h"
+
+namespace {
+
+namespace gpu = platform::gpu;
+
+constexpr uint32_t globe_background = 0xFF0000FF;
+constexpr uint32_t globe_texture = 0xFF30C060;
+
+class PlanetPixelsTest : public test_support::GlRendererTest {
+protected:
+    void SetUp() override
+    {
+        test_support::copy_demo_effect_files(data);
+        data.write("TERRA.dds", test_support::tga_file(2, 2, std::vector<uint32_t>(4, globe_texture)));
+        GlRendererTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        sine_table_fill();
+        palette = base_palette;
+        config_mgr.setSettingTable(default_settings, default_setting_count);
+        ShaderMgr::instance()->loadEffects();
+        SceneLight* const light = SceneLight::instance();
+        std::copy(light->colour, light->colour + 3, saved_colour_);
+        std::copy(light->ambient, light->ambient + 3, saved_ambient_);
+        saved_direction_ = *light;
+        light->setDirection(dvVector(0.0f, 0.0f, -1.0f));
+        // All ambient: the surface shows its texture as it is.
+        for (int i = 0; i < 3; ++i) {
+            light->ambient[i] = 1.0f;
+            light->colour[i] = 0.0f;
+        }
+        view_origin = {};
+        game_minute = 0;
+        minute_ms_left = ms_per_game_minute;
+        surface_.name = "TERRA";
+        link_ = &surface_;
+        item_.links = &link_;
+        item_.link_count = 1;
+        item_.day_length = 1440;
+        item_.value_a = 150;
+        item_.value_b = 300;
+        space_.items = &item_;
+        space_.item_count = 1;
+        planet_.region = &space_;
+        planet_.radius = 1000.0f;
+        // Ten radii ahead of an eye looking down +z: the ring faces the eye.
+        planet_.orient.origin = {0.0, 0.0, 10000.0};
+        item_.object = &planet_;
+        gfx->setPerspective(60.0f, 100.0f, 100000.0f);
+        gfx->identityWorld();
+        gfx->setViewMatrix(dvMatrix());
+    }
+
+    void TearDown() override
+    {
+        planet_free();
+        planet_texture_cache_reset();
+        bitmap_free_all();
+        ShaderMgr::instance()->unloadEffects();
+        config_mgr.setSettingTable(nullptr, 0);
+        SceneLight* const light = SceneLight::instance();
+        std::copy(saved_colour_, saved_colour_ + 3, light->colour);
+        std::copy(saved_ambient_, saved_ambient_ + 3, light->ambient);
+        light->setDirection(saved_direction_);
+        GlRendererTest::TearDown();
+    }
+
+    std::vector<uint32_t> frame()
+    {
+        gfx->beginScene();
+        gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, globe_background, 1.0f, 0);
+        planet_draw(&planet_, 0, 1);
+        gfx->endScene();
+        return screen();
+    }
+
+    // Pixels from the screen's centre, at 60 degrees of view height.
+    static float pixelsPerUnit() { return (screen_h / 2.0f) / (10000.0f * std::tan(30.0f * 3.14159265f / 180.0f)); }
+
+    float saved_colour_[3] = {};
+    float saved_ambient_[3] = {};
+    dvVector saved_direction_;
+    region surface_;
+    region* link_ = nullptr;
+    region_item item_;
+    region space_;
+    dynamic planet_;
+};
+
+TEST_F(PlanetPixelsTest, ARingedGlobeFillsItsDiscAndRingAndNothingElse)
+{
+    ASSERT_NE(ShaderMgr::instance()->planetProgram, nullptr);
+    const std::vector<uint32_t> image = frame();
+    const float scale = pixelsPerUnit();
+    int disc = 0;
+    int disc_drawn = 0;
+    int ring = 0;
+    int ring_lit = 0;
+    int outside_lit = 0;
+    for (int y = 0; y < screen_h; ++y) {
+        for (int x = 0; x < screen_w; ++x) {
+            const float r = std::hypot(x + 0.5f - screen_w / 2.0f, y + 0.5f - screen_h / 2.0f) / scale;
+            const uint32_t pixel = image[static_cast<size_t>(y * screen_w + x)] & 0xFFFFFF;
+            const bool lit = pixel != (globe_background & 0xFFFFFF);
+            if (r < 900.0f) {
+                ++disc;
+                disc_drawn += lit ? 1 : 0;
+            } else if (r > 1600.0f && r < 2900.0f) {
+                ++ring;
+                ring_lit += lit ? 1 : 0;
+            } else if (r > 3200.0f) {
+                outside_lit += lit ? 1 : 0;
+            }
+        }
+    }
+    ASSERT_GT(disc, 100);
+    EXPECT_EQ(disc_drawn, disc) << "the planet covers its disc";
+    EXPECT_GT(ring_lit, ring * 9 / 10) << "the ring's bands around it";
+    EXPECT_EQ(outside_lit, 0) << "nothing beyond the ring";
+}
+
+}  // namespace
