@@ -30,6 +30,7 @@
 #include "terrain/terrain_view.h"
 #include "terrain/terrain_window.h"
 #include "terrain/trees.h"
+#include "terrain/water.h"
 #include "terrain/water_renderer.h"
 
 namespace gpu = platform::gpu;
@@ -53,26 +54,16 @@ void composite_capture()
     TerrainShaderSet::instance()->pte4DrawTerrainBlend();
 }
 
-int no_reflection_texture()
-{
-    return -1;
-}
-
-ShaderProgram* no_water_program()
-{
-    return nullptr;
-}
-
 }  // namespace
 
-// TODO(stand-in): clouds, water, the gas layers and the water's reflection target and program
-// are the terrain engine's still to come; until then the frame leaves them out.
+// TODO(stand-in): the clouds and the gas layers are the terrain engine's still to come; until
+// then the frame leaves them out.
 surface_scene_hooks surface_hooks = {
     update_terrain_camera,
     update_terrain_window,
     sky_dome_draw,
     nullptr,
-    nullptr,
+    pte2WaterHookDraw,
     pte2GroundDraw,
     nullptr,
     pte2SetPassStates,
@@ -84,8 +75,8 @@ surface_scene_hooks surface_hooks = {
     draw_region_objects,
     draw_region_effects,
     update_weather,
-    no_reflection_texture,
-    no_water_program,
+    water_reflection_texture,
+    water_program,
 };
 
 namespace {

@@ -12,6 +12,7 @@
 #include "terrain/pte_terrain.h"
 #include "terrain/pte_vegetation_lists.h"
 #include "terrain/trees.h"
+#include "terrain/water.h"
 
 void pte2Init()
 {
@@ -42,6 +43,8 @@ void pte2Shutdown()
     pte2ReleaseGrass();
     pte2ShutdownTrees();
     pte2ShutdownFlocks();
+    // Before the renderer goes, not at program end as the water's own objects would.
+    water_release();
     pte2FreePlanets();
     pte2FreeTypes();
     weather_table.clear();

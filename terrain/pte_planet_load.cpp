@@ -18,6 +18,7 @@
 #include "terrain/terrain_cells.h"
 #include "terrain/terrain_view.h"
 #include "terrain/terrain_window.h"
+#include "terrain/water.h"
 
 pte_planet_record* pte_planet = nullptr;
 pte_planet_type* pte_current_type = nullptr;

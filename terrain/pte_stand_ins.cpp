@@ -2,11 +2,10 @@
 
 #include "terrain/pte_terrain.h"
 
-// TODO(stand-in): the gas-giant layers, the haze object and the water hook load no textures and
-// draw nothing yet; a layer only raises the highest layer number that the planet load reads.
+// TODO(stand-in): the gas-giant layers and the haze object load no textures and draw nothing
+// yet; a layer only raises the highest layer number that the planet load reads.
 pte_gas_layer_state gas_layers{};
 uint8_t haze_has_cloud_map = 0;
-uint8_t water_hook_has_water = 0;
 
 void pte2SetLayer(int layer, const char* texture, float speed_1, float speed_2, uint32_t colour, int alpha,
     int enabled, int scale)
@@ -46,11 +45,7 @@ void pte2PlanetUnload()
 }
 
 
-// TODO(stand-in): the water and the clouds are not built yet.
-void water_init()
-{
-}
-
+// TODO(stand-in): the clouds are not built yet.
 void cloud_layer_init()
 {
 }

@@ -12,8 +12,8 @@
 #include "platform/gpu/device_types.h"
 #include "platform/gpu/effect.h"
 #include "render/gfx.h"
-#include "render/scene_light.h"
 #include "render/shader_program.h"
+#include "terrain/effect_params.h"
 #include "terrain/pte_climate.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_map_files.h"
@@ -56,14 +56,6 @@ int sky_channel(uint32_t colour, int shift)
 uint32_t sky_rgb(int r, int g, int b)
 {
     return static_cast<uint32_t>(r) << 16 | static_cast<uint32_t>(g) << 8 | static_cast<uint32_t>(b);
-}
-
-void sky_colour_floats(uint32_t colour, float out[4])
-{
-    out[0] = static_cast<float>(sky_channel(colour, 16)) / 255.0f;
-    out[1] = static_cast<float>(sky_channel(colour, 8)) / 255.0f;
-    out[2] = static_cast<float>(sky_channel(colour, 0)) / 255.0f;
-    out[3] = static_cast<float>(sky_channel(colour, 24)) / 255.0f;
 }
 
 sky_vertex sky_make_vertex(float x, float y, float z, uint32_t colour, float u, float v)
@@ -210,11 +202,12 @@ dvMatrix sky_ortho(float width, float height, float near, float far)
     return m;
 }
 
-void sky_store(const dvMatrix& m, float out[16], bool transposed)
+// Row by row: the sun's matrix is not transposed.
+void sky_store(const dvMatrix& m, float out[16])
 {
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column)
-            out[transposed ? column * 4 + row : row * 4 + column] = m.m[row][column];
+            out[row * 4 + column] = m.m[row][column];
     }
 }
 
@@ -238,30 +231,13 @@ void sky_draw_flat()
 
 void sky_set_effect(gpu::Effect& effect)
 {
-    float colour[4];
-    sky_colour_floats(sky_dome.sky_colour, colour);
-    effect.set_vector("SkyColor", colour);
-    sky_colour_floats(sky_dome.fog_colour, colour);
-    effect.set_vector("FogColor", colour);
-    const SceneLight* const light = SceneLight::instance();
-    dvVector d(light->x, light->y, light->z);
-    if (d.lengthSquared() > 0.0f)
-        d.normalize();
+    effect_set_colour(effect, "SkyColor", sky_dome.sky_colour);
+    effect_set_colour(effect, "FogColor", sky_dome.fog_colour);
+    const dvVector d = effect_set_sun(effect);
     float block[16];
-    sky_store(sky_ortho(2500.0f, 2500.0f, 0.5f, 100.0f) * sky_look_at(dvVector(d.y, d.z, d.x)), block, false);
+    sky_store(sky_ortho(2500.0f, 2500.0f, 0.5f, 100.0f) * sky_look_at(dvVector(d.y, d.z, d.x)), block);
     effect.set_matrix("SunMat", block);
-    dvMatrix world;
-    dvMatrix view;
-    dvMatrix projection;
-    renderer->getWorldMatrix(world);
-    renderer->getViewMatrix(view);
-    renderer->getProjectionMatrix(projection);
-    sky_store(projection * (view * world), block, true);
-    effect.set_matrix("ViewProj", block);
-    sky_store(world, block, true);
-    effect.set_matrix("World", block);
-    const float sun[4] = {d.y, d.z, d.x, 1.0f};
-    effect.set_vector("Sun", sun);
+    effect_set_world_view_proj(effect);
 }
 
 void sky_sampler_address(uint32_t mode)
