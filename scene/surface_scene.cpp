@@ -18,6 +18,7 @@
 #include "scene/region_effects.h"
 #include "scene/region_scene.h"
 #include "scene/weather.h"
+#include "terrain/clouds.h"
 #include "terrain/far_terrain.h"
 #include "terrain/flocks.h"
 #include "terrain/grass.h"
@@ -31,7 +32,6 @@
 #include "terrain/terrain_window.h"
 #include "terrain/trees.h"
 #include "terrain/water.h"
-#include "terrain/water_renderer.h"
 
 namespace gpu = platform::gpu;
 
@@ -56,13 +56,13 @@ void composite_capture()
 
 }  // namespace
 
-// TODO(stand-in): the clouds and the gas layers are the terrain engine's still to come; until
-// then the frame leaves them out.
+// TODO(stand-in): the gas layers are the terrain engine's still to come; until then the frame
+// leaves them out.
 surface_scene_hooks surface_hooks = {
     update_terrain_camera,
     update_terrain_window,
     sky_dome_draw,
-    nullptr,
+    pte2CloudHookDraw,
     pte2WaterHookDraw,
     pte2GroundDraw,
     nullptr,
@@ -194,7 +194,7 @@ void draw_reflected_objects(region* r, const frame3d& camera, bool* first_view, 
     }
     effects_manager.setCurrentProgram(program);
     ShaderMgr::instance()->setReflectionPass(true);
-    if (water_renderer.getReflection() >= reflect_objects_quality)
+    if (TerrainShaderSet::instance()->water_quality >= reflect_objects_quality)
         surface_hooks.region_objects(r, camera, first_view);
     ShaderMgr::instance()->setReflectionPass(false);
     effects_manager.setCurrentProgram(nullptr);
@@ -216,7 +216,7 @@ void draw_reflection(region* r, const frame3d& camera, bool* first_view, const s
         renderer->pushView();
         set_view(views.mirror);
         call(surface_hooks.sky_dome);
-        if (water_renderer.getReflection() >= reflect_clouds_quality)
+        if (TerrainShaderSet::instance()->water_quality >= reflect_clouds_quality)
             draw_clouds();
         renderer->popView();
     }

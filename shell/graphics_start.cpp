@@ -17,7 +17,7 @@
 #include "shell/game_main.h"
 #include "shell/window_size.h"
 #include "terrain/pte_interface.h"
-#include "terrain/water_renderer.h"
+#include "terrain/terrain_shader_set.h"
 
 namespace {
 
@@ -73,8 +73,8 @@ void apply_display_settings(bool set_gamma)
     effects_manager.setHyperspaceEffects(config_mgr.getHyperspaceFX());
     if (set_gamma && renderer != nullptr)
         static_cast<GfxD3D&>(*renderer).setGamma(gamma_value(config_mgr.getGamma()));
-    water_renderer.setCloudQuality(cloud_quality(config_mgr.getPteCloudQuality()));
-    water_renderer.setReflection(water_reflection(config_mgr.getWaterReflection()));
+    TerrainShaderSet::instance()->setCloudQuality(cloud_quality(config_mgr.getPteCloudQuality()));
+    TerrainShaderSet::instance()->setWaterQuality(water_reflection(config_mgr.getWaterReflection()));
     ShaderMgr::instance()->setQuality(lighting_quality(config_mgr.getLightingQuality()));
 }
 

@@ -1,4 +1,5 @@
 // Engine start-up and shutdown, in the order the engine's parts depend on each other.
+#include "terrain/clouds.h"
 #include "terrain/far_terrain.h"
 #include "terrain/fine_grid.h"
 #include "terrain/flocks.h"
@@ -43,8 +44,9 @@ void pte2Shutdown()
     pte2ReleaseGrass();
     pte2ShutdownTrees();
     pte2ShutdownFlocks();
-    // Before the renderer goes, not at program end as the water's own objects would.
+    // Before the renderer goes, not at program end as the water's and clouds' own objects would.
     water_release();
+    cloud_layer_release();
     pte2FreePlanets();
     pte2FreeTypes();
     weather_table.clear();

@@ -45,7 +45,3 @@ void pte2PlanetUnload()
 }
 
 
-// TODO(stand-in): the clouds are not built yet.
-void cloud_layer_init()
-{
-}

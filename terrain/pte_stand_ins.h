@@ -1,5 +1,5 @@
 // Entry points of the terrain engine's later stages that start-up, planet load, shutdown and the
-// window rebuild call: the gas and haze layers and clouds.
+// window rebuild call: the gas and haze layers.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,3 @@ void pte2LoadGasMap();
 void pte2PaintGasMap();
 void pte2CloudHookLoad(const char* texture);
 void pte2PlanetUnload();
-
-// Clouds.
-void cloud_layer_init();

@@ -1,14 +1,14 @@
 #include "terrain/terrain_frame.h"
 
+#include "terrain/clouds.h"
 #include "terrain/flocks.h"
 #include "terrain/grass.h"
 #include "terrain/trees.h"
 
-// TODO(stand-in): there is no cloud plane yet to switch.
 void pte_set_frame_options(bool grass, bool trees, bool flocks, bool cloud_plane)
 {
     grass_on = grass ? 1 : 0;
     trees_on = trees ? 1 : 0;
     flocks_on = flocks ? 1 : 0;
-    (void)cloud_plane;
+    haze_clouds_enabled = cloud_plane ? 1 : 0;
 }

@@ -25,6 +25,7 @@ public:
     void setUseBump(bool on) { use_bump = on && fade_bump != nullptr ? 1 : 0; }
     void setWeatherFactor(float factor) { weather_factor[0] = factor; }
     void setCloudQuality(int quality) { cloud_quality = quality; }
+    void setWaterQuality(int quality) { water_quality = quality; }
 
     ShaderProgram* fade_terrain = nullptr;
     ShaderProgram* fade = nullptr;

@@ -16,7 +16,6 @@
 #include "terrain/sky_dome.h"
 #include "terrain/terrain_shader_set.h"
 #include "terrain/terrain_view.h"
-#include "terrain/water_renderer.h"
 #include "tests/scene/scene_gfx.h"
 
 namespace {
@@ -126,8 +125,8 @@ protected:
         pte_planet = &planet;
         view_in_cell_u = 300.0f;
         view_in_cell_v = 500.0f;
-        saved_quality = water_renderer.getReflection();
-        water_renderer.setReflection(3);
+        saved_quality = TerrainShaderSet::instance()->water_quality;
+        TerrainShaderSet::instance()->setWaterQuality(3);
         TerrainShaderSet* const shaders = TerrainShaderSet::instance();
         saved_targets[0] = shaders->blend_target_a;
         saved_targets[1] = shaders->blend_target_b;
@@ -140,7 +139,7 @@ protected:
     {
         surface_hooks = saved_hooks;
         pte_planet = saved_planet;
-        water_renderer.setReflection(saved_quality);
+        TerrainShaderSet::instance()->setWaterQuality(saved_quality);
         TerrainShaderSet::instance()->blend_target_a = saved_targets[0];
         TerrainShaderSet::instance()->blend_target_b = saved_targets[1];
         night_vision_on = 0;
@@ -208,7 +207,7 @@ TEST_F(SurfaceSceneTest, TheFrameDrawsInItsOrderAboveUnderAndAtTheSeaAndOnGasPla
             reflection + " restore clear7 sky@S water@E clear2 states1 gas@S objects@E water@E effects weather"},
     };
     for (const Case& c : cases) {
-        water_renderer.setReflection(c.quality);
+        TerrainShaderSet::instance()->setWaterQuality(c.quality);
         type.gaseous = c.gaseous_type ? 1 : 0;
         planet.sky_layer = c.gaseous_flag ? 1 : 0;
         EXPECT_EQ(frame(c.height), c.trace) << c.what;

@@ -1,3 +1,0 @@
-#include "terrain/water_renderer.h"
-
-WaterRenderer water_renderer;
