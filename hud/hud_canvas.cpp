@@ -54,6 +54,8 @@ public:
         draw_text_font(text, x, y, align, font, colour, background, clip, shadow);
     }
 
+    int textWidth(int font, const char* text) override { return text_width_font(font, text); }
+
     void rect(int left, int top, int right, int bottom, int index, bool clip) override
     {
         draw_rect(left, top, right, bottom, index, clip);

@@ -37,6 +37,8 @@ public:
     virtual void textPalette(const char* text, int x, int y, int align, int font, uint32_t colours, bool clip) = 0;
     virtual void textFont(const char* text, int x, int y, int align, int font, uint32_t colour,
         uint32_t background, bool clip, bool shadow) = 0;
+    // Width in pixels of the text in the font.
+    virtual int textWidth(int font, const char* text) = 0;
 
     // Outline in a palette colour.
     virtual void rect(int left, int top, int right, int bottom, int index, bool clip) = 0;

@@ -1,9 +1,7 @@
 #include "hud/hud_panels.h"
 
-// TODO(stand-in): the target table and the hot-button and weapon read-outs are not built yet;
-// each draws nothing.
+// TODO(stand-in): the hot-button and weapon read-outs are not built yet; each draws nothing.
 
-void target_info_table_draw() {}
 void gun_aim_marks_draw() {}
 void status_readouts_draw() {}
 void weapon_panel_draw() {}

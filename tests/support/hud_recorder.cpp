@@ -1,6 +1,7 @@
 #include "support/hud_recorder.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace test_support {
 
@@ -183,6 +184,11 @@ void HudRecorder::bitmapCorners(const hud_point (&corners)[4], Bitmap* bitmap, f
     c.source = {srcLeft, srcTop, srcRight, srcBottom};
     c.mode = mode;
     c.colour = argb;
+}
+
+int HudRecorder::textWidth(int, const char* text)
+{
+    return static_cast<int>(std::strlen(text)) * text_pixels;
 }
 
 }  // namespace test_support

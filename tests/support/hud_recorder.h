@@ -47,6 +47,8 @@ public:
     HudRecorder(const HudRecorder&) = delete;
     HudRecorder& operator=(const HudRecorder&) = delete;
 
+    static constexpr int text_pixels = 6;
+
     std::vector<hud_call> calls;
     int flushes = 0;
 
@@ -64,6 +66,8 @@ public:
     void textPalette(const char* text, int x, int y, int align, int font, uint32_t colours, bool clip) override;
     void textFont(const char* text, int x, int y, int align, int font, uint32_t colour, uint32_t background,
         bool clip, bool shadow) override;
+    // Every character is text_pixels wide.
+    int textWidth(int font, const char* text) override;
     void rect(int left, int top, int right, int bottom, int index, bool clip) override;
     void fillRect(int x1, int y1, int x2, int y2, uint32_t argb, bool clip) override;
     void fillQuad(uint32_t argb, const PolyPoint& p1, const PolyPoint& p2, const PolyPoint& p3,

@@ -15,6 +15,7 @@ public:
     void shadedTriangle(const hud_pen&, int, int, uint32_t, int, int, uint32_t, int, int, uint32_t) override {}
     void textPalette(const char*, int, int, int, int, uint32_t, bool) override {}
     void textFont(const char*, int, int, int, int, uint32_t, uint32_t, bool, bool) override {}
+    int textWidth(int, const char*) override { return 0; }
     void rect(int, int, int, int, int, bool) override {}
     void fillRect(int, int, int, int, uint32_t, bool) override {}
     void fillQuad(uint32_t, const PolyPoint&, const PolyPoint&, const PolyPoint&, const PolyPoint&) override {}
