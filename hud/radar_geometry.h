@@ -11,3 +11,6 @@ void radar_grid_draw(int left, int right, int top, int bottom, int colour);
 // the page at the craft's map scale (x right, y up) and, when shade is given, its brightness step
 // 0..63: brighter below, darker above.
 vec3d& radar_project(vec3d& view, int& x, int& y, int* shade, const vec3d& world, const frame3d& frame);
+// The outlines of the loaded planet's map zones and of the scenes placed in them around the
+// craft, at the craft's map scale.
+void radar_surface_blocks_draw(int left, int right, int top, int bottom, const frame3d& frame);

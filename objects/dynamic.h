@@ -223,7 +223,7 @@ struct dynamic_base {
     uint8_t race = 0;
     uint8_t side = 0;
     uint8_t disabled = 0;
-    uint8_t radar_blip = 0;
+    uint8_t radar_mark = 0;
     object_group_member* group_member = nullptr;
     dvModel* model_instance = nullptr;
     vec3d base_vec_a{};

@@ -141,7 +141,7 @@ void dynamic_base::place_in_region(::region* where, int type_index, object_group
     objdef_index = static_cast<int16_t>(type_index);
     status = STATUS_ACTIVE;
     hit_points = 255;
-    radar_blip = 0;
+    radar_mark = 0;
     group_member = nullptr;
     reserved_e = 0;
     reserved_f = 0;

@@ -105,7 +105,7 @@ void dynamic_fields(V& v, D& d)
     v(123, d.race);
     v(124, d.side);
     v(125, d.disabled);
-    v(126, d.radar_blip);
+    v(126, d.radar_mark);
     v(127, d.group_member);
     v(131, d.model_instance);
     v(135, d.base_vec_a);

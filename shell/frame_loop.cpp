@@ -50,7 +50,6 @@
 int frame_exit_code = frames_running;
 int klaxon_count = 0;
 int radar_beep_ms = 0;
-int contact_refresh_ms = 0;
 char screen_reason[screen_reason_size] = {};
 unsigned char screenshot_requested = 0;
 int photo_counter = 0;
@@ -285,13 +284,13 @@ void count_down_world_timers()
 {
     count_down(hazard_warning_ms);
     count_down(screen_flash_ms);
-    const int before = contact_refresh_ms;
-    contact_refresh_ms -= frame_ms;
-    if (before > contact_rebuild_mark_ms && contact_refresh_ms <= contact_rebuild_mark_ms &&
+    const int before = radar_ping_timer_ms;
+    radar_ping_timer_ms -= frame_ms;
+    if (before > contact_rebuild_mark_ms && radar_ping_timer_ms <= contact_rebuild_mark_ms &&
         view_mode != view_mode_tactical_map && player_craft != nullptr && is_surface(player_craft->region))
         contact_count = -1;
-    if (contact_refresh_ms < 0)
-        contact_refresh_ms = contact_refresh_period_ms;
+    if (radar_ping_timer_ms < 0)
+        radar_ping_timer_ms = contact_refresh_period_ms;
 }
 
 void game_over(int status, const char* reason)
@@ -342,10 +341,10 @@ void advance_surface_sweeps(region* where)
     const int mode = control != nullptr ? control->radar_range_mode : 0;
     const int step = frame_ms / (mode == 2 || mode == 3 ? surface_sweep_fast_divisor : surface_sweep_divisor) + 1;
     for (dynamic* object = where->objects; object != nullptr; object = object->next) {
-        if (object->radar_blip == 0)
+        if (object->radar_mark == 0)
             continue;
-        const int sweep = object->radar_blip + step;
-        object->radar_blip = static_cast<uint8_t>(sweep > 255 ? 0 : sweep);
+        const int sweep = object->radar_mark + step;
+        object->radar_mark = static_cast<uint8_t>(sweep > 255 ? 0 : sweep);
     }
 }
 

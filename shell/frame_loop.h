@@ -18,8 +18,6 @@ extern int frame_exit_code;
 // Sounds of the klaxon still to play; countdown to the next radar beep.
 extern int klaxon_count;
 extern int radar_beep_ms;
-// Countdown of the contact colour refresh.
-extern int contact_refresh_ms;
 
 // A reason handed to the comm-link screen ("K", "D", "R", "S", "M", "T").
 inline constexpr int screen_reason_size = 68;

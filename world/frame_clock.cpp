@@ -17,6 +17,7 @@ float settle_factor = 0.0f;
 
 uint32_t frame_state_bits = 0;
 int hud_blink_phase = 0;
+int radar_ping_timer_ms = 0;
 
 int hud_alert_timers[hud_alert_timer_count] = {};
 int hud_alert_bits = 0;

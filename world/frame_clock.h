@@ -28,6 +28,8 @@ extern float settle_factor;  // climbs by 0.01 a pass up to exactly 1.0
 // +1 per 100 ms of unpaused game time; hud_blink_phase is 1 while it is 0 or 1 modulo 4.
 extern uint32_t frame_state_bits;
 extern int hud_blink_phase;
+// The radar's 2000 ms sweep and ping cycle, counted down by the frame loop.
+extern int radar_ping_timer_ms;
 
 // Countdowns in ms; when one runs out, its bit of hud_alert_bits is cleared.
 inline constexpr int hud_alert_timer_count = 4;
