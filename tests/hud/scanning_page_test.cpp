@@ -1,0 +1,132 @@
+// The scanning page and the object view panel: no target, the scanning bar, the manifest's
+// paging, the hyperspace countdown and the shield the drawing must leave alone.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "hud/mfd_pages.h"
+#include "hud/object_names.h"
+#include "hud/object_view.h"
+#include "objects/craft_control.h"
+#include "objects/dynamic.h"
+#include "objects/player_target.h"
+#include "sensor_fixture.h"
+#include "support/hud_recorder.h"
+#include "support/screen_size.h"
+#include "world/anomalies.h"
+#include "world/frame_clock.h"
+#include "world/object_groups.h"
+
+namespace {
+
+using sensor_test::SensorFixture;
+using test_support::hud_op;
+
+constexpr int scan_left = 444;
+constexpr int scan_right = 635;
+constexpr int scan_top = 346;
+constexpr int scan_bottom = 475;
+
+TEST(ManifestPagesTest, PagesCoverTheEntriesAndTheStoredPageStaysAmongThem)
+{
+    struct Case {
+        int entries;
+        int rows;
+        int page;
+        int pages_after;
+        int page_after;
+    };
+    const Case cases[] = {
+        {25, 10, 7, 3, 2},
+        {20, 10, 1, 2, 1},
+        {0, 10, 3, 1, 0},
+        {3, 0, 1, 3, 1},   // a panel too small for a row pages one entry at a time
+        {5, 10, -4, 1, 0},  // a negative page from a save goes to the first
+    };
+    for (const Case& c : cases) {
+        const int pages = manifest_page_count(c.entries, c.rows);
+        EXPECT_EQ(pages, c.pages_after) << c.entries << "/" << c.rows;
+        EXPECT_EQ(manifest_page_clamp(c.page, pages), c.page_after) << c.entries << "/" << c.rows;
+    }
+}
+
+class ScanningPageTest : public SensorFixture {
+protected:
+    void TearDown() override
+    {
+        control().target = nullptr;
+        player_target = nullptr;
+        blink_on = 0;
+    }
+
+    dynamic* target_ahead()
+    {
+        dynamic* const object = make(test_support::SENSOR_FIGHTER, {5000, 0, 0});
+        object->model_group = &group;
+        control().target = object;
+        return object;
+    }
+
+    test_support::ScreenSizeScope screen{640, 480};
+    test_support::HudRecorder recorder;
+    object_group group{};
+};
+
+TEST_F(ScanningPageTest, WithoutATargetThePageSaysSo)
+{
+    scanning_page_draw(scan_left, scan_right, scan_top, scan_bottom, false);
+    EXPECT_NE(recorder.text("HUD_NO_TARGET"), nullptr);
+}
+
+TEST_F(ScanningPageTest, AnUnidentifiedTargetShowsTheScanningBar)
+{
+    dynamic* const object = target_ahead();
+    object->ident = 0x7fffff / 2;
+    scanning_page_draw(scan_left, scan_right, scan_top, scan_bottom, false);
+    EXPECT_NE(recorder.text("HUD_SCANNING"), nullptr);
+    EXPECT_NE(recorder.text("49%"), nullptr);
+    // Half of the bar inside the outline, 4 pixels in on either side.
+    const auto bars = recorder.of(hud_op::fill_rect);
+    ASSERT_FALSE(bars.empty());
+    EXPECT_EQ(bars.back().at[2], scan_left + 4 + (scan_right - scan_left - 8) * 49 / 100);
+    EXPECT_EQ(recorder.text("HUD_NO_TARGET"), nullptr);
+}
+
+TEST_F(ScanningPageTest, AnIdentifiedTargetIsNamedAndItsShieldIsLeftAsItWas)
+{
+    dynamic* const object = target_ahead();
+    object->shield_max = 100;
+    object->shield = 250;  // overcharged: the gauge shows it full
+    scanning_page_draw(scan_left, scan_right, scan_top, scan_bottom, false);
+    EXPECT_EQ(recorder.text("HUD_SCANNING"), nullptr);
+    EXPECT_NE(recorder.text(object_display_name(object)), nullptr);
+    EXPECT_NE(recorder.text("S"), nullptr);
+    EXPECT_EQ(object->shield, 250);
+}
+
+TEST_F(ScanningPageTest, AnObjectInHyperspaceCountsDownToItsExit)
+{
+    dynamic* const object = target_ahead();
+    anomaly transit;
+    transit.duration = 4000000;
+    transit.elapsed = 4000000 - (3600000 + 2 * 60000 + 5000);
+    object->anomaly = &transit;
+    scanning_page_draw(scan_left, scan_right, scan_top, scan_bottom, false);
+    EXPECT_NE(recorder.text("  ETA: 1:02:05  "), nullptr);
+    recorder.clear();
+    blink_on = 1;
+    scanning_page_draw(scan_left, scan_right, scan_top, scan_bottom, false);
+    EXPECT_NE(recorder.text("  ETA: 1 02 05  "), nullptr);
+    object->anomaly = nullptr;
+}
+
+TEST_F(ScanningPageTest, AnEnemysStoresAreNotShown)
+{
+    target_ahead();
+    scanning_page_draw(scan_left, scan_right, scan_top, scan_bottom, true);
+    EXPECT_NE(recorder.text("HUD_NO_STORES_INFO"), nullptr);
+    EXPECT_EQ(recorder.text("HUD_CARGO_MANIFEST"), nullptr);
+}
+
+}  // namespace
