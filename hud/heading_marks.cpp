@@ -1,5 +1,6 @@
 #include "hud/heading_marks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,8 +42,7 @@ bool marks_strip_offset(const vec3d& relative, int half_width, int per_ten_degre
     vec3d flat = relative;
     flat.z = 0.0;
     vec3d_normalize(flat, flat);
-    const double sine = flat.y * 2147483648.0;
-    int angle = fixed_asin(static_cast<int32_t>(sine >= 2147483647.0 ? 2147483647.0 : sine));
+    int angle = marks_asin(flat.y);
     if (flat.x < 0.0)
         angle = angle < 0 ? -marks_half_turn : marks_half_turn;
     offset = angle * per_ten_degrees / marks_ten_degrees;
@@ -108,6 +108,13 @@ void marks_region_text(char* out, int size, const region& where)
 void marks_text(const char* text, int x, int y, int align, bool clip)
 {
     hud_target().textPalette(text, x, y, align, 0, static_cast<uint32_t>(hud_colour()), clip);
+}
+
+int marks_asin(double value)
+{
+    // 1.0 itself would not fit the 2^31 scale.
+    const double scaled = std::clamp(value * 2147483648.0, -2147483647.0, 2147483647.0);
+    return fixed_asin(static_cast<int32_t>(scaled));
 }
 
 int heading_degrees(int heading)

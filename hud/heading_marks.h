@@ -19,6 +19,9 @@ inline constexpr int strip_pixels_per_ten = 32;
 // Text in the HUD colour; clipped to the 2-D viewport when asked.
 void marks_text(const char* text, int x, int y, int align, bool clip = false);
 
+// The arcsine of a value from -1 to 1 in 16-bit binary angle units (0x4000 is a quarter turn).
+int marks_asin(double value);
+
 // Whole degrees 0-359 of a 16-bit binary angle, rounded.
 int heading_degrees(int heading);
 // The heading read-out "%d" at (x, y), aligned as given, in the HUD colour.

@@ -110,8 +110,7 @@ hud_point map_rim_icon_draw(float x, float y, float a, float b, const texel_rect
     vec3d flat = relative;
     flat.z = 0.0;
     vec3d_normalize(flat, flat);
-    const double sine = flat.x * 2147483648.0;
-    int angle = fixed_asin(static_cast<int32_t>(sine >= 2147483647.0 ? 2147483647.0 : sine));
+    int angle = marks_asin(flat.x);
     if (flat.y > 0.0)
         angle = 0x8000 - angle;
     const int direction = angle + 0x8000;
