@@ -16,6 +16,7 @@
 #include "support/image_files.h"
 #include "terrain/clouds.h"
 #include "terrain/terrain_shader_set.h"
+#include "terrain/pte_terrain.h"
 #include "terrain/terrain_view.h"
 #include "world/frame_clock.h"
 
@@ -35,6 +36,7 @@ protected:
             {"cloudsRGB.tga", picture_}});
         ASSERT_NO_FATAL_FAILURE(startRenderer());
         saved_quality_ = TerrainShaderSet::instance()->cloud_quality;
+        terrain.map_width = 0;  // no planet loaded: the ground under every puff is sea level
         view_abs_cell_u = view_abs_cell_v = 0;
         cloud_last_cell_u = cloud_last_cell_v = 0;
         game_minute = 100;
