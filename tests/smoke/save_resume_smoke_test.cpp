@@ -72,12 +72,11 @@ TEST(SaveResumeSmoke, TheMenuWritesTheSaveAndTheNextRunResumesFromIt)
     ASSERT_TRUE(run.start_at_menu());
     run.script().press_key(scan::l);
     ASSERT_TRUE(run.wait_for_log("Leaving restart()")) << run.dir().read("game_debug.log");
-    std::this_thread::sleep_for(5s);
+    EXPECT_TRUE(run.wait_for_log("after elapse_time")) << "no frame ran after the resume";
     const std::string log = run.dir().read("game_debug.log");
     EXPECT_TRUE(logs_line(log, "Loaded ", "save/player.sav")) << log;
     EXPECT_EQ(log.find("Starting at WP"), std::string::npos) << "the scenario start ran again";
     const std::string resumed = log.substr(log.find("Leaving restart()"));
-    EXPECT_NE(resumed.find("after elapse_time"), std::string::npos) << "no frame ran after the resume";
     EXPECT_EQ(resumed.find(alarm), std::string::npos) << resumed;
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
