@@ -63,11 +63,21 @@ bool DemoGameRun::wait_for_log(const std::string& text) const
 
 bool DemoGameRun::start_new_profile(const std::string& name) const
 {
+    return open_new_profile_form(name) && accept_new_profile();
+}
+
+bool DemoGameRun::open_new_profile_form(const std::string& name) const
+{
     script_->press_key(scan::r);
     if (!wait_for_frame(shows_front_end_page))
         return false;
     script_->click(132, 170);
     script_->type(name);
+    return true;
+}
+
+bool DemoGameRun::accept_new_profile() const
+{
     script_->click(134, 704);
     if (!wait_for_new_frame(shows_front_end_page))
         return false;

@@ -62,6 +62,10 @@ public:
     // From the main menu: R, the first empty profile place, the name typed and OK, then the first
     // scenario accepted; true once the world has been built ("Leaving restart()").
     bool start_new_profile(const std::string& name) const;
+    // Its two halves, for a test that fills in more of the form between them: R, the first empty
+    // place and the name typed (false when the page did not show); then OK and the first scenario.
+    bool open_new_profile_form(const std::string& name) const;
+    bool accept_new_profile() const;
 
     // Q on the main menu; the exit code.
     int quit_from_menu();
