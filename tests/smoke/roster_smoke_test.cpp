@@ -27,11 +27,33 @@ constexpr int menu_strip_y = 60;
 constexpr int flight_row_y = 142;
 constexpr int roster_row_y = 262;
 
+// The pixels of a front-end page at 1024 x 768; width 0 for any other frame.
+test_support::FramePixels page_pixels(const std::string& ppm)
+{
+    test_support::FramePixels pixels = test_support::frame_pixels(ppm);
+    if (!test_support::shows_front_end_page(ppm) || pixels.width < 1024 || pixels.height < 768)
+        pixels.width = 0;
+    return pixels;
+}
+
+// Light grey or white (text) pixels within the rectangle.
+size_t light_pixels(const test_support::FramePixels& pixels, size_t left, size_t top, size_t right, size_t bottom)
+{
+    size_t light = 0;
+    for (size_t y = top; y < bottom; ++y) {
+        for (size_t x = left; x < right; ++x) {
+            const unsigned char* const p = pixels.at(x, y);
+            light += p[0] > 150 && p[1] > 150 && p[2] > 150;
+        }
+    }
+    return light;
+}
+
 // The screen menu unrolled down to its last row: the rows' green over the page's own.
 bool shows_screen_menu(const std::string& ppm)
 {
-    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
-    if (!test_support::shows_front_end_page(ppm) || pixels.width < 1024 || pixels.height < 768)
+    const test_support::FramePixels pixels = page_pixels(ppm);
+    if (pixels.width == 0)
         return false;
     const unsigned char* const row = pixels.at(640, 335);
     const unsigned char* const page = pixels.at(20, 20);
@@ -52,33 +74,17 @@ bool shows_row_lit(const std::string& ppm, int y)
 // The roster's statistics block: light text on the left of the page, which the log page leaves dark.
 bool shows_roster_statistics(const std::string& ppm)
 {
-    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
-    if (!test_support::shows_front_end_page(ppm) || pixels.width < 1024 || pixels.height < 768)
-        return false;
-    size_t light = 0;
-    for (size_t y = 136; y < 400; ++y) {
-        for (size_t x = 41; x < 512; ++x) {
-            const unsigned char* const p = pixels.at(x, y);
-            light += p[0] > 150 && p[1] > 150 && p[2] > 150;
-        }
-    }
-    return light > 1000;
+    const test_support::FramePixels pixels = page_pixels(ppm);
+    return pixels.width != 0 && light_pixels(pixels, 41, 136, 512, 400) > 1000;
 }
 
 // The new-profile form's career list open below its arrow: its rows' text over the form's black.
 bool shows_career_list(const std::string& ppm)
 {
-    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
-    if (!test_support::shows_front_end_page(ppm) || pixels.width < 1024 || pixels.height < 768)
-        return false;
-    size_t light = 0;
-    for (size_t y = static_cast<size_t>(commander_row_y) - 6; y < static_cast<size_t>(commander_row_y) + 6; ++y) {
-        for (size_t x = static_cast<size_t>(career_arrow_x) + 10; x < 560; ++x) {
-            const unsigned char* const p = pixels.at(x, y);
-            light += p[0] > 150 && p[1] > 150 && p[2] > 150;
-        }
-    }
-    return light > 40;
+    const test_support::FramePixels pixels = page_pixels(ppm);
+    constexpr size_t left = career_arrow_x + 10;
+    constexpr size_t top = commander_row_y - 6;
+    return pixels.width != 0 && light_pixels(pixels, left, top, 560, top + 12) > 40;
 }
 
 // From the main menu: R, the first profile place, the name typed, COMMANDER chosen from the career
