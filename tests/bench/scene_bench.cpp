@@ -5,7 +5,7 @@
 // Measured (sanitized Debug build, Mesa, 1024 x 768, loaded machine): empty frame 18-32 ms, scene
 // frame 26-45 ms, ratio 1.42-1.43, all 100 ships drawn ("ships_drawn"). About 1054 allocations per
 // scene frame once warm: traced, every one is made inside the software GL driver (buffer uploads
-// and draws), none in the game's own draw path.
+// and draws), none in the game's own draw path (tests/scene's warm-frame test counts that).
 // The same scene frame through the HDR chain against it drawn straight to the back buffer.
 #include <benchmark/benchmark.h>
 

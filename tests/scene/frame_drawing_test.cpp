@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "ai/item_manager.h"
+#include "core/file_layer.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "draw/g2d_text.h"
@@ -13,6 +14,7 @@
 #include "hud/cockpit_zoom.h"
 #include "hud/hud_layout.h"
 #include "menus/command_state.h"
+#include "model/dv_model.h"
 #include "model/model_file.h"
 #include "render/loader_threads.h"
 #include "render/shader_mgr.h"
@@ -191,13 +193,13 @@ TEST_F(FrameDrawingTest, AWarmFrameOfARegionWithShipsAllocatesNothing)
     test_support::copy_demo_effect_files(data);
     test_support::copy_demo_files(data, "Models", {"DEMOSHIP.3D", "DEMOSHIP.bmp"});
     const test_support::ScopedWorkingDir here(data.path());
+    ASSERT_TRUE(fsmgr_init());
     const HostServices saved = host_services;
     host_services.read_model_file = model_read_file;
     host_services.free_model = model_free;
     preload_done = false;
     game->startLoaderThreads("Models", false);
     game->startLoaderThreads("Models", true);
-    view_mode = 1;
     frame3d_identity(player_craft->orient);
     object_group* const ships_group = group_newest;  // the last group before the ships'
     for (int i = 0; i < 6; ++i) {
@@ -222,11 +224,17 @@ TEST_F(FrameDrawingTest, AWarmFrameOfARegionWithShipsAllocatesNothing)
     game->flip(-1, 0, 0);
     draw_all();
     game->flip(-1, 0, 0);
+    // The device's own list of buffer locks keeps the room the warm frames gave it.
+    device->clear_vertex_locks();
     const long before = test_support::allocations_on_this_thread();
     draw_all();
     EXPECT_EQ(test_support::allocations_on_this_thread() - before, 0);
-    for (dynamic* ship = sol_->objects; ship != nullptr; ship = ship->next)
-        EXPECT_TRUE(ship == player_craft || ship->model_instance != nullptr) << "every ship has its clone";
+    int drawn = 0;
+    for (dynamic* ship = sol_->objects; ship != nullptr; ship = ship->next) {
+        const dvModel* const model = ship->model_instance;
+        drawn += model != nullptr && model->drawMatrix.m[3][2] != 0.0f ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, 6) << "a drawn model keeps the world matrix of its draw, 200 m ahead";
     test_support::free_region_objects(sol_);
     sol_->insert_object(player_craft, nullptr);
     game->stopLoaderThreads();
@@ -234,6 +242,7 @@ TEST_F(FrameDrawingTest, AWarmFrameOfARegionWithShipsAllocatesNothing)
     ShaderMgr::instance()->renderQueue.clear();
     preload_done = false;
     host_services = saved;
+    fsmgr_shutdown();
 }
 
 using FrameDrawingDeathTest = FrameDrawingTest;
