@@ -36,7 +36,7 @@ constexpr int galaxy_scroll_step = 8;
 constexpr int help_font = 0;
 constexpr int help_align_centre = 8;
 constexpr uint32_t help_colour = 15;
-// Dark text over the full-height key pictures, whose top is light.
+// Full-height pictures (1024 pixels) take the help line in colour 0.
 constexpr uint32_t help_colour_on_tall_page = 0;
 constexpr int tall_page_height = 1024;
 constexpr int blend_opaque = 4;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -38,6 +39,26 @@ struct Draw {
         Vertex v;
         std::memcpy(&v, vertices.data() + i * sizeof(Vertex), sizeof(Vertex));
         return v;
+    }
+
+    // The screen rectangle the triangles of screen vertices cover.
+    struct Bounds {
+        float left = 1e9f;
+        float top = 1e9f;
+        float right = -1e9f;
+        float bottom = -1e9f;
+    };
+    Bounds screenBounds() const
+    {
+        Bounds b;
+        for (int i = 0; i < primitives * 3; ++i) {
+            const GfxVertexTM v = vertex<GfxVertexTM>(i);
+            b.left = std::min(b.left, v.x);
+            b.right = std::max(b.right, v.x);
+            b.top = std::min(b.top, v.y);
+            b.bottom = std::max(b.bottom, v.y);
+        }
+        return b;
     }
 };
 
@@ -138,8 +159,8 @@ public:
         loads.emplace_back(file);
         return missingTexture ? -1 : 40;
     }
-    int textureWidth(int) const override { return 64; }
-    int textureHeight(int) const override { return 32; }
+    int textureWidth(int) const override { return loadedWidth; }
+    int textureHeight(int) const override { return loadedHeight; }
     void setMaterial(const platform::gpu::Material* material) override { materials.push_back(material); }
 
     void drawText(const char* text, int x, int y, uint32_t colour, int hAlign, int vAlign, const GfxClipRect* clip,
@@ -186,6 +207,8 @@ public:
     bool failLocks = false;
     bool failTextures = false;
     bool missingTexture = false;
+    int loadedWidth = 64;  // the size of every texture loaded from a file
+    int loadedHeight = 32;
     std::vector<Draw> draws;
     int boundTexture = -1;
     std::map<std::pair<int, int>, uint32_t> stageStates;

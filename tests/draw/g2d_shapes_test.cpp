@@ -251,18 +251,11 @@ TEST_F(ShapesTest, DirectImagesCoverBothEndsAndRestoreTheirStates)
     EXPECT_EQ(d.primitives, 2);
     EXPECT_EQ(d.destBlend, blend_inv_src_alpha);
     EXPECT_EQ(d.cull, gpu::cull_none);
-    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-    for (int i = 0; i < 6; ++i) {
-        const GfxVertexTM v = d.vertex<GfxVertexTM>(i);
-        minX = std::min(minX, v.x);
-        maxX = std::max(maxX, v.x);
-        minY = std::min(minY, v.y);
-        maxY = std::max(maxY, v.y);
-    }
-    EXPECT_EQ(minX, 0.0f);
-    EXPECT_EQ(maxX, 10.0f);
-    EXPECT_EQ(minY, 10.0f);
-    EXPECT_EQ(maxY, 20.0f);
+    const Draw::Bounds covered = d.screenBounds();
+    EXPECT_EQ(covered.left, 0.0f);
+    EXPECT_EQ(covered.right, 10.0f);
+    EXPECT_EQ(covered.top, 10.0f);
+    EXPECT_EQ(covered.bottom, 20.0f);
     EXPECT_FLOAT_EQ(d.vertex<GfxVertexTM>(0).u, 0.1f);
     EXPECT_FLOAT_EQ(d.vertex<GfxVertexTM>(2).u, 0.998f);
 

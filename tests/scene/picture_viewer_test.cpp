@@ -4,14 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "draw/bitmap_cache.h"
 #include "draw/fake_gfx.h"
-#include "draw/g2d_batch.h"
 
 namespace {
 
@@ -29,31 +27,14 @@ int scripted_viewer_key()
     return code;
 }
 
-// Pages of a chosen size; flips are counted as frames.
-class ViewerGfx : public draw_test::FakeGfx {
-public:
-    int textureWidth(int) const override { return pageWidth; }
-    int textureHeight(int) const override { return pageHeight; }
-    void flip(int, int, int) override { ++flips; }
-
-    int pageWidth = 1000;
-    int pageHeight = 768;
-    int flips = 0;
-};
-
-class PictureViewerTest : public ::testing::Test {
+// Each viewer frame clears the screen once.
+class PictureViewerTest : public draw_test::DrawTest {
 protected:
     void SetUp() override
     {
-        renderer = &gfx;
-        screen_width = 1024;
-        screen_height = 768;
-        set_viewport(0, 0, 1023, 767);
-        draw_test::reset_batch_type<g2d_batch_t>();
-        draw_test::reset_batch_type<g2d_batch_tm>();
-        draw_test::reset_batch_type<g2d_batch_p>();
-        draw_test::reset_batch_type<g2d_batch_1>();
-        g2d_poly_alpha::bitmap = nullptr;
+        DrawTest::SetUp();
+        gfx.loadedWidth = 1000;
+        gfx.loadedHeight = 768;
         picture_viewer_read_key = scripted_viewer_key;
         viewer_keys.clear();
         viewer_pages_at_read.clear();
@@ -65,12 +46,10 @@ protected:
     {
         picture_viewer_open = 0;
         galaxy_map_open = 0;
-        bitmap_free_all();
-        texture_tree_free();
+        DrawTest::TearDown();
         picture_page_bitmap = nullptr;
         galaxy_map_bitmap = nullptr;
         picture_viewer_read_key = nullptr;
-        renderer = nullptr;
     }
 
     // Opens the viewer on count pages without running its loop.
@@ -80,8 +59,6 @@ protected:
         picture_page_count = count;
         picture_viewer_open = 1;
     }
-
-    ViewerGfx gfx;
 };
 
 TEST_F(PictureViewerTest, PageKeysStayWithinTheSetAndClosingStartsOverAtPageOne)
@@ -131,7 +108,7 @@ TEST_F(PictureViewerTest, KeysPressedBeforeOpeningAreDiscarded)
     EXPECT_EQ(picture_page, 1);
     // Three reads discard, then one per frame: page 1, 2 (a pass without a key), 2, 3.
     EXPECT_EQ(viewer_pages_at_read, (std::vector<int>{1, 1, 1, 1, 2, 2, 3}));
-    EXPECT_EQ(gfx.flips, 4);
+    EXPECT_EQ(gfx.clears.size(), 4u);
     EXPECT_EQ(gfx.loads.front(), "game_keys_01.png");
 }
 
@@ -142,7 +119,7 @@ TEST_F(PictureViewerTest, WithoutAKeyReaderAViewerShowsOneFrameAndCloses)
     galaxy_map_show();
     EXPECT_EQ(picture_viewer_open, 0);
     EXPECT_EQ(galaxy_map_open, 0);
-    EXPECT_EQ(gfx.flips, 2);
+    EXPECT_EQ(gfx.clears.size(), 2u);
 }
 
 TEST_F(PictureViewerTest, APageIsCentredWithTheHelpLineAboveIt)
@@ -162,7 +139,7 @@ TEST_F(PictureViewerTest, APageIsCentredWithTheHelpLineAboveIt)
         gfx.draws.clear();
         gfx.texts.clear();
         gfx.clears.clear();
-        gfx.pageHeight = c.height;
+        gfx.loadedHeight = c.height;
         gfx.missingTexture = c.missing;
         viewer_keys = {0, 35};
         picture_pages_show("game_keys_", ".png", 6, 700);
@@ -181,19 +158,12 @@ TEST_F(PictureViewerTest, APageIsCentredWithTheHelpLineAboveIt)
         ASSERT_EQ(gfx.draws.size(), 1u);
         const draw_test::Draw& page = gfx.draws[0];
         EXPECT_EQ(page.texture, 40);
-        float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
-        for (int i = 0; i < page.primitives * 3; ++i) {
-            const GfxVertexTM v = page.vertex<GfxVertexTM>(i);
-            left = std::min(left, v.x);
-            right = std::max(right, v.x);
-            top = std::min(top, v.y);
-            bottom = std::max(bottom, v.y);
-        }
+        const draw_test::Draw::Bounds covered = page.screenBounds();
         // 1000 pixels wide on a 1024 screen, in the 700 rows about the middle.
-        EXPECT_FLOAT_EQ(left, 12.0f);
-        EXPECT_FLOAT_EQ(right, 1012.0f);
-        EXPECT_FLOAT_EQ(top, 34.0f);
-        EXPECT_FLOAT_EQ(bottom, 734.0f);
+        EXPECT_FLOAT_EQ(covered.left, 12.0f);
+        EXPECT_FLOAT_EQ(covered.right, 1012.0f);
+        EXPECT_FLOAT_EQ(covered.top, 34.0f);
+        EXPECT_FLOAT_EQ(covered.bottom, 734.0f);
     }
 }
 

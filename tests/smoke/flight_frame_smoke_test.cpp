@@ -41,11 +41,7 @@ TEST(FlightFrameSmoke, TheExternalViewShowsThePlayersCraftOverTheSkyBox)
     run.dir().write("trconfig.ini", "[config]\nHDRLighting=true\n");
     ASSERT_TRUE(run.start_at_menu());
 
-    run.script().press_key(test_support::scan::i);
-    ASSERT_TRUE(run.wait_for_frame(test_support::shows_front_end_page));
-    run.script().click(230, 146);
-    run.script().click(150, 705);
-    ASSERT_TRUE(run.wait_for_log("Leaving restart()")) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(run.start_instant_action()) << run.dir().read("game_debug.log");
     ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_sky_in_corners)) << "no flight frame after the restart";
 
     run.script().press_key(flight_frame_key_f9);

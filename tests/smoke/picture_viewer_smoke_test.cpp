@@ -58,11 +58,7 @@ TEST(PictureViewerSmoke, TheKeyCardAndTheGalaxyMapShowOverTheFlightAndCloseAgain
 {
     test_support::DemoGameRun run;
     ASSERT_TRUE(run.start_at_menu());
-    run.script().press_key(test_support::scan::i);
-    ASSERT_TRUE(run.wait_for_frame(test_support::shows_front_end_page));
-    run.script().click(230, 146);
-    run.script().click(150, 705);
-    ASSERT_TRUE(run.wait_for_log("Leaving restart()")) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(run.start_instant_action()) << run.dir().read("game_debug.log");
     ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_sky_in_corners)) << "no flight frame";
 
     ASSERT_TRUE(press_with(run, test_support::scan::shift, viewer_key_h,

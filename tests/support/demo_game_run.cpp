@@ -81,6 +81,17 @@ bool DemoGameRun::accept_new_profile() const
     script_->click(134, 704);
     if (!wait_for_new_frame(shows_front_end_page))
         return false;
+    return accept_first_scenario();
+}
+
+bool DemoGameRun::start_instant_action() const
+{
+    script_->press_key(scan::i);
+    return wait_for_frame(shows_front_end_page) && accept_first_scenario();
+}
+
+bool DemoGameRun::accept_first_scenario() const
+{
     script_->click(230, 146);
     script_->click(150, 705);
     return wait_for_log("Leaving restart()");

@@ -66,6 +66,8 @@ public:
     // place and the name typed (false when the page did not show); then OK and the first scenario.
     bool open_new_profile_form(const std::string& name) const;
     bool accept_new_profile() const;
+    // From the main menu: I and its first scenario accepted; true once the world has been built.
+    bool start_instant_action() const;
 
     // Q on the main menu; the exit code.
     int quit_from_menu();
@@ -78,6 +80,9 @@ public:
     std::string fatal_report() const { return dir_.read("FatalError.log"); }
 
 private:
+    // On the scenario page: the first scenario and OK.
+    bool accept_first_scenario() const;
+
     TempDir dir_;
     std::filesystem::path dump_;
     std::unique_ptr<InputScript> script_;
