@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@
 #include "platform/sys/effect_clock.h"
 #include "render/scene_light.h"
 #include "render/gfx_d3d.h"
+#include "render/texture_entry.h"
 #include "support/effect_files.h"
+#include "support/game_process.h"
 #include "support/gl_renderer.h"
 #include "support/image_files.h"
 
@@ -121,6 +124,37 @@ TEST_F(EffectPixelsTest, AWhiteFlashCoversTheScreenThenFades)
             EXPECT_GE(effect_pixels_channel(pixel, 16), c.low) << c.after_ms;
             EXPECT_LE(effect_pixels_channel(pixel, 16), c.high) << c.after_ms;
         }
+    }
+}
+
+// The data step's effect textures load as the effects ask for them: flat pictures, and the
+// flip-books as volumes.
+TEST_F(EffectPixelsTest, TheDemoEffectTexturesLoad)
+{
+    const std::filesystem::path textures = test_support::demo_data_dir() / "data" / "textures";
+    if (!std::filesystem::exists(textures / "hjFlare.dds"))
+        GTEST_SKIP() << "demo data not built";
+    struct Case {
+        const char* name;
+        uint32_t flags;
+    };
+    const Case cases[] = {{"hspace.png", 0}, {"bolt.png", 0}, {"turretshot01.tga", TEX_NO_MIPMAPS},
+        {"gunshot01.tga", TEX_NO_MIPMAPS}, {"lightning.dds", 0}, {"lightning.png", 0}, {"LightFX.png", 0},
+        {"LightFX2.png", 0}, {"TCOffset.dds", 0}, {"SunFlare.dds", 0}, {"blueshield.dds", 0}, {"redshield.dds", 0},
+        {"contrail05_flare.dds", 0}, {"shockwave01.dds", 0}, {"hjFlare.dds", TEX_VOLUME}, {"flare01.dds", TEX_VOLUME},
+        {"flare02.dds", TEX_VOLUME}, {"explosion.dds", TEX_VOLUME | TEX_NO_MIPMAPS}, {"sparks01.dds", TEX_VOLUME},
+        {"sparks02.dds", TEX_VOLUME}, {"fire01.dds", TEX_VOLUME}, {"fire04.dds", TEX_VOLUME},
+        {"smoke_black.dds", TEX_VOLUME}, {"smoke_white.dds", TEX_VOLUME}};
+    for (const Case& c : cases) {
+        data.write(std::string("textures/") + c.name, test_support::read_file(textures / c.name));
+        fsmgr_shutdown();
+        ASSERT_TRUE(fsmgr_init());
+        const int texture = gfx->loadTexture(c.name, 0, c.flags, 0, 0);
+        ASSERT_GE(texture, 0) << c.name;
+        const TextureEntry* const entry = gfx->textureEntry(texture);
+        ASSERT_NE(entry, nullptr) << c.name;
+        EXPECT_TRUE(entry->loaded) << c.name;
+        gfx->releaseTexture(texture);
     }
 }
 

@@ -160,14 +160,25 @@ bool save_canvas_tga(const Canvas& canvas, const std::filesystem::path& path)
 
 bool save_canvas_dds(const Canvas& canvas, const std::filesystem::path& path)
 {
+    return save_canvas_dds_slices({canvas}, path);
+}
+
+bool save_canvas_dds_slices(const std::vector<Canvas>& slices, const std::filesystem::path& path)
+{
+    const Canvas& first = slices.front();
+    const bool volume = slices.size() > 1;
     std::vector<uint8_t> file = {'D', 'D', 'S', ' '};
-    const uint32_t header[31] = {124, 0x100F /* caps, height, width, pitch, pixel format */,
-        static_cast<uint32_t>(canvas.height), static_cast<uint32_t>(canvas.width),
-        static_cast<uint32_t>(canvas.width) * 4, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32,
-        0x41 /* RGB with alpha */, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, 0x1000 /* a texture */, 0, 0, 0, 0};
+    const uint32_t header[31] = {124,
+        volume ? 0x80100Fu : 0x100Fu /* caps, height, width, pitch, pixel format, depth */,
+        static_cast<uint32_t>(first.height), static_cast<uint32_t>(first.width),
+        static_cast<uint32_t>(first.width) * 4, static_cast<uint32_t>(slices.size()), 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0, 0, 32, 0x41 /* RGB with alpha */, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000,
+        volume ? 0x1008u : 0x1000u /* a texture, complex when a volume */, volume ? 0x200000u : 0u, 0, 0, 0};
     for (const uint32_t word : header)
         put_le(file, word, 4);
-    for (const uint32_t pixel : canvas.pixels)
-        put_le(file, pixel, 4);
+    for (const Canvas& slice : slices) {
+        for (const uint32_t pixel : slice.pixels)
+            put_le(file, pixel, 4);
+    }
     return save_file(file, path);
 }

@@ -40,3 +40,5 @@ bool save_bmp(const Canvas& canvas, const std::filesystem::path& path);
 bool save_canvas_tga(const Canvas& canvas, const std::filesystem::path& path);
 // One level of A8R8G8B8 in a DDS file; false (reported) when it cannot be written.
 bool save_canvas_dds(const Canvas& canvas, const std::filesystem::path& path);
+// Slices of one size as the depth of a volume texture in A8R8G8B8 (one slice: a flat texture).
+bool save_canvas_dds_slices(const std::vector<Canvas>& slices, const std::filesystem::path& path);

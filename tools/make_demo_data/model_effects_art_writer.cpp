@@ -11,6 +11,7 @@
 #include "tools/data_writers/avi_writer.h"
 #include "tools/data_writers/file_image.h"
 #include "tools/make_demo_data/canvas.h"
+#include "tools/make_demo_data/effect_texture_writer.h"
 
 namespace {
 
@@ -20,17 +21,6 @@ constexpr int screen_frames = 12;
 constexpr int screen_size = 64;
 constexpr int video_frames = 8;
 constexpr int video_size = 64;
-
-bool effects_save_png(const Canvas& canvas, const fs::path& path)
-{
-    // Canvas pixels are 0xAARRGGBB words: in memory the bytes B, G, R, A the writer takes.
-    if (platform::image::save_png(path.string(), static_cast<uint32_t>(canvas.width),
-            static_cast<uint32_t>(canvas.height), reinterpret_cast<const uint8_t*>(canvas.pixels.data()),
-            static_cast<uint32_t>(canvas.width) * 4))
-        return true;
-    std::fprintf(stderr, "make_demo_data: cannot write %s\n", path.string().c_str());
-    return false;
-}
 
 // A monitor showing a scan line that walks down and the frame's number.
 Canvas screen_frame(int frame)
@@ -103,10 +93,10 @@ bool write_model_effects_art(const DemoDataDirs& dirs)
         ok = save_canvas_tga(screen_frame(frame), textures / name) && ok;
     }
     ok = save_canvas_tga(picture_atlas(), textures / "SIGNS.tga") && ok;
-    ok = effects_save_png(ring_picture(0xFFB060, 3), textures / "blackhole.png") && ok;
-    ok = effects_save_png(ring_picture(0x9060FF, 5), textures / "blackhole2.png") && ok;
-    ok = effects_save_png(ring_picture(0x60E0FF, 4), textures / "wormhole.png") && ok;
-    ok = effects_save_png(ring_picture(0x80FF90, 6), textures / "fluxfield.png") && ok;
+    ok = save_canvas_png(ring_picture(0xFFB060, 3), textures / "blackhole.png") && ok;
+    ok = save_canvas_png(ring_picture(0x9060FF, 5), textures / "blackhole2.png") && ok;
+    ok = save_canvas_png(ring_picture(0x60E0FF, 4), textures / "wormhole.png") && ok;
+    ok = save_canvas_png(ring_picture(0x80FF90, 6), textures / "fluxfield.png") && ok;
     const std::vector<uint8_t> clip = avi_file_image(video_size, video_size, 24, video_frames, true, video_pixel);
     return write_file_image(video / "DEMOCLIP.avi", clip) && ok;
 }

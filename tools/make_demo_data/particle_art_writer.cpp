@@ -13,6 +13,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Frame `frame` of a scorch mark spreading out: a dark ring whose radius grows with the frame.
+Canvas scorch_frame(int size, int frame, int frames)
+{
+    Canvas canvas(size, size);
+    const float centre = (static_cast<float>(size) - 1.0f) / 2.0f;
+    const float ring = centre * (0.3f + 0.6f * static_cast<float>(frame) / static_cast<float>(frames - 1));
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float distance = std::hypot(static_cast<float>(x) - centre, static_cast<float>(y) - centre);
+            const float fade = std::max(0.0f, 1.0f - std::fabs(distance - ring) / (centre * 0.25f));
+            canvas.set(x, y, static_cast<uint32_t>(std::lround(fade * 230.0f)) << 24 | 0x201008u);
+        }
+    }
+    return canvas;
+}
+
+}  // namespace
+
 // A disc of the colour that fades from the centre to nothing at the edge, raised to `softness`
 // (above 1: a sharper core). Colour and opacity fade together: additive particles ignore the
 // texture's alpha and show its colour alone.
@@ -51,23 +69,6 @@ Canvas ribbon_profile(int width, int height)
     return canvas;
 }
 
-// Frame `frame` of a scorch mark spreading out: a dark ring whose radius grows with the frame.
-Canvas scorch_frame(int size, int frame, int frames)
-{
-    Canvas canvas(size, size);
-    const float centre = (static_cast<float>(size) - 1.0f) / 2.0f;
-    const float ring = centre * (0.3f + 0.6f * static_cast<float>(frame) / static_cast<float>(frames - 1));
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float distance = std::hypot(static_cast<float>(x) - centre, static_cast<float>(y) - centre);
-            const float fade = std::max(0.0f, 1.0f - std::fabs(distance - ring) / (centre * 0.25f));
-            canvas.set(x, y, static_cast<uint32_t>(std::lround(fade * 230.0f)) << 24 | 0x201008u);
-        }
-    }
-    return canvas;
-}
-
-}  // namespace
 
 bool write_particle_art(const DemoDataDirs& dirs)
 {

@@ -6,6 +6,7 @@
 #include "tools/make_demo_data/definition_signer.h"
 #include "tools/make_demo_data/demo_animation_writer.h"
 #include "tools/make_demo_data/demo_model_writer.h"
+#include "tools/make_demo_data/effect_texture_writer.h"
 #include "tools/make_demo_data/flash_art_writer.h"
 #include "tools/make_demo_data/flock_model_writer.h"
 #include "tools/make_demo_data/hud_art_writer.h"
@@ -42,6 +43,7 @@ const DemoDataStep steps[] = {
     {"profile, scenario and roster art", write_profile_art},
     {"crew and story portraits", write_portrait_art},
     {"particle and flare textures", write_particle_art},
+    {"effect textures and flip-books", write_effect_textures},
     {"muzzle flash and tractor beam pictures", write_flash_art},
     {"key card, manual, tutorial and galaxy map pictures", write_picture_pages},
     {"menu music", write_music},
