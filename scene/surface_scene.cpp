@@ -21,6 +21,7 @@
 #include "terrain/clouds.h"
 #include "terrain/far_terrain.h"
 #include "terrain/flocks.h"
+#include "terrain/gas_layers.h"
 #include "terrain/grass.h"
 #include "terrain/pte_interface.h"
 #include "terrain/pte_planet_load.h"
@@ -56,8 +57,6 @@ void composite_capture()
 
 }  // namespace
 
-// TODO(stand-in): the gas layers are the terrain engine's still to come; until then the frame
-// leaves them out.
 surface_scene_hooks surface_hooks = {
     update_terrain_camera,
     update_terrain_window,
@@ -65,7 +64,7 @@ surface_scene_hooks surface_hooks = {
     pte2CloudHookDraw,
     pte2WaterHookDraw,
     pte2GroundDraw,
-    nullptr,
+    pte2DrawLayers,
     pte2SetPassStates,
     pte4DrawTerrainPass,
     composite_capture,

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "core/random.h"
+#include "terrain/gas_layers.h"
 #include "terrain/pte_planet_load.h"
-#include "terrain/pte_stand_ins.h"
 #include "terrain/sky_dome.h"
 #include "terrain/pte_terrain.h"
 #include "terrain/terrain_view.h"

@@ -102,6 +102,7 @@ std::map<std::string, std::string> TerrainDataBuilder::defaults()
         {"trans.raw", builder_text(terrain_transition_masks(false))},
         {"transcoast.raw", builder_text(terrain_transition_masks(true))},
         {"coastheight.ref", builder_text(terrain_coast_heights())},
+        {"gasmap.ref", builder_text(terrain_gas_map())},
         {"sky.raw", builder_text(terrain_sky_table())},
         {"yale65.txt", terrain_star_list(20)},
     };

@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <string>
 
+#include "terrain/gas_layers.h"
 #include "terrain/pte_climate.h"
 #include "terrain/pte_craters.h"
 #include "terrain/pte_definitions.h"
-#include "terrain/pte_stand_ins.h"
 #include "terrain/pte_terrain.h"
 #include "terrain/terrain_view.h"
 #include "terrain_fixture.h"
