@@ -151,7 +151,7 @@ void draw_instrument_group(const draw_frame& frame)
         radar_target_readout(frame.control.target, hud_w(460), hud_h(135), 6, hud_w(460), hud_h(150), 6, frame.colour);
         hud_right_column(frame.where, frame.colour);
         if (frame.control.is_fighter != 0 || frame.control.is_atv != 0)
-            gun_aim_marks_draw();
+            gun_aim_marks_draw(frame.camera);
     } else if (fp_free_look != 0) {
         fp_free_look_pointer_draw();
     } else {

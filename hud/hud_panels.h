@@ -33,9 +33,11 @@ void missile_status_draw(int x, int y, int name_x, int name_y, int class_x, int 
 // speed in closing_colour while the two close in.
 void radar_target_readout(const dynamic* target, int range_x, int range_y, int range_align, int closing_x,
                           int closing_y, int closing_align, int closing_colour);
-void gun_aim_marks_draw();
+// The aim marks of the selected mount's muzzles in the 3-D view seen through the camera.
+void gun_aim_marks_draw(const frame3d& camera);
 void status_readouts_draw();
 void weapon_panel_draw();
+// The weapon-slot and mine grids at (x, y), cells size / 5 across, in layout units.
 void mine_grid_draw(int x, int y, int size);
 void weapon_slot_grid_draw(int x, int y, int size);
 void lamp_row_draw();

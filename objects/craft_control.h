@@ -176,6 +176,8 @@ struct craft_control {
     uint8_t menu_flag_b = 0;
     uint8_t menu_flag_c = 0;
     uint8_t scratch[100] = {};
+    // Outside the saved image: the mine grid is shown beside the weapon-slot grid.
+    uint8_t show_mine_grid = 0;
     // Outside the saved image: the command craft's race of the intruders last taken aboard.
     uint8_t intruder_race = 0;
     // Outside the saved image: the command craft's route on the waypoint page: the region it was
