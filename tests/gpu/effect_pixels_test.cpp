@@ -50,6 +50,7 @@ protected:
             data.write(std::string("textures/") + name, test_support::dds_file(0x31545844, 4, 4, 1, 1, false, grey));
         fsmgr_shutdown();
         ASSERT_TRUE(fsmgr_init());
+        savedLight = *SceneLight::instance();
         game_srand(77);
         platform::effect_clock_fake(50000);
         effects_frame_time = -1;
@@ -62,6 +63,8 @@ protected:
         effects_manager.releaseResources();
         effects_frame_time = -1;
         platform::effect_clock_real();
+        // The light is shared with every later drawing.
+        SceneLight::instance()->setDirection(savedLight);
         GlRendererTest::TearDown();
     }
 
@@ -69,6 +72,8 @@ protected:
     {
         return pixels[static_cast<size_t>(screen_h / 2 * screen_w + screen_w / 2)];
     }
+
+    dvVector savedLight;
 };
 
 TEST_F(EffectPixelsTest, AShieldTintsItsSphereBlueWhenStrongAndRedWhenWeak)
