@@ -4,7 +4,6 @@
 #include <strings.h>
 
 #include "core/config_mgr.h"
-#include "core/fixed_math.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "draw/frame_conversions.h"
