@@ -174,6 +174,8 @@ void draw_status_group(const draw_frame& frame)
     status_readouts_draw();
     if (frame.on_foot && frame.craft.items != nullptr)
         weapon_panel_draw();
+    if (frame.on_foot)
+        fp_status_line_draw();
     if (frame.naval)
         return;
     hud_clock_line(frame.on_foot, frame.colour);

@@ -3,5 +3,4 @@
 // TODO(stand-in): the hot-button read-outs are not built yet; each draws nothing.
 
 void status_readouts_draw() {}
-void weapon_panel_draw() {}
 void craft_button_readouts_draw() {}

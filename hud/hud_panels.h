@@ -36,7 +36,10 @@ void radar_target_readout(const dynamic* target, int range_x, int range_y, int r
 // The aim marks of the selected mount's muzzles in the 3-D view seen through the camera.
 void gun_aim_marks_draw(const frame3d& camera);
 void status_readouts_draw();
+// On foot: the weapon in hand with its rounds, magazines and fire mode in the bottom-left corner,
+// and the equipment, armour and status line along the bottom.
 void weapon_panel_draw();
+void fp_status_line_draw();
 // The weapon-slot and mine grids at (x, y), cells size / 5 across, in layout units.
 void mine_grid_draw(int x, int y, int size);
 void weapon_slot_grid_draw(int x, int y, int size);

@@ -492,6 +492,14 @@ struct dynamic : dynamic_motion {
     vec3d box_max{};
     // Outside the saved image: non-zero while a person's jetpack fires (the player hears it).
     int32_t jetpack_state = 0;
+    // Outside the saved image: what a person on foot has used of its equipment (jetpack fuel in
+    // ms, 0-60000; air tanks and medical kits) and the text of its movement state, boxed while it
+    // needs attention, for the HUD's status line.
+    int32_t jetpack_fuel_ms = 0;
+    int32_t fp_tanks_used = 0;
+    int32_t fp_medkits_used = 0;
+    char fp_state_text[40] = {};
+    uint8_t fp_state_text_boxed = 0;
     // Outside the saved image: the on-foot weapon's scope is raised, and its vision mode (1
     // displays, 2 enhanced, 3 infrared, else plain); the cockpit view draws the scope from them.
     uint8_t fp_scope_raised = 0;

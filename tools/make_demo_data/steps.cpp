@@ -28,6 +28,7 @@
 #include "tools/make_demo_data/sky_writer.h"
 #include "tools/make_demo_data/sound_effect_writer.h"
 #include "tools/make_demo_data/terrain_writer.h"
+#include "tools/make_demo_data/weapon_art_writer.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ const DemoDataStep steps[] = {
     {"planet terrain maps", write_terrain_data},
     {"planet textures", write_planet_art},
     {"HUD icon sheets and masks", write_hud_art},
+    {"weapon and equipment pictures", write_weapon_art},
     {"on-foot map face and icons", write_hud_map_art},
     {"mission files", write_missions},
     {"sky boxes", write_skies},
