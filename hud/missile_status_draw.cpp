@@ -93,7 +93,7 @@ void status_tracking(const craft_control& control, const status_places& at)
     if (std::strlen(text) > status_name_offset)
         status_text(text + status_name_offset, at.name_x, at.name_y, status_align_bottom_right, colour);
     char code[status_class_code_length + 1];
-    std::snprintf(code, sizeof code, "%s", text);
+    std::snprintf(code, sizeof code, "%.*s", status_class_code_length, text);
     if (weapon_class_matches(item_model_index(item), control.target) != 0)
         status_text(code, at.class_x, at.class_y, status_align_bottom_right, colour);
     else if (hud_blink_phase != 0)

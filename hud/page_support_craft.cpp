@@ -114,7 +114,7 @@ void ready_clock(char* out, size_t size, int32_t minute)
 {
     char stamp[32];
     format_game_datetime(static_cast<uint32_t>(minute), stamp, sizeof stamp);
-    std::snprintf(out, size, "%s", std::strlen(stamp) > 11 ? stamp + 11 : "");
+    std::snprintf(out, size, "%.5s", std::strlen(stamp) > 11 ? stamp + 11 : "");
     if (blink_on != 0)
         if (char* const colon = std::strchr(out, ':'))
             *colon = ' ';

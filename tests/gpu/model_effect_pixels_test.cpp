@@ -73,7 +73,7 @@ TEST_F(ModelEffectPixelsTest, AVideoFramesCornerTexelsAreTheVideosCornerPixels)
         std::memcpy(&word, texels + y * pitch + x * bytes, static_cast<size_t>(bytes));
         return word & 0xffffff;
     };
-    for (const auto [x, y] : {std::pair{0, 0}, {7, 0}, {0, 4}, {7, 4}, {3, 2}})
+    for (const auto& [x, y] : {std::pair{0, 0}, {7, 0}, {0, 4}, {7, 4}, {3, 2}})
         EXPECT_EQ(texel(x, y), effect_pixels_video(2, x, y) & 0xffffff) << x << "," << y << " format " << format;
     gfx->unlockTexture(texture, 0);
     gfx->releaseTexture(texture);
@@ -184,9 +184,9 @@ TEST_F(ModelEffectPixelsTest, TheHyperjumpFlareLightsASquareAroundTheNode)
     const int cx = screen_w / 2;
     const int cy = screen_h / 2;
     const int half = static_cast<int>(400.0f / (2000.0f * std::tan(0.5236f)) * (screen_h / 2));
-    for (const auto [dx, dy] : {std::pair{0, 0}, {half - 3, 0}, {0, half - 3}, {3 - half, 3 - half}})
+    for (const auto& [dx, dy] : {std::pair{0, 0}, {half - 3, 0}, {0, half - 3}, {3 - half, 3 - half}})
         EXPECT_EQ(at(cx + dx, cy + dy), 0xffffffu) << dx << "," << dy;
-    for (const auto [dx, dy] : {std::pair{half + 3, 0}, {0, -half - 3}, {cx - 1, cy - 1}})
+    for (const auto& [dx, dy] : {std::pair{half + 3, 0}, {0, -half - 3}, {cx - 1, cy - 1}})
         EXPECT_EQ(at(cx + dx, cy + dy), 0u) << dx << "," << dy;
 }
 

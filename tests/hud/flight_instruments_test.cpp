@@ -118,8 +118,9 @@ TEST_F(FlightInstrumentsTest, TerrainCueClosesInBlinksAndWarnsAtMostEveryHalfSec
         flight_hud_draw(241, 140, 402, 317);
         if (voices() > before)
             ++frames_with_voice;
-        if (frame == 0)
+        if (frame == 0) {
             EXPECT_TRUE(recorder.hasLine(319, 240, 319 + 18, 258));
+        }
     }
     // 1200 ms of frames of 100 ms: at 0, 500 and 1000 ms.
     EXPECT_EQ(frames_with_voice, 3);

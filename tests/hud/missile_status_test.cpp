@@ -104,8 +104,9 @@ TEST_F(MissileStatusTest, TheClassCodeShowsInTheHudColourOnlyForATargetTheMissil
         draw();
         const test_support::hud_call* const code = recorder.text("ATA");
         ASSERT_EQ(code != nullptr, c.shown) << c.target;
-        if (code != nullptr)
+        if (code != nullptr) {
             EXPECT_EQ(code->colour, c.warning ? 4u : static_cast<uint32_t>(hud_colour())) << c.target;
+        }
     }
     control().target = nullptr;
 }

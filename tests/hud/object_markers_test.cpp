@@ -174,8 +174,9 @@ TEST_F(ObjectMarkersTest, APointerLeadsToATargetOutOfViewAndBlinksForOneBehind)
         recorder.clear();
         target_pointer_draw(296, view, 10, 128, 629, 311);
         EXPECT_EQ(!recorder.of(hud_op::line).empty(), c.drawn) << c.target.x << "," << c.target.y;
-        if (c.drawn)
+        if (c.drawn) {
             EXPECT_TRUE(squares_left()) << c.target.x << "," << c.target.y;
+        }
     }
     control().target = nullptr;
 }

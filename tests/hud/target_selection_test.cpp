@@ -54,8 +54,9 @@ TEST_F(TargetSelectionTest, CyclingWrapsAndStepsByModel)
         radar_select_target(c.mode);
         dynamic* const expected = c.chosen >= 0 ? listed[c.chosen] : nullptr;
         EXPECT_EQ(control().target, expected) << "target " << c.target << " mode " << c.mode;
-        if (c.mode != 0)
+        if (c.mode != 0) {
             EXPECT_EQ(viewed_object, expected) << "target " << c.target << " mode " << c.mode;
+        }
     }
 }
 

@@ -388,8 +388,9 @@ TEST_F(CraftActionsTest, EnginesStartOnlyWithPowerFuelAndARunningReactor)
         craft.engines_start();
         EXPECT_EQ(craft.engine_on, c.started ? 1 : 0);
         EXPECT_EQ(sound.device().lines("play ").size(), c.sound != nullptr ? 1u : 0u);
-        if (c.sound != nullptr)
+        if (c.sound != nullptr) {
             EXPECT_EQ(sound.device().lines(std::string("play ") + c.sound).size(), 1u);
+        }
     }
 }
 
