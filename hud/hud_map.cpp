@@ -71,9 +71,9 @@ constexpr map_filter_class map_filters[map_filter_count] = {
 constexpr float map_ranges[map_zoom_steps] = {5000.0f, 1000.0f, 200.0f, 40.0f};
 
 // The saved steps index tables: anything outside 0-3 counts as 0.
-int map_step(int8_t value)
+int map_step(uint8_t value)
 {
-    return value >= 0 && value < map_zoom_steps ? value : 0;
+    return value < map_zoom_steps ? value : 0;
 }
 
 struct map_turn {
@@ -152,8 +152,8 @@ void map_frame(const craft_control& control, int x, int y, int a, int b, int hea
                 map_turn_of(heading));
     canvas.bitmapCorners(corners, bitmap_load(map_image_name, BITMAP_TYPE_BMP, PIXELS_1555, BITMAP_PURGEABLE), 0.0f,
                          0.0f, map_image_texels, map_image_texels, map_blend_additive, argb);
-    marks_text(map_filters[map_step(control.map_filter)].label, x - 28, row, map_align_top);
-    const int range = map_step(control.map_range);
+    marks_text(map_filters[map_step(control.menu_flag_b)].label, x - 28, row, map_align_top);
+    const int range = map_step(control.menu_flag_c);
     for (int g = 0; g < map_zoom_steps; ++g)
         canvas.fillRect(x + 20 + 6 * g, row + 6, x + 24 + 6 * g, row + 10, g <= range ? map_zoom_on : map_zoom_off,
                         false);
@@ -168,8 +168,8 @@ bool map_shows(const dynamic& object, uint64_t types)
 // The region's objects of the filter class, and the target, as dots around the centre.
 void map_dots(const dynamic& craft, const craft_control& control, int x, int y, int a, int b, int heading)
 {
-    const uint64_t types = map_filters[map_step(control.map_filter)].types;
-    const double scale = map_range_share / map_ranges[map_step(control.map_range)];
+    const uint64_t types = map_filters[map_step(control.menu_flag_b)].types;
+    const double scale = map_range_share / map_ranges[map_step(control.menu_flag_c)];
     const double reach = map_range_share * (a < b ? a : b);
     const map_turn turn = map_turn_of(heading);
     const int half = screen_width > 1023 ? 2 : 1;

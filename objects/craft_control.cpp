@@ -50,8 +50,6 @@ void craft_control::reset()
 
     status_notice_minute = 0;
     map_scale = 26;
-    map_filter = 0;
-    map_range = 0;
     nav_marker_mode = 0;
     planet_item = nullptr;
     hud_mode = 3;

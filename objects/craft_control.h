@@ -173,8 +173,8 @@ struct craft_control {
     int32_t control_word_d = 0;      // throttle scale percent
     int32_t lift_timer = 0;
     uint8_t menu_flag_a = 0;
-    uint8_t menu_flag_b = 0;
-    uint8_t menu_flag_c = 0;
+    uint8_t menu_flag_b = 0;  // the on-foot map's filter class (T steps it)
+    uint8_t menu_flag_c = 0;  // the on-foot map's range step ([ and ] step it)
     uint8_t scratch[100] = {};
     // Outside the saved image: the mine grid is shown beside the weapon-slot grid.
     uint8_t show_mine_grid = 0;
@@ -198,11 +198,8 @@ struct craft_control {
     int32_t view_roll_cos = 1 << 30;
     int32_t view_roll_sin = 0;
     uint8_t view_aiming = 0;
-    // Outside the saved image: the on-foot map's filter class and range step (0-3 each), the mark
-    // the radar page sets on the steering point (1 and 3 show it), and the heading direction the
-    // surface radar draws (2^30 = 1.0, x up the page).
-    int8_t map_filter = 0;
-    int8_t map_range = 0;
+    // Outside the saved image: the mark the radar page sets on the steering point (1 and 3 show
+    // it), and the heading direction the surface radar draws (2^30 = 1.0, x up the page).
     uint8_t nav_marker_mode = 0;
     int32_t heading_x = 0;
     int32_t heading_y = 0;

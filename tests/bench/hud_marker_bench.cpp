@@ -33,7 +33,7 @@ public:
         dynamic& walker = world.walk();
         craft_control& control = *craft_control_of(&walker);
         control.is_person = 1;
-        control.map_filter = 0;  // persons
+        control.menu_flag_b = 0;  // persons
         control.radar_range_mode = 2;
         // A crowd ahead, within the map's reach and the markers' windows.
         for (int k = 0; k < marker_bench_persons; ++k)

@@ -53,8 +53,8 @@ protected:
         ASSERT_TRUE(gl->ok()) << SDL_GetError();
         world->walk();
         craft_control& walker = *craft_control_of(player_craft);
-        walker.map_filter = 3;  // everything that moves
-        walker.map_range = 3;   // 40 m to 0.65 of the radius
+        walker.menu_flag_b = 3;  // everything that moves
+        walker.menu_flag_c = 3;   // 40 m to 0.65 of the radius
     }
 
     void TearDown() override

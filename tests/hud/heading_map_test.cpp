@@ -177,8 +177,8 @@ TEST_F(HeadingMapTest, TheMapDotsTheFilteredClassAndAlwaysTheTarget)
     walk();
     control().target = nullptr;
     craft_control& walker = craft_slots[walker_slot];
-    walker.map_range = 3;  // 40 m to 0.65 of the radius
-    walker.map_filter = 2; // "C": craft only
+    walker.menu_flag_c = 3;  // 40 m to 0.65 of the radius
+    walker.menu_flag_b = 2; // "C": craft only
     make(test_support::SENSOR_FIGHTER, {30, 0, 0}, test_support::sensor_enemy_race, terra);
     dynamic* const person = make(test_support::SENSOR_PERSON, {0, -20, 0}, test_support::sensor_enemy_race, terra);
     make(test_support::SENSOR_FIGHTER, {45, 0, 0}, test_support::sensor_enemy_race, terra);  // beyond its reach
@@ -203,8 +203,8 @@ TEST_F(HeadingMapTest, TheMapTurnsWithTheHeadingAndKeepsItsStepsInRange)
 {
     walk();
     craft_control& walker = craft_slots[walker_slot];
-    walker.map_range = 3;
-    walker.map_filter = 57;  // a stored byte out of range counts as "P"
+    walker.menu_flag_c = 3;
+    walker.menu_flag_b = 57;  // a stored byte out of range counts as "P"
     make(test_support::SENSOR_PERSON, {30, 0, 0}, test_support::sensor_enemy_race, terra);
     hud_map_draw(map_x, map_y, map_half, map_half, 0x4000, map_test_colour);
     EXPECT_NE(recorder.text("P"), nullptr);
@@ -215,7 +215,7 @@ TEST_F(HeadingMapTest, TheMapTurnsWithTheHeadingAndKeepsItsStepsInRange)
     EXPECT_NEAR(images[0].at[0], map_x - map_half, 1);
     EXPECT_NEAR(images[0].at[1], map_y + map_half, 1);
     EXPECT_TRUE(fill_at(map_x - 48, map_y, 1));
-    walker.map_filter = 0;
+    walker.menu_flag_b = 0;
 }
 
 }  // namespace
