@@ -187,8 +187,8 @@ TEST_F(GroupFilesTest, DamagedFilesAreRefused)
     group_node_source deep = sol_scene();
     group_node_source* node = &deep.members[0];
     for (int depth = 0; depth < 40; ++depth) {
-        node->members.push_back(group_node_source{"level"});
-        node = &node->members.back();
+        node = &node->members.emplace_back();
+        node->name = "level";
     }
     struct Case {
         const char* what;

@@ -173,8 +173,9 @@ TEST_F(PlanetEntryTest, WithoutAStoredExitTheObjectComesOutBesideThePlanet)
         TacticalKit::think(craft);
         ASSERT_EQ(craft->region, kit_.space()) << c.what;
         EXPECT_NEAR(distance_to_planet(craft), planet_test_radius + planet_test_exit + craft->radius, 1.0) << c.what;
-        if (c.target != nullptr)
+        if (c.target != nullptr) {
             EXPECT_NEAR(craft->pos.y, -(planet_test_radius + planet_test_exit + craft->radius), 1.0) << c.what;
+        }
     }
 }
 

@@ -45,8 +45,9 @@ TEST_F(TractorBeamTest, ALockNeedsReachAndATowableLoadWithoutCrewToResist)
         tower->update(update_frame_ms);
         EXPECT_EQ(load->towed_by == tower, c.locked);
         EXPECT_EQ(destroyed(load), c.destroyed);
-        if (c.destroyed)
+        if (c.destroyed) {
             EXPECT_EQ(tower->towing, nullptr);
+        }
         if (c.load_type == UPD_PERSON)
             load->objdef->flags &= ~0x200000;
         tower->towing = nullptr;
@@ -118,8 +119,9 @@ TEST_F(TractorBeamTest, ALoadDraggedUnderTheGroundBreaksLooseAfterTenSeconds)
     while (elapsed <= 10000 + update_frame_ms && pod->towed_by == tower) {
         tower->update(update_frame_ms);
         elapsed += update_frame_ms;
-        if (elapsed <= 10000 + update_frame_ms)
+        if (elapsed <= 10000 + update_frame_ms) {
             ASSERT_TRUE(pod->towed_by == tower || tower->tow_ms > 10000) << "let go early at " << elapsed;
+        }
     }
     EXPECT_EQ(pod->towed_by, nullptr);
     EXPECT_EQ(tower->towing, nullptr);

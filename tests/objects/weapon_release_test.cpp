@@ -124,8 +124,9 @@ TEST_F(WeaponReleaseTest, GunVolleysArePaidFromThePoolAndScaledByTheEnergySettin
         const std::vector<dynamic*> after = statics();
         ASSERT_EQ(after.size() - before, c.rounds);
         EXPECT_EQ(last != nullptr, c.rounds > 0);
-        if (last != nullptr)
+        if (last != nullptr) {
             EXPECT_EQ(last->energy, c.energy);
+        }
         EXPECT_EQ(fighter.weapon_charge, c.pool - c.cost);
         fighter.free_parts(false);
     }

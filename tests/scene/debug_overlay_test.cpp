@@ -200,8 +200,9 @@ TEST_F(DebugOverlayTest, APersonShowsItsStanceAndMotionAndIsRedInTheAir)
         // The speed line follows the title and the name line.
         ASSERT_EQ(lines()[2].text, speed->text);
         colours[on_ground] = lines()[2].colour;
-        if (on_ground != 0)
+        if (on_ground != 0) {
             EXPECT_EQ(colours[1], lines()[1].colour) << "on the ground in the text colour";
+        }
     }
     EXPECT_NE(colours[0], colours[1]) << "in the air in another colour";
     ship->items = nullptr;
@@ -247,8 +248,9 @@ TEST_F(DebugOverlayTest, LinksAndTheNavigationRegionAreListedOnlyWhenValid)
         EXPECT_TRUE(find("LAUNCH PLATFORM: "));
         EXPECT_FALSE(find("SUPPORT PLATFORM: "));
         EXPECT_EQ(find("Navigating to").has_value(), nav == 1);
-        if (nav == 1)
+        if (nav == 1) {
             EXPECT_EQ(find("Navigating to")->text, "Navigating to Vega");
+        }
     }
     regions = nullptr;
     region_count = 0;

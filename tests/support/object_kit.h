@@ -47,8 +47,8 @@ object_type_source object_type(const std::string& model_file, int16_t type_code,
 // A tag of a model node.
 struct tag_source {
     int kind = 0;
-    dvVector start;
-    dvVector end;
+    dvVector start{};
+    dvVector end{};
 };
 
 // A node whose mesh is named `name`, carrying the tags (two points each).
