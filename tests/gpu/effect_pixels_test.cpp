@@ -86,13 +86,7 @@ TEST_F(EffectPixelsTest, AShieldTintsItsSphereBlueWhenStrongAndRedWhenWeak)
     const Case cases[] = {{1.0f, 0, 16}, {0.0f, 16, 0}};
     for (const Case& c : cases) {
         dvFastShield shield(nullptr);
-        gfx->setPerspective(60.0f, 0.5f, 100.0f);
-        gfx->identityView();
-        dvMatrix world;
-        world.setTranslation(dvVector(0.0f, 0.0f, 5.0f));
-        gfx->setWorldMatrix(world);
-        gfx->beginScene();
-        gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, effect_pixels_dark, 1.0f, 0);
+        beginSceneAhead(effect_pixels_dark);
         shield.captureTransform();
         shield.flash(dvVector(0.0f, 1.0f, 0.0f), dvVector(0.0f, 0.0f, 0.0f), c.strength);
         shield.update(0.5f);

@@ -112,13 +112,7 @@ TEST_F(ModelEffectPixelsTest, ATagPictureShowsTheSequenceFrameOfTheTick)
     const Case cases[] = {{0, colours[1]}, {1, colours[2]}, {5, colours[3]}, {6, colours[1]}};
     for (const Case& c : cases) {
         frame_state_bits = c.tick;
-        gfx->setPerspective(60.0f, 0.5f, 100.0f);
-        gfx->identityView();
-        dvMatrix world;
-        world.setTranslation(dvVector(0.0f, 0.0f, 5.0f));
-        gfx->setWorldMatrix(world);
-        gfx->beginScene();
-        gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, effect_pixels_clear, 1.0f, 0);
+        beginSceneAhead(effect_pixels_clear);
         node.drawTags();
         gfx->drawQueuedQuads();
         gfx->endScene();

@@ -2,6 +2,7 @@
 
 #include "core/file_layer.h"
 #include "draw/g2d_batch.h"
+#include "platform/gpu/device_types.h"
 #include "render/d3d_enumeration.h"
 #include "support/effect_files.h"
 
@@ -84,6 +85,17 @@ void GlRendererTest::SetUp()
     renderer_ = std::make_unique<GlRenderer>(screen_w, screen_h);
     ASSERT_TRUE(renderer_->ok()) << SDL_GetError();
     gfx = renderer_->gfx.get();
+}
+
+void GlRendererTest::beginSceneAhead(uint32_t clear_colour)
+{
+    gfx->setPerspective(60.0f, 0.5f, 100.0f);
+    gfx->identityView();
+    dvMatrix world;
+    world.setTranslation(dvVector(0.0f, 0.0f, 5.0f));
+    gfx->setWorldMatrix(world);
+    gfx->beginScene();
+    gfx->device->clear(0, nullptr, platform::gpu::clear_target | platform::gpu::clear_zbuffer, clear_colour, 1.0f, 0);
 }
 
 void GlRendererTest::TearDown()

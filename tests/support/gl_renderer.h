@@ -42,6 +42,9 @@ protected:
 
     std::vector<uint32_t> screen() { return renderer_->screen(); }
 
+    // A scene begun and cleared to the colour, looking down +z at a world origin 5 units ahead.
+    void beginSceneAhead(uint32_t clear_colour);
+
     TempDir data;
     std::unique_ptr<ScopedWorkingDir> workingDir;
     std::unique_ptr<GlRenderer> renderer_;
