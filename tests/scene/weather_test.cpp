@@ -14,6 +14,7 @@
 #include "objects/craft_slots.h"
 #include "scene/weather.h"
 #include "scene/weather_rows.h"
+#include "support/allocation_watch.h"
 #include "support/object_kit.h"
 #include "terrain/pte_climate.h"
 #include "terrain/pte_definitions.h"
@@ -164,6 +165,24 @@ TEST_F(WeatherTest, OneEffectOfTheKindIsKeptAndAChangeOfKindReplacesIt)
     EXPECT_EQ(dynamic_cast<dvFastWeatherFXRain*>(weather_effect), nullptr);
     EXPECT_EQ(weather_effect->particleCount, 1000) << "LOW snow";
     EXPECT_EQ(effects_manager.effectCount(), registered) << "the rain was removed";
+}
+
+TEST_F(WeatherTest, AWarmWeatherStepAllocatesNothing)
+{
+    if (!test_support::watching_allocations())
+        GTEST_SKIP() << "allocations are counted only in the sanitized build";
+    at_level(128, 60, 0);
+    for (int frame = 0; frame < 3; ++frame) {
+        weather_test_now += 40;
+        update_weather();
+    }
+    ASSERT_NE(weather_effect, nullptr);
+    const long before = test_support::allocations_on_this_thread();
+    for (int frame = 0; frame < 50; ++frame) {
+        weather_test_now += 40;
+        update_weather();
+    }
+    EXPECT_EQ(test_support::allocations_on_this_thread() - before, 0);
 }
 
 TEST_F(WeatherTest, TheEffectFollowsTheEyesTurnButNotItsPlace)
