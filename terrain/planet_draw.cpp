@@ -157,13 +157,14 @@ void draw_passes(const dvMesh& mesh, Bitmap* texture, bool earth, bool ring)
 {
     ShaderMgr& shaders = *ShaderMgr::instance();
     const bool cloud_map = config_mgr.getExtPlanetCloudMap();
+    // Stage 1 before stage 0: without its picture the cloud texture is -1, which unbinds every stage.
+    renderer->setTexture(shaders.cloudTexture, 1);
     if (texture == nullptr)
         bind_planet_bitmap(flat_planet_bitmap);
     renderer->setState(RS_ZENABLE, ring ? 1 : 0);
     renderer->setState(RS_ZWRITEENABLE, ring && !cloud_map ? 1 : 0);
     if (texture != nullptr)
         renderer->setTexture(texture->texture, 0);
-    renderer->setTexture(shaders.cloudTexture, 1);
     surface_pass(mesh, shaders);
     if (cloud_map && earth)
         cloud_pass(mesh, shaders, ring);

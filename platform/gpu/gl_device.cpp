@@ -343,6 +343,7 @@ void GlDevice::start(const PresentParameters& params)
     glGenSamplers(static_cast<GLsizei>(samplers_.size()), samplers_.data());
     for (GLuint i = 0; i < samplers_.size(); ++i)
         glBindSampler(i, samplers_[i]);
+    glActiveTexture(upload_texture_unit);
     glVertexAttrib4f(attr_color0, 1.0f, 1.0f, 1.0f, 1.0f);
     glVertexAttrib4f(attr_color1, 0.0f, 0.0f, 0.0f, 0.0f);
 
@@ -1189,6 +1190,7 @@ void GlDevice::apply_textures()
     if (!texture_dirty_)
         return;
     texture_dirty_ = false;
+    bool rebound = false;
     for (uint32_t i = 0; i < max_samplers; ++i) {
         GlTextureObject* texture = gl_texture_of(state_.textures[i]);
         const GLuint name = texture != nullptr ? texture->name() : 0;
@@ -1201,7 +1203,10 @@ void GlDevice::apply_textures()
         if (texture != nullptr)
             glBindTexture(texture->target(), name);
         applied_texture_[i] = name;
+        rebound = true;
     }
+    if (rebound)
+        glActiveTexture(upload_texture_unit);
 }
 
 bool GlDevice::apply_program(uint32_t type, const VertexLayout& layout)

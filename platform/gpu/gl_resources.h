@@ -11,6 +11,11 @@
 
 namespace platform::gpu {
 
+// The texture unit left active between draws. Making and filling textures binds them on the
+// active unit, so it must be one that no program samples: otherwise an upload would replace a
+// stage's texture behind the device's record of what each stage holds.
+inline constexpr GLenum upload_texture_unit = GL_TEXTURE0 + max_samplers;
+
 template <class Interface>
 class GlBuffer : public CpuBuffer<Interface> {
 public:

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -224,6 +225,37 @@ TEST_F(GlDeviceTest, TexelsNoLockWroteSampleAsZeros)
     }
     device->set_texture(0, nullptr);
     texture->release();
+}
+
+TEST_F(GlDeviceTest, ATextureFilledBetweenDrawsLeavesTheStagesTextureBound)
+{
+    const auto filled = [this](uint32_t color) {
+        Texture* texture = nullptr;
+        EXPECT_EQ(device->create_texture(8, 8, 1, 0, fmt_a8r8g8b8, pool_managed, &texture), ok);
+        LockedRect locked{};
+        EXPECT_EQ(texture->lock_rect(0, &locked, nullptr, 0), ok);
+        for (uint32_t y = 0; y < 8; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch);
+            std::fill(row, row + 8, color);
+        }
+        texture->unlock_rect(0);
+        return texture;
+    };
+    Texture* const green = filled(0xFF00FF00);
+    clear(0xFF000000);
+    draw_texels(8.0f);
+    // Only stage 0 changes now, so its unit is the last one the device bound.
+    device->set_texture(0, green);
+    device->set_texture_stage_state(0, tss_colorop, top_selectarg1);
+    draw_texels(8.0f);
+    // Made and filled while stage 0 keeps the green one: the next draw still reads green.
+    Texture* const red = filled(0xFFFF0000);
+    clear(0xFF000000);
+    draw_texels(8.0f);
+    EXPECT_EQ(at(pixels(), 4, 4), 0x00FF00FFu);
+    device->set_texture(0, nullptr);
+    red->release();
+    green->release();
 }
 
 TEST_F(GlDeviceTest, CullModesCountWindingsOnTheScreen)

@@ -40,6 +40,8 @@ protected:
     {
         test_support::copy_demo_effect_files(data);
         data.write("TERRA.dds", test_support::tga_file(2, 2, std::vector<uint32_t>(4, globe_texture)));
+        if (cloud_picture_)
+            data.write("Cloudsrgb.tga", test_support::tga_file(2, 2, std::vector<uint32_t>(4, 0xFFFFFFFF)));
         GlRendererTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -102,9 +104,17 @@ protected:
         return screen();
     }
 
+    static void expectTextureAtCentre(const std::vector<uint32_t>& image)
+    {
+        const uint32_t centre = image[static_cast<size_t>(screen_h / 2 * screen_w + screen_w / 2)];
+        for (const int shift : {0, 8, 16})
+            EXPECT_NEAR(centre >> shift & 0xFF, globe_texture >> shift & 0xFF, 8) << "channel at bit " << shift;
+    }
+
     // Pixels from the screen's centre, at 60 degrees of view height.
     static float pixelsPerUnit() { return (screen_h / 2.0f) / (10000.0f * std::tan(30.0f * 3.14159265f / 180.0f)); }
 
+    bool cloud_picture_ = false;
     float saved_colour_[3] = {};
     float saved_ambient_[3] = {};
     dvVector saved_direction_;
@@ -145,6 +155,25 @@ TEST_F(PlanetPixelsTest, ARingedGlobeFillsItsDiscAndRingAndNothingElse)
     EXPECT_EQ(disc_drawn, disc) << "the planet covers its disc";
     EXPECT_GT(ring_lit, ring * 9 / 10) << "the ring's bands around it";
     EXPECT_EQ(outside_lit, 0) << "nothing beyond the ring";
+}
+
+// Lit all by ambient, the globe's centre is its texture's colour. The cloud picture goes on
+// stage 1; without it that binding must not take the planet's texture off stage 0.
+TEST_F(PlanetPixelsTest, TheGlobeShowsItsTexturesColourWithoutTheCloudPicture)
+{
+    ASSERT_LT(ShaderMgr::instance()->cloudTexture, 0);
+    expectTextureAtCentre(frame());
+}
+
+class PlanetCloudPicturePixelsTest : public PlanetPixelsTest {
+protected:
+    PlanetCloudPicturePixelsTest() { cloud_picture_ = true; }
+};
+
+TEST_F(PlanetCloudPicturePixelsTest, TheGlobeShowsItsTexturesColourWithTheCloudPicture)
+{
+    ASSERT_GE(ShaderMgr::instance()->cloudTexture, 0);
+    expectTextureAtCentre(frame());
 }
 
 }  // namespace
