@@ -3,6 +3,7 @@
 
 #include "core/fixed_math.h"
 #include "core/object_types.h"
+#include "core/region_table.h"
 #include "draw/bitmap_cache.h"
 #include "hud/contact_list.h"
 #include "hud/heading_marks.h"

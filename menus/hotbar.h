@@ -1,8 +1,24 @@
-// The hot-button bar.
+// The hot-button bar: the clickable rows of the in-flight HUD, one table per vehicle kind.
 #pragma once
 
-// One button of a vehicle's bar: positions in 640 x 480 layout units. mask bit 0: the button
-// gets a craft-button label on the HUD; bit 1: a status read-out.
+#include <cstdint>
+
+// Row kinds.
+inline constexpr int hotbar_kind_plain = 0;
+inline constexpr int hotbar_kind_end = 3;
+inline constexpr int hotbar_kind_mount = 4;
+inline constexpr int hotbar_kind_mine_mount = 5;
+inline constexpr int hotbar_kind_fighter_lamp = 6;
+inline constexpr int hotbar_kind_shuttle_lamp = 7;
+inline constexpr int hotbar_kind_vehicle_lamp = 8;
+
+// Mask bits that name the HUD panel group a row belongs to.
+inline constexpr uint32_t hotbar_mask_right_panel = 0x1;
+inline constexpr uint32_t hotbar_mask_left_panel = 0x2;
+
+// One row of a table: a rectangle in 640 x 480 layout units, the id of its action, the
+// conditions under which it is usable and its tool-tip text (null for none). Tables end with a
+// row of kind hotbar_kind_end whose id is 0.
 struct hotbar_button {
     int kind;
     int id;
@@ -10,15 +26,27 @@ struct hotbar_button {
     int y1;
     int x2;
     int height;
-    int mask;
+    uint32_t mask;
     const char* text;
 };
 
-// The bar of the player's vehicle kind (command craft, fighter, shuttle or ground vehicle), ended
-// by a button whose id is 0; null for any other kind.
+// One-shot requests of the status and command read-outs, set by the bar for the row under the
+// pointer and cleared by the read-out that shows them.
+inline constexpr int hud_request_cloak = 0;
+inline constexpr int hud_request_shield = 1;
+inline constexpr int hud_request_turrets = 2;
+inline constexpr int hud_request_guns = 3;
+inline constexpr int hud_request_engine = 4;
+inline constexpr int hud_request_reactor = 5;
+inline constexpr int hud_request_command = 6;
+inline constexpr int hud_request_count = 7;
+extern uint8_t hud_panel_requests[hud_request_count];
+
+// The table of the player's vehicle kind (command craft, fighter, shuttle or ground vehicle, in
+// that order of test); null for no player craft or any other kind.
 hotbar_button* hotbar_select_table();
 
-// Looks the tool-tip texts of the hot buttons up in the text table again.
+// Looks every tool-tip key of the tables up in the text table; only the first call does.
 void hotbar_init_texts();
 // Serves and draws the bar for this frame.
 void hotbar_update();

@@ -946,8 +946,10 @@ struct dynamic : dynamic_motion {
     // The gate object of the first hop from one region toward another, storing the route state;
     // null without a route (world/routes.cpp).
     dynamic* route_next_gate(::region* from, ::region* to);
-    // The player's vehicle has its gun fitted; the command craft can use its cloak (menus/).
+    // The player's vehicle has its gun fitted; the command craft has a cloak and can use it
+    // (menus/).
     bool has_gun() const;
+    bool has_cloak() const;
     bool cloak_ready() const;
     // Walking speed factor of a person on foot (ai/).
     float fp_speed_factor() const;
