@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/fixed_math.h"
 #include "core/object_types.h"
 #include "core/random.h"
 #include "core/region_table.h"
@@ -58,6 +59,8 @@ constexpr int scope_align_left = 0;
 constexpr int scope_align_right = 4;
 constexpr int scope_align_centre = 8;
 constexpr int scope_align_bottom_right = 6;
+constexpr int scope_ping_cycle_ms = 2000;
+constexpr int scope_ping_growth_ms = 500;
 
 struct scope_geometry {
     mfd_rect r;
@@ -142,6 +145,18 @@ void scope_buttons_draw(const mfd_rect& r, const craft_control& control)
     if (control.is_person != 0 && scope_mode_icon(control.target_display_mode, mode_icon))
         scope_icon_draw(r, 4, mode_icon, true);
     canvas.textureMode(false);
+}
+
+// On a planet's surface the long-range sensor modes ping: a ring grows from the centre to the rim
+// during the first quarter of every ping cycle.
+void scope_ping_ring_draw(const scope_geometry& g, const craft_control& control)
+{
+    const ::region* const where = player_craft->region;
+    if ((control.radar_range_mode != 2 && control.radar_range_mode != 3) || where == nullptr || where->surface_kind == 0)
+        return;
+    const int r = muldiv(g.radius, scope_ping_cycle_ms - radar_ping_timer_ms, scope_ping_growth_ms);
+    if (r > 1 && r < g.radius)
+        hud_target().circle(g.cx, g.cy, r, hud_colour(), 255);
 }
 
 void scope_rings_draw(const scope_geometry& g, const craft_control& control)
@@ -358,8 +373,7 @@ void scope_draw(scope_geometry& g, craft_control& control, const frame3d& camera
     scope_region_mark(g.r);
     scope_set_class_bits(control);
     scope_buttons_draw(g.r, control);
-    // TODO(stand-in): the ping ring of the planet-surface sensor modes waits for the frame loop's
-    // ping timer.
+    scope_ping_ring_draw(g, control);
     scope_rings_draw(g, control);
     g.radius += 1;
     contacts_rebuild(hud_region());

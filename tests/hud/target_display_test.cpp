@@ -151,3 +151,43 @@ TEST_F(TargetDisplayTest, ThreatLampsLightWithTheirCounters)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TargetDisplayTest, OnASurfaceTheLongRangeModesPingARingOutToTheRim)
+{
+    // The scope's radius inside its frame at 640 x 480.
+    constexpr int rim = 64;
+    struct Case {
+        bool surface;
+        uint8_t range_mode;
+        int timer_ms;
+        int ring;  // radius of the ping ring, 0 for none
+    };
+    const Case cases[] = {
+        {true, 2, 2000, 0},      // the cycle starts at the centre
+        {true, 2, 1750, rim / 2},
+        {true, 3, 1750, rim / 2},
+        {true, 2, 1500, 0},      // at the rim the ring is gone
+        {true, 1, 1750, 0},      // the sweep mode draws no ring
+        {false, 2, 1750, 0},
+    };
+    for (const Case& c : cases) {
+        recorder.clear();
+        player->region = c.surface ? terra : space;
+        control().radar_range_mode = c.range_mode;
+        radar_ping_timer_ms = c.timer_ms;
+        draw();
+        int ring = 0;
+        for (const test_support::hud_call& call : recorder.of(hud_op::circle)) {
+            if (call.colour != 24u && call.colour != 1u && call.colour != 9u)
+                ring = call.at[2];
+        }
+        EXPECT_EQ(ring, c.ring) << c.surface << " " << int{c.range_mode} << " " << c.timer_ms;
+    }
+    player->region = space;
+    control().radar_range_mode = 0;
+    radar_ping_timer_ms = 0;
+}
+
+}  // namespace
