@@ -39,20 +39,35 @@ public:
     // TODO(stand-in): with no animation a death is over as soon as it starts.
     bool isDead() const { return dying_; }
     // TODO(stand-in): no equipment is carried yet: the kinds carried and the one in hand are set
-    // directly (the hands start empty), the fire mode only counts its steps, and the equipment is
-    // always ready.
+    // directly (the hands start empty), and the equipment is always ready.
     bool carries(int kind) const { return kind >= 0 && kind < 64 && ((carried_ >> kind) & 1u) != 0; }
     void carry(int kind) { carried_ |= uint64_t{1} << kind; }
     void hold(int kind) { weapon_ = kind; }
-    void nextWeaponMode() { ++weapon_mode_; }
-    int weaponMode() const { return weapon_mode_; }
     bool isReady() const { return true; }
-    // The ammunition type loaded, and the rounds loaded and spare magazines of a weapon kind and
-    // ammunition type.
-    // TODO(stand-in): persons carry no ammunition yet.
-    int ammoType() const { return 0; }
-    int roundsLoaded(int /*kind*/, int /*ammo*/) const { return 0; }
-    int spareMagazines(int /*kind*/, int /*ammo*/) const { return 0; }
+
+    // Ammunition by kind and fire mode. Thrown kinds count the items carried instead of a
+    // magazine's shots.
+    // TODO(stand-in): the item definitions are not read yet: the fire mode steps through all four
+    // modes, the pack sizes are set by whoever equips the person, and spare packs are only those
+    // among the carried shots (no ammunition item in the inventory counts).
+    // Steps the fire mode of the kind in hand.
+    void nextWeaponMode();
+    // The fire mode of the kind in hand; 0 with none.
+    int currentMode() const;
+    // Shots in the magazine; for a thrown kind the items carried; 0 for a kind or mode outside
+    // the tables.
+    int loadedShots(int kind, int mode) const;
+    // What is left beside the magazine: spare packs, or for a thrown kind the items carried; -1
+    // for a kind outside the table, unlimited shots or a mode without a pack size.
+    int shotsAvailable(int kind, int mode) const;
+    void setPackSize(int kind, int mode, int shots);
+    // Adds carried shots.
+    void addShots(int kind, int mode, int count);
+    // Fills the magazine from the carried shots when it is empty or when forced.
+    void reload(int kind, int mode, bool force);
+
+    static constexpr int kind_count = 37;
+    static constexpr int mode_count = 4;
 
 private:
     int stance_ = 0;
@@ -60,5 +75,8 @@ private:
     bool dying_ = false;
     int weapon_ = -1;
     uint64_t carried_ = 0;
-    int weapon_mode_ = 0;
+    int carried_shots_[kind_count][mode_count] = {};
+    int loaded_shots_[kind_count][mode_count] = {};
+    int modes_[kind_count] = {};
+    int pack_sizes_[kind_count][mode_count] = {};
 };

@@ -81,11 +81,11 @@ void overlays_ammunition_text(const dvItemMgr& items, int x, int y)
     char text[48];
     int used = std::snprintf(text, sizeof text, " ");
     const int kind = items.getWeapon();
-    const int ammo = items.ammoType();
+    const int ammo = items.currentMode();
     if (kind >= overlays_first_magazine_kind && kind <= overlays_last_magazine_kind)
         used += std::snprintf(text + used, sizeof text - static_cast<size_t>(used), "%d:", ammo + 1);
-    std::snprintf(text + used, sizeof text - static_cast<size_t>(used), "%d/%d ", items.roundsLoaded(kind, ammo),
-                  items.spareMagazines(kind, ammo));
+    std::snprintf(text + used, sizeof text - static_cast<size_t>(used), "%d/%d ", items.loadedShots(kind, ammo),
+                  items.shotsAvailable(kind, ammo));
     hud_target().textPalette(text, x, y, overlays_text_box, overlays_font, overlays_boxed_colours(), false);
 }
 

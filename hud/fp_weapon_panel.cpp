@@ -1,5 +1,6 @@
 #include "hud/fp_weapon_panel.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
@@ -59,9 +60,10 @@ void fp_digit(int x, int y, int width, int height, int bar, int value)
     segment_char_draw(x, y, width, height, bar, static_cast<char>('0' + value));
 }
 
-// Tens and units of n at x and x + step.
+// Tens and units of n at x and x + step; a count that cannot be told (negative) shows 00.
 void fp_two_digits(int x, int step, int y, int width, int height, int bar, int n)
 {
+    n = std::max(n, 0);
     fp_digit(x, y, width, height, bar, n / 10 % 10);
     fp_digit(x + step, y, width, height, bar, n % 10);
 }
@@ -75,12 +77,12 @@ void fp_refresh(const dvItemMgr& items, int kind)
         panel.slide_ms = fp_rise_ms;
     panel.since_refresh_ms = 0;
     const fp_picture& picture = fp_pictures[kind];
-    const int ammo = items.ammoType();
+    const int ammo = items.currentMode();
     panel.picture = picture.file;
     panel.texel_width = picture.width;
     panel.texel_height = picture.height;
-    panel.rounds = items.roundsLoaded(kind, ammo);
-    panel.magazines = items.spareMagazines(kind, ammo);
+    panel.rounds = items.loadedShots(kind, ammo);
+    panel.magazines = items.shotsAvailable(kind, ammo);
     panel.grenade_layout = picture.grenade_layout;
     panel.round_digits = picture.round_digits;
     panel.mode_digit = picture.mode_digit;
