@@ -4,6 +4,7 @@
 #include "menus/command_state.h"
 
 vec3d tacops_cursor{};
+dynamic* tacops_object = nullptr;
 
 // TODO(stand-in): the tactical map is not drawn yet; it only steps the dying objects of the
 // region it shows.
@@ -21,10 +22,12 @@ void tacops_exit()
     map_region = nullptr;
 }
 
-// TODO(stand-in): the map keeps no interaction state yet; there is nothing to reset.
+// TODO(stand-in): the map keeps no other interaction state yet; a full reset lets go of the
+// object it follows.
 void tacops_reset(int flag)
 {
-    (void)flag;
+    if (flag != 0)
+        tacops_object = nullptr;
 }
 
 // TODO(stand-in): the map keeps no view of its own yet; there is no centre to move.

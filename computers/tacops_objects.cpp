@@ -1,7 +1,11 @@
 #include "computers/tacops_objects.h"
 
-// TODO(stand-in): the tactical map keeps no selection or view stack yet; there is nothing to
-// forget.
-void tacops_forget_object(const dynamic*)
+#include "computers/tacops.h"
+
+// TODO(stand-in): the tactical map keeps no selection or view stack yet; only the object it
+// follows is let go.
+void tacops_forget_object(const dynamic* object)
 {
+    if (tacops_object == object)
+        tacops_object = nullptr;
 }

@@ -13,11 +13,13 @@
 #include "draw/g2d_frame.h"
 #include "draw/g2d_images.h"
 #include "hud/bar_gauges.h"
+#include "hud/capture_reticle.h"
 #include "hud/contact_list.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
 #include "hud/object_names.h"
+#include "hud/object_view_picture.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -274,15 +276,13 @@ int manifest_page_clamp(int page, int pages)
     return std::clamp(page, 0, std::max(pages - 1, 0));
 }
 
-void object_view_draw(int left, int right, int top, int bottom, const frame3d&, dynamic* object, bool manifest,
-                      bool, int8_t& page)
+void object_view_draw(int left, int right, int top, int bottom, const frame3d& camera, dynamic* object,
+                      bool manifest, bool planet, int8_t& page)
 {
     set_viewport(left - 1, top - 1, right, bottom);
     if (object == nullptr || player_craft == nullptr)
         return;
-    // TODO(stand-in): the object's 3-D picture through the renderer's second view and the
-    // capture reticle of a towed object are not drawn yet; the panel shows its read-outs over
-    // the display's background.
+    object_view_picture(left, right, top, bottom, camera, *object, planet);
     if (view_live(*object) && object->anomaly != nullptr)
         view_in_hyperspace(left, right, top, bottom, *object, manifest);
     if (player_target != nullptr)
@@ -297,4 +297,6 @@ void object_view_draw(int left, int right, int top, int bottom, const frame3d&, 
         view_status(left, right, top, bottom, *object);
     }
     view_names(left, right, top, bottom, *object);
+    if (player_craft->towing == object)
+        capture_reticle_draw(left, right, top, bottom, *object);
 }

@@ -115,17 +115,21 @@ void scanning_page_draw(int left, int right, int top, int bottom, bool manifest)
     if (player_target != nullptr && player_target->get_goal() != object)
         player_target = nullptr;
     const bool map_view = view_mode == view_mode_tactical_map;
-    // TODO(stand-in): the map view shows the map's chosen object once the tactical map keeps one.
+    if (map_view)
+        object = tacops_object;
     scan_region_mark(left, bottom);
     if (object == nullptr || object->model_group == nullptr) {
         hud_target().textPalette(text_lookup("HUD_NO_TARGET"), (left + right) / 2, (top + bottom) / 2, 9, 1,
                                  scan_warning_colour, false);
         return;
     }
-    const int percent = object_identified_percent(object);
-    if (percent < scan_identified_percent) {
-        scan_progress(left, right, top, bottom, percent);
-        return;
+    // The map shows what it follows whether or not the sensors know it.
+    if (object == control->target) {
+        const int percent = object_identified_percent(object);
+        if (percent < scan_identified_percent) {
+            scan_progress(left, right, top, bottom, percent);
+            return;
+        }
     }
     frame3d camera{};
     bool planet = false;

@@ -1,10 +1,14 @@
-// The scanning page and the object view panel: no target, the scanning bar, the manifest's
-// paging, the hyperspace countdown and the shield the drawing must leave alone.
+// The scanning page and the object view panel: no target, the scanning bar, the map view's object,
+// the manifest's paging, the hyperspace countdown, the subsystem levels, the capture reticle's
+// place and the shield the drawing must leave alone.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
+#include "computers/tacops.h"
+#include "core/object_types.h"
+#include "draw/camera_view.h"
 #include "hud/mfd_pages.h"
 #include "hud/object_names.h"
 #include "hud/object_view.h"
@@ -57,6 +61,9 @@ protected:
     {
         control().target = nullptr;
         player_target = nullptr;
+        player->towing = nullptr;
+        tacops_object = nullptr;
+        view_mode = 0;
         blink_on = 0;
     }
 
@@ -127,6 +134,64 @@ TEST_F(ScanningPageTest, AnEnemysStoresAreNotShown)
     scanning_page_draw(scan_left, scan_right, scan_top, scan_bottom, true);
     EXPECT_NE(recorder.text("HUD_NO_STORES_INFO"), nullptr);
     EXPECT_EQ(recorder.text("HUD_CARGO_MANIFEST"), nullptr);
+}
+
+TEST_F(ScanningPageTest, TheMapViewShowsTheObjectTheMapFollowsWithoutScanningIt)
+{
+    target_ahead();
+    dynamic* const followed = make(test_support::SENSOR_CRUISER, {0, 8000, 0});
+    followed->model_group = &group;
+    followed->ident = 0;  // the sensors know nothing of it
+    view_mode = view_mode_tactical_map;
+    tacops_object = followed;
+    scanning_page_draw(scan_left, scan_right, scan_top, scan_bottom, false);
+    EXPECT_EQ(recorder.text("HUD_SCANNING"), nullptr);
+    EXPECT_NE(recorder.text(object_display_name(followed)), nullptr);
+
+    recorder.clear();
+    tacops_object = nullptr;
+    scanning_page_draw(scan_left, scan_right, scan_top, scan_bottom, false);
+    EXPECT_NE(recorder.text("HUD_NO_TARGET"), nullptr) << "the selected target is not the map's";
+}
+
+TEST_F(ScanningPageTest, LevelsShowTheSubsystemsTheTypeHas)
+{
+    struct Case {
+        int16_t type_code;
+        const char* levels;
+    };
+    const Case cases[] = {
+        {OBJTYPE_FIGHTER, "012 034 056 ---"},  // no health of its own
+        {3, "012 "},                           // one subsystem only: level_c
+        {11, "012 034 056 078"},
+        {4, "--- --- --- ---"},
+    };
+    dynamic* const object = target_ahead();
+    object->level_c = 12;
+    object->level_a = 34;
+    object->level_b = 56;
+    object->health = 78;
+    objdef& type = object_types[test_support::SENSOR_FIGHTER];
+    const int16_t saved = type.type;
+    for (const Case& c : cases) {
+        recorder.clear();
+        type.type = c.type_code;
+        scanning_page_draw(scan_left, scan_right, scan_top, scan_bottom, false);
+        EXPECT_NE(recorder.text(c.levels), nullptr) << c.type_code;
+    }
+    type.type = saved;
+}
+
+TEST_F(ScanningPageTest, AnObjectInTowGetsTheCaptureReticleAndOthersNone)
+{
+    dynamic* const object = target_ahead();
+    scanning_page_draw(scan_left, scan_right, scan_top, scan_bottom, false);
+    EXPECT_EQ(recorder.text("HUD_CAPTURE"), nullptr);
+    player->towing = object;
+    object->towed_by = player;
+    scanning_page_draw(scan_left, scan_right, scan_top, scan_bottom, false);
+    EXPECT_NE(recorder.text("HUD_CAPTURE"), nullptr);
+    object->towed_by = nullptr;
 }
 
 }  // namespace

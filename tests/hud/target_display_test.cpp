@@ -1,5 +1,5 @@
 // The target display: the class groups each mode shows, the power check, the idle read-outs, the
-// selected target's read-outs and mark, and the threat lamps.
+// selected target's read-outs and mark, the gun lead marks and the threat lamps.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,11 +7,14 @@
 #include <string>
 
 #include "core/fixed_math.h"
+#include "core/object_types.h"
 #include "hud/hud_panels.h"
+#include "hud/object_markers.h"
 #include "hud/mfd_scope.h"
 #include "mission/save_file_globals.h"
 #include "objects/craft_control.h"
 #include "objects/dynamic.h"
+#include "objects/weapon_records.h"
 #include "ship/gamer.h"
 #include "sensor_fixture.h"
 #include "support/hud_recorder.h"
@@ -148,6 +151,38 @@ TEST_F(TargetDisplayTest, ThreatLampsLightWithTheirCounters)
     EXPECT_EQ(icons[2].colour, 0xFF3F3FFFu);
     EXPECT_EQ(icons[3].colour, 0xFF3F3FFFu);
     EXPECT_EQ(icons.size(), 4u);  // the mode icon is the person's
+}
+
+TEST_F(TargetDisplayTest, TheLeadMarkTurnsRedWhenTheRoundBurnsOutBeforeReachingTheTarget)
+{
+    struct Case {
+        int32_t life_ms;
+        int colour;
+    };
+    // Rounds at 1000 m/s take 5 s to the target 5000 m ahead.
+    const Case cases[] = {{6000, 2}, {4000, 4}};
+    dynamic* const ahead = make(test_support::SENSOR_FIGHTER, {5000, 0, 0});
+    objdef& round = object_types[test_support::SENSOR_MISSILE];
+    objdef& own = object_types[test_support::SENSOR_FIGHTER];
+    const objdef saved_round = round;
+    const int16_t saved_guns = own.gun_count;
+    gun barrel;
+    barrel.ammo = test_support::SENSOR_MISSILE;
+    player->guns = &barrel;
+    own.gun_count = 1;
+    round.vmax = 1000;
+    control().target = ahead;
+    control().weapons_armed = 1;
+    for (const Case& c : cases) {
+        round.life_ms = c.life_ms;
+        last_marker_colour = -1;
+        draw();
+        EXPECT_EQ(last_marker_colour, c.colour) << c.life_ms;
+    }
+    control().weapons_armed = 0;
+    player->guns = nullptr;
+    own.gun_count = saved_guns;
+    round = saved_round;
 }
 
 }  // namespace
