@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "effects/contrails.h"
 #include "effects/effects_manager.h"
+#include "effects/explosions.h"
 #include "effects/fast_effects.h"
 #include "effects/shader_particles.h"
 #include "fast_effects_fixture.h"
@@ -16,6 +19,7 @@
 #include "model/mesh.h"
 #include "model/space_phenomena.h"
 #include "render/shader_program.h"
+#include "support/allocation_watch.h"
 
 namespace effects_test {
 namespace {
@@ -232,6 +236,51 @@ TEST_F(EffectsManagerTest, EveryDemoTechniqueBuildsOnTheDevice)
         for (const char* const technique : c.techniques)
             EXPECT_EQ(c.program->effect()->set_technique(technique), platform::gpu::ok) << technique;
     }
+}
+
+// What a fight fills the manager with: a full particle effect, contrails running round a circle
+// and explosions in their bursts. Once warm, a frame of theirs draws without touching the heap.
+TEST_F(EffectsManagerTest, AWarmFrameOfParticlesContrailsAndExplosionsAllocatesNothing)
+{
+    if (!test_support::watching_allocations())
+        GTEST_SKIP() << "allocations are not counted in this build";
+    explosion_defs = read_explosion_defs("[explosions]\n:blast\nflare.dds,3\nshockwave.dds\n");
+    auto* const particles = new dvFastParticles(EffectsManager::max_particles);
+    particles->lifetime = 2.0f;
+    particles->eternal = true;
+    effects_manager.addEffect(particles);
+    std::vector<dvFastLaserContrail*> trails;
+    for (int i = 0; i < 4; ++i) {
+        trails.push_back(new dvFastLaserContrail(nullptr, nullptr, nullptr, nullptr));
+        effects_manager.addEffect(trails.back());
+    }
+    for (int i = 0; i < 2; ++i)
+        effects_manager.addEffect(new dvFastComplexExplosion(false, nullptr, "BLAST"));
+    uint64_t now = 10000;
+    const auto frame = [&] {
+        now += 16;
+        at(now);
+        for (size_t i = 0; i < trails.size(); ++i) {
+            const float angle = static_cast<float>(now) * 0.002f + static_cast<float>(i);
+            dvMatrix world;
+            world.setTranslation(dvVector(std::cos(angle) * 10.0f, std::sin(angle) * 10.0f, 40.0f));
+            renderer->setWorldMatrix(world);
+            trails[i]->captureTransform();
+        }
+        renderer->setWorldMatrix(dvMatrix());
+        effects_manager.frame();
+    };
+    // Past the trails' full length and into the explosions' bursts.
+    for (int i = 0; i < 300; ++i)
+        frame();
+    recorder()->set_recording(false);
+    const uint32_t drawsBefore = recorder()->draw_calls();
+    const long before = test_support::allocations_on_this_thread();
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_EQ(test_support::allocations_on_this_thread() - before, 0);
+    EXPECT_GT(recorder()->draw_calls() - drawsBefore, 3u * (1 + trails.size())) << "the effects drew";
+    explosion_defs.clear();
 }
 
 }  // namespace
