@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class dvModel;
+
 // Stance codes of a person on foot.
 inline constexpr int STANCE_STAND = 0;
 inline constexpr int STANCE_CROUCH = 1;
@@ -24,6 +26,11 @@ class dvItemMgr
 {
 public:
     virtual ~dvItemMgr() = default;
+
+    // The person's model tree, which the stance, the animations and the gear act on; the person
+    // object owns it.
+    dvModel* bodyModel() const { return body_model_; }
+    void setBodyModel(dvModel* model) { body_model_ = model; }
 
     int stance() const { return stance_; }
     void setStance(int stance) { stance_ = stance; }
@@ -70,6 +77,7 @@ public:
     static constexpr int mode_count = 4;
 
 private:
+    dvModel* body_model_ = nullptr;
     int stance_ = 0;
     int gait_ = 0;
     bool dying_ = false;

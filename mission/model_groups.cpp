@@ -16,14 +16,6 @@ namespace {
 
 constexpr const char* model_group_source = "scripts";
 
-// The two commander models wear the player's own texture.
-const char* model_group_texture(const std::string& name)
-{
-    const bool commander = strcasecmp(name.c_str(), "officer_mcmdr.3d") == 0 ||
-                           strcasecmp(name.c_str(), "officer_fcmdr.3d") == 0;
-    return commander && gamer != nullptr ? gamer->selfTexture : nullptr;
-}
-
 float model_group_distance(const dvVector& a, const dvVector& b)
 {
     return (a - b).length();
@@ -56,12 +48,18 @@ void model_group_members(object_group& group, const dvModel& node)
 
 }  // namespace
 
+const char* player_model_texture(const char* model_file)
+{
+    const bool commander = strcasecmp(model_file, "officer_mcmdr.3d") == 0 || strcasecmp(model_file, "officer_fcmdr.3d") == 0;
+    return commander && gamer != nullptr ? gamer->selfTexture : nullptr;
+}
+
 object_group* load_model_file(const char* file_name)
 {
     std::string name = file_name;
     if (!name.empty() && name.back() == 'C')
         name.pop_back();
-    dvModel* const model = new (std::nothrow) dvModel(name.c_str(), model_group_texture(name), false);
+    dvModel* const model = new (std::nothrow) dvModel(name.c_str(), player_model_texture(name.c_str()), false);
     if (model == nullptr)
         return nullptr;
     if (debug_log != nullptr && debug_level > 3)

@@ -8,3 +8,7 @@ struct object_group;
 // from the preloaded tree; an unknown model gives a group of the empty model. Null only when no
 // model can be made.
 object_group* load_model_file(const char* file_name);
+
+// The player's own texture for the two commander models (any case), else null; the models are
+// made with it as their texture override.
+const char* player_model_texture(const char* model_file);

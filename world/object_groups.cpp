@@ -251,12 +251,13 @@ void dynamic::load_model()
         model_group->file_name == nullptr)
         return;
     // The group's file name is the preloaded tree's: the instance is a clone of it, sharing its
-    // meshes. TODO(stand-in): a clone takes no texture override, so the two officer models do not
-    // wear the player's appearance yet; a person's item manager does not take the model as its
-    // body yet.
-    model_instance = new (std::nothrow) dvModel(model_group->file_name, nullptr, false);
+    // meshes.
+    const char* const file = model_group->file_name;
+    model_instance = new (std::nothrow) dvModel(file, player_model_texture(file), false);
     if (model_instance == nullptr)
         alloc_failed(group_source, __LINE__);
+    if (items != nullptr && is_person())
+        items->setBodyModel(model_instance);
 }
 
 int random_fighter_model()

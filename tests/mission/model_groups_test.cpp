@@ -5,7 +5,9 @@
 #include <cmath>
 #include <memory>
 
+#include "ai/item_manager.h"
 #include "model/dv_model.h"
+#include "objects/dynamic.h"
 #include "render/loader_threads.h"
 #include "support/object_kit.h"
 #include "world/object_groups.h"
@@ -70,6 +72,46 @@ TEST_F(ModelGroupsTest, AnUnknownModelGivesAnEmptyModelsGroup)
     ASSERT_NE(group->model, nullptr);
     EXPECT_EQ(group->model->getChildCount(), 0);
     EXPECT_EQ(group->member_count, 0);
+}
+
+// An object's model instance is made on first use from its group; a person's becomes the body
+// its item manager animates and dresses.
+TEST_F(ModelGroupsTest, AnObjectsInstanceIsMadeOnFirstUseAndIsAPersonsBody)
+{
+    test_support::ObjectKit kit;
+    using test_support::object_type;
+    kit.types({object_type("NONE.3D", 0), object_type("STATION.3D", 17), object_type("STATION.3D", 5)});
+    enum : int16_t { station_type = 1, person_type = 2 };
+    const struct {
+        const char* what;
+        int16_t type;
+        bool equipped;
+        bool body;
+    } cases[] = {
+        {"a person with an item manager", person_type, true, true},
+        {"a person not yet equipped", person_type, false, false},
+        {"an item manager on something else", station_type, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dvItemMgr items;
+        dynamic object;
+        object.flags = DYN_FLAG_PLACED | DYN_FLAG_LIVE;
+        object.objdef_index = c.type;
+        object.model_group = find_group("STATION.3D");
+        object.items = c.equipped ? &items : nullptr;
+
+        dvModel* const model = object.get_model_instance();
+        ASSERT_NE(model, nullptr);
+        EXPECT_NE(model, object.model_group->model) << "an instance of its own";
+        EXPECT_EQ(model->name, "STATION");
+        EXPECT_EQ(object.get_model_instance(), model) << "made once";
+        EXPECT_EQ(items.bodyModel(), c.body ? model : nullptr);
+        object.items = nullptr;
+    }
+    dynamic without_model;
+    without_model.model_group = nullptr;
+    EXPECT_EQ(without_model.get_model_instance(), nullptr);
 }
 
 }  // namespace
