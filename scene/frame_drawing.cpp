@@ -36,7 +36,8 @@
 #include "scene/starfield.h"
 #include "scene/view_camera.h"
 #include "ship/perscan.h"
-#include "terrain/start_services.h"
+#include "terrain/pte_climate.h"
+#include "terrain/pte_terrain.h"
 #include "world/frame_clock.h"
 
 // TODO(stand-in): the frame loop does not set the pass switches each frame yet; they stay on.
@@ -53,7 +54,7 @@ constexpr uint32_t frame_ambient = 0xFFFFFFFE;
 constexpr float surface_exposure = 2.6f;
 constexpr float space_exposure = 1.2f;
 constexpr int minutes_per_day = 1440;
-// The visor's infrared mode stops the terrain's weather clock.
+// The visor's infrared mode stops the terrain's clock.
 constexpr int infrared_visor = 3;
 constexpr float overlay_row = 12.0f;
 constexpr float layout_height = 480.0f;
@@ -80,17 +81,23 @@ bool player_on_foot()
     return control != nullptr && control->is_person != 0;
 }
 
-// The terrain's weather runs on the time of day, held still while the on-foot view looks through
-// the infrared visor.
-int weather_time(const region& r)
+// The time of day in minutes of a day of the given length, held at 0 while the on-foot view
+// looks through the infrared visor.
+int time_of_day(int day)
 {
     const dynamic* const person = player_craft;
     if (view_mode == view_mode_on_foot && person != nullptr && person->fp_scope_raised != 0 &&
         person->fp_vision_mode == infrared_visor)
         return 0;
-    // A day length of 0 in the data would divide by zero: a standard day stands in.
-    const int day = r.entry_item->day_length > 0 ? r.entry_item->day_length : minutes_per_day;
     return (game_minute + time_of_day_offset) % day;
+}
+
+// The terrain keeps the time of day in ticks of its own day.
+void set_planet_clock(const region_item& entry)
+{
+    // A day length of 0 in the data would divide by zero: a standard day stands in.
+    const int day = entry.day_length > 0 ? entry.day_length : minutes_per_day;
+    pte2SetClock(terrain, muldiv(time_of_day(day), terrain.day_length, day));
 }
 
 void draw_sky(region& r)
@@ -101,7 +108,7 @@ void draw_sky(region& r)
     }
     palette_update_daylight();
     if (r.entry_item != nullptr)
-        pte2SetWeather(weather_time(r));
+        set_planet_clock(*r.entry_item);
 }
 
 void draw_debug_overlay()

@@ -32,7 +32,11 @@
 #include "shell/recording_renderer.h"
 #include "ship/perscan.h"
 #include "support/object_kit.h"
+#include "mission/save_file_globals.h"
+#include "terrain/pte_climate.h"
 #include "terrain/pte_interface.h"
+#include "terrain/pte_terrain.h"
+#include "world/frame_clock.h"
 #include "world/region_load.h"
 
 namespace {
@@ -127,6 +131,44 @@ TEST_F(FrameDrawingTest, TheFrameSetsViewZeroAndKeepsItsProjection)
     }
     EXPECT_EQ(viewport_half[0], 384);
     EXPECT_EQ(viewport_half[1], 512);
+}
+
+// The terrain counts its day in ticks of its own (here 2880 a day); the planet's day may have
+// any length, 0 in faulty data.
+TEST_F(FrameDrawingTest, OnASurfaceTheTerrainClockFollowsTheTimeOfDay)
+{
+    region_item planet;
+    sol_->surface_kind = 7;
+    sol_->entry_item = &planet;
+    pte_running = 1;
+    const int saved_day = terrain.day_length;
+    terrain.day_length = 2880;
+    const struct {
+        const char* what;
+        int day_length;
+        int minute;
+        int offset;
+        int ticks;
+    } cases[] = {
+        {"a standard day", 1440, 600, 0, 1200},
+        {"the offset moves it on, wrapped into the day", 1440, 1400, 100, 120},
+        {"a short day", 720, 1000, 0, 1120},
+        {"a day of no minutes counts as a standard one", 0, 600, 0, 1200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        planet.day_length = c.day_length;
+        game_minute = c.minute;
+        time_of_day_offset = c.offset;
+        draw_all();
+        EXPECT_EQ(pte2GetClock(terrain), c.ticks);
+    }
+    pte_running = 0;
+    sol_->entry_item = nullptr;
+    terrain.day_length = saved_day;
+    pte2SetClock(terrain, 0);
+    game_minute = 0;
+    time_of_day_offset = 0;
 }
 
 TEST_F(FrameDrawingTest, PersonnelScreenInTheForwardViewLeavesTheWorldOut)
