@@ -41,12 +41,15 @@ struct LayoutBox {
 };
 
 // Where the instruments of a fighter in space may draw: the heading read-out above the flight-path
-// box, the box with the ladder and the gun cross, the speed read-out left of it, the clock line at the lower left and the three
-// displays along the bottom with their frames and page tabs.
+// box, the box with the ladder and the gun cross, the speed read-out left of it, the hot buttons with their
+// read-outs at both sides, the clock line at the lower left and the three displays along the bottom with their
+// frames and page tabs.
 constexpr LayoutBox pixels_places[] = {
     {"heading read-out", 300, 115, 340, 135},
     {"flight box", 241, 140, 402, 317},
     {"speed read-out", 150, 200, 240, 240},
+    {"left hot buttons", 0, 218, 112, 324},
+    {"right hot buttons", 578, 290, 639, 324},
     {"clock line", 0, 315, 200, 345},
     {"displays", 0, 326, 639, 479},
 };
