@@ -28,6 +28,7 @@
 #include "objects/dynamic.h"
 #include "objects/weapon_records.h"
 #include "render/host_services.h"
+#include "terrain/planet_draw.h"
 #include "shell/window_proc.h"
 #include "world/frame_clock.h"
 #include "world/lead_intercept.h"
@@ -380,6 +381,7 @@ void scope_draw(scope_geometry& g, craft_control& control, const frame3d& camera
     scope_target_spot spot;
     for (int k = 0; k < contact_count; ++k)
         scope_contact(contact_list[k], g, control, camera, spot);
+    planet_globe_draw(camera, control.target);
     missile_lock_update(camera);
     if (spot.shown && hud_blink_phase != 0)
         hud_target().fillRect(spot.x - 3, spot.y - 3, spot.x + 3, spot.y + 3, spot.argb, false);

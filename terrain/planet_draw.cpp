@@ -41,16 +41,6 @@ void bind_planet_bitmap(Bitmap* bitmap)
         bitmap_bind(bitmap, &default_material);
 }
 
-region* planet_surface(const region_item& item)
-{
-    return item.link_count > 0 && item.links != nullptr ? item.links[0] : nullptr;
-}
-
-bool has_ring(const region_item& item)
-{
-    return item.value_a != item.value_b;
-}
-
 void draw_batch(const dvMesh& mesh, int batch)
 {
     const DrawRange& range = mesh.drawRanges[static_cast<size_t>(batch)];
@@ -185,6 +175,16 @@ void draw_passes(const dvMesh& mesh, Bitmap* texture, bool earth, bool ring)
 
 }  // namespace
 
+region* planet_surface(const region_item& item)
+{
+    return item.link_count > 0 && item.links != nullptr ? item.links[0] : nullptr;
+}
+
+bool planet_has_ring(const region_item& item)
+{
+    return item.value_a != item.value_b;
+}
+
 dvMatrix planet_matrix(const dynamic& object, const region_item& item)
 {
     // A day of 0 minutes would never turn; it counts as an Earth day.
@@ -213,7 +213,7 @@ void planet_draw(dynamic* object, int level, int textured)
     region* const surface = planet_surface(*item);
     Bitmap* const texture = textured != 0 ? planet_texture_lookup(surface) : nullptr;
     const bool earth = surface != nullptr && surface->name != nullptr && strcasecmp(surface->name, "EARTH") == 0;
-    const bool ring = has_ring(*item);
+    const bool ring = planet_has_ring(*item);
     if (ring)
         planet_ring_update(item->value_a, item->value_b);
     renderer->pushWorld();
@@ -243,7 +243,7 @@ float planet_ring_depth(dynamic* object, int load_texture, const frame3d& view_f
         return -1.0f;
     if (load_texture != 0)
         planet_texture_lookup(planet_surface(*item));
-    if (has_ring(*item))
+    if (planet_has_ring(*item))
         planet_ring_update(item->value_a, item->value_b);
     dvMatrix view;
     // The planet's turn and place first, then the view's.

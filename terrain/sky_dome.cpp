@@ -25,8 +25,7 @@
 
 namespace gpu = platform::gpu;
 
-pte_sky_dome sky_dome{.program = nullptr, .sun_texture = -1, .flare_texture = -1, .index_buffer = 0,
-    .vertex_buffer = 0};
+pte_sky_dome sky_dome;
 float sky_lut_position = 0.0f;
 int sky_star_count = 0;
 

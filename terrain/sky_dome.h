@@ -21,25 +21,25 @@ inline constexpr int sky_max_stars = 10000;
 inline constexpr int sky_lut_entries = 1024;
 
 struct pte_sky_dome {
-    uint32_t dome_colour;  // set by the lighting update, copied on to sky_light_colour
-    int vertex_count;
-    int triangle_count;
+    uint32_t dome_colour = 0;  // set by the lighting update, copied on to sky_light_colour
+    int vertex_count = 0;
+    int triangle_count = 0;
     std::vector<sky_vertex> vertices;
     std::vector<uint16_t> indices;
-    int segments;
-    float radius;
-    float top;
-    ShaderProgram* program;
-    int sun_texture;
-    int flare_texture;
-    uint32_t fog_colour;
-    uint32_t sky_colour;
-    uint32_t under_water_colour;
-    sky_vertex stars[sky_max_stars];
-    uint32_t lut[sky_lut_entries];
-    uint8_t built;
-    int index_buffer;
-    int vertex_buffer;
+    int segments = 0;
+    float radius = 0.0f;
+    float top = 0.0f;
+    ShaderProgram* program = nullptr;
+    int sun_texture = -1;
+    int flare_texture = -1;
+    uint32_t fog_colour = 0;
+    uint32_t sky_colour = 0;
+    uint32_t under_water_colour = 0;
+    sky_vertex stars[sky_max_stars] = {};
+    uint32_t lut[sky_lut_entries] = {};
+    uint8_t built = 0;
+    int index_buffer = 0;
+    int vertex_buffer = 0;
 };
 extern pte_sky_dome sky_dome;
 extern float sky_lut_position;  // L, kept between frames

@@ -33,6 +33,8 @@ namespace gpu = platform::gpu;
 
 constexpr uint32_t globe_background = 0xFF0000FF;
 constexpr uint32_t globe_texture = 0xFF30C060;
+// The target globe's ring is added on: it shows over black.
+constexpr uint32_t globe_hud_background = 0xFF000000;
 
 class PlanetPixelsTest : public test_support::GlRendererTest {
 protected:
@@ -111,8 +113,11 @@ protected:
             EXPECT_NEAR(centre >> shift & 0xFF, globe_texture >> shift & 0xFF, 8) << "channel at bit " << shift;
     }
 
-    // Pixels from the screen's centre, at 60 degrees of view height.
-    static float pixelsPerUnit() { return (screen_h / 2.0f) / (10000.0f * std::tan(30.0f * 3.14159265f / 180.0f)); }
+    // Pixels from the screen's centre per unit at a depth, at 60 degrees of view height.
+    static float pixelsPerUnit(float depth = 10000.0f)
+    {
+        return (screen_h / 2.0f) / (depth * std::tan(30.0f * 3.14159265f / 180.0f));
+    }
 
     bool cloud_picture_ = false;
     float saved_colour_[3] = {};
@@ -174,6 +179,37 @@ TEST_F(PlanetCloudPicturePixelsTest, TheGlobeShowsItsTexturesColourWithTheCloudP
 {
     ASSERT_GE(ShaderMgr::instance()->cloudTexture, 0);
     expectTextureAtCentre(frame());
+}
+
+TEST_F(PlanetPixelsTest, TheTargetGlobeShowsItsTextureAndItsRingOnlyWhenRinged)
+{
+    // A view turned by 30 degrees about its up axis, so the ring is not seen edge on.
+    const float c = std::cos(30.0f * 3.14159265f / 180.0f);
+    const float s = std::sin(30.0f * 3.14159265f / 180.0f);
+    const frame3d view{{{c, 0.0f, -s}, {0.0f, 1.0f, 0.0f}, {s, 0.0f, c}}, {}, 0};
+    // The globe, 1400 units in radius at 4000 ahead, looks 1500 in radius; only its ring reaches past 1600.
+    const float scale = pixelsPerUnit(4000.0f);
+    for (const bool ringed : {true, false}) {
+        item_.value_b = ringed ? 300 : item_.value_a;
+        gfx->beginScene();
+        gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, globe_hud_background, 1.0f, 0);
+        planet_globe_draw(view, &planet_);
+        gfx->endScene();
+        const std::vector<uint32_t> image = screen();
+        expectTextureAtCentre(image);
+        int beyond_globe = 0;
+        for (int y = 0; y < screen_h; ++y) {
+            for (int x = 0; x < screen_w; ++x) {
+                const float r = std::hypot(x + 0.5f - screen_w / 2.0f, y + 0.5f - screen_h / 2.0f) / scale;
+                const bool lit = (image[static_cast<size_t>(y * screen_w + x)] & 0xFFFFFF) != (globe_hud_background & 0xFFFFFF);
+                beyond_globe += r > 1600.0f && lit ? 1 : 0;
+            }
+        }
+        if (ringed)
+            EXPECT_GT(beyond_globe, 0) << "the ring shows around the globe";
+        else
+            EXPECT_EQ(beyond_globe, 0) << "nothing around an unringed globe";
+    }
 }
 
 }  // namespace
