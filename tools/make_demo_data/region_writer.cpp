@@ -7,6 +7,7 @@
 #include "tools/make_demo_data/region_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -36,7 +37,7 @@ const std::pair<const char*, std::string region_source::*> region_texts[] = {
 };
 
 // Keys that only some item types store; a value given for another type would be lost.
-const char* const body_keys[] = {"day_length", "value_e", "text3"};
+const char* const body_keys[] = {"day_length", "value_e", "text3", "radius"};
 const char* const body_or_zone_keys[] = {"value_a", "value_b", "value_c", "value_d"};
 
 // Region references wait until every region name is known: the parent of a region (item -1)
@@ -70,6 +71,16 @@ private:
         if (!source_.integer(entry, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), value))
             return false;
         field = static_cast<T>(value);
+        return true;
+    }
+
+    // A body's size is kept in value_d as the bits of a float, in millions of units.
+    bool set_body_radius(const SourceEntry& entry, int32_t& field) const
+    {
+        double radius = 0.0;
+        if (!source_.real(entry, radius))
+            return false;
+        field = std::bit_cast<int32_t>(static_cast<float>(radius / 1000000.0));
         return true;
     }
 
@@ -172,6 +183,8 @@ bool RegionReader::set_item_field(const SourceEntry& entry, region_item_source& 
         return set_integer(entry, item.value_d);
     if (entry.key == "value_e")
         return set_integer(entry, item.value_e);
+    if (entry.key == "radius")
+        return set_body_radius(entry, item.value_d);
     if (entry.key == "day_length")
         return set_integer(entry, item.day_length);
     return source_.fail(entry.line, "unknown key '" + entry.key + "'");
