@@ -1,6 +1,7 @@
 #include "ai/item_manager.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -61,6 +62,17 @@ void dvItemMgr::addShots(int kind, int mode, int count)
 {
     if (ammunition_cell(kind, mode))
         carried_shots_[kind][mode] += count;
+}
+
+int dvItemMgr::carriedShots(int kind, int mode) const
+{
+    return ammunition_cell(kind, mode) ? carried_shots_[kind][mode] : 0;
+}
+
+void dvItemMgr::clearCarriedShots()
+{
+    for (auto& kind : carried_shots_)
+        std::fill(std::begin(kind), std::end(kind), 0);
 }
 
 void dvItemMgr::reload(int kind, int mode, bool force)

@@ -70,6 +70,9 @@ public:
     void setPackSize(int kind, int mode, int shots);
     // Adds carried shots.
     void addShots(int kind, int mode, int count);
+    // Shots carried beside the magazine; 0 outside the tables. Clearing them all starts a load.
+    int carriedShots(int kind, int mode) const;
+    void clearCarriedShots();
     // Fills the magazine from the carried shots when it is empty or when forced.
     void reload(int kind, int mode, bool force);
 

@@ -71,6 +71,20 @@ TEST_F(SavedWorldTest, AWorldWrittenLoadedAndWrittenAgainGivesTheSameBytes)
         ASSERT_EQ(first[i], second[i]) << "first difference at byte " << i;
 }
 
+TEST_F(SavedWorldTest, APersonsCarriedShotsComeBack)
+{
+    dvItemMgr* const before = region_objects(world_.alpha())[2]->items;
+    ASSERT_NE(before, nullptr);
+    before->addShots(3, 1, 42);
+    before->addShots(24, 0, 3);
+    save_and_reload();
+    const dvItemMgr* const after = region_objects(world_.alpha())[2]->items;
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->carriedShots(3, 1), 42);
+    EXPECT_EQ(after->carriedShots(24, 0), 3);
+    EXPECT_EQ(after->carriedShots(3, 0), 0);
+}
+
 TEST_F(SavedWorldTest, EveryReferenceFindsTheReloadedObject)
 {
     save_and_reload();
