@@ -47,6 +47,8 @@ constexpr int pages_screen_h = 768;
 constexpr uint32_t pages_black = 0xff000000;
 constexpr uint32_t pages_backdrop = 0xff204060;
 constexpr int pages_first_display_page = 3;
+// About the demo ship's size: the object view's depth planes lie around it.
+constexpr float pages_ship_radius = 10.0f;
 
 bool pages_near(uint32_t a, uint32_t b)
 {
@@ -135,7 +137,7 @@ protected:
         ship->status = STATUS_ACTIVE;
         ship->model_group = find_group("DEMOSHIP.3D");
         EXPECT_NE(ship->model_group, nullptr);
-        ship->radius = ship->model_group != nullptr ? ship->model_group->radius : 10.0f;
+        ship->radius = pages_ship_radius;
         ship->objdef_index = -1;
         frame3d_identity(ship->orient);
         ship->pos = {0.0, 0.0, 1000.0};

@@ -12,9 +12,11 @@
 #include "hud/mfd_pages.h"
 #include "hud/object_names.h"
 #include "hud/object_view.h"
+#include "hud/object_view_picture.h"
 #include "objects/craft_control.h"
 #include "objects/dynamic.h"
 #include "objects/player_target.h"
+#include "render/gfx.h"
 #include "sensor_fixture.h"
 #include "support/hud_recorder.h"
 #include "support/screen_size.h"
@@ -46,12 +48,39 @@ TEST(ManifestPagesTest, PagesCoverTheEntriesAndTheStoredPageStaysAmongThem)
         {20, 10, 1, 2, 1},
         {0, 10, 3, 1, 0},
         {3, 0, 1, 3, 1},   // a panel too small for a row pages one entry at a time
+        {3, 1, 5, 3, 2},   // a one-row panel
         {5, 10, -4, 1, 0},  // a negative page from a save goes to the first
     };
     for (const Case& c : cases) {
         const int pages = manifest_page_count(c.entries, c.rows);
         EXPECT_EQ(pages, c.pages_after) << c.entries << "/" << c.rows;
         EXPECT_EQ(manifest_page_clamp(c.page, pages), c.page_after) << c.entries << "/" << c.rows;
+    }
+}
+
+TEST(ObjectViewRecordTest, TheViewTakesThePanelAndItsDepthPlanesLieAroundTheObjectOrOutToAPlanet)
+{
+    struct Case {
+        float radius;
+        bool planet;
+        float near_plane;
+        float far_plane;
+    };
+    const Case cases[] = {
+        {50.0f, false, 10.0f, 200.0f},
+        {50.0f, true, 600000.0f / 65536.0f, 600000.0f},
+    };
+    for (const Case& c : cases) {
+        GfxView view;
+        object_view_fill(view, scan_left, scan_right, scan_top, scan_bottom, c.radius, c.planet);
+        EXPECT_EQ(view.x, scan_left);
+        EXPECT_EQ(view.y, scan_top);
+        EXPECT_EQ(view.width, scan_right - scan_left + 1);
+        EXPECT_EQ(view.height, scan_bottom - scan_top + 1);
+        EXPECT_EQ(view.fov, 60.0f);
+        EXPECT_EQ(view.ortho, 0);
+        EXPECT_FLOAT_EQ(view.nearClip, c.near_plane) << c.planet;
+        EXPECT_FLOAT_EQ(view.farClip, c.far_plane) << c.planet;
     }
 }
 
