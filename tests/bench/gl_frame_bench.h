@@ -30,6 +30,21 @@ double mean_frame_seconds(Frame& frame, int n, bool withWork)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / n;
 }
 
+// The benchmark's timed frames, with the work; the allocations the work made per frame (-1 where
+// this build does not count allocations).
+template <class Frame>
+double timed_work_frames(benchmark::State& state, Frame& frame)
+{
+    const bool counted = test_support::watching_allocations();
+    frame.workAllocations = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        frame.draw(true);
+        ++frames;
+    }
+    return counted && frames > 0 ? static_cast<double>(frame.workAllocations) / static_cast<double>(frames) : -1.0;
+}
+
 // Frame: `ok()`, `draw(bool withWork)`, its `gl` renderer and the `workAllocations` its draw adds
 // to. Reports "empty_frame_ms", "<name>_frame_ms", their "ratio" and "<name>_allocations_per_frame"
 // (-1 where this build does not count allocations).
@@ -45,17 +60,10 @@ void run_against_empty_frame(benchmark::State& state, Frame& frame, const std::s
     frame.draw(true);
     frame.gl.gfx->startLoaderThreads("Models", true);
     mean_frame_seconds(frame, 5, true);
-    const bool counted = test_support::watching_allocations();
-    frame.workAllocations = 0;
-    long frames = 0;
-    for (auto _ : state) {
-        frame.draw(true);
-        ++frames;
-    }
+    const double allocations = timed_work_frames(state, frame);
     const double full = mean_frame_seconds(frame, 20, true);
     state.counters["empty_frame_ms"] = empty * 1000.0;
     state.counters[name + "_frame_ms"] = full * 1000.0;
     state.counters["ratio"] = empty > 0.0 ? full / empty : 0.0;
-    state.counters[name + "_allocations_per_frame"] =
-        counted && frames > 0 ? static_cast<double>(frame.workAllocations) / static_cast<double>(frames) : -1.0;
+    state.counters[name + "_allocations_per_frame"] = allocations;
 }

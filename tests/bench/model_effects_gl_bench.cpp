@@ -155,14 +155,7 @@ void model_effects_100_demo_ships_against_plain(benchmark::State& state)
     frame.draw(true);
     frame.renderer().gfx->startLoaderThreads("Models", true);
     mean_frame_seconds(frame, 5, true);
-    const bool counted = test_support::watching_allocations();
-    frame.workAllocations = 0;
-    long frames = 0;
-    for (auto _ : state) {
-        frame.draw(true);
-        ++frames;
-    }
-    const long allocations = frame.workAllocations;
+    const double allocations = timed_work_frames(state, frame);
     const double effects = mean_frame_seconds(frame, 10, true);
     const int liveEffects = effects_manager.effectCount();
     mean_frame_seconds(frame, 5, false);
@@ -171,8 +164,7 @@ void model_effects_100_demo_ships_against_plain(benchmark::State& state)
     state.counters["effects_frame_ms"] = effects * 1000.0;
     state.counters["ratio"] = plainFrame > 0.0 ? effects / plainFrame : 0.0;
     state.counters["manager_effects"] = liveEffects;
-    state.counters["effects_allocations_per_frame"] =
-        counted && frames > 0 ? static_cast<double>(allocations) / static_cast<double>(frames) : -1.0;
+    state.counters["effects_allocations_per_frame"] = allocations;
 }
 BENCHMARK(model_effects_100_demo_ships_against_plain)->Unit(benchmark::kMillisecond)->Iterations(10);
 

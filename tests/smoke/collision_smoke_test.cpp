@@ -4,12 +4,9 @@
 // impact's energy.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "support/demo_game_run.h"
-#include "tools/data_writers/file_image.h"
-#include "tools/data_writers/mission_source.h"
 
 namespace {
 
@@ -32,37 +29,19 @@ texts "" "PILOT.BMP" "Blue One" "" ""
 end
 )";
 
-// The line of the debug log that holds the text, "" when none does.
-std::string collision_smoke_line(const std::string& log, const std::string& part)
-{
-    const size_t at = log.find(part);
-    if (at == std::string::npos)
-        return "";
-    const size_t start = log.rfind('\n', at);
-    const size_t from = start == std::string::npos ? 0 : start + 1;
-    return log.substr(from, log.find('\n', at) - from);
-}
-
 TEST(CollisionSmoke, TwoCraftSentAtEachOtherRamAndAreDamaged)
 {
     test_support::DemoGameRun run;
-    mission_images mission;
     std::string error;
-    ASSERT_TRUE(assemble_mission(collision_smoke_mission, mission, error)) << error;
     // Every career's scenario plays the mission, whichever the new profile starts with.
-    for (const auto& entry : std::filesystem::directory_iterator(run.dir().path() / "data" / "missions")) {
-        const std::string stem = entry.path().stem().string();
-        if (entry.path().extension() != ".MIS" || stem.find('_') == std::string::npos || stem.rfind("IA_", 0) == 0)
-            continue;
-        const std::filesystem::path base = entry.path().parent_path() / stem;
-        ASSERT_TRUE(write_file_image(base.string() + ".MIS", mission.mission));
-        ASSERT_TRUE(write_file_image(base.string() + ".DAT", mission.strings));
-    }
+    ASSERT_TRUE(run.play_mission(collision_smoke_mission, [](const std::string& stem) {
+        return stem.find('_') != std::string::npos && stem.rfind("IA_", 0) != 0;
+    }, error)) << error;
     ASSERT_TRUE(run.start_at_menu());
     ASSERT_TRUE(run.start_new_profile("Jane")) << run.dir().read("game_debug.log");
     ASSERT_TRUE(run.wait_for_log(" collided (dmg:")) << run.dir().read("game_debug.log");
     const std::string log = run.dir().read("game_debug.log");
-    const std::string line = collision_smoke_line(log, " collided (dmg:");
+    const std::string line = test_support::log_line(log, " collided (dmg:");
     EXPECT_TRUE(line.rfind("Sol:MUL/MIL Red One and TER/COL Blue One collided (dmg:", 0) == 0 ||
                 line.rfind("Sol:TER/COL Blue One and MUL/MIL Red One collided (dmg:", 0) == 0)
         << line;

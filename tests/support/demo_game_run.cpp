@@ -3,6 +3,8 @@
 #include <csignal>
 
 #include "support/frame_picture.h"
+#include "tools/data_writers/file_image.h"
+#include "tools/data_writers/mission_source.h"
 
 namespace test_support {
 
@@ -14,6 +16,16 @@ const EnvSetting demo_run_no_leak_check{"ASAN_OPTIONS", "detect_leaks=0"};
 
 }  // namespace
 
+std::string log_line(const std::string& log, const std::string& part)
+{
+    const size_t at = log.find(part);
+    if (at == std::string::npos)
+        return "";
+    const size_t start = log.rfind('\n', at);
+    const size_t from = start == std::string::npos ? 0 : start + 1;
+    return log.substr(from, log.find('\n', at) - from);
+}
+
 DemoGameRun::DemoGameRun() : dump_(dir_.path() / "frame.ppm")
 {
     std::filesystem::copy(demo_data_dir(), dir_.path(), std::filesystem::copy_options::recursive);
@@ -21,6 +33,26 @@ DemoGameRun::DemoGameRun() : dump_(dir_.path() / "frame.ppm")
     // chain tints the HUD the runs read back: they draw without it unless they write their own
     // settings (the flight-frame run turns it on).
     dir_.write("trconfig.ini", "[config]\nHDRLighting=false\n");
+}
+
+bool DemoGameRun::play_mission(const std::string& source, const std::function<bool(const std::string& stem)>& picks,
+    std::string& error) const
+{
+    mission_images mission;
+    if (!assemble_mission(source, mission, error))
+        return false;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path() / "data" / "missions")) {
+        const std::string stem = entry.path().stem().string();
+        if (entry.path().extension() != ".MIS" || !picks(stem))
+            continue;
+        const std::filesystem::path base = entry.path().parent_path() / stem;
+        if (!write_file_image(base.string() + ".MIS", mission.mission) ||
+            !write_file_image(base.string() + ".DAT", mission.strings)) {
+            error = "cannot write " + base.string();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool DemoGameRun::start(const std::vector<std::string>& arguments, const std::vector<EnvSetting>& environment)

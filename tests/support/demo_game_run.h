@@ -35,10 +35,18 @@ inline constexpr int v = 0x2F;
 inline constexpr int alt = 0x38;
 }  // namespace scan
 
+// The line of a debug log that holds the text, "" when none does.
+std::string log_line(const std::string& log, const std::string& part);
+
 class DemoGameRun {
 public:
     // Copies the demo data; nothing runs yet, so a test may change the files first.
     DemoGameRun();
+
+    // Assembles the mission source and writes it over the mission files of every scenario stem
+    // the test picks; false with the error when it does not assemble or a file cannot be written.
+    bool play_mission(const std::string& source, const std::function<bool(const std::string& stem)>& picks,
+        std::string& error) const;
 
     const TempDir& dir() const { return dir_; }
     const std::filesystem::path& dump() const { return dump_; }
