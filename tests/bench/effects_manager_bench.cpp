@@ -20,6 +20,7 @@
 #include "effects/fast_effects.h"
 #include "platform/gpu/device_types.h"
 #include "platform/sys/effect_clock.h"
+#include "render/loader_threads.h"
 #include "render/texture_entry.h"
 #include "support/allocation_watch.h"
 #include "support/effect_files.h"
@@ -82,6 +83,9 @@ public:
         // The timed run starts the loader threads; a renderer destroyed under them waits for ever.
         if (gl.ok())
             gl.gfx->stopLoaderThreads();
+        // The benchmarks after this one read their own folders and preload their own models.
+        preload_done = false;
+        fsmgr_shutdown();
     }
 
     bool ok() const { return ready; }
