@@ -1,11 +1,13 @@
 // The collision pass over regions of 250, 500 and 1000 mixed objects (craft and rocks) that stand
 // apart in pairs: the two of a pair within reach of each other, every pair far from the
 // rest. Each run times the pass against a brute-force count of the sphere overlaps of the same
-// ordered pairs, reports the ratio and fails above 4; the contacts the pass finds must equal the
+// ordered pairs (processor time of the thread), reports the ratio and fails above 4; the contacts the pass finds must equal the
 // pairs that count finds, and the pass may not allocate once it has met a region of the size.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
-#include <chrono>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +31,22 @@ enum : int16_t { COLL_BENCH_NONE, COLL_BENCH_CRAFT, COLL_BENCH_ROCK };
 constexpr double coll_bench_spacing = 400.0;
 constexpr double coll_bench_pair_gap = 0.3;
 constexpr double coll_bench_ratio_ceiling = 4.0;
+// Below this much counting time the ratio is noise: the library's first runs of a size, which only
+// find how many iterations to make, may be one iteration long.
+constexpr double coll_bench_least_counting_s = 0.05;
+
+// The calling thread's processor time: other processes on a loaded machine do not count.
+double coll_bench_thread_seconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// The library (1.7) takes the statistics of a size's repetitions from the first one even when that
+// one failed, and a failed run has no statistics: a failure is therefore repeated by every later
+// repetition of the size, so that either the first one passed or none is summed up.
+std::map<int64_t, std::string> coll_bench_failures;
 
 class CollisionBenchRegion {
 public:
@@ -126,29 +144,37 @@ void BM_collide_region(benchmark::State& state)
     world.pass();
     for (auto _ : state) {
         world.reset();
-        auto start = std::chrono::steady_clock::now();
+        double start = coll_bench_thread_seconds();
         overlaps = world.brute_force_overlaps();
         // Through a const reference: GCC's read-write form of the barrier loses the count at -O1.
         benchmark::DoNotOptimize(std::as_const(overlaps));
-        brute_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        start = std::chrono::steady_clock::now();
+        brute_s += coll_bench_thread_seconds() - start;
+        start = coll_bench_thread_seconds();
         const long before = test_support::allocations_so_far();
         world.pass();
         allocations += test_support::allocations_so_far() - before;
-        pass_s += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        pass_s += coll_bench_thread_seconds() - start;
     }
     const double ratio = brute_s > 0.0 ? pass_s / brute_s : 0.0;
     state.counters["pass_per_brute_force"] = ratio;
     state.counters["contacts"] = world.contacts();
     state.counters["overlaps"] = overlaps;
-    if (counted && allocations != 0)
-        state.SkipWithError("the collision pass allocated");
-    else if (world.contacts() != overlaps)
-        state.SkipWithError(("the pass found " + std::to_string(world.contacts()) + " contacts for " +
-                             std::to_string(overlaps) + " sphere overlaps").c_str());
-    else if (ratio > coll_bench_ratio_ceiling)
-        state.SkipWithError(("the pass took " + std::to_string(ratio) + " times the brute-force count").c_str());
     state.SetLabel(counted ? "no allocation" : "allocations not counted in this build");
+    const auto first_failure = [&]() -> std::string {
+        if (counted && allocations != 0)
+            return "the collision pass allocated";
+        if (world.contacts() != overlaps)
+            return "the pass found " + std::to_string(world.contacts()) + " contacts for " + std::to_string(overlaps)
+                + " sphere overlaps";
+        if (brute_s >= coll_bench_least_counting_s && ratio > coll_bench_ratio_ceiling)
+            return "the pass took " + std::to_string(ratio) + " times the brute-force count";
+        return "";
+    };
+    std::string& failure = coll_bench_failures[state.range(0)];
+    if (failure.empty())
+        failure = first_failure();
+    if (!failure.empty())
+        state.SkipWithError(failure.c_str());
 }
 BENCHMARK(BM_collide_region)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
