@@ -1,12 +1,13 @@
-// The flight frame's scene steps on the OpenGL device: the sky box, the stars and the region scene
-// with 100 demo ships, against the same frame with nothing drawn (clear and present only). The
-// region scene flushes the render queue itself; what its flushes allocate inside the GL driver
-// is counted with the rest.
-// Measured (sanitized Debug build, Mesa, 1024 x 768, loaded machine): empty frame 18-32 ms, scene
-// frame 26-45 ms, ratio 1.42-1.43, all 100 ships drawn ("ships_drawn"). About 1054 allocations per
-// scene frame once warm: traced, every one is made inside the software GL driver (buffer uploads
-// and draws), none in the game's own draw path (tests/scene's warm-frame test counts that).
-// The same scene frame through the HDR chain against it drawn straight to the back buffer.
+// The flight frame on the OpenGL device, drawn by draw_all from the player's cockpit: the sky box,
+// the stars and the region scene with 100 demo ships, against the same frame with nothing drawn
+// (clear and present only). The region scene flushes the render queue itself; what its flushes
+// allocate inside the GL driver is counted with the rest.
+// Measured (sanitized Debug build, Mesa, 1024 x 768, load average 15): empty frame 32 ms, flight
+// frame 48 ms, ratio 1.52, all 100 ships drawn ("ships_drawn"). About 1054 allocations per frame
+// once warm, as many as the scene's steps drawn alone made: traced, every one is made inside the
+// software GL driver (buffer uploads and draws), none in the game's own draw path (tests/scene's
+// warm-frame test counts that).
+// The same frame through the HDR chain against it drawn straight to the back buffer.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,24 +15,19 @@
 
 #include "bench/gl_frame_bench.h"
 #include "core/fixed_math.h"
-#include "core/region_table.h"
+#include "draw/g2d_text.h"
 #include "model/dv_model.h"
-#include "draw/camera_view.h"
-#include "draw/scene_setup.h"
-#include "draw/sky_box.h"
 #include "objects/dynamic.h"
 #include "platform/gpu/device_types.h"
 #include "render/gfx_d3d.h"
 #include "render/shader_mgr.h"
 #include "render/shader_program.h"
-#include "scene/region_scene.h"
-#include "scene/sky_box.h"
-#include "scene/starfield.h"
+#include "scene/frame_drawing.h"
 #include "support/allocation_watch.h"
+#include "support/flight_scene.h"
 #include "support/game_process.h"
 #include "support/gl_renderer.h"
 #include "support/temp_dir.h"
-#include "world/object_groups.h"
 
 namespace {
 
@@ -41,7 +37,9 @@ constexpr int scene_bench_ships = 100;
 
 class SceneFrame {
 public:
-    SceneFrame() : here(test_support::demo_data_dir()), gl(1024, 768)
+    SceneFrame()
+        : here(test_support::demo_data_dir()), flight(std::make_unique<test_support::FlightScene>("the", "Sol")),
+          gl(1024, 768)
     {
         if (!gl.ok())
             return;
@@ -51,25 +49,16 @@ public:
         screen_height = 768;
         sine_table_fill();
         sqrt_table_init(sqrt_table);
-        init_stars();
-        frame3d_identity(camera);
-        view_origin = {};
-        camera_base = {};
-        space.prefix_name = "the";
-        space.location_name = "Sol";
         for (int i = 0; i < scene_bench_ships; ++i)
             addShip(i);
     }
     ~SceneFrame()
     {
-        ships.clear();
-        sky_box_release();
-        release_region_light();
-        while (flush_groups()) {
-        }
+        g2d_release();
         ShaderMgr::instance()->renderQueue.clear();
         if (gl.ok())
             gl.gfx->stopLoaderThreads();
+        flight.reset();
         host_services = savedHost;
     }
 
@@ -80,7 +69,7 @@ public:
     int shipsDrawn() const
     {
         int drawn = 0;
-        for (const auto& ship : ships) {
+        for (const dynamic* const ship : ships) {
             const dvModel* const model = ship->model_instance;
             drawn += model != nullptr && (model->drawMatrix.m[3][0] != 0.0f || model->drawMatrix.m[3][1] != 0.0f ||
                                              model->drawMatrix.m[3][2] != 0.0f)
@@ -90,51 +79,35 @@ public:
         return drawn;
     }
 
-    // Ships on a grid in front of the camera.
+    // Ships on a grid ahead of the craft.
     void addShip(int i)
     {
-        ships.push_back(std::make_unique<dynamic>());
-        dynamic& o = *ships.back();
-        o.flags = DYN_FLAG_PLACED | DYN_FLAG_LIVE;
-        o.status = STATUS_ACTIVE;
-        o.model_group = find_group("DEMOSHIP.3D");
-        o.radius = o.model_group != nullptr ? o.model_group->radius : 10.0f;
-        frame3d_identity(o.orient);
-        o.pos = {static_cast<double>(i % 10 - 5) * 30.0, static_cast<double>(i / 10 % 10 - 5) * 30.0,
-            600.0 + static_cast<double>(i % 7) * 10.0};
-        o.orient.origin = o.pos;
-        o.objdef_index = -1;
-        o.next = space.objects;
-        space.objects = &o;
+        ships.push_back(&flight->place("DEMOSHIP.3D", {600.0 + static_cast<double>(i % 7) * 10.0,
+            static_cast<double>(i % 10 - 5) * 30.0, static_cast<double>(i / 10 % 10 - 5) * 30.0}));
     }
 
     void draw(bool withScene)
     {
+        // The frame drives the HDR chain itself while it is on.
+        hdr_disabled = throughHdr ? 0 : 1;
         gl.gfx->beginScene();
-        if (throughHdr)
-            ShaderMgr::instance()->beginHdrTarget();
-        gl.gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, 0xff000000, 1.0f, 0);
         if (withScene) {
             const long before = test_support::allocations_on_this_thread();
-            draw_skybox(camera, &space);
-            draw_stars(&space, camera, 0);
-            gl.gfx->setState(RS_ZENABLE, 1);
-            gl.gfx->setState(RS_ZWRITEENABLE, 1);
-            draw_region_scene(&space);
-            ShaderMgr::instance()->drawRenderQueue(false);
+            draw_all();
             workAllocations += test_support::allocations_on_this_thread() - before;
+        } else {
+            gl.gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, 0xff000000, 1.0f, 0);
         }
-        if (throughHdr)
-            ShaderMgr::instance()->renderHdr(1.2f);
         gl.gfx->endScene();
         gl.gfx->device->present();
     }
 
     HostServices savedHost = install_model_reader();
     test_support::ScopedWorkingDir here;
+    // Before the renderer: the region's load takes the file layer for a while.
+    std::unique_ptr<test_support::FlightScene> flight;
     test_support::GlRenderer gl;
-    region space;
-    std::vector<std::unique_ptr<dynamic>> ships;
+    std::vector<dynamic*> ships;
     long workAllocations = 0;
     bool throughHdr = false;
 };

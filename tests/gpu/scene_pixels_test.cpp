@@ -15,16 +15,9 @@
 #include "core/config_defaults.h"
 #include "core/config_mgr.h"
 #include "core/fixed_math.h"
-#include "core/region_table.h"
 #include "draw/bitmap_cache.h"
-#include "draw/camera_view.h"
 #include "draw/g2d_text.h"
-#include "hud/cockpit_zoom.h"
-#include "menus/command_state.h"
 #include "model/model_file.h"
-#include "mission/save_file_globals.h"
-#include "objects/craft_slots.h"
-#include "objects/dynamic.h"
 #include "render/gfx_d3d.h"
 #include "render/host_services.h"
 #include "render/loader_threads.h"
@@ -32,15 +25,13 @@
 #include "scene/frame_drawing.h"
 #include "scene/sky_box.h"
 #include "support/effect_files.h"
+#include "support/flight_scene.h"
 #include "support/game_process.h"
 #include "support/gl_renderer.h"
 #include "support/image_files.h"
-#include "support/object_kit.h"
 #include "support/temp_dir.h"
 #include "terrain/planet_sphere.h"
 #include "terrain/terrain_frame.h"
-#include "world/object_groups.h"
-#include "world/region_load.h"
 
 namespace {
 
@@ -51,7 +42,6 @@ constexpr uint32_t scene_sky_ahead = 0xff0000ff;
 constexpr uint32_t scene_sky_other = 0xff00ff00;
 constexpr uint32_t scene_planet_colour = 0xffc06030;
 constexpr double scene_ship_range = 60.0;
-constexpr int scene_first_item = 100;
 
 bool scene_pixels_near(uint32_t a, uint32_t b)
 {
@@ -62,8 +52,6 @@ bool scene_pixels_near(uint32_t a, uint32_t b)
     return true;
 }
 
-// The region is the kit's "Sol"; the player's craft sits at its origin with an unturned frame,
-// so the world's +x is ahead, +y to the right and +z up.
 class ScenePixelsTest : public ::testing::Test {
 protected:
     static constexpr int screen_w = 256;
@@ -82,10 +70,8 @@ protected:
         host_services.read_model_file = model_read_file;
         host_services.free_model = model_free;
         preload_done = false;
-        // The kit's scene files take the file layer for the region's load; the renderer then
-        // starts it over the test's folder.
-        buildRegion();
-        if (HasFatalFailure())
+        flight = std::make_unique<test_support::FlightScene>("test", "SKY\\TEST");
+        if (HasFailure())
             return;
         gl = std::make_unique<test_support::GlRenderer>(screen_w, screen_h);
         ASSERT_TRUE(gl->ok()) << SDL_GetError();
@@ -102,15 +88,6 @@ protected:
 
     void TearDown() override
     {
-        if (sol != nullptr) {
-            test_support::free_region_objects(sol);
-            sol->items = nullptr;
-            sol->item_count = 0;
-            free_regions();
-        }
-        player_craft = nullptr;
-        view_toggle = 0;
-        skybox_region = nullptr;
         g2d_release();
         planet_free();
         planet_texture_cache_reset();
@@ -120,10 +97,10 @@ protected:
             ShaderMgr::instance()->unloadEffects();
             gl->gfx->stopLoaderThreads();
         }
+        flight.reset();
         config_mgr.setSettingTable(nullptr, 0);
         preload_done = false;
         host_services = savedHost;
-        kit.reset();
         gl.reset();
         workingDir.reset();
     }
@@ -139,75 +116,6 @@ protected:
                 test_support::png_file(8, 8, std::vector<uint32_t>(64, colour)));
         }
         data.write("skybox.ini", "TEST\r\n0 0 255\r\n0 255 0\r\n0 255 0\r\n0 255 0\r\n0 255 0\r\n0 255 0\r\n");
-    }
-
-    void buildRegion()
-    {
-        kit = std::make_unique<test_support::ObjectKit>();
-        using test_support::class_of;
-        using test_support::object_type;
-        kit->classes({class_of("OBJECT", 0, {}), class_of("FIGHTER", 1, {"OBJECT"})});
-        kit->types({object_type("NONE.3D", 0), object_type("FIGHTER.3D", 22)});
-        kit->regions({"Sol"});
-        kit->craft_slots();
-        sol = region_load(kit->region_named("Sol"), false, false);
-        ASSERT_NE(sol, nullptr);
-        sol->prefix_name = "test";
-        sol->location_name = "SKY\\TEST";
-        player_craft = &craft_slots[1];
-        player_craft->flags = DYN_FLAG_PLACED | DYN_FLAG_LIVE;
-        player_craft->status = STATUS_ACTIVE;
-        frame3d_identity(player_craft->orient);
-        sol->insert_object(player_craft, nullptr);
-        view_mode = 6;
-        view_toggle = 1;  // the HUD switched off: nothing but the world on the screen
-        external_view_on = 0;
-        map_region = nullptr;
-        view_zoom = 1.0f;
-        view_origin = {};
-        camera_base = {};
-    }
-
-    // A live object of the demo model at pos, in the region.
-    dynamic& place(const char* model, const vec3d& pos)
-    {
-        dynamic* const o = new dynamic;
-        o->slot = -1;  // not a craft slot: the kit frees it
-        o->flags = DYN_FLAG_PLACED | DYN_FLAG_LIVE;
-        o->status = STATUS_ACTIVE;
-        o->model_group = find_group(model);
-        o->radius = o->model_group != nullptr ? o->model_group->radius : 10.0f;
-        o->objdef_index = -1;
-        frame3d_identity(o->orient);
-        o->pos = pos;
-        o->orient.origin = pos;
-        sol->insert_object(o, nullptr);
-        return *o;
-    }
-
-    // A planet of the region at pos, its surface region named after its texture.
-    void placePlanet(const vec3d& pos, float radius)
-    {
-        planetSurface.name = "ORBITA";
-        surfaceLink = &planetSurface;
-        planetItem.type = REGION_ITEM_PLANET;
-        planetItem.day_length = 1440;
-        planetItem.links = &surfaceLink;
-        planetItem.link_count = 1;
-        sol->items = &planetItem;
-        sol->item_count = 1;
-        sol->first_item = scene_first_item;
-        dynamic* const body = new dynamic;
-        body->slot = -1;
-        body->flags = DYN_FLAG_PLACED;
-        body->objdef_index = scene_first_item;
-        body->radius = radius;
-        body->pos = pos;
-        frame3d_identity(body->orient);
-        body->orient.origin = pos;
-        body->region = sol;
-        planetItem.object = body;
-        sol->insert_object(body, nullptr);
     }
 
     std::vector<uint32_t> drawFrame()
@@ -246,11 +154,7 @@ protected:
     HostServices savedHost = host_services;
     std::unique_ptr<test_support::GlRenderer> gl;
     GfxD3D* gfx = nullptr;
-    std::unique_ptr<test_support::ObjectKit> kit;
-    region* sol = nullptr;
-    region planetSurface;
-    region* surfaceLink = nullptr;
-    region_item planetItem;
+    std::unique_ptr<test_support::FlightScene> flight;
 };
 
 TEST_F(ScenePixelsTest, AFlightFrameShowsTheShipsStationAndPlanetWhereTheyProjectOverTheSkyBox)
@@ -260,9 +164,9 @@ TEST_F(ScenePixelsTest, AFlightFrameShowsTheShipsStationAndPlanetWhereTheyProjec
     const vec3d planet{10000.0, -4000.0, 2000.0};
     constexpr float planet_radius = 1000.0f;
     for (const vec3d& p : ships)
-        place("DEMOSHIP.3D", p);
-    place("DEMOSTATION.3D", station);
-    placePlanet(planet, planet_radius);
+        flight->place("DEMOSHIP.3D", p);
+    flight->place("DEMOSTATION.3D", station);
+    flight->place_planet("ORBITA", planet, planet_radius);
     // The first frame makes the clones' device objects and asks for their textures; the queue
     // leaves a mesh out until its texture has streamed in, so the checked frame waits for that.
     drawFrame();
