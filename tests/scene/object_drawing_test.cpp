@@ -10,7 +10,9 @@
 #include "draw/camera_view.h"
 #include "hud/cockpit_zoom.h"
 #include "menus/command_state.h"
+#include "draw/bitmap_cache.h"
 #include "model/dv_model.h"
+#include "objects/object_effects.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "scene/object_drawing.h"
@@ -177,6 +179,56 @@ TEST_F(ObjectDrawingTest, LightingAndDetail)
     EXPECT_EQ(model(thrown).draws.at(0).detail, 64.0f);
     EXPECT_EQ(gfx.getState(RS_LIGHTING), -1) << "the pushed state is popped";
     EXPECT_EQ(gfx.worldDepth, 0);
+}
+
+// A dormant wreck's damage picture fades over it from full at the start of its dormant time (two
+// minutes here) to nothing at its end; an index outside the four pictures draws it plainly.
+TEST_F(ObjectDrawingTest, TheDamageDecalFadesOverTheDormantTimeAndABadIndexIsNone)
+{
+    Bitmap pictures[damage_texture_count];
+    Bitmap* saved_nodes[damage_texture_count];
+    for (int i = 0; i < damage_texture_count; ++i) {
+        pictures[i].texture = 40 + i;
+        saved_nodes[i] = damage_texture_nodes[i];
+        damage_texture_nodes[i] = &pictures[i];
+    }
+    fighter.dormant_ms = 2;
+    const struct {
+        const char* what;
+        int skin;
+        int32_t dormant_ms;
+        bool decal;
+        int texture;
+        uint32_t factor;
+    } cases[] = {
+        {"just fallen dormant", 1, 120000, true, 41, 0xFFFFFFFF},
+        {"half way", 3, 60000, true, 43, 0x7F7F7F7F},
+        {"under 1/255 of the time left", 0, 470, true, 40, 0},
+        {"an index past the table", damage_texture_count, 60000, false, -1, 0},
+        {"a negative index", -1, 60000, false, -1, 0},
+        {"not dormant", 1, 0, false, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dynamic& wreck = make();
+        wreck.damage_skin = c.skin;
+        wreck.dormant_ms = c.dormant_ms;
+        gfx.stageTextures.clear();
+        gfx.textureFactors.clear();
+        draw(wreck);
+        ASSERT_EQ(model(wreck).draws.size(), 1u);
+        EXPECT_EQ(model(wreck).draws[0].lit, !c.decal) << "the decal's draw is unlit";
+        if (c.decal) {
+            ASSERT_FALSE(gfx.stageTextures.empty());
+            EXPECT_EQ(gfx.stageTextures[0], std::make_pair(1, c.texture));
+            EXPECT_EQ(gfx.textureFactors, std::vector<uint32_t>{c.factor});
+        } else {
+            EXPECT_TRUE(gfx.stageTextures.empty());
+            EXPECT_TRUE(gfx.textureFactors.empty());
+        }
+    }
+    for (int i = 0; i < damage_texture_count; ++i)
+        damage_texture_nodes[i] = saved_nodes[i];
 }
 
 TEST_F(ObjectDrawingTest, OnlyStrictlyUnfinishedEffectsMakeTheFadingPass)

@@ -1,9 +1,10 @@
 // A renderer without a device for the scene's tests: it records the views set up, the lights
-// with their settings, the world matrices, the face draws and the textures asked for, and keeps
-// the render-state cache of the base class.
+// with their settings, the world matrices, the face draws, the textures asked for and bound and
+// the texture factors, and keeps the render-state cache of the base class.
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/dv_math.h"
@@ -69,6 +70,8 @@ public:
     void getLightPosition(int light, dvVector& out) const override { out = lights[light].position; }
 
     int loadTexture(const char* file, int, uint32_t flags, int, int) override;
+    void setTexture(int texture, int stage) override { stageTextures.push_back({stage, texture}); }
+    void setTextureFactor(uint32_t colour) override { textureFactors.push_back(colour); }
     void drawIndexedUserPrimitives(const void*, int, int, const uint16_t*, int, int, bool) override { ++faceDraws; }
     // Each buffer its own number, so a draw tells which buffer it drew.
     int createVertexBuffer(int, int, uint32_t, int) override { return nextVertexBuffer++; }
@@ -83,6 +86,8 @@ public:
     std::vector<LightState> lights;
     std::vector<int> deleted;
     std::vector<TextureAsked> textures;
+    std::vector<std::pair<int, int>> stageTextures;  // {stage, texture} as bound
+    std::vector<uint32_t> textureFactors;
     int viewDepth = 0;
     int worldDepth = 0;
     int faceDraws = 0;
