@@ -50,7 +50,8 @@ void model_group_members(object_group& group, const dvModel& node)
 
 const char* player_model_texture(const char* model_file)
 {
-    const bool commander = strcasecmp(model_file, "officer_mcmdr.3d") == 0 || strcasecmp(model_file, "officer_fcmdr.3d") == 0;
+    const bool commander =
+        strcasecmp(model_file, "officer_mcmdr.3d") == 0 || strcasecmp(model_file, "officer_fcmdr.3d") == 0;
     return commander && gamer != nullptr ? gamer->selfTexture : nullptr;
 }
 
