@@ -213,8 +213,9 @@ TEST_F(FpWeaponPanelTest, ArmourOfAHundredOrMoreShowsThreeDigits)
         EXPECT_EQ(draws_in_column(354, 12), c.hundreds) << c.armour;
         EXPECT_TRUE(shows_char(374, y, 12, 12, 2, static_cast<char>('0' + c.armour / 10 % 10))) << c.armour;
         EXPECT_TRUE(shows_char(394, y, 12, 12, 2, static_cast<char>('0' + c.armour % 10))) << c.armour;
-        if (c.hundreds)
+        if (c.hundreds) {
             EXPECT_TRUE(shows_char(354, y, 12, 12, 2, '1')) << c.armour;
+        }
     }
 }
 
