@@ -94,6 +94,8 @@ public:
         ShaderMgr::instance()->renderQueue.clear();
         if (gl.ok())
             gl.gfx->stopLoaderThreads();
+        // The benchmarks after this one preload their own models.
+        preload_done = false;
         host_services = saved_host;
         waypoint_set_reset(0);
         craft_slots[0].region = nullptr;
