@@ -20,6 +20,7 @@
 #include "objects/dynamic.h"
 #include "platform/gpu/device_types.h"
 #include "render/gfx_d3d.h"
+#include "render/loader_threads.h"
 #include "render/shader_mgr.h"
 #include "render/shader_program.h"
 #include "scene/frame_drawing.h"
@@ -43,6 +44,8 @@ public:
     {
         if (!gl.ok())
             return;
+        // A benchmark before this one may have preloaded its own folder's models.
+        preload_done = false;
         gl.gfx->startLoaderThreads("Models", false);
         gl.gfx->startLoaderThreads("Models", true);
         screen_width = 1024;
@@ -58,6 +61,7 @@ public:
         ShaderMgr::instance()->renderQueue.clear();
         if (gl.ok())
             gl.gfx->stopLoaderThreads();
+        preload_done = false;
         flight.reset();
         host_services = savedHost;
     }
