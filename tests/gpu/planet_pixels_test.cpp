@@ -12,16 +12,15 @@
 #include "core/config_mgr.h"
 #include "core/fixed_math.h"
 #include "core/palette.h"
-#include "core/region_table.h"
 #include "draw/bitmap_cache.h"
 #include "draw/camera_view.h"
-#include "objects/dynamic.h"
 #include "platform/gpu/device_types.h"
 #include "render/scene_light.h"
 #include "render/shader_mgr.h"
 #include "support/effect_files.h"
 #include "support/gl_renderer.h"
 #include "support/image_files.h"
+#include "support/ringed_planet.h"
 #include "terrain/planet_draw.h"
 #include "terrain/planet_sphere.h"
 #include "terrain/terrain_frame.h"
@@ -64,20 +63,6 @@ protected:
         view_origin = {};
         game_minute = 0;
         minute_ms_left = ms_per_game_minute;
-        surface_.name = "TERRA";
-        link_ = &surface_;
-        item_.links = &link_;
-        item_.link_count = 1;
-        item_.day_length = 1440;
-        item_.value_a = 150;
-        item_.value_b = 300;
-        space_.items = &item_;
-        space_.item_count = 1;
-        planet_.region = &space_;
-        planet_.radius = 1000.0f;
-        // Ten radii ahead of an eye looking down +z: the ring faces the eye.
-        planet_.orient.origin = {0.0, 0.0, 10000.0};
-        item_.object = &planet_;
         gfx->setPerspective(60.0f, 100.0f, 100000.0f);
         gfx->identityWorld();
         gfx->setViewMatrix(dvMatrix());
@@ -101,7 +86,7 @@ protected:
     {
         gfx->beginScene();
         gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, globe_background, 1.0f, 0);
-        planet_draw(&planet_, 0, 1);
+        planet_draw(&planet_.body, 0, 1);
         gfx->endScene();
         return screen();
     }
@@ -123,11 +108,8 @@ protected:
     float saved_colour_[3] = {};
     float saved_ambient_[3] = {};
     dvVector saved_direction_;
-    region surface_;
-    region* link_ = nullptr;
-    region_item item_;
-    region space_;
-    dynamic planet_;
+    // Ten radii ahead of an eye looking down +z: the ring faces the eye.
+    test_support::RingedPlanet planet_{"TERRA", 1000.0f, 10000.0};
 };
 
 TEST_F(PlanetPixelsTest, ARingedGlobeFillsItsDiscAndRingAndNothingElse)
@@ -170,6 +152,19 @@ TEST_F(PlanetPixelsTest, TheGlobeShowsItsTexturesColourWithoutTheCloudPicture)
     expectTextureAtCentre(frame());
 }
 
+TEST_F(PlanetPixelsTest, AfterADeviceResetTheGlobeDrawsTheSame)
+{
+    const std::vector<uint32_t> before = frame();
+    ASSERT_TRUE(gfx->resetDevice(nullptr));
+    const std::vector<uint32_t> after = frame();
+    ASSERT_EQ(after.size(), before.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < after.size(); ++i)
+        changed += after[i] != before[i] ? 1 : 0;
+    EXPECT_EQ(changed, 0u) << "the globe, its glow and ring as before the reset";
+    expectTextureAtCentre(after);
+}
+
 class PlanetCloudPicturePixelsTest : public PlanetPixelsTest {
 protected:
     PlanetCloudPicturePixelsTest() { cloud_picture_ = true; }
@@ -190,10 +185,10 @@ TEST_F(PlanetPixelsTest, TheTargetGlobeShowsItsTextureAndItsRingOnlyWhenRinged)
     // The globe, 1400 units in radius at 4000 ahead, looks 1500 in radius; only its ring reaches past 1600.
     const float scale = pixelsPerUnit(4000.0f);
     for (const bool ringed : {true, false}) {
-        item_.value_b = ringed ? 300 : item_.value_a;
+        planet_.item.value_b = ringed ? 300 : planet_.item.value_a;
         gfx->beginScene();
         gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, globe_hud_background, 1.0f, 0);
-        planet_globe_draw(view, &planet_);
+        planet_globe_draw(view, &planet_.body);
         gfx->endScene();
         const std::vector<uint32_t> image = screen();
         expectTextureAtCentre(image);

@@ -21,6 +21,7 @@
 #include "tools/make_demo_data/particle_art_writer.h"
 #include "tools/make_demo_data/picture_pages_writer.h"
 #include "tools/make_demo_data/planet_art_writer.h"
+#include "tools/make_demo_data/planet_surface_art_writer.h"
 #include "tools/make_demo_data/portrait_art_writer.h"
 #include "tools/make_demo_data/profile_art_writer.h"
 #include "tools/make_demo_data/region_writer.h"
@@ -56,6 +57,7 @@ const DemoDataStep steps[] = {
     {"flock models", write_flock_models},
     {"planet terrain maps", write_terrain_data},
     {"planet textures", write_planet_art},
+    {"planet surface pictures", write_planet_surface_art},
     {"HUD icon sheets and masks", write_hud_art},
     {"weapon and equipment pictures", write_weapon_art},
     {"on-foot map face and icons", write_hud_map_art},
