@@ -381,7 +381,9 @@ void scope_draw(scope_geometry& g, craft_control& control, const frame3d& camera
     scope_target_spot spot;
     for (int k = 0; k < contact_count; ++k)
         scope_contact(contact_list[k], g, control, camera, spot);
-    planet_globe_draw(camera, control.target);
+    // Only a planet-like body has a globe: a gate's link is a region without a planet picture.
+    if (control.target != nullptr && control.target->is_planet_item())
+        planet_globe_draw(camera, control.target);
     missile_lock_update(camera);
     if (spot.shown && hud_blink_phase != 0)
         hud_target().fillRect(spot.x - 3, spot.y - 3, spot.x + 3, spot.y + 3, spot.argb, false);

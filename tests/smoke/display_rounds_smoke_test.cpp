@@ -1,6 +1,7 @@
 // In instant action each display key steps its display on by one page, all the way round: V the
 // first display through its eight pages and back, N the second through its four, T the target
-// display through its modes. Each press lights the next page's tab in the frame read back.
+// display through its modes. Each press lights the next page's tab in the frame read back. And
+// the first display's scanning page shows the picture of what the player selects.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int rounds_key_t = 0x14;
 constexpr int rounds_key_n = 0x31;
+constexpr int rounds_key_next_contact = 0x34;
 constexpr int rounds_no_tab = -1;
 
 // A tab strip at 1024 x 768: its x range and each page's top in the 640 x 480 layout; every tab
@@ -83,6 +85,32 @@ std::vector<int> press_round(test_support::DemoGameRun& run, int key, const tab_
     return pages;
 }
 
+// The share of lit pixels in x0..x1, y0..y1 of a 1024 x 768 frame, in percent; -1 for no frame.
+int lit_percent(const test_support::FramePixels& pixels, size_t x0, size_t x1, size_t y0, size_t y1)
+{
+    if (pixels.width != 1024 || pixels.height != 768)
+        return -1;
+    size_t lit = 0;
+    for (size_t y = y0; y < y1; ++y) {
+        for (size_t x = x0; x < x1; ++x) {
+            const unsigned char* const p = pixels.at(x, y);
+            lit += p[0] + p[1] + p[2] > 240;
+        }
+    }
+    return static_cast<int>(lit * 100 / ((x1 - x0) * (y1 - y0)));
+}
+
+// Whether the first display's panel holds a picture: a good part of it is lit, where its texts
+// alone light a few percent, and well more than the second display's (a flash of the whole screen
+// lights both alike).
+bool panel_shows_picture(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
+    const int panel = lit_percent(pixels, 716, 1012, 580, 756);
+    const int beside = lit_percent(pixels, 10, 306, 580, 756);
+    return panel > 15 && beside >= 0 && panel >= beside + 10;
+}
+
 TEST(DisplayRoundsSmoke, EachDisplayKeyStepsItsDisplayRoundAllItsPages)
 {
     test_support::DemoGameRun run;
@@ -105,6 +133,32 @@ TEST(DisplayRoundsSmoke, EachDisplayKeyStepsItsDisplayRoundAllItsPages)
     const std::vector<int> target = press_round(run, rounds_key_t, target_display_tabs,
                                                 [](int mode) { return mode >= 3 ? 2 : mode + 1; });
     EXPECT_EQ(target.size(), 5u);
+
+    EXPECT_EQ(run.terminate(), 0);
+    EXPECT_EQ(run.fatal_report(), "");
+}
+
+TEST(DisplayRoundsSmoke, TheScanningPageShowsThePictureOfTheSelectedBody)
+{
+    test_support::DemoGameRun run;
+    ASSERT_TRUE(run.start_at_menu());
+    ASSERT_TRUE(run.start_instant_action()) << run.dir().read("game_debug.log");
+    // V gives the first display the focus on its scanning page, which has nothing selected yet.
+    run.script().press_key(test_support::scan::v);
+    ASSERT_TRUE(run.wait_for_new_frame([](const std::string& ppm) { return lit_tab(ppm, first_display_tabs) == 1; }));
+    EXPECT_FALSE(panel_shows_picture(run.dir().read("frame.ppm")));
+
+    // "." selects the next contact, Sol's planet among them; the panel draws it once known.
+    bool picture = false;
+    for (int press = 0; press < 6 && !picture; ++press) {
+        run.script().press_key(rounds_key_next_contact);
+        int frames = 0;
+        run.wait_for_new_frame([&](const std::string& ppm) {
+            picture = panel_shows_picture(ppm);
+            return picture || ++frames > 20;
+        });
+    }
+    EXPECT_TRUE(picture) << "no picture in the first display";
 
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
