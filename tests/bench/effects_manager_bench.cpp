@@ -3,6 +3,10 @@
 // frame without effects. Reports both frames, their ratio and the heap allocations of the
 // manager's update and render once warm; those are counted on this thread, so the GL driver's
 // buffer uploads count too.
+// Measured (sanitized Debug build, Mesa, 512 x 384, load 12-31): particles 27-83 ms against an
+// empty frame of 9-11 ms (ratio 2.6-7.5); contrails and explosions 42-91 ms (ratio 8-56: their
+// empty frame is 1-11 ms). Once warm every allocation counted (60-75 and about 600 per frame) is
+// made inside the software GL driver, traced; tests/effects' warm-frame test counts the manager's.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

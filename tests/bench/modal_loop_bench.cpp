@@ -120,7 +120,7 @@ BENCHMARK(BM_LoopEmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 // A page of text buttons on two layers with the cursor resting on one.
 void lay_out_page()
 {
-    char label[16];
+    char label[24];
     for (int i = 0; i < page_buttons; ++i) {
         std::snprintf(label, sizeof label, "BUTTON %d", i);
         ui_text_button_left(100 + 20 * (i % 12), 100 + 300 * (i / 12), label, 1 + i / 12, i + 1, nullptr);

@@ -3,6 +3,9 @@
 // drawn plain. Reports both frames, their ratio, the effects the manager then holds (the sparks the
 // electricity throws) and the heap allocations of an effects frame once warm; those are counted
 // on this thread, so the sparks made and the GL driver's buffer uploads count too.
+// Measured (sanitized Debug build, Mesa, 512 x 384, load 12-31): plain 15-26 ms, with effects
+// 75-132 ms (ratio 3.7-8.7), about 335 sparks alive; about 2,150 allocations per effects frame,
+// of them some 25 sparks a frame made as the electricity throws them, the rest in the GL driver.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -233,8 +233,9 @@ TEST_F(DrawEffectsTest, UncloakingAndBeamingDownEndByThemselves)
         std::unique_ptr<dvModel> tree = effect_test_tree(false);
         tree->setEffectDuration(1.0f);
         tree->setEffect(c.mode, 100.0f, 100, "particle_fire1.tga", false, false, nullptr);
-        if (c.mode >= 4)
+        if (c.mode >= 4) {
             EXPECT_FLOAT_EQ(tree->effectProgress(), 0.0f) << "held until drawn, mode " << c.mode;
+        }
         // The decay ends only with electricity or a transporter on as well.
         if (c.mode == 6)
             tree->setElectricityTree(true);

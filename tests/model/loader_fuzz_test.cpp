@@ -179,8 +179,9 @@ TEST(ModelLoaderFuzz, EveryCutIsRefusedOrReadWhole)
             const auto model = read_model_image(cut, "cut.3d");
             if (length < tags) {
                 EXPECT_EQ(model->mesh, nullptr);
-                if (length >= 4)
+                if (length >= 4) {
                     EXPECT_TRUE(log.contains("refused"));
+                }
             } else if (model->mesh == nullptr) {
                 EXPECT_TRUE(log.contains("refused"));
             } else {
@@ -213,8 +214,9 @@ TEST(ModelLoaderFuzz, RandomFilesNeverCrash)
         }
         MeshLogLines log;
         const auto model = read_model_image(image, "random.3d");
-        if (model->mesh == nullptr)
+        if (model->mesh == nullptr) {
             EXPECT_TRUE(log.contains("refused")) << round;
+        }
     }
 }
 
@@ -320,8 +322,9 @@ int fuzz_read(const AnimFiles& files, bool skinned, int listed)
     model->loadAnimations("fuzz.3D");
     const int tracks = model->mesh->animationCount;
     expect_inside_storage(*model, tracks);
-    if (tracks < listed)
+    if (tracks < listed) {
         EXPECT_FALSE(log.lines.empty());
+    }
     return tracks;
 }
 

@@ -157,7 +157,7 @@ TEST_F(VideoTextureTest, AFrameFillsEveryTexelInRowOrderAndPitch)
         const int pitch = w * c.texelBytes + 6;
         gfx.make(w, h, c.textureFormat, pitch);
         ASSERT_EQ(video.uploadFrame(7, 1, false), 0);
-        for (const auto [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {2, 1}}) {
+        for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {2, 1}}) {
             uint32_t expected = video_test_colour(1, x, y);
             if (c.textureFormat == gpu::fmt_r5g6b5 || c.bits == 16) {
                 const uint32_t packed = (expected >> 8 & 0xF800) | (expected >> 5 & 0x07E0) | (expected >> 3 & 0x1F);

@@ -128,8 +128,9 @@ TEST(AviReaderTest, FilesThatAreNotVideosItCanReadAreRefused)
         c.damage(file);
         AviReader reader;
         EXPECT_EQ(reader.open(file), c.expected);
-        if (c.expected != AviOpen::ok)
+        if (c.expected != AviOpen::ok) {
             EXPECT_EQ(reader.frameCount(), 0);
+        }
     }
 }
 
@@ -163,8 +164,9 @@ TEST(AviReaderTest, ACutFileKeepsOnlyItsWholeFrames)
     for (size_t length = 0; length < whole.size(); length += 7) {
         const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
         AviReader reader;
-        if (reader.open(cut) == AviOpen::ok)
+        if (reader.open(cut) == AviOpen::ok) {
             EXPECT_LE(reader.frameCount(), 5);
+        }
     }
 }
 
