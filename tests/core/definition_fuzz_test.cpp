@@ -199,8 +199,9 @@ protected:
         files_.raw(GetParam().file_name, bytes);
         GetParam().reset();
         const int result = GetParam().load();
-        if (result != 0)
+        if (result != 0) {
             EXPECT_NE(files_.dataErrors(), "") << what << ": refused without a logged line";
+        }
         else if (GetParam().use)
             GetParam().use();
         return result;
@@ -218,8 +219,9 @@ protected:
             own_prefix += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         own_prefix += ": ";
         std::istringstream lines(log);
-        for (std::string line; std::getline(lines, line);)
+        for (std::string line; std::getline(lines, line);) {
             EXPECT_EQ(line.rfind(own_prefix, 0), 0u) << what << ": not the loader's own line: " << line;
+        }
         const std::vector<std::string>& refusals = GetParam().content_refusals;
         const bool refusal_logged = std::any_of(refusals.begin(), refusals.end(),
             [&log](const std::string& refusal) { return log.find(refusal + "\n") != std::string::npos; });

@@ -115,11 +115,13 @@ TEST_F(LaserTest, ABeamTurnedTowardsTheCameraFadesOutAndItsFlareComesUp)
         laser->flare.texture = 5;
         laser->buildBeam();
         EXPECT_EQ(laser->beamShown, c.shown) << c.what;
-        if (c.shown)
+        if (c.shown) {
             EXPECT_NEAR(alphaOf(laser->beamQuad[3].colour), c.alpha, 1) << c.what;
+        }
         EXPECT_NEAR(laser->flare.alpha, c.flare, 0.1f) << c.what;
-        for (const ParticleQuadVertex& v : laser->flare.quad)
+        for (const ParticleQuadVertex& v : laser->flare.quad) {
             EXPECT_FALSE(std::isnan(v.x)) << c.what;
+        }
     }
 }
 

@@ -101,8 +101,9 @@ TEST_F(RibbonBoltsTest, TheMainLineRunsFromTheEmitterToTheEndThroughItsInnerNode
         EXPECT_EQ(tree.nodes.front().restPosition.y, 0.0f) << c.subDivs;
         EXPECT_EQ(tree.nodes.back().restPosition.y, 90.0f) << c.subDivs;
         // Inner node i sits within the spread of its tenth of the line.
-        for (int i = 1; i + 1 < c.nodes; ++i)
+        for (int i = 1; i + 1 < c.nodes; ++i) {
             EXPECT_NEAR(tree.nodes[static_cast<size_t>(i)].restPosition.y, 10.0f * static_cast<float>(i), 2.0001f) << i;
+        }
     }
 }
 
@@ -119,8 +120,9 @@ TEST_F(RibbonBoltsTest, ABoltFadesByAFixedStepPerUpdateAndScrollsItsTexture)
     EXPECT_FALSE(made->update());
     EXPECT_EQ(made->scroll, 2.0f);
     made->buildBolt();
-    for (size_t i = 0; i < shape.size(); ++i)
+    for (size_t i = 0; i < shape.size(); ++i) {
         EXPECT_EQ(made->bolt.nodes[i].position.x, shape[i].position.x) << i;
+    }
 }
 
 TEST_F(RibbonBoltsTest, AnAnimatedBoltTremblesAboutWhereItsNodesWereMade)
@@ -186,10 +188,11 @@ TEST_F(RibbonBoltsTest, EveryChainOfAStormBoltReachesTheGroundAndTheBoltLivesATe
     ASSERT_GT(tree.nodes.size(), 4u);
     const std::vector<bool> parents = hasChildren(tree);
     for (size_t i = 0; i < tree.nodes.size(); ++i) {
-        if (!parents[i])
+        if (!parents[i]) {
             EXPECT_LE(tree.nodes[i].position.y, 0.0f) << i;
-        else
+        } else {
             EXPECT_GT(tree.nodes[i].position.y, 0.0f) << i;
+        }
     }
     platform::effect_clock_fake(20100);
     EXPECT_TRUE(made->update());

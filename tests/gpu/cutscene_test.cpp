@@ -98,10 +98,11 @@ TEST_F(CutsceneTest, FramesShowCentredAt640By480OverBlack)
         {721, 300, false}, {400, 541, false}};
     for (const auto& p : points) {
         const unsigned char* const rgb = pixels.at(p.x, p.y);
-        if (p.inside)
+        if (p.inside) {
             EXPECT_TRUE(test_support::near_colour(rgb, last)) << p.x << "," << p.y;
-        else
+        } else {
             EXPECT_TRUE(rgb[0] == 0 && rgb[1] == 0 && rgb[2] == 0) << p.x << "," << p.y;
+        }
     }
 }
 

@@ -54,8 +54,9 @@ TEST(ModelFileRead, MagicAndVersionDecideWhatIsRead)
         const auto model = read_model_image(image, "ship.3d");
         EXPECT_EQ(model->name, "SHIP");
         ASSERT_EQ(model->mesh != nullptr, c.read);
-        if (c.logged != nullptr)
+        if (c.logged != nullptr) {
             EXPECT_TRUE(log.contains(c.logged));
+        }
         if (!c.read) {
             EXPECT_EQ(model->childCount, 0);
             continue;

@@ -63,12 +63,13 @@ TEST_F(LoopbackAudio, PlacesSoundsLeftAndRight)
         buffer->setPan(c.pan);
         const test_support::SoundLevel level = render(0.3f);
         const double ratio = level.right / level.left;
-        if (c.louder > 0)
+        if (c.louder > 0) {
             EXPECT_GT(ratio, 1.5) << c.what;
-        else if (c.louder < 0)
+        } else if (c.louder < 0) {
             EXPECT_LT(ratio, 1.0 / 1.5) << c.what;
-        else
+        } else {
             EXPECT_NEAR(ratio, 1.0, 0.05) << c.what;
+        }
     }
 }
 
@@ -90,8 +91,9 @@ TEST_F(LoopbackAudio, FallsOffInverselyBetweenItsDistances)
         float distance;
         double share;
     };
-    for (const Case c : {Case{2.0f, 1.0}, Case{20.0f, 0.5}, Case{40.0f, 0.25}, Case{100.0f, 0.1}, Case{400.0f, 0.1}})
+    for (const Case c : {Case{2.0f, 1.0}, Case{20.0f, 0.5}, Case{40.0f, 0.25}, Case{100.0f, 0.1}, Case{400.0f, 0.1}}) {
         EXPECT_NEAR(level_at(c.distance) / full, c.share, c.share * 0.1) << c.distance;
+    }
 }
 
 TEST_F(LoopbackAudio, VolumeFollowsTheSettingAndStaysWithinFull)
@@ -149,8 +151,9 @@ TEST_F(LoopbackAudio, FullPoolTakesTheOldestOneShotOnly)
     const std::unique_ptr<sndBuffer> newest = tone(1, 5.0f, false);
     ASSERT_EQ(kept->play(false, true), platform::snd_ok);
     ASSERT_EQ(oldest->play(false), platform::snd_ok);
-    for (int i = 2; i < sndDevice::channel_count; ++i)
+    for (int i = 2; i < sndDevice::channel_count; ++i) {
         ASSERT_EQ(loop->play(true), platform::snd_ok) << i;
+    }
     ASSERT_EQ(newest->play(false), platform::snd_ok);
     EXPECT_FALSE(oldest->isPlaying());
     EXPECT_TRUE(kept->isPlaying());

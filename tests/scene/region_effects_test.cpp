@@ -39,8 +39,9 @@ TEST(MuzzleFlashes, NumberedFlashesCountDownOverOneAndAHalfSecondsAndBadKindsAre
         // The kind comes from a class variable: outside the table there is no picture.
         {16, 0, -1}, {-1, 0, -1}, {400, 50, -1},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(muzzle_flash_frame(c.kind, c.age), c.frame) << "kind " << c.kind << " age " << c.age;
+    }
 }
 
 class MuzzleFlashPlaceTest : public ::testing::Test {
@@ -116,8 +117,9 @@ TEST(LaserBolts, StreaksAreTheDistanceFlownCappedAtAFifthOfASecond)
     // Speed 500 and gun range 1000: the flight lasts 2000 ms.
     const Case cases[] = {{true, 1900, 50.0f}, {true, 2000, 0.0f}, {true, 1800, 100.0f}, {true, 1000, 100.0f},
         {true, 2200, 100.0f}, {true, 2100, 50.0f}, {false, 60, 30.0f}};
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_NEAR(bolt_streak_length(500.0f, 1000, c.launcher, c.life), c.length, 1e-3f) << c.life;
+    }
 }
 
 TEST(LaserBolts, ThreeHundredBoltsGoInThreeDrawsOfTwoHundredEntries)
@@ -155,10 +157,11 @@ TEST(ProjectilePictures, TheLastSingleFrameTagOfTheRootNamesThePictureInLowerCas
     for (const Case& c : cases) {
         const objdef& def = object_types[c.type >= 0 && c.type < object_type_count ? c.type : 0];
         const char* const picture = objdef_single_frame_texture(def, c.type);
-        if (c.picture == nullptr)
+        if (c.picture == nullptr) {
             EXPECT_EQ(picture, nullptr) << c.type;
-        else
+        } else {
             EXPECT_STREQ(picture, c.picture) << c.type;
+        }
     }
     EXPECT_EQ(objdef_single_frame_texture(object_types[0], 0), objdef_single_frame_texture(object_types[0], 0))
         << "read once and kept";
@@ -190,8 +193,9 @@ public:
 
 TEST(WeaponEffectLayer, AWarmFrameOfFlashesProjectilesAndTractorBeamsAllocatesNothing)
 {
-    if (!test_support::watching_allocations())
+    if (!test_support::watching_allocations()) {
         GTEST_SKIP() << "allocations are not counted in this build";
+    }
     test_support::TempDir data;
     const std::vector<uint32_t> white(8 * 8, 0xffffffff);
     for (const char* name : {"textures/15.tga", "textures/ball.tga", "textures/TBTRAIL.TGA"})

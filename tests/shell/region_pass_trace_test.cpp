@@ -190,9 +190,10 @@ TEST_F(RegionPassTraceTest, AMinuteOfFighterStationTugPodMissileAndDerelict)
                                           {"tug", tug}, {"pod", pod}, {"missile", missile}, {"spent", spent},
                                           {"derelict", derelict}}) {
             trace.push_back("  " + row(name, object));
-            if (listed(object))
+            if (listed(object)) {
                 ASSERT_TRUE(std::isfinite(object->pos.x) && std::isfinite(object->pos.y) && std::isfinite(object->pos.z))
                     << name;
+            }
         }
         ASSERT_TRUE(listed(station) && listed(tug) && listed(pod) && listed(fighter));
         EXPECT_LE(station->hull, previous_hull) << "the station's hull grew";
@@ -205,18 +206,22 @@ TEST_F(RegionPassTraceTest, AMinuteOfFighterStationTugPodMissileAndDerelict)
         } else {
             EXPECT_EQ(pod->towed_by, nullptr);
         }
-        if (second * 1000 < pass_trace_missile_life_ms)
+        if (second * 1000 < pass_trace_missile_life_ms) {
             EXPECT_EQ(spent->status, STATUS_ACTIVE);
-        if (second >= pass_trace_strike_s)
+        }
+        if (second >= pass_trace_strike_s) {
             EXPECT_FALSE(listed(missile) && missile->status == STATUS_ACTIVE) << "the missile missed the station";
+        }
         if (second == 1) {
             vec3d apart;
             EXPECT_LT(vec3d_length(vec3d_sub(apart, missile->pos, station->pos)), 5000.0f) << "the missile did not close in";
         }
-        if (second * 1000 < pass_trace_abandon_ms)
+        if (second * 1000 < pass_trace_abandon_ms) {
             EXPECT_TRUE(listed(derelict));
-        else
+        }
+        else {
             EXPECT_FALSE(listed(derelict) && derelict->status == STATUS_ACTIVE) << "the derelict stayed";
+        }
     }
     EXPECT_EQ(fighter->target, station);
     const std::string lines = log.text();

@@ -196,8 +196,9 @@ TEST_F(ProfileFileTest, ALoadGivesBackWhatWasSaved)
     EXPECT_EQ(profile_test_image(*running_), profile_test_image(*saved_));
     const std::vector<std::string> persons = profile_test_persons(*saved_);
     const std::vector<std::string> loaded = profile_test_persons(*running_);
-    for (size_t position = 0; position < persons.size(); ++position)
+    for (size_t position = 0; position < persons.size(); ++position) {
         EXPECT_TRUE(loaded[position] == persons[position]) << "crew position " << position;
+    }
     EXPECT_EQ(profile_test_rooms(*running_), profile_test_rooms(*saved_));
     EXPECT_EQ(profile_test_reports(*running_), (std::vector<int16_t>{200, 183, 164})) << "the queue comes back reversed";
     ASSERT_EQ(running_->checkList.count(), 2);
@@ -242,10 +243,11 @@ TEST_F(ProfileFileTest, AWorldSaveOfLessThanTwoBytesIsNone)
         ASSERT_EQ(saved_->saveProfile(0), 0);
         dir_.write("save/player.sav", "STALE");
         ASSERT_EQ(running_->loadProfile(0), 0);
-        if (world.size() < 2)
+        if (world.size() < 2) {
             EXPECT_FALSE(exists("save/player.sav")) << world.size();
-        else
+        } else {
             EXPECT_EQ(file("save/player.sav"), world);
+        }
     }
 }
 

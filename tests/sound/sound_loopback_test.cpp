@@ -77,10 +77,11 @@ TEST_F(SoundLoopback, SoundsAreHeardOnTheirSide)
         sound_update();
         const test_support::SoundLevel level = heard();
         ASSERT_GT(level.both(), 0.01) << c.what;
-        if (c.louder > 0)
+        if (c.louder > 0) {
             EXPECT_GT(level.right / level.left, 1.5) << c.what;
-        else
+        } else {
             EXPECT_LT(level.right / level.left, 1.0 / 1.5) << c.what;
+        }
     }
 }
 

@@ -19,9 +19,10 @@ SceneFiles::SceneFiles()
     EXPECT_TRUE(write_file_image(dir_.path() / "NULL.3DC", group_file_image(empty)));
     for (int i = 0; i < region_count; ++i) {
         const region& where = regions[i];
-        if (where.surface_kind == 0 && where.name != nullptr)
+        if (where.surface_kind == 0 && where.name != nullptr) {
             EXPECT_TRUE(write_file_image(dir_.path() / (std::string(where.name) + ".3DC"),
                                          group_file_image(region_scene_source(where))));
+        }
     }
     mission_images empty_mission;
     std::string error;
