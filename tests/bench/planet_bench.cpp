@@ -5,8 +5,9 @@
 // on this thread, so the GL driver's uploads count too.
 // Measured twice (sanitized Debug build, Mesa, 512 x 384, machine at load 30-33): globe frame 70-154
 // ms against an empty frame of 37-42 ms (ratio 1.7-4.1, 123 allocations a frame); surface frame
-// 202-327 ms against 14-28 ms (ratio 11.7-14.4, about 1,700 allocations a frame). The allocations
-// are not yet told apart between the driver and our draw path.
+// 202-327 ms against 14-28 ms (ratio 11.7-14.4, about 1,700 allocations a frame). On the recording
+// device a warm globe draw allocates nothing, so the globe's count here is the GL device's and the
+// driver's.
 #include <benchmark/benchmark.h>
 
 #include <cstring>

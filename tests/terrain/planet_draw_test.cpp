@@ -17,6 +17,7 @@
 #include "objects/dynamic.h"
 #include "render/render_fixture.h"
 #include "render/shader_mgr.h"
+#include "support/allocation_watch.h"
 #include "support/image_files.h"
 #include "terrain/planet_draw.h"
 #include "terrain/planet_sphere.h"
@@ -146,6 +147,22 @@ TEST_F(PlanetDrawTest, PassesFollowThePlanetItsRingAndTheSettings)
         EXPECT_EQ(depthWriteAtFirstDraw(depth_write), c.depth_write);
         EXPECT_EQ(gfx->getState(RS_ZWRITEENABLE), 1) << "states restored";
     }
+}
+
+TEST_F(PlanetDrawTest, AWarmDrawOfARingedEarthAndItsGlobeAllocatesNothing)
+{
+    item(1).value_a = 150;
+    item(1).value_b = 300;
+    const frame3d view{{{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}, {}, 0};
+    recorder()->set_recording(false);
+    // Every pass with its program and texture, and the globe's tables, made once.
+    planet_draw(&planet(1), 0, 1);
+    planet_globe_draw(view, &planet(1));
+    const long before = test_support::allocations_on_this_thread();
+    planet_draw(&planet(1), 0, 1);
+    planet_globe_draw(view, &planet(1));
+    EXPECT_EQ(test_support::allocations_on_this_thread() - before, 0);
+    recorder()->set_recording(true);
 }
 
 TEST_F(PlanetDrawTest, TheCacheKeepsTheLastFourPlanetTextures)
