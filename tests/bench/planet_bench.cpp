@@ -6,8 +6,8 @@
 // Measured twice (sanitized Debug build, Mesa, 512 x 384, machine at load 30-33): globe frame 70-154
 // ms against an empty frame of 37-42 ms (ratio 1.7-4.1, 123 allocations a frame); surface frame
 // 202-327 ms against 14-28 ms (ratio 11.7-14.4, about 1,700 allocations a frame). On the recording
-// device a warm globe draw allocates nothing, so the globe's count here is the GL device's and the
-// driver's.
+// device warm draws of the globe, the sky dome, the water and the clouds allocate nothing, so these
+// counts are the GL device's and the driver's (the far terrain's is not told apart yet).
 #include <benchmark/benchmark.h>
 
 #include <cstring>

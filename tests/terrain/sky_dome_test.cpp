@@ -9,6 +9,7 @@
 #include <string>
 
 #include "render/render_fixture.h"
+#include "support/allocation_watch.h"
 #include "terrain/pte_climate.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_planet_load.h"
@@ -107,6 +108,18 @@ TEST_F(SkyDomeTest, TheTimeOfDayPicksTheTableStepAndTheStarsShowAtNight)
     EXPECT_TRUE(sky_dome_stars_due());
     std::strcpy(type_.name, "MOONS");
     EXPECT_FALSE(sky_dome_stars_due());
+}
+
+TEST_F(SkyDomeTest, AWarmDrawAtMidnightWithItsStarsAllocatesNothing)
+{
+    sky_dome_init(32, 187500.0f);
+    local_time = 0;
+    recorder()->set_recording(false);
+    sky_dome_draw();
+    const long before = test_support::allocations_on_this_thread();
+    sky_dome_draw();
+    EXPECT_EQ(test_support::allocations_on_this_thread() - before, 0);
+    recorder()->set_recording(true);
 }
 
 TEST_F(SkyDomeTest, WeatherGreysTheFogAndWaterTintsTheSky)
