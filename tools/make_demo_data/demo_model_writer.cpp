@@ -55,6 +55,14 @@ ModelFileSource demo_ship()
     return file;
 }
 
+// The carrier: the ship with a missile tube in its nose.
+ModelFileSource demo_carrier()
+{
+    ModelFileSource file = demo_ship();
+    file.root.tags.push_back(tag("/MISSILE:1", {{0, 0, 5}, {0, 0, 6}}));
+    return file;
+}
+
 // A station: a wide ring block with a docking bay that launches ships.
 ModelFileSource demo_station()
 {
@@ -112,7 +120,9 @@ bool write_demo_models(const DemoDataDirs& dirs)
             return false;
     }
     // The craft classes of the asset definitions are found by these model names.
-    for (const char* craft : {"ICMK2.3D", "CRUISER.3D", "INTERCEPTOR.3D", "BOMBER.3D", "SHUTTLE.3D"}) {
+    if (!write_file_image(folder / "ICMK2.3D", model_file_image(demo_carrier())))
+        return false;
+    for (const char* craft : {"CRUISER.3D", "INTERCEPTOR.3D", "BOMBER.3D", "SHUTTLE.3D"}) {
         if (!write_file_image(folder / craft, model_file_image(demo_ship())))
             return false;
     }
