@@ -39,6 +39,8 @@ constexpr int transit_entry_sweep_ms = 10000;
 constexpr int transit_loss_spin_ms = 6000;
 constexpr uint32_t transit_spin_unit = 65536;
 constexpr int transit_voice_expiry_ms = 4000;
+// The launch-state bits that hand the craft to a transition (engines and autopilot wait on them).
+constexpr uint8_t transit_launch_state_bits = 0x3;
 
 void transit_shield_glow(dynamic& craft, const dvVector& direction)
 {
@@ -142,6 +144,7 @@ void transit_common_end(dynamic* craft, craft_control* control)
     if (control != nullptr) {
         control->target = nullptr;
         control->target_hold = 0;
+        control->launch_flag &= static_cast<uint8_t>(~transit_launch_state_bits);
     }
     view_mode = transit_forward_view(control, false);
     contact_count = -1;

@@ -212,6 +212,26 @@ TEST_F(ManualControl, SlowBackwardDriftHalvesWithoutThrottle)
     EXPECT_DOUBLE_EQ(craft->vel.x, 8.0);
 }
 
+// The engines close the gap to the commanded speed (here the top speed of 300) by the type's
+// acceleration per second, but a brisk type on a long frame closes it once and no further:
+// overshooting swung the speed ever wider.
+TEST_F(ManualControl, TheEnginesNeverOvershootTheCommandedSpeed)
+{
+    struct Case {
+        float accel;
+        float change;
+    };
+    const float type_accel = object_types[test_support::FLIGHT_FIGHTER].accel;
+    for (const Case c : {Case{5.0f, -100.0f}, Case{10.0f, -200.0f}, Case{120.0f, -200.0f}}) {
+        SCOPED_TRACE(c.accel);
+        dynamic* fighter = slot(1, test_support::FLIGHT_FIGHTER, 500.0f);
+        object_types[test_support::FLIGHT_FIGHTER].accel = c.accel;
+        manual_control(fighter, manual_test_frame_ms);
+        EXPECT_FLOAT_EQ(fighter->speed, c.change);
+    }
+    object_types[test_support::FLIGHT_FIGHTER].accel = type_accel;
+}
+
 TEST_F(ManualControl, FastCraftWithoutThrottleBrakesByReverseThrust)
 {
     dynamic* craft = slot(49, test_support::FLIGHT_FIGHTER, 20000.0f);

@@ -2,6 +2,7 @@
 // of the craft, the landing hold of a fighter, region changes and jumps with their arrival points.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,6 +189,20 @@ TEST_F(TransitTest, TheShieldGlowsOnTheSideOfItsPointDuringPlanetfall)
 
 // Clearing the camera's object ends the stage in the next frame: the orbit goes straight into
 // the atmosphere.
+// The launch out of a station holds the craft (no thrust, no autopilot) only while it runs: its
+// end hands the controls back, keeping the launch-state byte's other bits.
+TEST_F(TransitTest, TheStationLaunchHandsTheControlsBackWhenItEnds)
+{
+    control().launch_flag = 0x7;
+    viewed_object = &craft_;
+    transit_state = TRANSIT_STATE_STATION_LAUNCH;
+    transit_timer_ms = 5500;
+    EXPECT_EQ(run_stage(), 5500);
+    EXPECT_EQ(transit_state, TRANSIT_STATE_NONE);
+    EXPECT_EQ(control().launch_flag, 0x4);
+    EXPECT_EQ(control().throttle, 100);
+}
+
 TEST_F(TransitTest, ClearingTheViewedObjectEndsTheStageAtOnce)
 {
     transit_planetfall(body_.pos);
@@ -349,6 +364,45 @@ TEST_F(TransitTest, ArrivalPointsLieInTheirBands)
     transit_arrival_point(&craft_, vega_, -1, pos, toward);
     EXPECT_EQ(pos.x, 0.0);
     EXPECT_EQ(toward.x, 10000000.0) << "no items: the origin, facing +x";
+}
+
+// A gate's jump ends by the destination's item of the same link key, out in the gate band; with no
+// such item it ends by any of the destination's items.
+TEST_F(TransitTest, AJumpArrivesByTheExitItemOfItsKey)
+{
+    region* vega_link[1] = {vega_};
+    dynamic exits[2];
+    region_item items[2]{};
+    for (int i = 0; i < 2; ++i) {
+        exits[i].radius = 100.0f;
+        exits[i].pos = {i * 1000000.0, 0.0, 0.0};
+        items[i].type = REGION_ITEM_JUMPGATE;
+        items[i].object = &exits[i];
+        items[i].file_word = static_cast<int16_t>(i + 1);
+    }
+    vega_->items = items;
+    vega_->item_count = 2;
+    for (const int16_t key : {int16_t{2}, int16_t{9}}) {
+        SCOPED_TRACE(key);
+        for (int jump = 0; jump < 20; ++jump) {
+            if (craft_.region != sol_)
+                craft_.change_region({}, {1.0, 0.0, 0.0}, craft_.region, sol_);
+            region_item gate{};
+            gate.type = REGION_ITEM_JUMPGATE;
+            gate.links = vega_link;
+            gate.link_count = 1;
+            gate.file_word = key;
+            transit_hyper_jump(&craft_, &gate, nullptr);
+            ASSERT_EQ(craft_.region, vega_);
+            const double from_second = std::abs(craft_.pos.x - exits[1].pos.x);
+            if (key == 2)
+                EXPECT_LT(from_second, 31000.0) << "beside the gate of the same key";
+            else
+                EXPECT_TRUE(from_second < 31000.0 || std::abs(craft_.pos.x) < 31000.0);
+        }
+    }
+    vega_->items = nullptr;
+    vega_->item_count = 0;
 }
 
 // Where a jump leads: a gate to its link, a flux field with one link back to the last space
