@@ -34,9 +34,7 @@ TEST(CollisionSmoke, TwoCraftSentAtEachOtherRamAndAreDamaged)
     test_support::DemoGameRun run;
     std::string error;
     // Every career's scenario plays the mission, whichever the new profile starts with.
-    ASSERT_TRUE(run.play_mission(collision_smoke_mission, [](const std::string& stem) {
-        return stem.find('_') != std::string::npos && stem.rfind("IA_", 0) != 0;
-    }, error)) << error;
+    ASSERT_TRUE(run.play_mission(collision_smoke_mission, test_support::is_career_stem, error)) << error;
     ASSERT_TRUE(run.start_at_menu());
     ASSERT_TRUE(run.start_new_profile("Jane")) << run.dir().read("game_debug.log");
     ASSERT_TRUE(run.wait_for_log(" collided (dmg:")) << run.dir().read("game_debug.log");

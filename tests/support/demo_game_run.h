@@ -38,6 +38,12 @@ inline constexpr int alt = 0x38;
 // The line of a debug log that holds the text, "" when none does.
 std::string log_line(const std::string& log, const std::string& part);
 
+// The scenario stems a new profile's career starts with (instant action's own are left out).
+inline bool is_career_stem(const std::string& stem)
+{
+    return stem.find('_') != std::string::npos && stem.rfind("IA_", 0) != 0;
+}
+
 class DemoGameRun {
 public:
     // Copies the demo data; nothing runs yet, so a test may change the files first.
