@@ -19,6 +19,7 @@
 #include "render/d3d_enumeration.h"
 #include "render/engine_log.h"
 #include "render/gfx_d3d.h"
+#include "support/allocation_watch.h"
 #include "support/temp_dir.h"
 
 namespace render_test {
@@ -172,6 +173,18 @@ protected:
     gpu::RecordingDevice* recorder() const { return static_cast<gpu::RecordingDevice*>(gfx->device); }
     std::vector<std::string> calls(const char* name) const { return recorder()->calls_named(name); }
     const std::vector<std::string>& allCalls() const { return recorder()->calls(); }
+    // The allocations of the draw's second run, with the recorder's growing call list off.
+    template <class Draw>
+    long warmAllocations(Draw draw) const
+    {
+        recorder()->set_recording(false);
+        draw();
+        const long before = test_support::allocations_on_this_thread();
+        draw();
+        const long made = test_support::allocations_on_this_thread() - before;
+        recorder()->set_recording(true);
+        return made;
+    }
     // Position of the first recorded line that starts with the text; -1 when none.
     int indexOf(const std::string& start) const
     {

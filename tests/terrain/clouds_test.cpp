@@ -12,7 +12,6 @@
 #include "render/render_fixture.h"
 #include "render/shader_program.h"
 #include "render/texture_entry.h"
-#include "support/allocation_watch.h"
 #include "support/effect_files.h"
 #include "support/image_files.h"
 #include "terrain/clouds.h"
@@ -98,14 +97,11 @@ TEST_F(CloudsTest, EachQualityDrawsItsKinds)
 TEST_F(CloudsTest, AWarmFrameOfTheLayerAndThePuffsAllocatesNothing)
 {
     TerrainShaderSet::instance()->cloud_quality = 2;
-    recorder()->set_recording(false);
-    cloud_layer_draw();
-    // Half a second of game time on: the puffs drift and are sorted again.
-    minute_ms_left -= 500;
-    const long before = test_support::allocations_on_this_thread();
-    cloud_layer_draw();
-    EXPECT_EQ(test_support::allocations_on_this_thread() - before, 0);
-    recorder()->set_recording(true);
+    // Half a second of game time between the frames: the puffs drift and are sorted again.
+    EXPECT_EQ(warmAllocations([] {
+        minute_ms_left -= 500;
+        cloud_layer_draw();
+    }), 0);
 }
 
 TEST_F(CloudsTest, PuffsFollowTheViewDriftWrapAndSortFarToNear)

@@ -17,7 +17,6 @@
 #include "objects/dynamic.h"
 #include "render/render_fixture.h"
 #include "render/shader_mgr.h"
-#include "support/allocation_watch.h"
 #include "support/image_files.h"
 #include "terrain/planet_draw.h"
 #include "terrain/planet_sphere.h"
@@ -154,15 +153,11 @@ TEST_F(PlanetDrawTest, AWarmDrawOfARingedEarthAndItsGlobeAllocatesNothing)
     item(1).value_a = 150;
     item(1).value_b = 300;
     const frame3d view{{{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}}, {}, 0};
-    recorder()->set_recording(false);
-    // Every pass with its program and texture, and the globe's tables, made once.
-    planet_draw(&planet(1), 0, 1);
-    planet_globe_draw(view, &planet(1));
-    const long before = test_support::allocations_on_this_thread();
-    planet_draw(&planet(1), 0, 1);
-    planet_globe_draw(view, &planet(1));
-    EXPECT_EQ(test_support::allocations_on_this_thread() - before, 0);
-    recorder()->set_recording(true);
+    // The first run makes every pass's program and texture, and the globe's tables.
+    EXPECT_EQ(warmAllocations([&] {
+        planet_draw(&planet(1), 0, 1);
+        planet_globe_draw(view, &planet(1));
+    }), 0);
 }
 
 TEST_F(PlanetDrawTest, TheCacheKeepsTheLastFourPlanetTextures)

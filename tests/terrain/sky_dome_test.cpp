@@ -9,7 +9,6 @@
 #include <string>
 
 #include "render/render_fixture.h"
-#include "support/allocation_watch.h"
 #include "terrain/pte_climate.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_planet_load.h"
@@ -114,12 +113,7 @@ TEST_F(SkyDomeTest, AWarmDrawAtMidnightWithItsStarsAllocatesNothing)
 {
     sky_dome_init(32, 187500.0f);
     local_time = 0;
-    recorder()->set_recording(false);
-    sky_dome_draw();
-    const long before = test_support::allocations_on_this_thread();
-    sky_dome_draw();
-    EXPECT_EQ(test_support::allocations_on_this_thread() - before, 0);
-    recorder()->set_recording(true);
+    EXPECT_EQ(warmAllocations([] { sky_dome_draw(); }), 0);
 }
 
 TEST_F(SkyDomeTest, WeatherGreysTheFogAndWaterTintsTheSky)

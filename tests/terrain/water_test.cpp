@@ -9,7 +9,6 @@
 #include "platform/gpu/effect.h"
 #include "render/render_fixture.h"
 #include "render/shader_program.h"
-#include "support/allocation_watch.h"
 #include "support/effect_files.h"
 #include "terrain/pte_planet_load.h"
 #include "terrain/terrain_view.h"
@@ -59,12 +58,7 @@ TEST_F(WaterTest, ASecondStartMakesNothingNew)
 
 TEST_F(WaterTest, AWarmDrawAllocatesNothing)
 {
-    recorder()->set_recording(false);
-    water_draw();
-    const long before = test_support::allocations_on_this_thread();
-    water_draw();
-    EXPECT_EQ(test_support::allocations_on_this_thread() - before, 0);
-    recorder()->set_recording(true);
+    EXPECT_EQ(warmAllocations([] { water_draw(); }), 0);
 }
 
 TEST_F(WaterTest, TheTilesKeepTheirSignsAndTheFogIsOnOnlyWhileDrawing)
