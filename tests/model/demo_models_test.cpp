@@ -24,17 +24,54 @@ struct DemoModelDeleter {
 };
 using DemoModel = std::unique_ptr<dvModel, DemoModelDeleter>;
 
-bool demo_model_has_tag(const dvModel& node, int kind)
+// The first tag of the kind on the node itself, or null.
+const ModelTag* demo_node_tag(const dvModel& node, int kind)
 {
     for (int i = 0; const ModelTag* tag = node.getTag(i); ++i) {
         if (tag->kind == kind)
-            return true;
+            return tag;
     }
+    return nullptr;
+}
+
+// The first node of the tree that holds a tag of the kind, or null.
+const dvModel* demo_node_with_tag(const dvModel& node, int kind)
+{
+    if (demo_node_tag(node, kind) != nullptr)
+        return &node;
     for (int c = 0; c < node.childCount; ++c) {
-        if (demo_model_has_tag(*node.children[c], kind))
-            return true;
+        if (const dvModel* const found = demo_node_with_tag(*node.children[c], kind))
+            return found;
     }
-    return false;
+    return nullptr;
+}
+
+bool demo_model_has_tag(const dvModel& node, int kind)
+{
+    return demo_node_with_tag(node, kind) != nullptr;
+}
+
+TEST(DemoModels, TheShipsScreenPictureLiesBehindItsCockpitEye)
+{
+    // The player's own craft still draws its tag pictures in the cockpit view: a screen in front
+    // of the eye would cover the view.
+    const std::filesystem::path data = test_support::demo_data_dir();
+    if (!std::filesystem::exists(data / "Models" / "DEMOSHIP.3D"))
+        GTEST_SKIP() << "demo data not built";
+    test_support::ScopedWorkingDir here(data);
+    ASSERT_TRUE(fsmgr_init());
+    mesh_test::MeshTestGfx gfx;
+    mesh_test::ScopedMeshRenderer scoped(&gfx);
+    const DemoModel ship(model_read_file((data / "Models" / "DEMOSHIP.3D").string().c_str()));
+    fsmgr_shutdown();
+    ASSERT_NE(ship, nullptr);
+    const dvModel* const bridge = demo_node_with_tag(*ship, TAG_COCKPIT);
+    ASSERT_NE(bridge, nullptr);
+    const float eye_z = demo_node_tag(*bridge, TAG_COCKPIT)->points[0].z;
+    const ModelTag* const screen = demo_node_tag(*bridge, TAG_ANIMATE);
+    ASSERT_NE(screen, nullptr);
+    for (const dvVector& p : screen->points)
+        EXPECT_LT(p.z, eye_z);
 }
 
 TEST(DemoModels, EveryModelReadsOffTheMainThread)

@@ -45,6 +45,23 @@ bool instant_action_shows_displays(const std::string& ppm)
     return lit > 20 && unlit > 100;
 }
 
+// How much greener than red the middle of the view is on average: the open sky is blue-black,
+// while a picture of the own craft in front of the cockpit eye tints it green.
+double instant_action_view_green_excess(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
+    double excess = 0;
+    size_t count = 0;
+    for (size_t y = 100; y < 500 && y < pixels.height; y += 4) {
+        for (size_t x = 300; x < 700 && x < pixels.width; x += 4) {
+            const unsigned char* const p = pixels.at(x, y);
+            excess += static_cast<double>(p[1]) - static_cast<double>(p[0]);
+            ++count;
+        }
+    }
+    return count == 0 ? 0 : excess / static_cast<double>(count);
+}
+
 // The statistics line in the top right corner: white text, which the sky there never is.
 size_t instant_action_statistics_pixels(const std::string& ppm)
 {
@@ -78,6 +95,7 @@ TEST(InstantActionSmoke, TheMenusInstantActionBuildsTheWorldAndShowsTheFlightFra
 
     ASSERT_TRUE(run.wait_for_new_frame(instant_action_shows_flight_frame)) << "no flight frame after the restart";
     EXPECT_TRUE(run.wait_for_frame(instant_action_shows_displays)) << "no display frames and tabs";
+    EXPECT_LT(instant_action_view_green_excess(run.dir().read("frame.ppm")), 15.0) << "the cockpit view is tinted";
     EXPECT_LT(instant_action_statistics_pixels(run.dir().read("frame.ppm")), 50u);
 
     // The flight keys act once the launch from the carrier's bay has ended: Ctrl+V shows the

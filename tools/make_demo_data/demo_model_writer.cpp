@@ -39,7 +39,8 @@ ModelTagSource tag(const char* text, std::initializer_list<ModelFloat3> points)
 }
 
 // A plain ship: the hull with a gun mount (a hidden marker node) and a bridge with the cockpit
-// and its screen picture; the contrail leaves from the stern.
+// and a screen picture on its back, behind the eye: the own craft's pictures still show in the
+// cockpit view; the contrail leaves from the stern.
 ModelFileSource demo_ship()
 {
     ModelFileSource file;
@@ -50,7 +51,8 @@ ModelFileSource demo_ship()
     gun.tags.push_back(tag("IG", {}));
     ModelNodeSource bridge = box_node("bridge", {-1, 0, -1}, {1, 0.8f, 1}, textured("DEMOSHIP.bmp"), {0, 1, 2});
     bridge.tags.push_back(tag("/COCKPIT", {{0, 0.4f, 0.5f}}));
-    bridge.tags.push_back(tag("ANIMATE-SCREEN", {{-0.5f, 0.1f, 1}, {0.5f, 0.1f, 1}, {0.5f, 0.7f, 1}, {-0.5f, 0.7f, 1}}));
+    bridge.tags.push_back(tag("ANIMATE-SCREEN",
+        {{-0.5f, 0.1f, -1.05f}, {0.5f, 0.1f, -1.05f}, {0.5f, 0.7f, -1.05f}, {-0.5f, 0.7f, -1.05f}}));
     file.root.children = {gun, bridge};
     return file;
 }
