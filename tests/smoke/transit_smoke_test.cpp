@@ -6,7 +6,6 @@
 
 #include <array>
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -70,12 +69,10 @@ std::array<int, 3> transit_smoke_sky(const std::string& ppm)
     return {p[0], p[1], p[2]};
 }
 
-bool transit_smoke_skies_differ(const std::array<int, 3>& a, const std::array<int, 3>& b)
+// Sol's demo sky is blue, Vega's purple with more red than blue.
+bool transit_smoke_sky_is_vegas(const std::array<int, 3>& sky)
 {
-    int difference = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        difference += std::abs(a[i] - b[i]);
-    return difference > 60;
+    return sky[0] > sky[2];
 }
 
 void transit_smoke_press(const test_support::DemoGameRun& run, int key)
@@ -132,7 +129,8 @@ TEST(TransitSmoke, AFighterLaunchedInSolFliesThroughTheGateAndDocksInVega)
         << run.dir().read("game_debug.log");
     EXPECT_TRUE(run.wait_for_log("FC-1 has entered Vega")) << run.dir().read("game_debug.log");
     ASSERT_TRUE(run.wait_for_new_frame(transit_smoke_shows_flight)) << "no flight frame in Vega";
-    EXPECT_TRUE(transit_smoke_skies_differ(sol_sky, transit_smoke_sky(run.dir().read("frame.ppm"))))
+    EXPECT_FALSE(transit_smoke_sky_is_vegas(sol_sky)) << "Sol shows Vega's sky";
+    EXPECT_TRUE(transit_smoke_sky_is_vegas(transit_smoke_sky(run.dir().read("frame.ppm"))))
         << "the frame after the jump still shows Sol's sky";
 
     // Vega's contacts: the gate back to Sol, Vega Prime, the headquarters. Docking there ends the
