@@ -19,6 +19,9 @@ constexpr float picture_planet_far = 600000.0f;
 constexpr float picture_planet_near = picture_planet_far / 65536.0f;
 constexpr int picture_planet_level = 1;
 constexpr uint32_t picture_clear = platform::gpu::clear_zbuffer | platform::gpu::clear_stencil;
+// The globe stands 4000 units ahead and its ring reaches 2700 from it: depth planes from a fifth to
+// four times this hold both.
+constexpr float picture_globe_reach = 2000.0f;
 
 bool picture_live(const dynamic& object)
 {
@@ -87,5 +90,23 @@ void object_view_picture(int left, int right, int top, int bottom, const frame3d
     picture_scene(object, planet);
     renderer->popView();
     draw_object_class = saved_class;
+    renderer->selectView(0);
+}
+
+void target_globe_picture(int left, int right, int top, int bottom, const frame3d& camera, dynamic& planet)
+{
+    if (renderer == nullptr)
+        return;
+    static GfxView view;
+    object_view_fill(view, left, right, top, bottom, picture_globe_reach, false);
+    renderer->setViewParams(object_view_index, view);
+    hud_target().flush();
+    renderer->selectView(object_view_index);
+    renderer->clear(platform::gpu::clear_zbuffer);
+    // The globe is placed in front of the eye, whatever the main view looks at.
+    renderer->pushView();
+    renderer->setViewMatrix(dvMatrix());
+    planet_globe_draw(camera, &planet);
+    renderer->popView();
     renderer->selectView(0);
 }

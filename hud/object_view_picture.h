@@ -18,3 +18,7 @@ void object_view_fill(GfxView& view, int left, int right, int top, int bottom, f
 // selected again at the end.
 void object_view_picture(int left, int right, int top, int bottom, const frame3d& camera, dynamic& object,
                          bool planet);
+
+// Draws the targeted planet's turning globe through the same view into a display's rectangle,
+// over whatever the display already shows there. View 0 is selected again at the end.
+void target_globe_picture(int left, int right, int top, int bottom, const frame3d& camera, dynamic& planet);

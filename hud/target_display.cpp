@@ -21,6 +21,7 @@
 #include "hud/missile_lock.h"
 #include "hud/object_markers.h"
 #include "hud/object_names.h"
+#include "hud/object_view_picture.h"
 #include "hud/view_points.h"
 #include "mission/save_file_globals.h"
 #include "objects/craft_control.h"
@@ -28,7 +29,6 @@
 #include "objects/dynamic.h"
 #include "objects/weapon_records.h"
 #include "render/host_services.h"
-#include "terrain/planet_draw.h"
 #include "shell/window_proc.h"
 #include "world/frame_clock.h"
 #include "world/lead_intercept.h"
@@ -383,7 +383,7 @@ void scope_draw(scope_geometry& g, craft_control& control, const frame3d& camera
         scope_contact(contact_list[k], g, control, camera, spot);
     // Only a planet-like body has a globe: a gate's link is a region without a planet picture.
     if (control.target != nullptr && control.target->is_planet_item())
-        planet_globe_draw(camera, control.target);
+        target_globe_picture(g.r.left, g.r.right, g.r.top, g.r.bottom, camera, *control.target);
     missile_lock_update(camera);
     if (spot.shown && hud_blink_phase != 0)
         hud_target().fillRect(spot.x - 3, spot.y - 3, spot.x + 3, spot.y + 3, spot.argb, false);

@@ -14,6 +14,7 @@
 #include "core/palette.h"
 #include "draw/bitmap_cache.h"
 #include "draw/camera_view.h"
+#include "hud/object_view_picture.h"
 #include "platform/gpu/device_types.h"
 #include "render/scene_light.h"
 #include "render/shader_mgr.h"
@@ -205,6 +206,37 @@ TEST_F(PlanetPixelsTest, TheTargetGlobeShowsItsTextureAndItsRingOnlyWhenRinged)
         else
             EXPECT_EQ(beyond_globe, 0) << "nothing around an unringed globe";
     }
+}
+
+TEST_F(PlanetPixelsTest, TheTargetDisplaysGlobeStaysInsideItsRectangle)
+{
+    // A display in the lower left quarter of the screen; the main view looks elsewhere.
+    const int left = 8;
+    const int top = screen_h / 2;
+    const int right = screen_w / 2 - 1;
+    const int bottom = screen_h - 9;
+    dvMatrix elsewhere;
+    elsewhere.rotateWorldY(90.0f);
+    gfx->setViewMatrix(elsewhere);
+    frame3d ahead;
+    frame3d_identity(ahead);
+    gfx->beginScene();
+    gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, globe_hud_background, 1.0f, 0);
+    target_globe_picture(left, right, top, bottom, ahead, planet_.body);
+    gfx->endScene();
+    const std::vector<uint32_t> image = screen();
+    int outside = 0;
+    for (int y = 0; y < screen_h; ++y) {
+        for (int x = 0; x < screen_w; ++x) {
+            const bool lit = (image[static_cast<size_t>(y * screen_w + x)] & 0xFFFFFF) != (globe_hud_background & 0xFFFFFF);
+            const bool inside = x >= left && x <= right && y >= top && y <= bottom;
+            outside += lit && !inside ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(outside, 0) << "globe pixels outside the display";
+    const uint32_t centre = image[static_cast<size_t>((top + bottom) / 2 * screen_w + (left + right) / 2)];
+    for (const int shift : {0, 8, 16})
+        EXPECT_NEAR(centre >> shift & 0xFF, globe_texture >> shift & 0xFF, 8) << "channel at bit " << shift;
 }
 
 }  // namespace
