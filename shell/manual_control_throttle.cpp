@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int32_t throttle_thrust_controlled = 0x8;
 constexpr int throttle_boost_unit = 1000;
 constexpr int throttle_boost_most = 10000000;
 constexpr int throttle_engine_consumer = 3;
@@ -136,7 +135,7 @@ void manual_throttle(manual_frame& frame)
 {
     dynamic& craft = frame.craft;
     craft_control& control = frame.control;
-    if (craft.on_ground == 0 && (craft.objdef->flags & throttle_thrust_controlled) == 0) {
+    if (craft.on_ground == 0 && (craft.objdef->flags & OBJDEF_FLAG_FLIES) == 0) {
         control.throttle = 0;
         control.control_flag_b = 0;
         control.control_flags &= static_cast<uint8_t>(~1u);
