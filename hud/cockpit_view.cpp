@@ -19,6 +19,7 @@
 #include "hud/hud_colour.h"
 #include "hud/hud_draw.h"
 #include "hud/hud_helpers.h"
+#include "hud/hud_input.h"
 #include "hud/hud_panels.h"
 #include "hud/object_markers.h"
 #include "hud/object_names.h"
@@ -54,11 +55,6 @@ constexpr int cockpit_action_align = 0x109;  // centred both ways on a backgroun
 constexpr double cockpit_feet_per_metre = 0.3048;
 constexpr uint32_t cockpit_moving_flags = DYN_FLAG_LIVE | DYN_FLAG_LIGHT;
 constexpr int32_t cockpit_type_moves = 0x20;
-
-bool cockpit_key(int scan)
-{
-    return cockpit_key_held != nullptr && cockpit_key_held(scan);
-}
 
 void cockpit_comm_window()
 {
@@ -146,7 +142,7 @@ void cockpit_person_view(const frame3d& camera, region* where)
         hud_draw(camera, where);
         return;
     }
-    const zoom_input input{cockpit_key(cockpit_scan_zoom_out), cockpit_key(cockpit_scan_zoom_in),
+    const zoom_input input{hud_key_down(cockpit_scan_zoom_out), hud_key_down(cockpit_scan_zoom_in),
                            config_mgr.mouseWheel()};
     const float max_zoom = weapon_zoom_max(person.items->getWeapon(), person.fp_scope_raised != 0);
     if (const char* const sound = weapon_zoom_step(input, frame_ms, max_zoom))

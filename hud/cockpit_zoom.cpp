@@ -7,7 +7,6 @@
 float view_zoom = 1.0f;
 uint8_t zoom_out_held = 0;
 uint8_t zoom_in_held = 0;
-bool (*cockpit_key_held)(int scan) = nullptr;
 
 namespace {
 

@@ -9,9 +9,6 @@ extern float view_zoom;
 extern uint8_t zoom_out_held;
 extern uint8_t zoom_in_held;
 
-// The shell's view of a key held this frame (scan code); null reads as nothing held.
-extern bool (*cockpit_key_held)(int scan);
-
 // One frame's zoom input: the keypad keys held and the wheel's movement (120 a notch, negative
 // towards the user).
 struct zoom_input {

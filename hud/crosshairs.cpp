@@ -7,10 +7,10 @@
 #include "core/config_mgr.h"
 #include "core/fixed_math.h"
 #include "draw/camera_view.h"
-#include "frontend/ui_host.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
+#include "hud/hud_input.h"
 #include "menus/popup_menu.h"
 #include "render/host_services.h"
 
@@ -49,16 +49,6 @@ void crosshair_triangle(int tip_x, int tip_y, int x1, int y1, int x2, int y2)
     hud_target().fillQuad(hud_colour_argb(), tip, {y1, x1, 0}, {y2, x2, 0}, tip);
 }
 
-bool crosshair_mouse(int& x, int& y)
-{
-    if (ui_host.window_state == nullptr)
-        return false;
-    const UiWindowState state = ui_host.window_state();
-    x = state.mouse_x;
-    y = state.mouse_y;
-    return true;
-}
-
 }  // namespace
 
 int fixed_round(int32_t v)
@@ -91,7 +81,7 @@ void fp_free_look_pointer_draw()
 {
     int mouse_x = 0;
     int mouse_y = 0;
-    if (fp_free_look == 0 || !crosshair_mouse(mouse_x, mouse_y))
+    if (fp_free_look == 0 || !hud_mouse(mouse_x, mouse_y))
         return;
     const int cx = screen_width / 2;
     const int cy = screen_height / 2;
@@ -112,7 +102,7 @@ void mouse_flight_pointer_draw()
 {
     int mouse_x = 0;
     int mouse_y = 0;
-    if (config_mgr.getController() != controller_mouse_flight || iod_on == 0 || !crosshair_mouse(mouse_x, mouse_y))
+    if (config_mgr.getController() != controller_mouse_flight || iod_on == 0 || !hud_mouse(mouse_x, mouse_y))
         return;
     hud_canvas& canvas = hud_target();
     const int cx = screen_width / 2;

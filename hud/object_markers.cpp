@@ -15,6 +15,7 @@
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
+#include "hud/hud_input.h"
 #include "hud/object_identification.h"
 #include "hud/object_names.h"
 #include "hud/race_names.h"
@@ -22,7 +23,6 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "render/host_services.h"
-#include "shell/key_input.h"
 #include "world/frame_clock.h"
 
 int last_marker_colour = 0;
@@ -79,7 +79,7 @@ bool markers_shows(int hide_bit, int scan)
 {
     if ((map_zoom_level & hide_bit) == 0)
         return true;
-    return view_mode == markers_map_view && key_down(scan);
+    return view_mode == markers_map_view && hud_key_down(scan);
 }
 
 bool markers_on_screen(int sx, int sy)

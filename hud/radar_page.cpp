@@ -11,6 +11,7 @@
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
+#include "hud/hud_input.h"
 #include "hud/hud_panels.h"
 #include "hud/mfd_pages.h"
 #include "hud/object_markers.h"
@@ -23,7 +24,6 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "render/host_services.h"
-#include "shell/window_proc.h"
 #include "terrain/pte_interface.h"
 #include "terrain/pte_planet_load.h"
 #include "world/frame_clock.h"
@@ -203,7 +203,7 @@ void radar_spot_blink(const radar_spot& spot, int grow)
 
 void radar_hold_place(contact_record& contact, int x, int y, int left, int right, int top, int bottom)
 {
-    if (mouse_x >= left && mouse_x <= right && mouse_y >= top && mouse_y <= bottom) {
+    if (hud_mouse_inside(left, top, right, bottom)) {
         contact.screen_x = static_cast<int16_t>(x);
         contact.screen_y = static_cast<int16_t>(y);
     }

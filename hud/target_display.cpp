@@ -15,6 +15,7 @@
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
+#include "hud/hud_input.h"
 #include "hud/hud_panels.h"
 #include "hud/mfd_frame.h"
 #include "hud/mfd_scope.h"
@@ -29,7 +30,6 @@
 #include "objects/dynamic.h"
 #include "objects/weapon_records.h"
 #include "render/host_services.h"
-#include "shell/window_proc.h"
 #include "world/frame_clock.h"
 #include "world/lead_intercept.h"
 
@@ -401,7 +401,7 @@ void target_display_draw(int left, int right, int top, int bottom, const frame3d
     clip_record saved;
     clip_rect_get(saved);
     set_viewport(left, top, right, bottom);
-    const bool mouse_inside = mouse_x >= left && mouse_x <= right && mouse_y >= top && mouse_y <= bottom;
+    const bool mouse_inside = hud_mouse_inside(left, top, right, bottom);
     mfd_rect r{left, right, top, bottom};
     if (mfd_open(r, *control, scope_focus, scope_inset_x, scope_power_entry)) {
         const int cy = (r.top + r.bottom) >> 1;

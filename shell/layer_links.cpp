@@ -6,7 +6,7 @@
 #include "effects/effects_manager.h"
 #include "effects/particle_system_list.h"
 #include "frontend/ui_host.h"
-#include "hud/cockpit_zoom.h"
+#include "hud/hud_input.h"
 #include "model/model_file.h"
 #include "model/skin_effect.h"
 #include "platform/sys/timer.h"
@@ -76,7 +76,7 @@ void link_lower_layers()
 {
     main_thread = std::this_thread::get_id();
     fatal_shutdown = fatal_game_shutdown;
-    cockpit_key_held = key_down;
+    hud_key_held = key_down;
     picture_viewer_read_key = read_command_key;
     host_services = {
         .pump_messages = pump_messages,
