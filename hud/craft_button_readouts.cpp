@@ -102,7 +102,7 @@ void craft_squares_row(int count, int first_slot, int y)
         const uint32_t argb = (base_palette_argb(colour) & 0x00FFFFFFu) | craft_squares_alpha << 24;
         canvas.fillRect(hud_w(static_cast<float>(x)), hud_h(static_cast<float>(y)), hud_w(static_cast<float>(x + 8)),
             hud_h(static_cast<float>(y + 8)), argb, false);
-        char number[8];
+        char number[12];
         std::snprintf(number, sizeof number, "%d", i + 1);
         canvas.textPalette(number, hud_w(static_cast<float>(x + 4)), hud_h(static_cast<float>(y + 4)) + 1,
             craft_buttons_align_centre, 2, 0, false);
