@@ -1,7 +1,6 @@
-// A real game in which two craft collide: a new profile whose scenario plays a mission of the
-// test's own, two interceptors of hostile races in Sol sent at each other from the start. When they
-// ram, the collision pass damages both and the debug log names the region, the two craft and the
-// impact's energy.
+// Real games in which craft collide: a new profile whose scenario plays a mission of the test's
+// own. When two craft ram, the collision pass damages both and the debug log names the region, the
+// two craft and the impact's energy.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +28,52 @@ texts "" "PILOT.BMP" "Blue One" "" ""
 end
 )";
 
+// The director, out of play in nulspace, gives the player an interceptor in Sol. The container
+// sleeps past the launch (whose end resets the throttle), then its first update puts the player's
+// craft beside it, nose on. A station would not do: more than five times the craft's size, it
+// sets the craft back without damage.
+constexpr const char* collision_smoke_ram_mission = R"(regions 7
+define NULSPACE 0
+define SOL 1
+define DIRECTOR 2100
+define CRATE 2101
+define INTERCEPTOR_CLASS 13    # the class's registry position + 1
+define CARGO_CONTAINER 37
+object DIRECTOR region=NULSPACE type=4 levels=100,100,100,100 race=0 side=0
+texts "" "" "Director" "" ""
+  section 0
+  on_start
+    set_craft INTERCEPTOR_CLASS
+    set_region SOL 0 0 -1.0 -1.0 0 0
+end
+object CRATE region=SOL type=CARGO_CONTAINER levels=100,100,100,100 race=0 side=0
+texts "" "" "Crate" "" ""
+  move_begin 8000 11
+  move_end
+  section 0
+  on_first_update
+    relocate player 0 self 0 0.0 0.0 0 0
+end
+)";
+
+// Scan code of 9: full throttle.
+constexpr int collision_smoke_full_throttle = 0x0A;
+
+// The run's collision line names the two craft in either order, and each took the impact's damage
+// from the other before it was written.
+void expect_collided(const test_support::DemoGameRun& run, const std::string& a, const std::string& b)
+{
+    ASSERT_TRUE(run.wait_for_log(" collided (dmg:")) << run.dir().read("game_debug.log");
+    const std::string log = run.dir().read("game_debug.log");
+    const std::string line = test_support::log_line(log, " collided (dmg:");
+    EXPECT_TRUE(line.rfind("Sol:" + a + " and " + b + " collided (dmg:", 0) == 0 ||
+                line.rfind("Sol:" + b + " and " + a + " collided (dmg:", 0) == 0)
+        << line;
+    const size_t collided = log.find(line);
+    for (const std::string& hit : {" unit hit on " + a + " by " + b, " unit hit on " + b + " by " + a})
+        EXPECT_LT(log.find(hit), collided) << hit << "\n" << log;
+}
+
 TEST(CollisionSmoke, TwoCraftSentAtEachOtherRamAndAreDamaged)
 {
     test_support::DemoGameRun run;
@@ -37,16 +82,23 @@ TEST(CollisionSmoke, TwoCraftSentAtEachOtherRamAndAreDamaged)
     ASSERT_TRUE(run.play_mission(collision_smoke_mission, test_support::is_career_stem, error)) << error;
     ASSERT_TRUE(run.start_at_menu());
     ASSERT_TRUE(run.start_new_profile("Jane")) << run.dir().read("game_debug.log");
-    ASSERT_TRUE(run.wait_for_log(" collided (dmg:")) << run.dir().read("game_debug.log");
-    const std::string log = run.dir().read("game_debug.log");
-    const std::string line = test_support::log_line(log, " collided (dmg:");
-    EXPECT_TRUE(line.rfind("Sol:MUL/MIL Red One and TER/COL Blue One collided (dmg:", 0) == 0 ||
-                line.rfind("Sol:TER/COL Blue One and MUL/MIL Red One collided (dmg:", 0) == 0)
-        << line;
-    // Each craft took the impact's damage from the other before the line was written.
-    const size_t collided = log.find(line);
-    for (const char* hit : {" unit hit on MUL/MIL Red One by TER/COL Blue One", " unit hit on TER/COL Blue One by MUL/MIL Red One"})
-        EXPECT_LT(log.find(hit), collided) << hit << "\n" << log;
+    expect_collided(run, "MUL/MIL Red One", "TER/COL Blue One");
+    EXPECT_EQ(run.terminate(), 0);
+    EXPECT_EQ(run.fatal_report(), "");
+}
+
+TEST(CollisionSmoke, ThePlayersCraftFlownIntoACargoContainerRamsIt)
+{
+    test_support::DemoGameRun run;
+    std::string error;
+    ASSERT_TRUE(run.play_mission(collision_smoke_ram_mission, test_support::is_career_stem, error)) << error;
+    ASSERT_TRUE(run.start_at_menu());
+    ASSERT_TRUE(run.start_new_profile("Jane")) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(run.wait_for_log("Crate:relocate")) << run.dir().read("game_debug.log");
+    // Left alone beside the container the craft never touches it: only the player's throttle
+    // closes the gap.
+    run.script().press_key(collision_smoke_full_throttle);
+    expect_collided(run, "MUL/MIL Crate", "FC-1");
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
 }
