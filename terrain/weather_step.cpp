@@ -1,7 +1,9 @@
 #include "terrain/weather_step.h"
 
-// TODO(stand-in): the terrain keeps no weather step yet (pte2SetWeather ignores it): always 0.
+#include "terrain/pte_climate.h"
+#include "terrain/pte_terrain.h"
+
 int pte2GetWeather()
 {
-    return 0;
+    return pte2GetClock(terrain);
 }

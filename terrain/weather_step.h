@@ -1,4 +1,4 @@
-// The terrain's current weather step, which also sets the surface's time of day.
+// The surface's time of day as the sky and the sun read it: the loaded planet's clock.
 #pragma once
 
 int pte2GetWeather();

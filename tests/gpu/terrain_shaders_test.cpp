@@ -1,6 +1,6 @@
 // The terrain on the OpenGL device: every program builds from the data tree through the set's own
 // creation, and the far terrain shows the window's colour map where the land mask has land and
-// black where it has water.
+// leaves the sea drawn before it where the mask has water.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "render/texture_entry.h"
 #include "support/effect_files.h"
 #include "support/gl_renderer.h"
+#include "support/terrain_shader_reset.h"
 #include "terrain/billboard_shaders.h"
 #include "terrain/far_terrain.h"
 #include "terrain/pte_climate.h"
@@ -42,14 +43,7 @@ protected:
     // The set outlives the renderer: its programs go with it.
     void TearDown() override
     {
-        TerrainShaderSet* const set = TerrainShaderSet::instance();
-        for (ShaderProgram** program : {&set->fade_terrain, &set->gpmesh, &set->fade, &set->fade_caustics,
-                 &set->fade_unlit, &set->fade_bump, &set->fadeout, &set->blend_effect}) {
-            delete *program;
-            *program = nullptr;
-        }
-        set->current = nullptr;
-        set->created = 0;
+        test_support::release_terrain_shader_set();
         GlRendererTest::TearDown();
     }
 };
@@ -179,12 +173,13 @@ bool far_pixels_near(uint32_t a, uint32_t b)
     return true;
 }
 
-TEST_F(FarTerrainPixelsTest, LandShowsTheColourMapAndWaterIsBlackUnderTheView)
+TEST_F(FarTerrainPixelsTest, LandShowsTheColourMapAndWaterLeavesWhatWasDrawnBefore)
 {
     const uint32_t land = centre(0xFFFFFFFF);
     EXPECT_TRUE(far_pixels_near(land, far_pixels_ground & 0xFFFFFF)) << std::hex << land;
+    // The sea is drawn before the far terrain; the far terrain must not cover it.
     const uint32_t water = centre(0x00000000);
-    EXPECT_TRUE(far_pixels_near(water, 0x000000)) << std::hex << water;
+    EXPECT_TRUE(far_pixels_near(water, far_pixels_sky & 0xFFFFFF)) << std::hex << water;
 }
 
 class SkyPixelsTest : public TerrainShadersTest {

@@ -14,6 +14,7 @@
 #include "terrain/pte_planet_load.h"
 #include "terrain/pte_terrain.h"
 #include "terrain/terrain_view.h"
+#include "terrain/weather_step.h"
 #include "world/frame_clock.h"
 
 namespace {
@@ -148,6 +149,7 @@ TEST_F(ClimateTest, SetClockWrapsOnceAndWakesTheUpdate)
         climate_counter = 0;
         pte2SetClock(terrain, c.ticks);
         EXPECT_EQ(pte2GetClock(terrain), c.clock) << c.ticks;
+        EXPECT_EQ(pte2GetWeather(), c.clock) << "the sun reads the same time of day";
         EXPECT_EQ(climate_counter, 60) << c.ticks;
     }
 

@@ -27,7 +27,9 @@ void main()
 {
     gl_Position = vec4(a_position, 1.0) * mat4(vc[0], vc[1], vc[2], vc[3]);
     vec3 sun = normalize(vc[13].xyz);
-    f_sun = vec3(dot(sun, a_tangent), dot(sun, a_binormal), dot(sun, a_normal));
+    // The grid's frame is in (x, height, z) with its normal pointing down; the light comes in the
+    // patches' (z, x, height) with up positive.
+    f_sun = vec3(dot(sun, a_tangent.zxy), dot(sun, -a_binormal.zxy), dot(sun, -a_normal.zxy));
     f_colour = vec4(a_color0.rgb, a_color0.a * vc[17].x);
     f_ground = a_texcoord0;
     f_detail = a_texcoord1;

@@ -23,7 +23,8 @@ out vec2 f_caustics;
 void main()
 {
     gl_Position = vec4(a_position, 1.0) * mat4(vc[0], vc[1], vc[2], vc[3]);
-    f_normal = a_normal;
+    // The grid's normals point down, in (x, height, z); the light comes in the patches' (z, x, height).
+    f_normal = -a_normal.zxy;
     f_colour = vec4(a_color0.rgb, a_color0.a * vc[17].x);
     f_ground = a_texcoord0;
     f_detail = a_texcoord1;

@@ -1,5 +1,5 @@
-// The far terrain: the window colour map times the vertex colour, black where the land mask says
-// water, faded by the vertex alpha at the grid's edge.
+// The far terrain: the window colour map times the vertex colour, faded by the vertex alpha at the
+// grid's edge; where the land mask says water it is transparent, so the sea shows.
 
 @vertex vs_main
 @constant view_proj_matrix 0 4
@@ -29,6 +29,7 @@ uniform sampler2D s0;
 uniform sampler2D s1;
 void main()
 {
-    vec3 ground = texture(s0, g_map).rgb * texture(s1, g_map).rgb;
-    o_color = vec4(ground * g_colour.rgb, g_colour.a);
+    // Water cells are left to the sea drawn before the far terrain.
+    float land = texture(s1, g_map).r;
+    o_color = vec4(texture(s0, g_map).rgb * land * g_colour.rgb, g_colour.a * land);
 }
