@@ -32,6 +32,7 @@ inline constexpr int g = 0x22;
 inline constexpr int l = 0x26;
 inline constexpr int shift = 0x2A;
 inline constexpr int v = 0x2F;
+inline constexpr int n = 0x31;
 inline constexpr int alt = 0x38;
 }  // namespace scan
 

@@ -1,0 +1,169 @@
+#include "support/page_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <regex>
+
+namespace test_support {
+
+namespace {
+
+// Text is drawn bright over the displays' dark backgrounds.
+bool page_text_lit(const FramePixels& pixels, size_t x, size_t y)
+{
+    const unsigned char* const p = pixels.at(x, y);
+    return p[0] > 150 || p[1] > 150 || p[2] > 150;
+}
+
+// A character's edge pixels are blended over what lies behind it (the background or a shadow), so
+// a few may fall either side of the threshold.
+constexpr size_t glyph_tolerance = 2;
+
+bool same_glyph(const TextGlyph& a, const TextGlyph& b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return false;
+    size_t differing = 0;
+    for (size_t i = 0; i < a.lit.size(); ++i)
+        differing += a.lit[i] != b.lit[i];
+    return differing <= glyph_tolerance;
+}
+
+bool column_lit(const FramePixels& pixels, size_t x, size_t top, size_t bottom)
+{
+    for (size_t y = top; y < bottom; ++y)
+        if (page_text_lit(pixels, x, y))
+            return true;
+    return false;
+}
+
+// The glyph in columns [left, right) of the line [top, bottom), cut to its lit rows.
+TextGlyph glyph_at(const FramePixels& pixels, size_t left, size_t right, size_t top, size_t bottom)
+{
+    size_t first = bottom;
+    size_t last = top;
+    for (size_t y = top; y < bottom; ++y)
+        for (size_t x = left; x < right; ++x)
+            if (page_text_lit(pixels, x, y)) {
+                first = std::min(first, y);
+                last = y;
+            }
+    TextGlyph glyph;
+    glyph.width = right - left;
+    glyph.height = last + 1 - first;
+    for (size_t y = first; y <= last; ++y)
+        for (size_t x = left; x < right; ++x)
+            glyph.lit.push_back(page_text_lit(pixels, x, y));
+    return glyph;
+}
+
+TextRow row_glyphs(const FramePixels& pixels, const FrameArea& area, size_t top, size_t bottom)
+{
+    TextRow row;
+    size_t x = area.left;
+    while (x < area.right) {
+        if (!column_lit(pixels, x, top, bottom)) {
+            ++x;
+            continue;
+        }
+        const size_t left = x;
+        while (x < area.right && column_lit(pixels, x, top, bottom))
+            ++x;
+        row.push_back(glyph_at(pixels, left, x, top, bottom));
+    }
+    return row;
+}
+
+bool line_lit(const FramePixels& pixels, const FrameArea& area, size_t y)
+{
+    for (size_t x = area.left; x < area.right; ++x)
+        if (page_text_lit(pixels, x, y))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<TextRow> text_rows(const FramePixels& pixels, const FrameArea& area)
+{
+    std::vector<TextRow> rows;
+    if (area.right > pixels.width || area.bottom > pixels.height)
+        return rows;
+    size_t y = area.top;
+    while (y < area.bottom) {
+        if (!line_lit(pixels, area, y)) {
+            ++y;
+            continue;
+        }
+        const size_t top = y;
+        while (y < area.bottom && line_lit(pixels, area, y))
+            ++y;
+        rows.push_back(row_glyphs(pixels, area, top, y));
+    }
+    return rows;
+}
+
+bool GlyphAlphabet::learn(const TextRow& row, const std::string& text)
+{
+    size_t next = 0;
+    for (const char c : text) {
+        if (c == ' ')
+            continue;
+        if (next == row.size())
+            return false;
+        const TextGlyph& glyph = row[next++];
+        if (const TextGlyph* const known = find(c)) {
+            if (!same_glyph(*known, glyph))
+                return false;
+        } else {
+            glyphs_.emplace_back(c, glyph);
+        }
+    }
+    return true;
+}
+
+std::string GlyphAlphabet::read(const TextRow& row, size_t first) const
+{
+    std::string text;
+    for (size_t i = first; i < row.size(); ++i) {
+        const auto known = std::find_if(glyphs_.begin(), glyphs_.end(),
+            [&](const std::pair<char, TextGlyph>& entry) { return same_glyph(entry.second, row[i]); });
+        text += known != glyphs_.end() ? known->first : '?';
+    }
+    return text;
+}
+
+bool GlyphAlphabet::may_show(const std::string& read, const std::string& text) const
+{
+    std::string pattern;
+    size_t unknown = 0;
+    const auto close_unknown = [&] {
+        if (unknown > 0)
+            pattern += "\\?{1," + std::to_string(unknown) + "}";
+        unknown = 0;
+    };
+    for (const char c : text) {
+        if (c == ' ')
+            continue;
+        if (find(c) == nullptr) {
+            ++unknown;
+            continue;
+        }
+        close_unknown();
+        // Letters and digits stand for themselves; a backslash before one may make a class of it.
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0)
+            pattern += '\\';
+        pattern += c;
+    }
+    close_unknown();
+    return std::regex_match(read, std::regex(pattern));
+}
+
+const TextGlyph* GlyphAlphabet::find(char c) const
+{
+    const auto known = std::find_if(glyphs_.begin(), glyphs_.end(),
+        [&](const std::pair<char, TextGlyph>& entry) { return entry.first == c; });
+    return known != glyphs_.end() ? &known->second : nullptr;
+}
+
+}  // namespace test_support
