@@ -96,8 +96,8 @@ TEST_P(SurfaceSiteSmoke, TheLocationPageNamesTheSiteAndTheZoneOfTheStart)
     });
     EXPECT_TRUE(named) << "no location page naming a zone";
     EXPECT_TRUE(shown.alphabet.may_show(shown.zone, site_upper(zone))) << "zone read as " << shown.zone;
-    // The demo site's race and caste; "Human" is no race name and reads as mixed.
-    EXPECT_TRUE(shown.alphabet.may_show(shown.site, "MUL/MIL")) << "site read as " << shown.site;
+    // The demo site's race and caste.
+    EXPECT_TRUE(shown.alphabet.may_show(shown.site, "TER/MIL")) << "site read as " << shown.site;
     EXPECT_EQ(test_support::log_line(run.dir().read("game_debug.log"), "Cannot locate MZONE"), "");
 
     EXPECT_EQ(run.terminate(), 0);
