@@ -28,15 +28,18 @@ texts "" "PILOT.BMP" "Blue One" "" ""
 end
 )";
 
-// The director, out of play in nulspace, gives the player an interceptor in Sol. The container
-// sleeps past the launch (whose end resets the throttle), then its first update puts the player's
-// craft beside it, nose on. A station would not do: more than five times the craft's size, it
-// sets the craft back without damage.
+// The director, out of play in nulspace, gives the player an interceptor in Sol. Two objects far
+// off sleep past the launch (whose end sets the throttle again): the cue wakes first, so that the
+// player can stop the craft; then the container wakes and puts the craft beside it, nose on. A
+// relocated craft keeps its velocity, so one still moving would be carried off the line to the
+// container. (A station would not do: more than five times the craft's size, it sets the craft
+// back without damage.)
 constexpr const char* collision_smoke_ram_mission = R"(regions 7
 define NULSPACE 0
 define SOL 1
 define DIRECTOR 2100
-define CRATE 2101
+define CUE 2101
+define CRATE 2102
 define INTERCEPTOR_CLASS 13    # the class's registry position + 1
 define CARGO_CONTAINER 37
 object DIRECTOR region=NULSPACE type=4 levels=100,100,100,100 race=0 side=0
@@ -46,9 +49,17 @@ texts "" "" "Director" "" ""
     set_craft INTERCEPTOR_CLASS
     set_region SOL 0 0 -1.0 -1.0 0 0
 end
+object CUE region=SOL type=CARGO_CONTAINER levels=100,100,100,100 race=0 side=0
+texts "" "" "Cue" "" ""
+  move_begin 8000 11
+  move_end
+  section 0
+  on_first_update
+    nop
+end
 object CRATE region=SOL type=CARGO_CONTAINER levels=100,100,100,100 race=0 side=0
 texts "" "" "Crate" "" ""
-  move_begin 8000 11
+  move_begin 12000 11
   move_end
   section 0
   on_first_update
@@ -56,7 +67,8 @@ texts "" "" "Crate" "" ""
 end
 )";
 
-// Scan code of 9: full throttle.
+// Scan codes of the throttle presets: 0 stops the craft, 9 is full throttle.
+constexpr int collision_smoke_stop = 0x0B;
 constexpr int collision_smoke_full_throttle = 0x0A;
 
 // The run's collision line names the two craft in either order, and each took the impact's damage
@@ -94,6 +106,8 @@ TEST(CollisionSmoke, ThePlayersCraftFlownIntoACargoContainerRamsIt)
     ASSERT_TRUE(run.play_mission(collision_smoke_ram_mission, test_support::is_career_stem, error)) << error;
     ASSERT_TRUE(run.start_at_menu());
     ASSERT_TRUE(run.start_new_profile("Jane")) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(run.wait_for_log("Cue:nop")) << run.dir().read("game_debug.log");
+    run.script().press_key(collision_smoke_stop);
     ASSERT_TRUE(run.wait_for_log("Crate:relocate")) << run.dir().read("game_debug.log");
     // Left alone beside the container the craft never touches it: only the player's throttle
     // closes the gap.
