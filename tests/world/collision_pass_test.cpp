@@ -102,6 +102,44 @@ TEST_F(CollisionPassTest, TwoCraftMeetInBothOrdersButAreDamagedOnce)
     EXPECT_GT(b_->vel.x, 0.0);
 }
 
+// A craft that rams one more than five times its size is set back before the contact without
+// damage, and the large one goes on as it was; at five times or less both take the impact.
+TEST_F(CollisionPassTest, ACraftRammingOneMoreThanFiveTimesItsSizeIsSetBackUndamaged)
+{
+    struct Case {
+        const char* what;
+        float radius_a;
+        float radius_b;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"B five times A", 10.0f, 50.0f, true},
+        {"B just over five times A", 10.0f, 50.5f, false},
+        {"A just over five times B", 50.5f, 10.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        close_in(col_fighter, col_fighter);
+        a_->radius = c.radius_a;
+        b_->radius = c.radius_b;
+        dynamic& small = c.radius_a < c.radius_b ? *a_ : *b_;
+        dynamic& large = c.radius_a < c.radius_b ? *b_ : *a_;
+        const vec3d large_vel = large.vel;
+        test_support::CapturedDebugLog log(1);
+        collide_region(sol_);
+        EXPECT_TRUE(met());
+        EXPECT_EQ(log.text().find("collided (dmg:") != std::string::npos, c.damaged) << log.text();
+        EXPECT_EQ(small.hull < small.hull_max, c.damaged);
+        EXPECT_EQ(large.hull < large.hull_max, c.damaged);
+        if (!c.damaged) {
+            EXPECT_NE(small.coll_flags & COLL_PASS_MARK, 0);
+            EXPECT_EQ(small.sweep_from.x, small.pos.x);
+            EXPECT_EQ(large.vel.x, large_vel.x);
+        }
+        test_support::free_region_objects(sol_);
+    }
+}
+
 // A munition homing at speed on a small target meets it by the sphere alone, with three times the
 // reach; slow, or not homing on it, the model decides (and here misses).
 TEST_F(CollisionPassTest, AFastHomingMunitionMeetsASmallTargetByItsSphere)
