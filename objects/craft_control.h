@@ -112,8 +112,8 @@ struct craft_control {
     uint8_t show_portraits = 0;      // the crew page shows the portrait of the person under its cursor
     int16_t deploy_word = 0;
     uint8_t weapons_armed = 0;
-    uint8_t launch_flag = 0;
-    uint8_t reserved_b = 0;
+    uint8_t launch_flag = 0;         // 1 or 3 while a transition flies the craft: no thrust, no autopilot
+    uint8_t launched_flag = 0;       // set by a launch from a carrier; holds nothing back
     uint8_t engine_on = 0;
     uint8_t reactor_on = 0;
     uint8_t radar_range_mode = 0;

@@ -406,7 +406,7 @@ void control_fields(V& v, C& c)
     v(4645, c.deploy_word);
     v(4647, c.weapons_armed);
     v(4648, c.launch_flag);
-    v(4649, c.reserved_b);
+    v(4649, c.launched_flag);
     v(4650, c.engine_on);
     v(4651, c.reactor_on);
     v(4652, c.radar_range_mode);

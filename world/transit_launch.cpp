@@ -403,7 +403,7 @@ void launch_start_systems(craft_slot& craft, dynamic& launcher)
     craft.mfd1_page = 1;
     craft.mfd_focus = 0;
     craft.build_missile_load();
-    craft.launch_flag = 1;
+    craft.launched_flag = 1;
     craft.engines_start();
     contact_count = -1;
     radar_select_target(0);

@@ -69,7 +69,7 @@ TEST_F(LaunchTest, CraftLeaveByTheirBayRowsFacingWorldX)
 
 // The rating of the fighter's crew: (DF rating + 4 x the two skills + 181) / 181 for a crew pilot,
 // (4 x the skills + 281) / 181 for the player, a missing copilot's skill 0. Only the player's own
-// fighter becomes his craft.
+// fighter becomes his craft, and no transition holds it: he flies it at once.
 TEST_F(LaunchTest, TheFighterCrewIsRatedAndThePlayerTakesHisFighter)
 {
     PILOT_CLASS& pilot = pilot_in(0, 0);
@@ -99,6 +99,8 @@ TEST_F(LaunchTest, TheFighterCrewIsRatedAndThePlayerTakesHisFighter)
         EXPECT_EQ(craft.pilot_rating, c.rating);
         EXPECT_EQ(craft.pilot_health, c.pilot_health);
         EXPECT_EQ(player_craft == &craft, c.player_flies);
+        EXPECT_EQ(craft.launched_flag, 1);
+        EXPECT_EQ(craft.launch_flag, 0);
         if (c.player_flies) {
             EXPECT_EQ(record_.craftType, 1);
             EXPECT_EQ(record_.craftIndex, c.slot - 1);
