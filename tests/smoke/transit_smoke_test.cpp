@@ -1,7 +1,8 @@
 // A pilot's flight from launch to dock: a mission of the test's own starts the player in an
-// interceptor in Sol, which the start launches beside the Sol gate. The player targets the gate and
-// jumps through it (the cheat jump, so the run need not fly the gate's approach), flies in Vega,
-// targets the headquarters waiting there and docks, which ends the flight at that base.
+// interceptor in Sol. Once the launch is over a beacon wakes and moves the craft beside the Sol
+// gate, nose on. The player backs away from the gate, takes it as the target and flies into its
+// // approach ring, which jumps the craft to Vega. There the player targets a station and docks,
+// which ends the flight at the station's screen.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,15 +16,19 @@
 namespace {
 
 // The director, out of play in nulspace, gives the player an interceptor (class position 13) in
-// Sol; a cruiser labelled as the headquarters waits in Vega.
+// Sol. The beacon sleeps well past the launch, whose end resets the throttle, then puts the
+// player's craft beside the Sol gate (Sol's third region item). A station waits in Vega.
 constexpr const char* transit_smoke_mission = R"(regions 7
 define NULSPACE 0
 define SOL 1
 define VEGA 2
+define SOL_GATE 2
 define DIRECTOR 2100
-define HQ 2101
+define BEACON 2101
+define DEPOT 2102
 define INTERCEPTOR_CLASS 13
-define CRUISER 4
+define CARGO_CONTAINER 37
+define STATION 13
 object DIRECTOR region=NULSPACE type=4 levels=100,100,100,100 race=0 side=0
 texts "" "" "Director" "" ""
   section 0
@@ -31,19 +36,33 @@ texts "" "" "Director" "" ""
     set_craft INTERCEPTOR_CLASS
     set_region SOL 0 0 -1.0 -1.0 0 0
 end
-object HQ region=VEGA type=CRUISER levels=100,100,100,100 race=0 side=0
-texts "" "" "GALCOMHQ" "" ""
+object BEACON region=SOL type=CARGO_CONTAINER levels=100,100,100,100 race=0 side=0
+texts "" "" "Beacon" "" ""
+  move_begin 8000 11
+  move_end
+  section 0
+  on_first_update
+    relocate player 0 SOL_GATE 0 0.0 0.0 0 0
+end
+object DEPOT region=VEGA type=STATION levels=100,100,100,100 race=0 side=0
+texts "" "" "Depot" "" ""
   section 0
 end
 )";
 
-constexpr int transit_smoke_period = 0x34;
+// Set-1 scan codes: the target straight ahead, the target cleared, the next contact, full
+// throttle, docking (with Alt).
+constexpr int transit_smoke_ahead = 0x35;
 constexpr int transit_smoke_x = 0x2D;
-constexpr int transit_smoke_j = 0x24;
+constexpr int transit_smoke_period = 0x34;
+constexpr int transit_smoke_full_throttle = 0x0A;
 constexpr int transit_smoke_d = 0x20;
 constexpr std::chrono::milliseconds transit_smoke_key_gap{700};
-constexpr std::chrono::seconds transit_smoke_try_limit{20};
-constexpr int transit_smoke_tries = 5;
+// Reverse thrust for this long takes the craft well out of the gate's approach rings (500 m
+// past the gate's and the craft's radii) even at the sanitized build's slow frames.
+constexpr std::chrono::seconds transit_smoke_backing{6};
+// Still backing away, the targeted gate must not take the craft for this long.
+constexpr std::chrono::seconds transit_smoke_outside{2};
 
 // A flight frame: sky in the corners and the lit top edge of the HUD's three displays at 550 of 768.
 bool transit_smoke_shows_flight(const std::string& ppm)
@@ -81,63 +100,54 @@ void transit_smoke_press(const test_support::DemoGameRun& run, int key)
     std::this_thread::sleep_for(transit_smoke_key_gap);
 }
 
-// The target cleared, then the n-th contact of the list taken (the displays' focus takes every kind).
-void transit_smoke_target(const test_support::DemoGameRun& run, int n)
+bool transit_smoke_logged(const test_support::DemoGameRun& run, const std::string& text)
 {
-    transit_smoke_press(run, transit_smoke_x);
-    for (int i = 0; i < n; ++i)
-        transit_smoke_press(run, transit_smoke_period);
+    return run.dir().read("game_debug.log").find(text) != std::string::npos;
 }
 
-// Targets the n-th contact and gives the command until the log shows its line. A selection made
-// while the launch still holds the craft is dropped when the launch ends, so the run tries again.
-bool transit_smoke_act_on(const test_support::DemoGameRun& run, int n, std::initializer_list<int> modifiers, int key,
-    const std::string& line)
-{
-    for (int attempt = 0; attempt < transit_smoke_tries; ++attempt) {
-        transit_smoke_target(run, n);
-        for (const int modifier : modifiers)
-            run.script().key_down(modifier);
-        // The modifiers are read when the key is taken from the queue, frames after the press.
-        transit_smoke_press(run, key);
-        for (const int modifier : modifiers)
-            run.script().key_up(modifier);
-        if (test_support::wait_for_text(run.dir().path() / "game_debug.log", line, transit_smoke_try_limit))
-            return true;
-    }
-    return false;
-}
-
-TEST(TransitSmoke, AFighterLaunchedInSolFliesThroughTheGateAndDocksInVega)
+TEST(TransitSmoke, AFighterFliesThroughTheSolGateAndDocksAtAStationInVega)
 {
     test_support::DemoGameRun run;
     std::string error;
     // Every career's scenario plays the mission, whichever the new profile starts with.
     ASSERT_TRUE(run.play_mission(transit_smoke_mission, test_support::is_career_stem, error)) << error;
-    ASSERT_TRUE(run.start_at_menu({"-w", "-n", "-d2", "-opt_cheats_on"}));
+    ASSERT_TRUE(run.start_at_menu());
     ASSERT_TRUE(run.start_new_profile("Jane")) << run.dir().read("game_debug.log");
     EXPECT_TRUE(run.wait_for_log("New game on asset class INTERCEPTOR")) << run.dir().read("game_debug.log");
     ASSERT_TRUE(run.wait_for_log("Launch from station : ''")) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(run.wait_for_log("Beacon:relocate")) << run.dir().read("game_debug.log");
     ASSERT_TRUE(run.wait_for_new_frame(transit_smoke_shows_flight)) << "no flight frame in Sol";
     const std::array<int, 3> sol_sky = transit_smoke_sky(run.dir().read("frame.ppm"));
 
-    // V gives the first display the focus, whose target keys take the gates too; Sol's contacts are
-    // Luna, Terra and the Sol gate.
+    // S backs the craft away, nose still on the gate; V gives the first display the focus, whose
+    // target keys take gates too, and the gate is the contact straight ahead.
+    run.script().key_down(test_support::scan::s);
+    std::this_thread::sleep_for(transit_smoke_backing);
     transit_smoke_press(run, test_support::scan::v);
-    ASSERT_TRUE(transit_smoke_act_on(run, 3, {test_support::scan::alt, test_support::scan::shift}, transit_smoke_j,
-        "FC-1 has left Sol"))
-        << run.dir().read("game_debug.log");
+    transit_smoke_press(run, transit_smoke_ahead);
+    std::this_thread::sleep_for(transit_smoke_outside);
+    EXPECT_FALSE(transit_smoke_logged(run, "FC-1 has left Sol")) << "the craft jumped before it flew into the gate";
+    run.script().key_up(test_support::scan::s);
+    transit_smoke_press(run, transit_smoke_full_throttle);
+    ASSERT_TRUE(run.wait_for_log("FC-1 has left Sol")) << run.dir().read("game_debug.log");
     EXPECT_TRUE(run.wait_for_log("FC-1 has entered Vega")) << run.dir().read("game_debug.log");
     ASSERT_TRUE(run.wait_for_new_frame(transit_smoke_shows_flight)) << "no flight frame in Vega";
     EXPECT_FALSE(transit_smoke_sky_is_vegas(sol_sky)) << "Sol shows Vega's sky";
     EXPECT_TRUE(transit_smoke_sky_is_vegas(transit_smoke_sky(run.dir().read("frame.ppm"))))
         << "the frame after the jump still shows Sol's sky";
 
-    // Vega's contacts: the gate back to Sol, Vega Prime, the headquarters. Docking there ends the
-    // flight at the base, and the next flight starts from it.
-    EXPECT_TRUE(transit_smoke_act_on(run, 3, {test_support::scan::alt}, transit_smoke_d,
-        "Launch from station : 'GALCOMHQ'"))
-        << run.dir().read("game_debug.log");
+    // Vega's contacts are the gate back to Sol, Vega Prime and the station; Alt+D docks with it.
+    transit_smoke_press(run, transit_smoke_x);
+    for (int i = 0; i < 3; ++i)
+        transit_smoke_press(run, transit_smoke_period);
+    run.script().key_down(test_support::scan::alt);
+    // The modifier is read when the key is taken from the queue, frames after the press.
+    transit_smoke_press(run, transit_smoke_d);
+    run.script().key_up(test_support::scan::alt);
+    // The station's own screen, then the next flight starts from it (the record's dock location
+    // keeps the first 11 characters of the station's name).
+    ASSERT_TRUE(run.wait_for_log("Initializing frontend with 5")) << run.dir().read("game_debug.log");
+    EXPECT_TRUE(run.wait_for_log("Launch from station : 'Demo Stati")) << run.dir().read("game_debug.log");
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
 }
