@@ -1,11 +1,13 @@
 // The real program shows a planet from space with its texture: in instant action the external
 // camera behind the player's craft turns until Terra, off to the side, comes into view as a disc
-// of its seas and land.
+// of its seas and land; and once Terra is the target, the target display turns its globe.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <string>
+#include <thread>
 
 #include "support/demo_game_run.h"
 #include "support/frame_picture.h"
@@ -15,6 +17,13 @@ namespace {
 // F9: the external camera behind the player's craft; Left turns it while held.
 constexpr int globe_smoke_key_f9 = 0x43;
 constexpr int globe_smoke_key_left = 0xCB;
+
+// X clears the target; "." takes the next contact.
+constexpr int globe_smoke_key_x = 0x2D;
+constexpr int globe_smoke_key_period = 0x34;
+constexpr std::chrono::milliseconds globe_smoke_key_gap{700};
+// Sol's contacts in instant action: the bodies, the gate, the stations and the craft.
+constexpr int globe_smoke_most_contacts = 20;
 
 // Terra's seas are a clear blue, brighter than the navy sky box; the ships are grey.
 bool globe_smoke_sea_pixel(const unsigned char* p)
@@ -45,6 +54,34 @@ bool globe_smoke_shows_terra(const std::string& ppm)
     return sea > 500 && right >= left + 40 && bottom >= top + 40;
 }
 
+// Terra's seas and lands inside the target display, the middle one of the HUD's three at 1024 x
+// 768 (its button column on the left left out); the HUD's own lines are neither.
+struct globe_smoke_counts {
+    size_t sea = 0;
+    size_t land = 0;
+};
+
+globe_smoke_counts globe_smoke_in_target_display(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
+    globe_smoke_counts counts;
+    if (pixels.width != 1024 || pixels.height != 768)
+        return counts;
+    for (size_t y = 560; y < 760; ++y) {
+        for (size_t x = 400; x < 665; ++x) {
+            const unsigned char* const p = pixels.at(x, y);
+            counts.sea += p[0] < 50 && p[1] > 35 && p[1] < 110 && p[2] > 95 && p[2] > p[1] + 40 ? 1 : 0;
+            counts.land += p[1] > p[0] + 20 && p[1] > p[2] + 25 && p[0] > 40 ? 1 : 0;
+        }
+    }
+    return counts;
+}
+
+bool globe_smoke_shows_globe(const globe_smoke_counts& counts)
+{
+    return counts.sea > 1500 && counts.land > 1500;
+}
+
 TEST(PlanetGlobeSmoke, TerraShowsItsSeasAsTheCameraTurnsTowardIt)
 {
     test_support::DemoGameRun run;
@@ -56,6 +93,36 @@ TEST(PlanetGlobeSmoke, TerraShowsItsSeasAsTheCameraTurnsTowardIt)
     run.script().key_down(globe_smoke_key_left);
     EXPECT_TRUE(run.wait_for_new_frame(globe_smoke_shows_terra)) << "Terra's textured globe never came into view";
     run.script().key_up(globe_smoke_key_left);
+    EXPECT_EQ(run.terminate(), 0) << "SIGTERM did not end the game cleanly";
+    EXPECT_EQ(run.fatal_report(), "");
+}
+
+TEST(PlanetGlobeSmoke, TargetingTerraTurnsItsGlobeInTheTargetDisplay)
+{
+    test_support::DemoGameRun run;
+    ASSERT_TRUE(run.start_at_menu());
+    ASSERT_TRUE(run.start_instant_action()) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_sky_in_corners)) << "no flight frame after the restart";
+    // V gives the first display the focus, whose target keys take the bodies too.
+    for (const int key : {test_support::scan::v, globe_smoke_key_x}) {
+        run.script().press_key(key);
+        std::this_thread::sleep_for(globe_smoke_key_gap);
+    }
+    std::string before;
+    std::string after;
+    for (int k = 0; k < globe_smoke_most_contacts && after.empty(); ++k) {
+        run.script().press_key(globe_smoke_key_period);
+        std::this_thread::sleep_for(globe_smoke_key_gap);
+        std::string frame;
+        ASSERT_TRUE(run.wait_for_new_frame([&frame](const std::string& ppm) {
+            frame = ppm;
+            return test_support::frame_pixels(ppm).width == 1024;
+        }));
+        (globe_smoke_shows_globe(globe_smoke_in_target_display(frame)) ? after : before) = frame;
+    }
+    ASSERT_FALSE(after.empty()) << "no contact showed Terra's globe in the target display";
+    const globe_smoke_counts was = globe_smoke_in_target_display(before);
+    EXPECT_LT(was.sea, 300u) << "Terra's seas in the target display before it was the target";
     EXPECT_EQ(run.terminate(), 0) << "SIGTERM did not end the game cleanly";
     EXPECT_EQ(run.fatal_report(), "");
 }
