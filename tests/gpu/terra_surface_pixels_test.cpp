@@ -109,9 +109,15 @@ protected:
         pte_shutdown();
         pte_full_load = 0;
         current_weather = {};
+        // The camera and the ground under it go back to the origin the other drawing tests assume.
+        frame3d_identity(camera);
+        camera_base = {};
+        view_origin = {};
+        view_ground = 0.0f;
         surface_hooks = saved_hooks_;
         // The engine's programs and the star light were made on this test's renderer.
         test_support::release_terrain_shader_set();
+        test_support::release_billboard_programs();
         release_region_light();
         GlRendererTest::TearDown();
     }

@@ -86,15 +86,11 @@ TEST_F(TerrainShadersTest, TheVegetationProgramsBuild)
 {
     pte2CreateBillboardShader();
     pte2CreateGrassShader();
-    for (billboard_program* program : {&billboard_shader, &grass_shader}) {
+    for (const billboard_program* program : {&billboard_shader, &grass_shader}) {
         EXPECT_NE(program->shader, nullptr);
         EXPECT_NE(program->declaration, nullptr);
-        if (program->shader != nullptr)
-            program->shader->release();
-        if (program->declaration != nullptr)
-            program->declaration->release();
-        *program = {nullptr, nullptr};
     }
+    test_support::release_billboard_programs();
 }
 
 namespace gpu = platform::gpu;

@@ -1,8 +1,10 @@
-// The terrain shader set is made once per program; a test that made it on its own renderer
-// frees it with that renderer, so the next test's set is made afresh.
+// The terrain's programs are made once per program run; a test that made them on its own
+// renderer frees them with that renderer, so the next test makes them afresh on its own.
 #pragma once
 
+#include "platform/gpu/device.h"
 #include "render/shader_program.h"
+#include "terrain/billboard_shaders.h"
 #include "terrain/terrain_shader_set.h"
 
 namespace test_support {
@@ -17,6 +19,18 @@ inline void release_terrain_shader_set()
     }
     set->current = nullptr;
     set->created = 0;
+}
+
+// The grass and tree programs.
+inline void release_billboard_programs()
+{
+    for (billboard_program* program : {&grass_shader, &billboard_shader}) {
+        if (program->shader != nullptr)
+            program->shader->release();
+        if (program->declaration != nullptr)
+            program->declaration->release();
+        *program = {nullptr, nullptr};
+    }
 }
 
 }  // namespace test_support

@@ -1,7 +1,6 @@
 #include "support/vegetation_field.h"
 
-#include "platform/gpu/device.h"
-#include "terrain/billboard_shaders.h"
+#include "support/terrain_shader_reset.h"
 #include "terrain/fine_grid.h"
 #include "terrain/grass.h"
 #include "terrain/pte_climate.h"
@@ -30,8 +29,10 @@ void VegetationField::plant()
     set_.tree_count = 1;
     current_tree_sets = &set_;
     for (auto& column : terrain_cells) {
-        for (TerrainCell& cell : column)
-            cell = {.material = field_grass_material};
+        for (TerrainCell& cell : column) {
+            cell = {};
+            cell.material = field_grass_material;
+        }
     }
     for (auto& column : fine_grid.points) {
         for (fine_point& point : column)
@@ -53,13 +54,7 @@ void VegetationField::clear()
 {
     pte2ShutdownTrees();
     pte2ReleaseGrass();
-    for (billboard_program* program : {&grass_shader, &billboard_shader}) {
-        if (program->shader != nullptr)
-            program->shader->release();
-        if (program->declaration != nullptr)
-            program->declaration->release();
-        *program = {nullptr, nullptr};
-    }
+    release_billboard_programs();
     current_tree_sets = nullptr;
     pte2FreeTreeList();
     grass_on = 1;
