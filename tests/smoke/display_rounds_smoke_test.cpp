@@ -148,9 +148,10 @@ TEST(DisplayRoundsSmoke, TheScanningPageShowsThePictureOfTheSelectedBody)
     ASSERT_TRUE(run.wait_for_new_frame([](const std::string& ppm) { return lit_tab(ppm, first_display_tabs) == 1; }));
     EXPECT_FALSE(panel_shows_picture(run.dir().read("frame.ppm")));
 
-    // "." selects the next contact, Sol's planet among them; the panel draws it once known.
+    // "." selects the next contact, Sol's planets among them after the ships and stations; the
+    // panel draws it once known.
     bool picture = false;
-    for (int press = 0; press < 6 && !picture; ++press) {
+    for (int press = 0; press < 16 && !picture; ++press) {
         run.script().press_key(rounds_key_next_contact);
         int frames = 0;
         run.wait_for_new_frame([&](const std::string& ppm) {
