@@ -541,7 +541,7 @@ TEST(ClassRegistryDemo, DemoRegistryLoads)
     EXPECT_STREQ(fighter->subclasses[1]->name, "BOMBER");
     EXPECT_EQ(class_find_by_index(3), class_find_by_name("carrier"));
     EXPECT_EQ(class_find_by_name("jump gate")->concrete_index, 14);
-    EXPECT_STREQ(class_find_var(class_find_by_name("STATION"), 24)->value.payload.text, "Demo Station");
+    EXPECT_STREQ(class_find_var(class_find_by_name("STATION"), 24)->value.payload.text, "Waystation");
     const class_value* const bays = &class_find_var(class_find_by_name("CARRIER"), 4)->value;
     EXPECT_EQ(class_value_struct_at(class_value_list_at(bays, 0), 1)->payload.class_ref, fighter);
     class_free_all();

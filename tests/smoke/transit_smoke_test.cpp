@@ -144,10 +144,9 @@ TEST(TransitSmoke, AFighterFliesThroughTheSolGateAndDocksAtAStationInVega)
     // The modifier is read when the key is taken from the queue, frames after the press.
     transit_smoke_press(run, transit_smoke_d);
     run.script().key_up(test_support::scan::alt);
-    // The station's own screen, then the next flight starts from it (the record's dock location
-    // keeps the first 11 characters of the station's name).
+    // The station's own screen, then the next flight starts from it.
     ASSERT_TRUE(run.wait_for_log("Initializing frontend with 5")) << run.dir().read("game_debug.log");
-    EXPECT_TRUE(run.wait_for_log("Launch from station : 'Demo Stati")) << run.dir().read("game_debug.log");
+    EXPECT_TRUE(run.wait_for_log("Launch from station : 'Waystation'")) << run.dir().read("game_debug.log");
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
 }
