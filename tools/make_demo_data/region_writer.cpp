@@ -37,8 +37,8 @@ const std::pair<const char*, std::string region_source::*> region_texts[] = {
 };
 
 // Keys that only some item types store; a value given for another type would be lost.
-const char* const body_keys[] = {"day_length", "value_e", "text3", "radius"};
-const char* const body_or_zone_keys[] = {"value_a", "value_b", "value_c", "value_d"};
+const char* const body_keys[] = {"day_length", "value_e", "text3"};
+const char* const body_or_zone_keys[] = {"value_a", "value_b", "value_c", "value_d", "radius"};
 
 // Region references wait until every region name is known: the parent of a region (item -1)
 // or a link of one of its items.
@@ -74,7 +74,7 @@ private:
         return true;
     }
 
-    // A body's size is kept in value_d as the bits of a float, in millions of units.
+    // A body's or a field's size is kept in value_d as the bits of a float, in millions of units.
     bool set_body_radius(const SourceEntry& entry, int32_t& field) const
     {
         double radius = 0.0;
