@@ -145,6 +145,7 @@ public:
     // Queues the picture of an ANIMATE or SINGLEFRAME tag, or places its effect; M is the
     // renderer's world x view. The picture's source is found at the first draw.
     void drawTagPicture(ModelTag& tag, const dvMatrix& M);
+    // Lets a CONTRAIL tag's trail record the node's world matrix (in view 1 it draws at once).
     void queueTagEffect(ModelTag& tag, const dvMatrix& M);
 
     // Draw effects (model/draw_effects.cpp): mode 0 none, 1 hyperspace jump, 2 cloak, 3 uncloak,

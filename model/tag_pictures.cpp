@@ -127,15 +127,22 @@ dvVector tag_scaled(dvVector v, float length)
     return v * length;
 }
 
+// View 1 (a target display) draws a tag's effect at once with the renderer's own matrices.
+bool tag_effect_drawn_now(dvFastEffect& effect)
+{
+    if (renderer->currentView != 1)
+        return false;
+    effect.useCapturedTransform = false;
+    effect.render();
+    effect.useCapturedTransform = true;
+    return true;
+}
+
 // In the main views the effect records where the tag is; in view 1 it draws at once.
 void tag_place_effect(dvFastEffect& effect, const dvMatrix& M)
 {
-    if (renderer->currentView == 1) {
-        effect.useCapturedTransform = false;
-        effect.render();
-        effect.useCapturedTransform = true;
+    if (tag_effect_drawn_now(effect))
         return;
-    }
     renderer->pushWorld();
     renderer->pushView();
     renderer->setWorldMatrix(M);
@@ -268,8 +275,10 @@ void dvModel::drawTagPicture(ModelTag& tag, const dvMatrix& M)
     renderer->queueQuad(quad);
 }
 
-// TODO(stand-in): effects are not render-queue items yet, so a CONTRAIL tag's effect is not
-// queued into the view's render queue.
-void dvModel::queueTagEffect(ModelTag& /*tag*/, const dvMatrix& /*M*/)
+// A trail samples its tag through the node's world matrix, which the draw has set: its points
+// are kept in world space, so the view is left out.
+void dvModel::queueTagEffect(ModelTag& tag, const dvMatrix& /*M*/)
 {
+    if (tag.effect != nullptr && !tag_effect_drawn_now(*tag.effect))
+        tag.effect->captureTransform();
 }

@@ -40,7 +40,9 @@ void dynamic::effects_start()
     const ::objdef* const type = type_record();
     const int mode = type != nullptr && objdef_is_munition(*type) ? TRAILS_SMOKE : TRAILS_ENGINE;
     bool attached = false;
-    model_attach_trails(model_instance, mode, attached);
+    // A munition starts its trails as it is launched, before it is first drawn: its model is
+    // made here, or it would be marked as showing none for good.
+    model_attach_trails(get_model_instance(), mode, attached);
     fx_flags |= FX_EFFECTS_STARTED;
     if (!attached)
         fx_flags |= FX_NO_EFFECT;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/file_layer.h"
+#include "effects/fast_effects.h"
 #include "model/dv_model.h"
 #include "model/model_tag.h"
 #include "model/tag_pictures.h"
@@ -67,6 +68,22 @@ public:
     std::vector<uint8_t> texels;
     int created[3] = {0, 0, 0};
     dvMatrix view;
+};
+
+// A trail on a CONTRAIL tag: what it was asked to do, and the world matrix it saw.
+class TagTrailProbe final : public dvFastEffect {
+public:
+    void update(float) override {}
+    void render() override { ++renders; }
+    void captureTransform() override
+    {
+        ++captures;
+        renderer->getWorldMatrix(seen);
+    }
+
+    int renders = 0;
+    int captures = 0;
+    dvMatrix seen;
 };
 
 class TagPicturesTest : public testing::Test {
@@ -308,6 +325,36 @@ TEST_F(TagPicturesTest, ADollarPictureIsOpaqueWithDepthWritesAndTheOthersAdditiv
     // The pass leaves the render states it saved as they were.
     for (int state = 0; state < render_state_count; ++state)
         EXPECT_EQ(gfx.stateEntry(state).saved.size(), 1u) << state;
+}
+
+TEST_F(TagPicturesTest, AContrailTagsTrailTakesTheNodesWorldMatrixOrDrawsAtOnceInViewOne)
+{
+    struct trail_case {
+        int view;
+        int captures;
+        int renders;
+    };
+    const trail_case cases[] = {{0, 1, 0}, {1, 0, 1}, {2, 1, 0}};
+    gfx.worlds.back().setTranslation(dvVector(1, 2, 3));
+    gfx.view.setTranslation(dvVector(0, 0, 50));
+    for (const trail_case& c : cases) {
+        TagTrailProbe trail;
+        dvModel trailed;
+        ModelTag tag;
+        tag.parse("/CONTRAIL");
+        trailed.addTag(tag);
+        trailed.getTag(0)->effect = &trail;
+        gfx.currentView = c.view;
+        trailed.drawTags();
+        trailed.getTag(0)->effect = nullptr;
+        EXPECT_EQ(trail.captures, c.captures) << "view " << c.view;
+        EXPECT_EQ(trail.renders, c.renders) << "view " << c.view;
+        if (c.captures > 0) {
+            // The world matrix, not world x view.
+            EXPECT_FLOAT_EQ(trail.seen.getTranslation().z, 3.0f) << "view " << c.view;
+        }
+    }
+    gfx.currentView = 0;
 }
 
 }  // namespace

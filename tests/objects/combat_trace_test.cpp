@@ -234,6 +234,8 @@ TEST_F(CombatTrace, AFighterDestroysATransportWhoseWreckIsPurged)
     // A caste the player's side fights, of the race the player is paid for whatever its state.
     transport->side = 6;
     transport->race = 10;
+    // The test's tree takes the place of the instance the set-up made.
+    delete transport->model_instance;
     transport->model_instance = test_support::model_node("transport instance").release();
     transport->n_cargo = 1;
     transport->cargo = new cargo_entry[1]{{12, 5}};

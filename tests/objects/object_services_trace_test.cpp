@@ -121,6 +121,8 @@ protected:
 TEST_F(ObjectServicesTrace, ACarrierAFighterAndTwoTakeovers)
 {
     dynamic* const carrier = make(trace_carrier_type, vec3d{0.0, 0.0, 0.0});
+    // The test's tree takes the place of the instance the set-up made.
+    delete carrier->model_instance;
     carrier->model_instance = test_support::model_node("carrier").release();
     dynamic* const fighter = make(trace_fighter_type, vec3d{500.0, 0.0, 0.0});
     note("carrier made", *carrier);

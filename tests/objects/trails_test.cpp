@@ -15,6 +15,7 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
+#include "render/loader_threads.h"
 #include "support/object_kit.h"
 #include "world/world_tick.h"
 
@@ -182,6 +183,29 @@ TEST_F(EffectsStartTest, MunitionsSmoke)
     dynamic* const missile = make_object(TRAIL_MISSILE, trail_test_tag());
     missile->effects_start();
     EXPECT_EQ(trail_test_kind(*missile->model_instance), trail::smoke_flag_1);
+}
+
+TEST_F(EffectsStartTest, AMunitionLaunchedBeforeItsModelIsMadeStillGetsItsTrail)
+{
+    // The preloaded tree the object's group names, as the preload thread registers it.
+    std::unique_ptr<dvModel> preloaded = model_node("body", trail_test_tag());
+    preloaded->name = "MISSILE";
+    model_list_lock.enter();
+    model_registry.push_back(preloaded.get());
+    model_list_lock.leave();
+    dynamic* const missile = make_object(TRAIL_MISSILE, {});
+    delete missile->model_instance;
+    missile->model_instance = nullptr;
+    missile->model_group = kit_.group("MISSILE.3D", 1.0f, model_node("group"));
+
+    missile->effects_start();
+
+    model_list_lock.enter();
+    std::erase(model_registry, preloaded.get());
+    model_list_lock.leave();
+    ASSERT_NE(missile->model_instance, nullptr);
+    EXPECT_EQ(trail_test_kind(*missile->model_instance), trail::smoke_flag_1);
+    EXPECT_EQ(missile->fx_flags & FX_NO_EFFECT, 0);
 }
 
 TEST_F(EffectsStartTest, AModelWithoutTrailTagsIsMarkedAndNotTriedAgain)

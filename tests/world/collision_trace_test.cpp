@@ -164,7 +164,9 @@ TEST_F(CollisionTraceTest, AMissileStopsWhereItStrikesAndExplodes)
     station->order = ORDER_HOLD;
     dynamic* const missile = make(trace_missile, vec3d{-1500.0, 0.0, 0.0}, vec3d{0.0, 0.0, 0.0});
     missile->target = station;
-    // Drawn, as in the viewed region: the explosion turns its model into a wreck.
+    // Drawn, as in the viewed region: the explosion turns its model into a wreck. The test's tree
+    // takes the place of the instance the set-up made.
+    delete missile->model_instance;
     missile->model_instance = new dvModel;
     int frame = 0;
     while (missile->status == STATUS_ACTIVE && frame < 150) {
