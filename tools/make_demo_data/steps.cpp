@@ -14,6 +14,7 @@
 #include "tools/make_demo_data/logo_video_writer.h"
 #include "tools/make_demo_data/menu_art_writer.h"
 #include "tools/make_demo_data/mission_writer.h"
+#include "tools/make_demo_data/munition_model_writer.h"
 #include "tools/make_demo_data/model_effects_art_writer.h"
 #include "tools/make_demo_data/music_writer.h"
 #include "tools/make_demo_data/object_type_writer.h"
@@ -53,6 +54,7 @@ const DemoDataStep steps[] = {
     {"logo video", write_logo_video},
     {"models", write_demo_models},
     {"cargo pod models", write_cargo_models},
+    {"missile and laser bolt models", write_munition_models},
     {"animated models", write_demo_animations},
     {"flock models", write_flock_models},
     {"planet terrain maps", write_terrain_data},

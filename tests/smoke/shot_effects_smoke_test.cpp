@@ -1,0 +1,75 @@
+// A missile fired in instant action at the raider straight ahead of the carrier: it leaves its
+// exhaust trail along its path, bright over the dark sky between the carrier's nose and the
+// sight, and flies on to strike the raider.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+#include "support/demo_game_run.h"
+#include "support/frame_picture.h"
+#include "support/opened_files.h"
+
+namespace {
+
+constexpr int shot_smoke_key_backspace = 0x0E;
+constexpr int shot_smoke_key_k = 0x25;
+constexpr int shot_smoke_key_space = 0x39;
+
+// Below the sight, where the trail runs from the carrier's nose toward the raider.
+constexpr size_t shot_smoke_left = 500;
+constexpr size_t shot_smoke_top = 400;
+constexpr size_t shot_smoke_right = 524;
+constexpr size_t shot_smoke_bottom = 500;
+constexpr size_t shot_smoke_area = (shot_smoke_right - shot_smoke_left) * (shot_smoke_bottom - shot_smoke_top);
+
+// The pixels below the sight that glow (every channel bright) where the frame before the shot
+// showed dark sky.
+size_t shot_smoke_lit(const std::string& before, const std::string& after)
+{
+    const test_support::FramePixels was = test_support::frame_pixels(before);
+    const test_support::FramePixels is = test_support::frame_pixels(after);
+    if (was.width != is.width || was.height != is.height || is.width <= shot_smoke_right ||
+        is.height <= shot_smoke_bottom)
+        return 0;
+    size_t lit = 0;
+    for (size_t y = shot_smoke_top; y < shot_smoke_bottom; ++y) {
+        for (size_t x = shot_smoke_left; x < shot_smoke_right; ++x) {
+            const unsigned char* const sky = was.at(x, y);
+            const unsigned char* const now = is.at(x, y);
+            lit += sky[2] < 100 && now[0] >= 120 && now[1] >= 120 && now[2] >= 120 ? 1 : 0;
+        }
+    }
+    return lit;
+}
+
+TEST(ShotEffectsSmoke, AMissileFiredAtTheRaiderLeavesItsTrailAndStrikes)
+{
+    test_support::DemoGameRun run;
+    test_support::OpenedFiles sounds(run.dir().path() / "soundfx");
+    ASSERT_TRUE(sounds.watching());
+    ASSERT_TRUE(run.start_at_menu() && run.start_instant_action() &&
+                run.wait_for_new_frame(test_support::shows_sky_in_corners)) << run.dir().read("game_debug.log");
+    run.script().press_key(shot_smoke_key_backspace);
+    run.script().press_key(shot_smoke_key_k);
+    ASSERT_TRUE(sounds.wait_for("BEEP10.WAV", test_support::demo_run_limit)) << "no lock on the raider";
+    // The cockpit view with the raider locked and nothing fired yet.
+    std::string before;
+    ASSERT_TRUE(run.wait_for_new_frame([&before](const std::string& ppm) {
+        before = ppm;
+        return test_support::shows_sky_in_corners(ppm);
+    }));
+    EXPECT_EQ(shot_smoke_lit(before, before), 0u);
+
+    run.script().press_key(shot_smoke_key_space);
+    ASSERT_TRUE(run.wait_for_log("Analog Missile launched from Command ship at TER/RAI Raider"))
+        << run.dir().read("game_debug.log");
+    EXPECT_TRUE(run.wait_for_new_frame([&before](const std::string& ppm) {
+        return shot_smoke_lit(before, ppm) * 3 >= shot_smoke_area;
+    })) << "no trail lit below the sight";
+    EXPECT_TRUE(run.wait_for_log("400 unit hit on TER/RAI Raider by Command ship")) << run.dir().read("game_debug.log");
+    EXPECT_EQ(run.terminate(), 0);
+    EXPECT_EQ(run.fatal_report(), "");
+}
+
+}  // namespace
