@@ -34,7 +34,7 @@ end
 // relocated craft keeps its velocity, so one still moving would be carried off the line to the
 // container. (A station would not do: more than five times the craft's size, it sets the craft
 // back without damage.)
-constexpr const char* collision_smoke_ram_mission = R"(regions 7
+const std::string collision_smoke_ram_mission = std::string(R"(regions 7
 define NULSPACE 0
 define SOL 1
 define DIRECTOR 2100
@@ -42,14 +42,7 @@ define CUE 2101
 define CRATE 2102
 define INTERCEPTOR_CLASS 13    # the class's registry position + 1
 define CARGO_CONTAINER 37
-object DIRECTOR region=NULSPACE type=4 levels=100,100,100,100 race=0 side=0
-texts "" "" "Director" "" ""
-  section 0
-  on_start
-    set_craft INTERCEPTOR_CLASS
-    set_region SOL 0 0 -1.0 -1.0 0 0
-end
-object CUE region=SOL type=CARGO_CONTAINER levels=100,100,100,100 race=0 side=0
+)") + test_support::interceptor_in_sol_director + R"(object CUE region=SOL type=CARGO_CONTAINER levels=100,100,100,100 race=0 side=0
 texts "" "" "Cue" "" ""
   move_begin 8000 11
   move_end

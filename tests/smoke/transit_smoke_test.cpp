@@ -1,7 +1,7 @@
 // A pilot's flight from launch to dock: a mission of the test's own starts the player in an
 // interceptor in Sol. Once the launch is over a beacon wakes and moves the craft beside the Sol
 // gate, nose on. The player backs away from the gate, takes it as the target and flies into its
-// // approach ring, which jumps the craft to Vega. There the player targets a station and docks,
+// approach ring, which jumps the craft to Vega. There the player targets a station and docks,
 // which ends the flight at the station's screen.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ namespace {
 // The director, out of play in nulspace, gives the player an interceptor (class position 13) in
 // Sol. The beacon sleeps well past the launch, whose end resets the throttle, then puts the
 // player's craft beside the Sol gate (Sol's third region item). A station waits in Vega.
-constexpr const char* transit_smoke_mission = R"(regions 7
+const std::string transit_smoke_mission = std::string(R"(regions 7
 define NULSPACE 0
 define SOL 1
 define VEGA 2
@@ -29,14 +29,7 @@ define DEPOT 2102
 define INTERCEPTOR_CLASS 13
 define CARGO_CONTAINER 37
 define STATION 13
-object DIRECTOR region=NULSPACE type=4 levels=100,100,100,100 race=0 side=0
-texts "" "" "Director" "" ""
-  section 0
-  on_start
-    set_craft INTERCEPTOR_CLASS
-    set_region SOL 0 0 -1.0 -1.0 0 0
-end
-object BEACON region=SOL type=CARGO_CONTAINER levels=100,100,100,100 race=0 side=0
+)") + test_support::interceptor_in_sol_director + R"(object BEACON region=SOL type=CARGO_CONTAINER levels=100,100,100,100 race=0 side=0
 texts "" "" "Beacon" "" ""
   move_begin 8000 11
   move_end
