@@ -1,8 +1,10 @@
-// A missile fired in instant action at the raider straight ahead of the carrier: it leaves its
+// Shots fired in instant action at the raider straight ahead of the carrier: a missile leaves its
 // exhaust trail along its path, bright over the dark sky between the carrier's nose and the
-// sight, and flies on to strike the raider.
+// sight, and flies on to strike the raider; the carrier's gun strikes the raider's shield and,
+// recharged, fires again.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -15,6 +17,7 @@ namespace {
 constexpr int shot_smoke_key_backspace = 0x0E;
 constexpr int shot_smoke_key_k = 0x25;
 constexpr int shot_smoke_key_space = 0x39;
+constexpr char shot_smoke_gun_hit[] = "unit hit on TER/RAI Raider by Command ship";
 
 // Below the sight, where the trail runs from the carrier's nose toward the raider.
 constexpr size_t shot_smoke_left = 500;
@@ -43,16 +46,31 @@ size_t shot_smoke_lit(const std::string& before, const std::string& after)
     return lit;
 }
 
+size_t shot_smoke_count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// Starts instant action and picks the raider ahead as the target; true once its lock tone sounds.
+bool shot_smoke_raider_picked(test_support::DemoGameRun& run, test_support::OpenedFiles& sounds)
+{
+    if (!run.start_at_menu() || !run.start_instant_action() ||
+        !run.wait_for_new_frame(test_support::shows_sky_in_corners))
+        return false;
+    run.script().press_key(shot_smoke_key_backspace);
+    run.script().press_key(shot_smoke_key_k);
+    return sounds.wait_for("BEEP10.WAV", test_support::demo_run_limit);
+}
+
 TEST(ShotEffectsSmoke, AMissileFiredAtTheRaiderLeavesItsTrailAndStrikes)
 {
     test_support::DemoGameRun run;
     test_support::OpenedFiles sounds(run.dir().path() / "soundfx");
     ASSERT_TRUE(sounds.watching());
-    ASSERT_TRUE(run.start_at_menu() && run.start_instant_action() &&
-                run.wait_for_new_frame(test_support::shows_sky_in_corners)) << run.dir().read("game_debug.log");
-    run.script().press_key(shot_smoke_key_backspace);
-    run.script().press_key(shot_smoke_key_k);
-    ASSERT_TRUE(sounds.wait_for("BEEP10.WAV", test_support::demo_run_limit)) << "no lock on the raider";
+    ASSERT_TRUE(shot_smoke_raider_picked(run, sounds)) << run.dir().read("game_debug.log");
     // The cockpit view with the raider locked and nothing fired yet.
     std::string before;
     ASSERT_TRUE(run.wait_for_new_frame([&before](const std::string& ppm) {
@@ -68,6 +86,30 @@ TEST(ShotEffectsSmoke, AMissileFiredAtTheRaiderLeavesItsTrailAndStrikes)
         return shot_smoke_lit(before, ppm) * 3 >= shot_smoke_area;
     })) << "no trail lit below the sight";
     EXPECT_TRUE(run.wait_for_log("400 unit hit on TER/RAI Raider by Command ship")) << run.dir().read("game_debug.log");
+    EXPECT_EQ(run.terminate(), 0);
+    EXPECT_EQ(run.fatal_report(), "");
+}
+
+// The fixed gun's rounds converge on the sight line at the raider's range and strike it; the
+// volley spends the weapon charge, which the ion disruptor array fills again for the next one.
+TEST(ShotEffectsSmoke, TheCarriersGunStrikesTheRaiderAndFiresAgainOnceRecharged)
+{
+    test_support::DemoGameRun run;
+    test_support::OpenedFiles sounds(run.dir().path() / "soundfx");
+    ASSERT_TRUE(sounds.watching());
+    ASSERT_TRUE(shot_smoke_raider_picked(run, sounds)) << run.dir().read("game_debug.log");
+
+    run.script().press_key(test_support::scan::enter);
+    ASSERT_TRUE(run.wait_for_log(shot_smoke_gun_hit)) << run.dir().read("game_debug.log");
+    // Enter once a frame: only a recharged gun fires.
+    const auto limit = std::chrono::steady_clock::now() + test_support::demo_run_limit;
+    while (shot_smoke_count(run.dir().read("game_debug.log"), shot_smoke_gun_hit) < 2 &&
+           std::chrono::steady_clock::now() < limit) {
+        run.script().press_key(test_support::scan::enter);
+        ASSERT_TRUE(run.wait_for_new_frame([](const std::string&) { return true; }));
+    }
+    EXPECT_GE(shot_smoke_count(run.dir().read("game_debug.log"), shot_smoke_gun_hit), 2u)
+        << run.dir().read("game_debug.log");
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
 }

@@ -40,7 +40,9 @@ ModelTagSource tag(const char* text, std::initializer_list<ModelFloat3> points)
 
 // A plain ship: the hull with a gun mount (a hidden marker node) and a bridge with the cockpit
 // and a screen picture on its back, behind the eye: the own craft's pictures still show in the
-// cockpit view; the contrail leaves from the stern.
+// cockpit view; the contrail leaves from the stern. The fixed guns converge on the eye's line at
+// the target's range, so the eye sits just clear of the nose, half a unit above the centre line:
+// from a bridge-top eye the rounds would pass over a craft of this size dead ahead.
 ModelFileSource demo_ship()
 {
     ModelFileSource file;
@@ -50,7 +52,7 @@ ModelFileSource demo_ship()
     gun.tags.push_back(tag("/GUN:1,LASER", {{0, 0, 1.5f}, {0, 0, 2.5f}}));
     gun.tags.push_back(tag("IG", {}));
     ModelNodeSource bridge = box_node("bridge", {-1, 0, -1}, {1, 0.8f, 1}, textured("DEMOSHIP.bmp"), {0, 1, 2});
-    bridge.tags.push_back(tag("/COCKPIT", {{0, 0.4f, 0.5f}}));
+    bridge.tags.push_back(tag("/COCKPIT", {{0, -0.5f, 3.5f}}));
     bridge.tags.push_back(tag("ANIMATE-SCREEN",
         {{-0.5f, 0.1f, -1.05f}, {0.5f, 0.1f, -1.05f}, {0.5f, 0.7f, -1.05f}, {-0.5f, 0.7f, -1.05f}}));
     file.root.children = {gun, bridge};
