@@ -193,6 +193,40 @@ TEST_F(EffectPixelsTest, AContrailIsLitAlongItsPath)
             EXPECT_EQ(at(x, y), 16) << x << "," << y;
 }
 
+// A missile's trail seen from its launcher runs straight away along the sight: the ribbon turns
+// seen edge-on are left out (a software rasteriser can stall on such slivers), yet the trail still
+// lights the middle of the view, and nothing at its sides.
+TEST_F(EffectPixelsTest, AContrailRunningAlongTheSightLightsTheMiddle)
+{
+    dvFastLaserContrail trail(nullptr, nullptr, nullptr, nullptr);
+    const int white = gfx->loadTexture("white.png", 0, 0, 0, 0);
+    ASSERT_GE(white, 0);
+    trail.beamTexture = white;
+    trail.flareTexture = white;
+    trail.laserThickness = 1.3f;
+    trail.maxLength = 80.0f;
+    gfx->setPerspective(60.0f, 0.5f, 1000.0f);
+    gfx->identityView();
+    for (float z = 4.0f; z <= 52.0f; z += 6.0f) {
+        dvMatrix world;
+        world.setTranslation(dvVector(0.0f, -0.6f + z * 0.06f, z));
+        gfx->setWorldMatrix(world);
+        trail.captureTransform();
+        trail.update(0.1f);
+    }
+    gfx->setWorldMatrix(dvMatrix());
+    gfx->beginScene();
+    gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, effect_pixels_dark, 1.0f, 0);
+    trail.render();
+    gfx->endScene();
+    const std::vector<uint32_t> pixels = screen();
+    gfx->releaseTexture(white);
+    const auto at = [&](int x, int y) { return effect_pixels_channel(pixels[static_cast<size_t>(y * screen_w + x)], 8); };
+    EXPECT_GT(at(screen_w / 2, screen_h / 2 - 8), 16);
+    for (const int x : {10, screen_w - 10})
+        EXPECT_EQ(at(x, screen_h / 2), 16) << x;
+}
+
 // An explosion's one flare burst plays a flip-book that brightens and then darkens: the middle
 // of the screen is dark before the burst starts, brightest early in it, dim at its end, and
 // dark again after it.

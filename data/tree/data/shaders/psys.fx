@@ -583,6 +583,13 @@ void emit(vec3 centre, float halfSize, float frame, vec4 colour)
     t_uvw = vec3(c.x, 1.0 - c.y, clamp(frame, 0.0, 1.0));
     t_color = colour;
 }
+// A ribbon turn seen edge-on, or one of no length, covers no pixels: it is left out, as a
+// rasteriser can spend seconds on such slivers.
+bool edge_on(vec3 axis, vec3 side, vec3 centre)
+{
+    vec3 n = cross(axis, side);
+    return dot(n, n) < 1e-12 || abs(dot(normalize(n), normalize(centre))) < 0.02;
+}
 void main()
 {
     int k = int(a_texcoord0.z);
@@ -596,6 +603,7 @@ void main()
     vec3 side1 = normalize(cross(axis, vec3(0.0, 0.0, 1.0)) + vec3(0.0001));
     vec3 side2 = normalize(cross(axis, side1) + vec3(0.0001));
     vec3 side = cos(vc[27].x) * side1 + sin(vc[27].x) * side2;
+    if (edge_on(axis, side, pa.xyz + pb.xyz)) { hide(); return; }
     vec3 at = mix(pa.xyz, pb.xyz, c.y) + side * (c.x - 0.5) * vc[25].x * max(vc[23].x, 0.05);
     gl_Position = vec4(at, 1.0) * M(0);
     float w = mix(a.w, b.w, c.y);
@@ -707,6 +715,14 @@ in vec4 a_texcoord0;
 out vec3 t_uvw;
 out vec4 t_color;
 mat4 M(int r) { return mat4(vc[r], vc[r + 1], vc[r + 2], vc[r + 3]); }
+void hide() { gl_Position = vec4(0.0, 0.0, 2.0, 1.0); t_uvw = vec3(0.0); t_color = vec4(0.0); }
+// A ribbon turn seen edge-on, or one of no length, covers no pixels: it is left out, as a
+// rasteriser can spend seconds on such slivers.
+bool edge_on(vec3 axis, vec3 side, vec3 centre)
+{
+    vec3 n = cross(axis, side);
+    return dot(n, n) < 1e-12 || abs(dot(normalize(n), normalize(centre))) < 0.02;
+}
 void main()
 {
     int k = int(a_texcoord0.z);
@@ -719,6 +735,7 @@ void main()
     vec3 side1 = normalize(cross(axis, vec3(0.0, 0.0, 1.0)) + vec3(0.0001));
     vec3 side2 = normalize(cross(axis, side1) + vec3(0.0001));
     vec3 side = cos(vc[27].x) * side1 + sin(vc[27].x) * side2;
+    if (edge_on(axis, side, pa.xyz + pb.xyz)) { hide(); return; }
     vec3 at = mix(pa.xyz, pb.xyz, c.y) + side * (c.x - 0.5) * vc[23].x;
     gl_Position = vec4(at, 1.0) * M(0);
     t_uvw = vec3(c.y, c.x, 0.0);
