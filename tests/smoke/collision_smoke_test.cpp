@@ -40,9 +40,9 @@ define SOL 1
 define DIRECTOR 2100
 define CUE 2101
 define CRATE 2102
-define INTERCEPTOR_CLASS 13    # the class's registry position + 1
+define CRAFT_CLASS 13    # the class's registry position + 1
 define CARGO_CONTAINER 37
-)") + test_support::interceptor_in_sol_director + R"(object CUE region=SOL type=CARGO_CONTAINER levels=100,100,100,100 race=0 side=0
+)") + test_support::craft_in_sol_director + R"(object CUE region=SOL type=CARGO_CONTAINER levels=100,100,100,100 race=0 side=0
 texts "" "" "Cue" "" ""
   move_begin 8000 11
   move_end

@@ -26,10 +26,10 @@ define SOL_GATE 2
 define DIRECTOR 2100
 define BEACON 2101
 define DEPOT 2102
-define INTERCEPTOR_CLASS 13
+define CRAFT_CLASS 13
 define CARGO_CONTAINER 37
 define STATION 13
-)") + test_support::interceptor_in_sol_director + R"(object BEACON region=SOL type=CARGO_CONTAINER levels=100,100,100,100 race=0 side=0
+)") + test_support::craft_in_sol_director + R"(object BEACON region=SOL type=CARGO_CONTAINER levels=100,100,100,100 race=0 side=0
 texts "" "" "Beacon" "" ""
   move_begin 8000 11
   move_end

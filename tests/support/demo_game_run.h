@@ -45,14 +45,14 @@ inline bool is_career_stem(const std::string& stem)
     return stem.find('_') != std::string::npos && stem.rfind("IA_", 0) != 0;
 }
 
-// A mission object that, out of play in nulspace, gives the pilot of a new profile an interceptor
-// in Sol. The mission defines NULSPACE (0), SOL (1), DIRECTOR and INTERCEPTOR_CLASS (13, the class's
-// registry position + 1).
-inline constexpr const char* interceptor_in_sol_director = R"(object DIRECTOR region=NULSPACE type=4 levels=100,100,100,100 race=0 side=0
+// A mission object that, out of play in nulspace, gives the pilot of a new profile a craft of the
+// class CRAFT_CLASS in Sol. The mission defines NULSPACE (0), SOL (1), DIRECTOR and CRAFT_CLASS
+// (the class's registry position + 1: 13 for the interceptor, 14 for the bomber).
+inline constexpr const char* craft_in_sol_director = R"(object DIRECTOR region=NULSPACE type=4 levels=100,100,100,100 race=0 side=0
 texts "" "" "Director" "" ""
   section 0
   on_start
-    set_craft INTERCEPTOR_CLASS
+    set_craft CRAFT_CLASS
     set_region SOL 0 0 -1.0 -1.0 0 0
 end
 )";

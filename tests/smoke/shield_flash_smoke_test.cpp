@@ -1,0 +1,105 @@
+// A shield struck in a real game flashes: a new profile's scenario plays a mission of the test's
+// own that puts the player's bomber beside a shielded station, facing it; the gun's rounds strike
+// the shield and it glows blue around the sight.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+#include "support/demo_game_run.h"
+#include "support/frame_picture.h"
+
+namespace {
+
+// The director gives the player a bomber, armed with one round for its one gun. The cue wakes
+// first, so that the player can stop the craft after the launch; then the station wakes and puts
+// the craft beside it, nose on. A station stays where it is, where a struck craft would jink away.
+const std::string shield_smoke_mission = std::string(R"(regions 7
+define NULSPACE 0
+define SOL 1
+define DIRECTOR 2100
+define CUE 2101
+define TARGET 2102
+define CRAFT_CLASS 14
+define CARGO_CONTAINER 37
+define STATION 13
+)") + test_support::craft_in_sol_director + R"(object CUE region=SOL type=CARGO_CONTAINER levels=100,100,100,100 race=0 side=0
+texts "" "" "Cue" "" ""
+  move_begin 8000 11
+  move_end
+  section 0
+  on_first_update
+    nop
+end
+object TARGET region=SOL type=STATION levels=100,100,100,100 race=0 side=0
+texts "" "" "Target" "" ""
+  move_begin 12000 11
+  move_end
+  section 0
+  on_first_update
+    relocate player 0 self 0 0.0 0.0 0 0
+end
+)";
+
+constexpr int shield_smoke_stop = 0x0B;
+
+// A box around the sight in the middle of the 1024 x 768 view.
+constexpr size_t shield_smoke_left = 492;
+constexpr size_t shield_smoke_top = 364;
+constexpr size_t shield_smoke_right = 532;
+constexpr size_t shield_smoke_bottom = 404;
+
+// The mean of one channel, or of blue less red, over the box; 0 for a frame too small.
+template <class Value>
+int shield_smoke_mean(const std::string& ppm, Value value)
+{
+    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
+    if (pixels.width <= shield_smoke_right || pixels.height <= shield_smoke_bottom)
+        return 0;
+    long sum = 0;
+    for (size_t y = shield_smoke_top; y < shield_smoke_bottom; ++y) {
+        for (size_t x = shield_smoke_left; x < shield_smoke_right; ++x)
+            sum += value(pixels.at(x, y));
+    }
+    const long area = static_cast<long>((shield_smoke_right - shield_smoke_left) * (shield_smoke_bottom - shield_smoke_top));
+    return static_cast<int>(sum / area);
+}
+
+// The station's lit hull behind the sight (green near 100 even where its texture is darkest),
+// where the sky was dark (below 20).
+bool shield_smoke_hull_ahead(const std::string& ppm)
+{
+    return shield_smoke_mean(ppm, [](const unsigned char* rgb) { return rgb[1]; }) >= 60;
+}
+
+int shield_smoke_blueness(const std::string& ppm)
+{
+    return shield_smoke_mean(ppm, [](const unsigned char* rgb) { return rgb[2] - rgb[0]; });
+}
+
+TEST(ShieldFlashSmoke, TheGunsRoundsStrikeAStationsShieldAndItGlowsBlueAroundTheSight)
+{
+    test_support::DemoGameRun run;
+    std::string error;
+    ASSERT_TRUE(run.play_mission(shield_smoke_mission, test_support::is_career_stem, error)) << error;
+    ASSERT_TRUE(run.start_at_menu());
+    ASSERT_TRUE(run.start_new_profile("Jane")) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(run.wait_for_log("Cue:nop")) << run.dir().read("game_debug.log");
+    run.script().press_key(shield_smoke_stop);
+    ASSERT_TRUE(run.wait_for_log("Target:relocate")) << run.dir().read("game_debug.log");
+    std::string before;
+    ASSERT_TRUE(run.wait_for_new_frame([&before](const std::string& ppm) {
+        before = ppm;
+        return shield_smoke_hull_ahead(ppm);
+    })) << "no station behind the sight";
+
+    run.script().press_key(test_support::scan::enter);
+    ASSERT_TRUE(run.wait_for_log("unit hit on MUL/MIL Target by FC-1")) << run.dir().read("game_debug.log");
+    const int hull = shield_smoke_blueness(before);
+    EXPECT_TRUE(run.wait_for_new_frame([hull](const std::string& ppm) { return shield_smoke_blueness(ppm) >= hull + 25; }))
+        << "the shield did not flash; blue over red on the hull: " << hull;
+    EXPECT_EQ(run.terminate(), 0);
+    EXPECT_EQ(run.fatal_report(), "");
+}
+
+}  // namespace
