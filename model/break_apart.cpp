@@ -1,4 +1,5 @@
-#include "model/break_apart.h"
+// The break-apart of a destroyed model: every node below the root flies off as a piece.
+#include "model/dv_model.h"
 
 #include <algorithm>
 #include <new>
@@ -8,10 +9,8 @@
 #include "core/random.h"
 #include "effects/contrails.h"
 #include "effects/effects_manager.h"
-#include "model/dv_model.h"
 #include "model/model_tag.h"
-
-bool effect_trails_allowed = true;
+#include "scene/frame_drawing.h"
 
 namespace {
 
@@ -82,7 +81,7 @@ void dvModel::advanceBreakApart(int dt)
         return;
     if (debrisClock == 0)
         return;
-    if (effect_trails_allowed && parent != nullptr && !debrisTrailChecked)
+    if (redraw_pass_flags[redraw_pass_trails] != 0 && parent != nullptr && !debrisTrailChecked)
         startPieceTrail();
     debrisTrailChecked = true;
     debrisClock += dt;

@@ -28,7 +28,6 @@ bool frag_types_ready = false;
 
 namespace {
 
-constexpr int fragments_pass = 4;
 constexpr int fragments_per_size = 10;
 constexpr float fragments_grenade_size = 5.0f;
 constexpr float fragments_rocket_size = 10.0f;
@@ -170,7 +169,7 @@ void throw_fragment(dynamic& wreck, const objdef& type, float size)
 void dynamic::blast_fragments()
 {
     const ::objdef* const type = type_record();
-    if (redraw_pass_flags[fragments_pass] == 0 || type == nullptr || objdef_is_person(*type) ||
+    if (redraw_pass_flags[redraw_pass_fragments] == 0 || type == nullptr || objdef_is_person(*type) ||
         crash_camera_state != 0 || region == nullptr)
         return;
     const int size_class = objdef_blast_size(*type);

@@ -24,7 +24,6 @@ Bitmap* damage_texture_nodes[damage_texture_count] = {};
 namespace {
 
 constexpr int diag_impact_effects_off = 9;
-constexpr int impacts_pass = 2;
 constexpr int shield_flash_minimum = 100;
 constexpr int impact_class_hull = 2;
 constexpr int impact_class_structure = 3;
@@ -112,7 +111,7 @@ void dynamic::impact_effect(const vec3d& point, const vec3d& direction)
         return;
     }
     const int impact_class = objdef_impact_class(*type);
-    if (redraw_pass_flags[impacts_pass] != 1 || (impact_class != impact_class_hull && impact_class != impact_class_structure))
+    if (redraw_pass_flags[redraw_pass_impacts] != 1 || (impact_class != impact_class_hull && impact_class != impact_class_structure))
         return;
     impact_add<dvFastImpact>(*model_instance, at, toward, 0);
     impact_add<dvFastArmorImpactFX>(*model_instance, at);

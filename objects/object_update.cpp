@@ -27,8 +27,6 @@ constexpr int32_t update_stranded_ms = 900000;
 constexpr int32_t update_fade_ms = 5000;
 // Beyond this distance from the origin on any axis an object has left the world.
 constexpr double update_world_edge = 53687091200.0;
-// The damage-smoke switch of the frame's drawing passes.
-constexpr int update_smoke_pass = 1;
 // A disabled craft of these types blows itself up 5 to 10 minutes later.
 constexpr int16_t update_scuttled_types[] = {OBJTYPE_FIGHTER,  OBJTYPE_SHUTTLE, OBJTYPE_CRUISER,
                                              OBJTYPE_CARRIER,  OBJTYPE_TRANSPORT, OBJTYPE_CLOSEAIR};
@@ -66,7 +64,7 @@ void update_opening_timers(dynamic& o, int ms)
     if (update_count_down(o.prone_ms, ms))
         contact_count = -1;
     o.gas_damage();
-    if (redraw_pass_flags[update_smoke_pass] != 0)
+    if (redraw_pass_flags[redraw_pass_damage_smoke] != 0)
         o.update_damage_smoke();
     o.prev_pos = o.pos;
     o.sweep_from = o.prev_pos;

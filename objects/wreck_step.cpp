@@ -22,7 +22,6 @@ namespace {
 // second and the counter reaches the vanished status after 12.6 s.
 constexpr int wreck_clock_per_ms = 10;
 constexpr int wreck_clock_per_count = 1000;
-constexpr int wreck_trail_pass = 3;
 constexpr int wreck_type_white_flash = 39;
 constexpr int wreck_white_flash_ms = 6000;
 constexpr uint32_t wreck_white = 0xFFFFFF00u;
@@ -42,11 +41,11 @@ int8_t wreck_counter_status(int clock, int start)
 // The break-apart of a rebuilt type leaves no smoke trails behind its pieces.
 void wreck_advance_clock(dvModel& model, bool rebuilt, int dt)
 {
-    const uint8_t trails = redraw_pass_flags[wreck_trail_pass];
+    const uint8_t trails = redraw_pass_flags[redraw_pass_trails];
     if (rebuilt)
-        redraw_pass_flags[wreck_trail_pass] = 0;
+        redraw_pass_flags[redraw_pass_trails] = 0;
     model.advanceBreakApart(dt);
-    redraw_pass_flags[wreck_trail_pass] = trails;
+    redraw_pass_flags[redraw_pass_trails] = trails;
 }
 
 void wreck_explosion(dynamic& wreck, const objdef& type, dvModel& model)

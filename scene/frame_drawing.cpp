@@ -1,6 +1,8 @@
 #include "scene/frame_drawing.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "computers/map_palette.h"
 #include "core/diagnostics.h"
@@ -40,7 +42,6 @@
 #include "terrain/pte_terrain.h"
 #include "world/frame_clock.h"
 
-// TODO(stand-in): the frame loop does not set the pass switches each frame yet; they stay on.
 uint8_t redraw_pass_flags[redraw_pass_count] = {1, 1, 1, 1, 1};
 int viewport_half[4] = {};
 
@@ -194,6 +195,11 @@ void draw_overlays(region& r)
 }
 
 }  // namespace
+
+void raise_redraw_passes()
+{
+    std::fill(std::begin(redraw_pass_flags), std::end(redraw_pass_flags), uint8_t{1});
+}
 
 region* frame_region()
 {

@@ -118,15 +118,15 @@ void draw_with_decal(dynamic& object, dvModel& model, int decal, int in_scene, i
     renderer->setTextureFactor(decal_factor(object));
     const bool site = object.objdef != nullptr && objdef_is_dormant_site(*object.objdef);
     const int32_t clock = model.debrisClock;
-    const uint8_t pass_flag = redraw_pass_flags[3];
+    const uint8_t pass_flag = redraw_pass_flags[redraw_pass_trails];
     if (site) {
         model.debrisClock = 0;
-        redraw_pass_flags[3] = 0;
+        redraw_pass_flags[redraw_pass_trails] = 0;
     }
     model.draw(in_scene != 0, draw_flag != 0, object_draw_detail(object), false, true);
     shaders->drawRenderQueue(false);
     model.debrisClock = clock;
-    redraw_pass_flags[3] = pass_flag;
+    redraw_pass_flags[redraw_pass_trails] = pass_flag;
 }
 
 void draw_plain(dynamic& object, dvModel& model, int in_scene, int draw_flag)

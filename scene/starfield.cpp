@@ -114,7 +114,7 @@ void draw_stars(region* r, const frame3d& camera, int flag)
     (void)flag;
     frame3d scratch;
     update_sun(r, r != nullptr ? r->surface_kind : 0, scratch, camera);
-    if (redraw_pass_flags[0] == 0 || view_mode == view_mode_tactical_map || r == nullptr || r->surface_kind != 0)
+    if (redraw_pass_flags[redraw_pass_stars] == 0 || view_mode == view_mode_tactical_map || r == nullptr || r->surface_kind != 0)
         return;
     move_stars(star_clock());
     renderer->pushView();

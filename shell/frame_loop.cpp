@@ -577,6 +577,7 @@ int run_game_frames()
 
 void Redraw_The_World()
 {
+    raise_redraw_passes();
     set_scene_options();
     if (active_screen != screen_flight)
         return;

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "effects/effects_manager.h"
-#include "model/break_apart.h"
 #include "model/dv_model.h"
 #include "model/mesh.h"
 #include "model/model_tag.h"
 #include "render/shader_mgr.h"
+#include "scene/frame_drawing.h"
 #include "tests/model/mesh_test_gfx.h"
 
 namespace {
@@ -65,7 +65,7 @@ protected:
     void TearDown() override
     {
         ShaderMgr::instance()->renderQueue.clear();
-        effect_trails_allowed = true;
+        redraw_pass_flags[redraw_pass_trails] = 1;
     }
 
     mesh_test::WorldStackGfx gfx;
@@ -129,9 +129,9 @@ TEST_F(BreakApartTest, BodyPiecesTrailSmokeWhenAllowedAtTheirFirstAdvance)
     for (const Case& c : cases) {
         BrokenTree tree(dvVector(0.0f, 0.0f, 1.0f), c.mesh);
         tree.breakApart(0.0f);
-        effect_trails_allowed = c.allowedFirst;
+        redraw_pass_flags[redraw_pass_trails] = c.allowedFirst ? 1 : 0;
         tree.root.advanceBreakApart(10);
-        effect_trails_allowed = true;
+        redraw_pass_flags[redraw_pass_trails] = 1;
         tree.root.advanceBreakApart(10);
         EXPECT_EQ(tree.piece->trailEffect != nullptr, c.trails) << c.mesh;
         EXPECT_EQ(tree.root.trailEffect, nullptr) << "the root never trails";

@@ -9,7 +9,9 @@
 #include "draw/bitmap_cache.h"
 #include "effects/effects_manager.h"
 #include "effects/model_effects.h"
+#include "model/mesh.h"
 #include "objects/object_effects.h"
+#include "scene/frame_drawing.h"
 #include "world/frame_clock.h"
 #include "wreck_fixture.h"
 
@@ -110,6 +112,34 @@ TEST_F(WreckEndTest, ARebuiltTypeLiesDormantWithADamageTexture)
     EXPECT_GE(w->damage_skin, 0);
     EXPECT_LT(w->damage_skin, damage_texture_count);
     EXPECT_NE(w->model_instance->debrisClock, 0) << "a rebuilt wreck keeps its broken model";
+}
+
+// The pieces of a breaking wreck whose mesh is a body trail smoke, unless the type is rebuilt: its
+// wreck lies dormant, and no smoke should follow its pieces about.
+TEST_F(WreckEndTest, ABreakingWrecksBodyPiecesTrailSmokeUnlessItsTypeIsRebuilt)
+{
+    struct Case {
+        int type;
+        bool trails;
+    };
+    for (const Case c : {Case{WRECK_FIGHTER, true}, Case{WRECK_BASE, false}}) {
+        dynamic* const w = wreck(c.type);
+        dvModel& model = *w->model_instance;
+        auto* const piece = new dvModel();
+        piece->mesh = new dvMesh();
+        piece->mesh->addRef();
+        piece->mesh->name = "body1";
+        piece->parent = &model;
+        model.children[0] = piece;
+        model.childCount = 1;
+        model.breakApart();
+        piece->debrisDelay = 0;
+        w->destroyed_step(10);
+        EXPECT_EQ(piece->trailEffect != nullptr, c.trails) << c.type;
+        EXPECT_EQ(redraw_pass_flags[redraw_pass_trails], 1) << "the switch is restored";
+        if (piece->trailEffect != nullptr)
+            effects_manager.destroyEffect(piece->trailEffect);
+    }
 }
 
 TEST_F(WreckEndTest, ASmokeGrenadeMakesAnUprightCloudAndNoFragments)
