@@ -79,8 +79,6 @@ private:
 class dvFastLaserContrail final : public dvFastContrail {
 public:
     dvFastLaserContrail(dvModel* node, const double* x, const double* y, const double* z);
-    // TODO(stand-in): callers that still pass the origin's values follow no origin.
-    dvFastLaserContrail(dvModel* node, double, double, double) : dvFastLaserContrail(node, nullptr, nullptr, nullptr) {}
     ~dvFastLaserContrail() override;
     void render() override;
 
@@ -104,11 +102,6 @@ public:
 
     dvFastSmokeContrail(int type, dvModel* node, const double* x, const double* y, const double* z, bool planetary,
         bool styleFlag);
-    // TODO(stand-in): callers that still pass the origin's values follow no origin.
-    dvFastSmokeContrail(int type, dvModel* node, double, double, double, bool planetary, bool styleFlag)
-        : dvFastSmokeContrail(type, node, nullptr, nullptr, nullptr, planetary, styleFlag)
-    {
-    }
     ~dvFastSmokeContrail() override;
     void render() override;
 

@@ -118,8 +118,9 @@ public:
     // Sun flares through the camera matrix (its translation is ignored) and star streaks.
     void drawSunFlares(dvMatrix camera);
     void drawStarStreaks(const dvVector& velocity, const dvVector* stars, int count);
-    // The star streaks of hyperspace travel around the viewer at the world matrix.
-    // TODO(stand-in): the hyperspace travel's own streak pass is not described; nothing is drawn.
+    // The star streaks of hyperspace travel around the viewer at the world matrix. No look of
+    // their own is set down, and the star field already streaks with the travel's speed: nothing
+    // more is drawn.
     void drawStarStreaks(const dvMatrix& world) {}
 
     bool hyperjumpActive = false;

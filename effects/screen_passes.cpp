@@ -99,8 +99,8 @@ void EffectsManager::drawScreenQuad(ShaderProgram& program)
     program.end();
 }
 
-// TODO(stand-in): the 2-D layer has no full-screen overlays; the flashes and the hyperjump veil
-// draw theirs with the screen program.
+// The red, white and grey veils of the flashes and the hyperjump: the 2-D layer draws no
+// full-screen overlays, so they are a screen quad of the colour here, its alpha at most 255.
 void EffectsManager::drawOverlay(float red, float green, float blue, int alpha)
 {
     gpu::Effect* const effect = program_effect(screenProgram);

@@ -7,6 +7,7 @@
 
 #include "core/diagnostics.h"
 #include "core/random.h"
+#include "draw/camera_view.h"
 #include "effects/contrails.h"
 #include "effects/effects_manager.h"
 #include "model/model_tag.h"
@@ -94,7 +95,9 @@ void dvModel::startPieceTrail()
     const char* const meshName = getMeshName();
     if (meshName == nullptr || strncasecmp(meshName, "body", 4) != 0 || trailEffect != nullptr)
         return;
-    auto* const trail = new (std::nothrow) dvFastSmokeContrail(break_apart_smoke_kind, this, 0.0, 0.0, 0.0, 0, 0);
+    // Its points move with the view origin, as a flying craft's trails do.
+    auto* const trail = new (std::nothrow) dvFastSmokeContrail(
+        break_apart_smoke_kind, this, &view_origin.x, &view_origin.y, &view_origin.z, false, false);
     if (trail == nullptr)
         alloc_failed(".\\dvModel", __LINE__);
     effects_manager.addEffect(trail);

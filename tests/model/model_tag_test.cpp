@@ -132,7 +132,7 @@ TEST(ModelTagRecord, CopiesKeepTheValuesButNotTheEffect)
     source.parse("/GUN:3,RAIL");
     source.pointCount = 2;
     source.points[1] = dvVector(1.0f, 2.0f, 3.0f);
-    source.effect = new dvFastLaserContrail(nullptr, 0.0, 0.0, 0.0);
+    source.effect = new dvFastLaserContrail(nullptr, nullptr, nullptr, nullptr);
     effects_manager.addEffect(source.effect);
     {
         dvModel node;
@@ -149,7 +149,7 @@ TEST(ModelTagRecord, CopiesKeepTheValuesButNotTheEffect)
         EXPECT_EQ(copy->next, nullptr);
         EXPECT_EQ(node.getTag(2), nullptr);
         EXPECT_EQ(node.getTag(-1), nullptr);
-        node.getTag(0)->effect = new dvFastLaserContrail(nullptr, 0.0, 0.0, 0.0);
+        node.getTag(0)->effect = new dvFastLaserContrail(nullptr, nullptr, nullptr, nullptr);
         effects_manager.addEffect(node.getTag(0)->effect);
         EXPECT_EQ(effects_manager.effectCount(), before + 2);
     }
