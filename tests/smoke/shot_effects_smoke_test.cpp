@@ -20,8 +20,8 @@ constexpr int shot_smoke_key_space = 0x39;
 constexpr char shot_smoke_gun_hit[] = "unit hit on TER/RAI Raider by Command ship";
 
 // Around the sight, and below it: the trail runs from under the carrier's nose toward the raider
-// straight ahead. Only its newest stretch is drawn, so it shows near the sight for a frame or two
-// after the launch, as a glowing streak or, seen end on, as a star round the sight.
+// straight ahead. Only its newest kilometre is drawn, so it glows there for the first frames after
+// the launch (a few on a loaded machine), seen end on as a star round the sight.
 constexpr size_t shot_smoke_left = 482;
 constexpr size_t shot_smoke_top = 364;
 constexpr size_t shot_smoke_right = 542;
