@@ -73,6 +73,41 @@ protected:
         return pixels[static_cast<size_t>(screen_h / 2 * screen_w + screen_w / 2)];
     }
 
+    int green(const std::vector<uint32_t>& pixels, int x, int y) const
+    {
+        return effect_pixels_channel(pixels[static_cast<size_t>(y * screen_w + x)], 8);
+    }
+
+    // A white laser trail whose emitter moved along the path, one update of dt each, drawn alone
+    // over the dark screen from the origin looking down z.
+    std::vector<uint32_t> drawLaserTrail(float thickness, float length, const std::vector<dvVector>& path, float dt)
+    {
+        dvFastLaserContrail trail(nullptr, nullptr, nullptr, nullptr);
+        const int white = gfx->loadTexture("white.png", 0, 0, 0, 0);
+        EXPECT_GE(white, 0);
+        trail.beamTexture = white;
+        trail.flareTexture = white;
+        trail.laserThickness = thickness;
+        trail.maxLength = length;
+        gfx->setPerspective(60.0f, 0.5f, 1000.0f);
+        gfx->identityView();
+        for (const dvVector& at : path) {
+            dvMatrix world;
+            world.setTranslation(at);
+            gfx->setWorldMatrix(world);
+            trail.captureTransform();
+            trail.update(dt);
+        }
+        gfx->setWorldMatrix(dvMatrix());
+        gfx->beginScene();
+        gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, effect_pixels_dark, 1.0f, 0);
+        trail.render();
+        gfx->endScene();
+        std::vector<uint32_t> pixels = screen();
+        gfx->releaseTexture(white);
+        return pixels;
+    }
+
     dvVector savedLight;
 };
 
@@ -161,36 +196,16 @@ TEST_F(EffectPixelsTest, TheDemoEffectTexturesLoad)
 // and nothing above or below it.
 TEST_F(EffectPixelsTest, AContrailIsLitAlongItsPath)
 {
-    dvFastLaserContrail trail(nullptr, nullptr, nullptr, nullptr);
-    const int white = gfx->loadTexture("white.png", 0, 0, 0, 0);
-    ASSERT_GE(white, 0);
-    trail.beamTexture = white;
-    trail.flareTexture = white;
-    trail.laserThickness = 0.4f;
-    trail.maxLength = 100.0f;
-    gfx->setPerspective(60.0f, 0.5f, 100.0f);
-    gfx->identityView();
-    for (float x = -6.0f; x <= 6.0f; x += 0.5f) {
-        dvMatrix world;
-        world.setTranslation(dvVector(x, 0.0f, 20.0f));
-        gfx->setWorldMatrix(world);
-        trail.captureTransform();
-        trail.update(0.02f);
-    }
-    gfx->setWorldMatrix(dvMatrix());
-    gfx->beginScene();
-    gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, effect_pixels_dark, 1.0f, 0);
-    trail.render();
-    gfx->endScene();
-    const std::vector<uint32_t> pixels = screen();
-    gfx->releaseTexture(white);
+    std::vector<dvVector> path;
+    for (float x = -6.0f; x <= 6.0f; x += 0.5f)
+        path.emplace_back(x, 0.0f, 20.0f);
+    const std::vector<uint32_t> pixels = drawLaserTrail(0.4f, 100.0f, path, 0.02f);
     // x from -6 to 6 at 20 ahead spans columns 78 to 178.
-    const auto at = [&](int x, int y) { return effect_pixels_channel(pixels[static_cast<size_t>(y * screen_w + x)], 8); };
     for (const int x : {85, 110, 128, 150})
-        EXPECT_GT(at(x, screen_h / 2), 100) << x;
+        EXPECT_GT(green(pixels, x, screen_h / 2), 100) << x;
     for (const int y : {20, screen_h - 20})
         for (const int x : {85, 128, 150})
-            EXPECT_EQ(at(x, y), 16) << x << "," << y;
+            EXPECT_EQ(green(pixels, x, y), 16) << x << "," << y;
 }
 
 // A missile's trail seen from its launcher runs straight away along the sight: the ribbon turns
@@ -198,33 +213,13 @@ TEST_F(EffectPixelsTest, AContrailIsLitAlongItsPath)
 // lights the middle of the view, and nothing at its sides.
 TEST_F(EffectPixelsTest, AContrailRunningAlongTheSightLightsTheMiddle)
 {
-    dvFastLaserContrail trail(nullptr, nullptr, nullptr, nullptr);
-    const int white = gfx->loadTexture("white.png", 0, 0, 0, 0);
-    ASSERT_GE(white, 0);
-    trail.beamTexture = white;
-    trail.flareTexture = white;
-    trail.laserThickness = 1.3f;
-    trail.maxLength = 80.0f;
-    gfx->setPerspective(60.0f, 0.5f, 1000.0f);
-    gfx->identityView();
-    for (float z = 4.0f; z <= 52.0f; z += 6.0f) {
-        dvMatrix world;
-        world.setTranslation(dvVector(0.0f, -0.6f + z * 0.06f, z));
-        gfx->setWorldMatrix(world);
-        trail.captureTransform();
-        trail.update(0.1f);
-    }
-    gfx->setWorldMatrix(dvMatrix());
-    gfx->beginScene();
-    gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, effect_pixels_dark, 1.0f, 0);
-    trail.render();
-    gfx->endScene();
-    const std::vector<uint32_t> pixels = screen();
-    gfx->releaseTexture(white);
-    const auto at = [&](int x, int y) { return effect_pixels_channel(pixels[static_cast<size_t>(y * screen_w + x)], 8); };
-    EXPECT_GT(at(screen_w / 2, screen_h / 2 - 8), 16);
+    std::vector<dvVector> path;
+    for (float z = 4.0f; z <= 52.0f; z += 6.0f)
+        path.emplace_back(0.0f, -0.6f + z * 0.06f, z);
+    const std::vector<uint32_t> pixels = drawLaserTrail(1.3f, 80.0f, path, 0.1f);
+    EXPECT_GT(green(pixels, screen_w / 2, screen_h / 2 - 8), 16);
     for (const int x : {10, screen_w - 10})
-        EXPECT_EQ(at(x, screen_h / 2), 16) << x;
+        EXPECT_EQ(green(pixels, x, screen_h / 2), 16) << x;
 }
 
 // An explosion's one flare burst plays a flip-book that brightens and then darkens: the middle

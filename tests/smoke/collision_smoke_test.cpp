@@ -42,23 +42,8 @@ define CUE 2101
 define CRATE 2102
 define CRAFT_CLASS 13    # the class's registry position + 1
 define CARGO_CONTAINER 37
-)") + test_support::craft_in_sol_director + R"(object CUE region=SOL type=CARGO_CONTAINER levels=100,100,100,100 race=0 side=0
-texts "" "" "Cue" "" ""
-  move_begin 8000 11
-  move_end
-  section 0
-  on_first_update
-    nop
-end
-object CRATE region=SOL type=CARGO_CONTAINER levels=100,100,100,100 race=0 side=0
-texts "" "" "Crate" "" ""
-  move_begin 12000 11
-  move_end
-  section 0
-  on_first_update
-    relocate player 0 self 0 0.0 0.0 0 0
-end
-)";
+)") + test_support::craft_in_sol_director + test_support::stop_cue_in_sol() +
+    test_support::sleeper_in_sol("CRATE", "CARGO_CONTAINER", "Crate", 12000, "relocate player 0 self 0 0.0 0.0 0 0");
 
 // Scan codes of the throttle presets: 0 stops the craft, 9 is full throttle.
 constexpr int collision_smoke_stop = 0x0B;

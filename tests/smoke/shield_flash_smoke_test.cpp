@@ -23,23 +23,8 @@ define TARGET 2102
 define CRAFT_CLASS 14
 define CARGO_CONTAINER 37
 define STATION 13
-)") + test_support::craft_in_sol_director + R"(object CUE region=SOL type=CARGO_CONTAINER levels=100,100,100,100 race=0 side=0
-texts "" "" "Cue" "" ""
-  move_begin 8000 11
-  move_end
-  section 0
-  on_first_update
-    nop
-end
-object TARGET region=SOL type=STATION levels=100,100,100,100 race=0 side=0
-texts "" "" "Target" "" ""
-  move_begin 12000 11
-  move_end
-  section 0
-  on_first_update
-    relocate player 0 self 0 0.0 0.0 0 0
-end
-)";
+)") + test_support::craft_in_sol_director + test_support::stop_cue_in_sol() +
+    test_support::sleeper_in_sol("TARGET", "STATION", "Target", 12000, "relocate player 0 self 0 0.0 0.0 0 0");
 
 constexpr int shield_smoke_stop = 0x0B;
 

@@ -29,15 +29,9 @@ define DEPOT 2102
 define CRAFT_CLASS 13
 define CARGO_CONTAINER 37
 define STATION 13
-)") + test_support::craft_in_sol_director + R"(object BEACON region=SOL type=CARGO_CONTAINER levels=100,100,100,100 race=0 side=0
-texts "" "" "Beacon" "" ""
-  move_begin 8000 11
-  move_end
-  section 0
-  on_first_update
-    relocate player 0 SOL_GATE 0 0.0 0.0 0 0
-end
-object DEPOT region=VEGA type=STATION levels=100,100,100,100 race=0 side=0
+)") + test_support::craft_in_sol_director +
+    test_support::sleeper_in_sol("BEACON", "CARGO_CONTAINER", "Beacon", 8000, "relocate player 0 SOL_GATE 0 0.0 0.0 0 0") +
+    R"(object DEPOT region=VEGA type=STATION levels=100,100,100,100 race=0 side=0
 texts "" "" "Depot" "" ""
   section 0
 end

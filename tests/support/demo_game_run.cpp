@@ -26,6 +26,24 @@ std::string log_line(const std::string& log, const std::string& part)
     return log.substr(from, log.find('\n', at) - from);
 }
 
+std::string sleeper_in_sol(const std::string& define, const std::string& type, const std::string& name, int wake_ms,
+    const std::string& action)
+{
+    return "object " + define + " region=SOL type=" + type + " levels=100,100,100,100 race=0 side=0\n" +
+           "texts \"\" \"\" \"" + name + "\" \"\" \"\"\n" +
+           "  move_begin " + std::to_string(wake_ms) + " 11\n"
+           "  move_end\n"
+           "  section 0\n"
+           "  on_first_update\n"
+           "    " + action + "\n"
+           "end\n";
+}
+
+std::string stop_cue_in_sol()
+{
+    return sleeper_in_sol("CUE", "CARGO_CONTAINER", "Cue", 8000, "nop");
+}
+
 DemoGameRun::DemoGameRun() : dump_(dir_.path() / "frame.ppm")
 {
     std::filesystem::copy(demo_data_dir(), dir_.path(), std::filesystem::copy_options::recursive);

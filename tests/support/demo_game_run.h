@@ -57,6 +57,16 @@ texts "" "" "Director" "" ""
 end
 )";
 
+// A mission object in Sol that sleeps `wake_ms` into the mission, then runs the action once: at
+// 8000 the pilot's launch (whose end sets the throttle again) is over. `define` and `type` are
+// names the mission defines; the debug log shows "<name>:<the action's first word>".
+std::string sleeper_in_sol(const std::string& define, const std::string& type, const std::string& name, int wake_ms,
+    const std::string& action);
+
+// The sleeper whose "Cue:nop" tells the test to stop the craft; the mission defines CUE and
+// CARGO_CONTAINER (37).
+std::string stop_cue_in_sol();
+
 class DemoGameRun {
 public:
     // Copies the demo data; nothing runs yet, so a test may change the files first.
