@@ -26,6 +26,7 @@ define STATION 13
 )") + test_support::craft_in_sol_director + test_support::stop_cue_in_sol() +
     test_support::sleeper_in_sol("TARGET", "STATION", "Target", 12000, "relocate player 0 self 0 0.0 0.0 0 0");
 
+// The scan code of the throttle preset 0, which stops the craft.
 constexpr int shield_smoke_stop = 0x0B;
 
 // A box around the sight in the middle of the 1024 x 768 view.

@@ -1,7 +1,6 @@
 // Shots fired in instant action at the raider straight ahead of the carrier: a missile leaves its
 // exhaust trail, glowing round the sight as it leaves the carrier's nose, and flies on to strike
-// the raider; the carrier's gun strikes the raider's shield and,
-// recharged, fires again.
+// the raider; the carrier's gun strikes the raider's shield and, recharged, fires again.
 #include <gtest/gtest.h>
 
 #include <chrono>
