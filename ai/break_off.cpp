@@ -1,8 +1,8 @@
 #include "ai/break_off.h"
 
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
 
 // TODO(stand-in): pursuit and break-off are not built yet; the request is only recorded.
 void dynamic::break_off()

@@ -1,5 +1,5 @@
+#include "core/recorded_calls.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
 
 // TODO(stand-in): the cargo manifest's transfers between objects and the unloading at waypoints
 // are not built yet; each call is only recorded (the first item type as the amount).

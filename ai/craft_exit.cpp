@@ -1,6 +1,6 @@
 #include "ai/craft_exit.h"
 
-#include "objects/recorded_calls.h"
+#include "core/recorded_calls.h"
 
 // TODO(stand-in): getting out of a craft on foot is not built yet; the request is recorded.
 void player_exit_craft(::region* where, int flag)

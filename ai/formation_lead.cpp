@@ -1,5 +1,5 @@
+#include "core/recorded_calls.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
 
 // TODO(stand-in): formations are not built yet; the hand-over of the lead is only recorded.
 void dynamic::pass_leadership()

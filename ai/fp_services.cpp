@@ -1,7 +1,7 @@
 #include "ai/fp_services.h"
 
+#include "core/recorded_calls.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
 
 // TODO(stand-in): the walking model of the player's person is not built yet; the call is recorded.
 void fp_move(dynamic* person, int ms)

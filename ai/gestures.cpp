@@ -1,5 +1,5 @@
+#include "core/recorded_calls.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
 
 // TODO(stand-in): on-foot gestures and actions are not built yet; the gesture is only recorded.
 void dynamic::fp_gesture(int gesture, int flag)

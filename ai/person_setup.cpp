@@ -1,6 +1,6 @@
 #include "ai/item_manager.h"
+#include "core/recorded_calls.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
 
 // TODO(stand-in): person equipment is not built yet; a new person carries nothing.
 void dynamic::fp_equip()

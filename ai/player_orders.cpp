@@ -1,6 +1,6 @@
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
 
 // TODO(stand-in): the strike, SEAD, CAP and supply orders are not built yet; each order is only
 // recorded.

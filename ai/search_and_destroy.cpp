@@ -1,5 +1,5 @@
+#include "core/recorded_calls.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
 
 // TODO(stand-in): search-and-destroy is not built yet; the order is given and recorded.
 void dynamic::order_sad(int x, int y)

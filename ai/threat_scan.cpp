@@ -1,6 +1,6 @@
+#include "core/recorded_calls.h"
 #include "mission/script_triggers.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
 
 // TODO(stand-in): the threat scan of the craft AI is not built yet; the request is recorded and
 // the scripts are told what the contacts the object holds show, as the scan's last step does.

@@ -59,6 +59,10 @@ function(deepfield_unity target)
     endforeach()
     set_source_files_properties(${files_${key}} PROPERTIES HEADER_FILE_ONLY ON)
   endforeach()
-  # The batches find their files through the source root.
-  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  # The batches find their files through the source root, or through a floor's own links (which
+  # name its folders as the root does) so that its sources see nothing above the floor.
+  get_target_property(floor_links ${target} DEEPFIELD_FLOOR_LINKS)
+  if(NOT floor_links)
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  endif()
 endfunction()

@@ -6,10 +6,10 @@
 #include "computers/page_frame.h"
 #include "computers/screen_frame.h"
 #include "frontend/screen_dispatch.h"
-#include "frontend/screens.h"
 #include "frontend/ui_dropdown.h"
 #include "frontend/ui_event_loop.h"
 #include "frontend/ui_hotspots.h"
+#include "ship/screens.h"
 
 int commlink_screen()
 {

@@ -1,6 +1,6 @@
 #include "computers/computer_pages.h"
 
-#include "frontend/screens.h"
+#include "ship/screens.h"
 
 // TODO(stand-in): the ship-computer pages are not built yet; each leads back to flight.
 int navitron_screen()

@@ -1,6 +1,6 @@
 #include "computers/tacops_keys.h"
 
-#include "objects/recorded_calls.h"
+#include "core/recorded_calls.h"
 
 // TODO(stand-in): the tactical map's keys are not built yet; opening and keys are only recorded
 // and every key passes through.

@@ -37,15 +37,6 @@ extern int aim_center_y;
 // Field of view of the 3-D view in degrees, set by each frame.
 extern float view_fov;
 
-// The view-selection operations read the player's craft, so the game floor (scene/) defines
-// them; only game code calls them.
-// View key 1-6 (forward, left, right, rear, up, down) for the player's vehicle kind; forward in
-// the forward view flips view_toggle instead.
-void select_view(int kind);
-// The external camera around the player's object: a preset (0-4 angles, 5 the target, 6 the map
-// selection), an external mode and a distance scale.
-void set_external_view(int preset, int mode, float scale);
-
 // 8 steps the external mode on through locked, tactical, floating, inverse tactical; any other
 // value is stored.
 void set_external_view_mode(int mode);

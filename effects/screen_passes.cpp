@@ -7,9 +7,9 @@
 #include <numbers>
 
 #include "core/power_of_two.h"
+#include "core/recorded_calls.h"
 #include "effects/effect_params.h"
 #include "effects/effects_manager.h"
-#include "objects/recorded_calls.h"
 #include "platform/gpu/device.h"
 #include "platform/gpu/device_types.h"
 #include "platform/sys/effect_clock.h"

@@ -9,12 +9,12 @@
 #include "frontend/config_screen_pages.h"
 #include "frontend/config_screen_tables.h"
 #include "frontend/config_screen_values.h"
-#include "frontend/screens.h"
 #include "frontend/ui_dropdown.h"
 #include "frontend/ui_event_loop.h"
 #include "frontend/ui_hotspots.h"
 #include "render/d3d_enumeration.h"
 #include "render/gfx_d3d.h"
+#include "ship/screens.h"
 
 unsigned char config_in_scene = 0;
 

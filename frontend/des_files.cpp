@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "core/file_layer.h"
-#include "frontend/new_profile_rules.h"
+#include "ship/new_profile_rules.h"
 
 namespace {
 

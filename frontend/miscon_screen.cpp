@@ -20,7 +20,6 @@
 #include "frontend/miscon_list.h"
 #include "frontend/screen_dispatch.h"
 #include "frontend/screen_dispatch_pages.h"
-#include "frontend/screens.h"
 #include "frontend/ui_dropdown.h"
 #include "frontend/ui_event_loop.h"
 #include "frontend/ui_hotspots.h"
@@ -29,6 +28,7 @@
 #include "ship/gamer.h"
 #include "ship/player_reset.h"
 #include "ship/profile_keys.h"
+#include "ship/screens.h"
 
 MisconState miscon;
 

@@ -6,19 +6,19 @@
 
 #include "core/asset_manager.h"
 #include "core/data_error_log.h"
-#include "core/launch_bases.h"
 #include "core/diagnostics.h"
+#include "core/launch_bases.h"
 #include "core/text_table.h"
-#include "frontend/entity_defs.h"
 #include "frontend/new_profile_preview.h"
-#include "frontend/new_profile_rules.h"
-#include "frontend/player_gear.h"
 #include "frontend/popup_lists.h"
 #include "frontend/ui_event_loop.h"
 #include "frontend/ui_hotspots.h"
 #include "frontend/ui_text_entry.h"
 #include "frontend/ui_toolkit.h"
 #include "render/gfx.h"
+#include "ship/entity_defs.h"
+#include "ship/new_profile_rules.h"
+#include "ship/player_gear.h"
 
 bool new_profile_form_open = false;
 void (*new_profile_disable_buttons)() = nullptr;

@@ -9,10 +9,10 @@
 #include "core/item_defs.h"
 #include "core/loadouts.h"
 #include "core/text_table.h"
-#include "frontend/new_profile_rules.h"
-#include "frontend/player_gear.h"
 #include "frontend/ui_toolkit.h"
 #include "render/gfx.h"
+#include "ship/new_profile_rules.h"
+#include "ship/player_gear.h"
 
 namespace {
 

@@ -19,19 +19,19 @@
 #include "core/working_dir.h"
 #include "frontend/confirm_prompt.h"
 #include "frontend/new_profile_form.h"
-#include "frontend/new_profile_rules.h"
 #include "frontend/profile_rows.h"
 #include "frontend/profile_slot_list.h"
 #include "frontend/screen_dispatch.h"
 #include "frontend/screen_dispatch_pages.h"
-#include "frontend/screens.h"
 #include "frontend/ui_dropdown.h"
 #include "frontend/ui_event_loop.h"
 #include "frontend/ui_hotspots.h"
 #include "ship/gamer.h"
+#include "ship/new_profile_rules.h"
 #include "ship/profile_file.h"
 #include "ship/profile_slots.h"
 #include "ship/rooms.h"
+#include "ship/screens.h"
 
 namespace {
 

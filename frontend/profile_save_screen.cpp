@@ -9,13 +9,13 @@
 #include "frontend/profile_slot_list.h"
 #include "frontend/screen_dispatch.h"
 #include "frontend/screen_dispatch_pages.h"
-#include "frontend/screens.h"
 #include "frontend/ui_dropdown.h"
 #include "frontend/ui_event_loop.h"
 #include "frontend/ui_hotspots.h"
 #include "frontend/ui_text_entry.h"
 #include "ship/gamer.h"
 #include "ship/profile_slots.h"
+#include "ship/screens.h"
 
 namespace {
 

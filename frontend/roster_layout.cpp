@@ -5,10 +5,10 @@
 
 #include "core/item_defs.h"
 #include "frontend/ui_toolkit.h"
-#include "hud/speaker_names.h"
 #include "ship/crew_classes.h"
 #include "ship/gamer.h"
 #include "ship/person.h"
+#include "ship/speaker_names.h"
 
 const char* const ROSTER_COLUMN_HEADERS[roster_column_kinds][2] = {{"", "TITLE"}, {"", "NAME"}, {"LIFE", "FACTOR"},
     {"FATIGUE", "FACTOR"}, {"ARTIFICIAL", "INTELLIGENCE"}, {"HUNGER", "FACTOR"}, {"DOG", "FIGHTING"},

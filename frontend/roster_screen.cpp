@@ -6,17 +6,17 @@
 
 #include "computers/page_frame.h"
 #include "computers/screen_frame.h"
+#include "frontend/popup_lists.h"
 #include "frontend/roster_layout.h"
 #include "frontend/roster_statistics.h"
 #include "frontend/screen_dispatch_pages.h"
-#include "frontend/screens.h"
-#include "frontend/popup_lists.h"
 #include "frontend/ui_dropdown.h"
 #include "frontend/ui_event_loop.h"
 #include "frontend/ui_hotspots.h"
 #include "frontend/ui_toolkit.h"
 #include "render/gfx.h"
 #include "ship/gamer.h"
+#include "ship/screens.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "core/launch_bases.h"
 #include "core/text_table.h"
 #include "draw/g2d_shapes.h"
-#include "frontend/medal_names.h"
 #include "frontend/ui_toolkit.h"
 #include "ship/gamer.h"
+#include "ship/medal_names.h"
 
 namespace {
 

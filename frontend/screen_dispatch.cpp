@@ -15,7 +15,6 @@
 #include "frontend/exit_confirm.h"
 #include "frontend/popup_lists.h"
 #include "frontend/screen_dispatch_pages.h"
-#include "frontend/screens.h"
 #include "frontend/ui_dropdown.h"
 #include "frontend/ui_event_loop.h"
 #include "frontend/ui_hotspots.h"
@@ -23,12 +22,10 @@
 #include "ship/game_start.h"
 #include "ship/gamer.h"
 #include "ship/profile_keys.h"
+#include "ship/screens.h"
 #include "sound/frame_sound.h"
 
 namespace {
-
-int unlinked_exit_code = 0;
-char unlinked_reason[1] = {};
 
 constexpr float dispatch_volume = 0.5f;
 constexpr const char* home_place = "EARTH";
@@ -282,8 +279,6 @@ void free_bitmaps(ui_bitmap (&bitmaps)[Rows][Columns])
 }
 
 }  // namespace
-
-FrontEndLinks front_end_links = {&unlinked_exit_code, unlinked_reason, sizeof unlinked_reason};
 
 int front_end_nesting = 0;
 unsigned char navitron_visited = 0;

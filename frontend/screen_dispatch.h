@@ -9,16 +9,6 @@
 struct NavPlanet;
 struct NavSystem;
 
-// What the dispatcher shares with the game loop above it, which fills this in before it enters
-// the front end: the frame loop's exit code (0 while the game runs, 1 quit, 2 main menu) and the
-// reason a screen was asked for (a kind letter and a place).
-struct FrontEndLinks {
-    int* frame_exit_code;
-    char* screen_reason;
-    size_t screen_reason_size;
-};
-extern FrontEndLinks front_end_links;
-
 // Depth of nested dispatches.
 extern int front_end_nesting;
 // Set each time "NAVITRON" opens; cleared by the game when flight resumes.

@@ -2,7 +2,7 @@
 
 #include "computers/screen_frame.h"
 #include "core/config_mgr.h"
-#include "frontend/screens.h"
+#include "core/frame_clock.h"
 #include "frontend/ui_dropdown.h"
 #include "frontend/ui_host.h"
 #include "frontend/ui_hotspots.h"
@@ -11,8 +11,8 @@
 #include "render/host_services.h"
 #include "ship/gamer.h"
 #include "ship/profile_keys.h"
+#include "ship/screens.h"
 #include "sound/frame_sound.h"
-#include "world/frame_clock.h"
 
 int ui_mouse_buttons = 0;
 void (*ui_idle_callback)() = nullptr;

@@ -7,10 +7,10 @@
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "core/vec3d.h"
-#include "hud/radar_selection.h"
 #include "objects/boarding_rights.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/radar_selection.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/frame_clock.h"
 #include "core/region_table.h"
 #include "core/vec3d.h"
 #include "draw/g2d_frame.h"
@@ -15,7 +16,6 @@
 #include "objects/dynamic.h"
 #include "ship/gamer.h"
 #include "terrain/ground_probe.h"
-#include "world/frame_clock.h"
 
 namespace {
 

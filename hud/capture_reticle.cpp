@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/frame_clock.h"
 #include "core/text_table.h"
 #include "core/vec3d.h"
 #include "hud/hud_canvas.h"
@@ -10,7 +11,6 @@
 #include "hud/hud_helpers.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
-#include "world/frame_clock.h"
 
 namespace {
 

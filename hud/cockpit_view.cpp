@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "ai/item_manager.h"
+#include "computers/perscan.h"
 #include "core/config_mgr.h"
 #include "core/diagnostics.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "core/text_table.h"
@@ -22,18 +24,16 @@
 #include "hud/hud_input.h"
 #include "hud/hud_panels.h"
 #include "hud/object_markers.h"
-#include "hud/object_names.h"
 #include "hud/view_labels.h"
 #include "hud/view_points.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "render/host_services.h"
 #include "ship/comm_messages.h"
-#include "ship/perscan.h"
 #include "sound/frame_sound.h"
 #include "terrain/pte_place_texts.h"
-#include "world/frame_clock.h"
 #include "world/region_load.h"
 
 hud_rect hud_view_rect{};

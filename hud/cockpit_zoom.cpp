@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "hud/hud_layout.h"
+#include "draw/hud_layout.h"
 
 float view_zoom = 1.0f;
 uint8_t zoom_out_held = 0;

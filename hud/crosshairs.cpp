@@ -11,7 +11,7 @@
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
 #include "hud/hud_input.h"
-#include "menus/popup_menu.h"
+#include "objects/flight_modes.h"
 #include "render/host_services.h"
 
 uint8_t fp_free_look = 0;

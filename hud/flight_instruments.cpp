@@ -6,6 +6,7 @@
 
 #include "core/diagnostics.h"
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "core/vec3d.h"
@@ -17,13 +18,12 @@
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
 #include "hud/pitch_ladder.h"
-#include "hud/terrain_warning.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/terrain_warning.h"
 #include "render/host_services.h"
 #include "sound/frame_sound.h"
-#include "world/frame_clock.h"
 #include "world/relations.h"
 
 int terrain_warning_repeat_ms = 0;

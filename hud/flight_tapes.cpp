@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "core/vec3d.h"
@@ -17,7 +18,6 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "render/host_services.h"
-#include "world/frame_clock.h"
 
 namespace {
 

@@ -3,21 +3,21 @@
 
 #include "ai/item_manager.h"
 #include "core/diagnostics.h"
+#include "core/frame_clock.h"
 #include "core/vec3d.h"
 #include "draw/view_projection.h"
 #include "hud/crosshairs.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
-#include "hud/object_names.h"
 #include "model/dv_model.h"
 #include "model/model_tag.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/model_tags.h"
+#include "objects/object_names.h"
 #include "sound/frame_sound.h"
-#include "world/frame_clock.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <iterator>
 
 #include "ai/item_manager.h"
+#include "core/frame_clock.h"
+#include "core/region_table.h"
 #include "draw/bitmap_cache.h"
 #include "hud/bar_gauges.h"
 #include "hud/digit_display.h"
@@ -21,7 +23,7 @@
 #include "render/host_services.h"
 #include "ship/gamer.h"
 #include "ship/person.h"
-#include "world/frame_clock.h"
+#include "world/region_names.h"
 
 fp_weapon_panel_state fp_weapon_panel;
 

@@ -6,13 +6,14 @@
 #include <cstring>
 
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/region_table.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
 #include "objects/dynamic.h"
-#include "world/frame_clock.h"
 #include "world/region_load.h"
+#include "world/region_names.h"
 #include "world/waypoint_sets.h"
 
 namespace {

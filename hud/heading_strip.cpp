@@ -1,15 +1,15 @@
 #include <cstdio>
 
+#include "core/frame_clock.h"
 #include "core/text_table.h"
 #include "hud/heading_marks.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
 #include "hud/hud_panels.h"
-#include "hud/object_names.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
-#include "world/frame_clock.h"
+#include "objects/object_names.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "draw/bitmap_cache.h"
 #include "hud/hud_canvas.h"
@@ -12,7 +13,6 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "ship/gamer.h"
-#include "world/frame_clock.h"
 #include "world/relations.h"
 
 namespace {

@@ -1,11 +1,12 @@
 #include "hud/hud_draw.h"
 
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "draw/camera_view.h"
 #include "draw/g2d_frame.h"
 #include "draw/hud_visibility.h"
 #include "hud/cockpit_view.h"
-#include "hud/contact_list.h"
+#include "hud/crew_card.h"
 #include "hud/crosshairs.h"
 #include "hud/flight_instruments.h"
 #include "hud/hud_canvas.h"
@@ -15,17 +16,16 @@
 #include "hud/hud_panels.h"
 #include "hud/object_markers.h"
 #include "menus/hotbar.h"
-#include "menus/popup_menu.h"
 #include "mission/save_file_globals.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/flight_modes.h"
 #include "platform/gpu/device_types.h"
 #include "render/gfx.h"
 #include "render/host_services.h"
 #include "ship/comm_messages.h"
-#include "ship/crew_card.h"
-#include "world/frame_clock.h"
+#include "world/contact_list.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <cstring>
 
 #include "core/diagnostics.h"
+#include "core/frame_clock.h"
 #include "core/region_table.h"
 #include "core/text_table.h"
-#include "hud/clock_texts.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_helpers.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "render/host_services.h"
 #include "terrain/pte_place_texts.h"
-#include "world/frame_clock.h"
+#include "world/clock_texts.h"
 
 namespace {
 

@@ -4,19 +4,13 @@
 #include <cstring>
 
 #include "core/fixed_math.h"
-#include "draw/camera_view.h"
 #include "draw/g2d_frame.h"
-#include "menus/command_state.h"
-#include "objects/craft_slots.h"
-#include "objects/dynamic.h"
 #include "render/host_services.h"
 
 namespace {
 
 // The single-precision factor the range text shows thousands with.
 constexpr float range_thousands = 0.001f;
-
-char region_name_buffer[region_display_name_size] = {};
 
 }  // namespace
 
@@ -28,26 +22,6 @@ int hud_w(float v)
 int hud_h(float v)
 {
     return fmuldiv(v, static_cast<float>(screen_height), 480.0f);
-}
-
-region* hud_region()
-{
-    if (view_mode == view_mode_tactical_map && map_region != nullptr)
-        return map_region;
-    return player_craft != nullptr ? player_craft->region : nullptr;
-}
-
-const char* region_display_name(const char* name)
-{
-    std::memset(region_name_buffer, 0, sizeof region_name_buffer);
-    if (name == nullptr)
-        return region_name_buffer;
-    // Names come from a data file: a long one is cut to the buffer.
-    std::snprintf(region_name_buffer, sizeof region_name_buffer, "%s", name);
-    const std::size_t length = std::strlen(region_name_buffer);
-    if (length > 0 && (region_name_buffer[length - 1] == 'z' || region_name_buffer[length - 1] == 'Z'))
-        region_name_buffer[length - 1] = '\0';
-    return region_name_buffer;
 }
 
 void format_range(char* out, std::size_t size, const char* label, float distance)

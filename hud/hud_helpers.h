@@ -1,21 +1,12 @@
-// Small pieces every HUD panel shares: the 640 x 480 layout scale, the region the HUD refers to
-// and its display name, the range text and the clip-rectangle helpers.
+// Small pieces every HUD panel shares: the 640 x 480 layout scale, the range text and the
+// clip-rectangle helpers.
 #pragma once
 
 #include <cstddef>
 
-struct region;
-
 // A horizontal or vertical length of the 640 x 480 layout in pixels of the current screen.
 int hud_w(float v);
 int hud_h(float v);
-
-// The region shown on the map in the map view, else the player's craft's region.
-region* hud_region();
-
-// The name without a final 'z' or 'Z'; empty for null. The text lives until the next call.
-const char* region_display_name(const char* name);
-inline constexpr int region_display_name_size = 20;
 
 // The label (may be null) followed by the distance: metres below 1000, thousands with two
 // decimals below 10000, with one above.

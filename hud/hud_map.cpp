@@ -2,20 +2,20 @@
 #include <initializer_list>
 
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "draw/bitmap_cache.h"
-#include "hud/contact_list.h"
 #include "hud/heading_marks.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
 #include "hud/hud_panels.h"
-#include "hud/object_names.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "render/host_services.h"
-#include "world/frame_clock.h"
+#include "world/contact_list.h"
 
 namespace {
 

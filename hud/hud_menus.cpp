@@ -1,6 +1,6 @@
 #include "hud/hud_draw.h"
 
-#include "hud/hud_layout.h"
+#include "draw/hud_layout.h"
 #include "menus/menu_service.h"
 #include "menus/popup_menu.h"
 #include "mission/save_file_globals.h"

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "hud/cockpit_view.h"
 #include "hud/crosshairs.h"
@@ -9,14 +10,13 @@
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
 #include "hud/hud_panels.h"
-#include "hud/item_models.h"
 #include "hud/missile_lock.h"
 #include "hud/missile_status.h"
-#include "menus/command_state.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
-#include "world/frame_clock.h"
+#include "world/command_state.h"
+#include "world/item_models.h"
 #include "world/relations.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include "hud/cockpit_view.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_helpers.h"
-#include "hud/item_models.h"
 #include "hud/missile_status.h"
 #include "hud/view_points.h"
 #include "objects/craft_control.h"
@@ -20,6 +19,7 @@
 #include "ship/comm_messages.h"
 #include "ship/pilot_chatter.h"
 #include "sound/frame_sound.h"
+#include "world/item_models.h"
 #include "world/relations.h"
 
 namespace {

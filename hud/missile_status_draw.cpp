@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/frame_clock.h"
 #include "core/item_defs.h"
 #include "core/object_types.h"
 #include "core/text_table.h"
@@ -9,14 +10,13 @@
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
 #include "hud/hud_panels.h"
-#include "hud/item_models.h"
-#include "hud/missile_status.h"
 #include "hud/mfd_pages.h"
+#include "hud/missile_status.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "ship/gamer.h"
-#include "world/frame_clock.h"
+#include "world/item_models.h"
 
 namespace {
 

@@ -4,26 +4,26 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/frame_clock.h"
+#include "core/object_types.h"
+#include "core/race_names.h"
 #include "core/random.h"
 #include "core/region_table.h"
-#include "core/object_types.h"
 #include "draw/camera_view.h"
 #include "draw/g2d_text.h"
 #include "draw/view_projection.h"
 #include "hud/cockpit_view.h"
-#include "hud/contact_list.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
 #include "hud/hud_input.h"
-#include "hud/object_identification.h"
-#include "hud/object_names.h"
-#include "hud/race_names.h"
 #include "hud/view_points.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_identification.h"
+#include "objects/object_names.h"
 #include "render/host_services.h"
-#include "world/frame_clock.h"
+#include "world/contact_list.h"
 
 int last_marker_colour = 0;
 int map_zoom_level = 4;

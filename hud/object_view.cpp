@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "ai/cargo_manifest.h"
+#include "core/frame_clock.h"
 #include "core/item_defs.h"
 #include "core/object_types.h"
 #include "core/text_table.h"
@@ -14,20 +15,19 @@
 #include "draw/g2d_images.h"
 #include "hud/bar_gauges.h"
 #include "hud/capture_reticle.h"
-#include "hud/contact_list.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
-#include "hud/object_names.h"
 #include "hud/object_view_picture.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "objects/player_target.h"
 #include "objects/type_tables.h"
 #include "render/host_services.h"
 #include "world/anomalies.h"
-#include "world/frame_clock.h"
+#include "world/contact_list.h"
 #include "world/relations.h"
 
 namespace {

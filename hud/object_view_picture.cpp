@@ -10,7 +10,7 @@
 #include "render/gfx.h"
 #include "render/shader_mgr.h"
 #include "scene/object_drawing.h"
-#include "terrain/planet_draw.h"
+#include "scene/planet_draw.h"
 
 namespace {
 

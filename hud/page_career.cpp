@@ -3,16 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/race_names.h"
 #include "core/region_table.h"
 #include "core/text_table.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_helpers.h"
 #include "hud/mfd_pages.h"
-#include "hud/race_names.h"
 #include "hud/rank_names.h"
 #include "mission/campaign.h"
 #include "objects/craft_slots.h"
 #include "ship/gamer.h"
+#include "world/region_names.h"
 
 namespace {
 

@@ -7,21 +7,21 @@
 #include <iterator>
 
 #include "core/asset_manager.h"
+#include "core/frame_clock.h"
 #include "core/random.h"
 #include "core/text_table.h"
 #include "draw/g2d_images.h"
+#include "hud/crew_card.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_helpers.h"
 #include "hud/mfd_pages.h"
-#include "hud/object_names.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
-#include "ship/crew_card.h"
+#include "objects/object_names.h"
 #include "ship/gamer.h"
 #include "ship/person.h"
 #include "ship/ship_systems.h"
-#include "world/frame_clock.h"
 
 namespace {
 

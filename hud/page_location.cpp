@@ -9,7 +9,6 @@
 
 #include "core/region_table.h"
 #include "core/text_table.h"
-#include "hud/clock_texts.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_helpers.h"
 #include "hud/mfd_pages.h"
@@ -23,6 +22,8 @@
 #include "terrain/pte_interface.h"
 #include "terrain/pte_place_texts.h"
 #include "terrain/pte_planet_load.h"
+#include "world/clock_texts.h"
+#include "world/region_names.h"
 
 namespace {
 

@@ -8,12 +8,13 @@
 #include "core/text_table.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_helpers.h"
-#include "hud/item_models.h"
 #include "hud/mfd_pages.h"
-#include "hud/object_names.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
+#include "world/item_models.h"
+#include "world/region_names.h"
 
 namespace {
 

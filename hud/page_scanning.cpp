@@ -3,20 +3,21 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "computers/tacops.h"
+#include "core/frame_clock.h"
 #include "core/text_table.h"
 #include "draw/camera_view.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
 #include "hud/mfd_pages.h"
-#include "hud/object_identification.h"
 #include "hud/object_view.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_identification.h"
 #include "objects/player_target.h"
-#include "world/frame_clock.h"
+#include "world/command_state.h"
+#include "world/tacops_state.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/asset_manager.h"
+#include "core/frame_clock.h"
 #include "core/game_clock_text.h"
 #include "core/random.h"
 #include "core/text_table.h"
@@ -25,7 +26,6 @@
 #include "ship/gamer.h"
 #include "ship/person.h"
 #include "ship/ship_systems.h"
-#include "world/frame_clock.h"
 #include "world/launch_readiness.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/frame_clock.h"
 #include "core/region_table.h"
 #include "core/text_table.h"
 #include "core/vec3d.h"
@@ -13,12 +14,12 @@
 #include "hud/hud_helpers.h"
 #include "hud/mfd_pages.h"
 #include "hud/object_markers.h"
-#include "hud/nav_route.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
-#include "world/frame_clock.h"
+#include "world/nav_route.h"
 #include "world/region_load.h"
+#include "world/region_names.h"
 #include "world/routes.h"
 #include "world/waypoint_sets.h"
 

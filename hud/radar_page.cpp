@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/palette.h"
 #include "core/region_table.h"
 #include "hud/alpha_mask.h"
-#include "hud/contact_list.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
@@ -15,7 +15,6 @@
 #include "hud/hud_panels.h"
 #include "hud/mfd_pages.h"
 #include "hud/object_markers.h"
-#include "hud/object_names.h"
 #include "hud/radar_geometry.h"
 #include "hud/radar_parts.h"
 #include "hud/view_points.h"
@@ -23,10 +22,12 @@
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "render/host_services.h"
 #include "terrain/pte_interface.h"
 #include "terrain/pte_planet_load.h"
-#include "world/frame_clock.h"
+#include "world/command_state.h"
+#include "world/contact_list.h"
 
 namespace {
 

@@ -3,22 +3,23 @@
 #include <cstdint>
 
 #include "core/fixed_math.h"
-#include "hud/contact_list.h"
+#include "core/frame_clock.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
-#include "hud/object_names.h"
 #include "hud/radar_geometry.h"
 #include "hud/radar_parts.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "render/host_services.h"
 #include "terrain/map_zones.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_objects.h"
 #include "terrain/pte_planet_load.h"
-#include "world/frame_clock.h"
+#include "world/command_state.h"
+#include "world/contact_list.h"
 
 namespace {
 

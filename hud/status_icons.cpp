@@ -5,6 +5,7 @@
 
 #include "core/asset_manager.h"
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "draw/g2d_frame.h"
 #include "hud/hud_canvas.h"
 #include "objects/craft_control.h"
@@ -13,7 +14,6 @@
 #include "ship/craft_records.h"
 #include "ship/gamer.h"
 #include "ship/ship_systems.h"
-#include "world/frame_clock.h"
 
 Bitmap* system_icon_sheet = nullptr;
 

@@ -6,9 +6,10 @@
 #include <cstdio>
 
 #include "core/asset_manager.h"
+#include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
-#include "core/fixed_math.h"
 #include "core/text_table.h"
 #include "hud/bar_gauges.h"
 #include "hud/hot_button_boxes.h"
@@ -24,7 +25,7 @@
 #include "ship/gamer.h"
 #include "ship/ship_systems.h"
 #include "world/anomalies.h"
-#include "world/frame_clock.h"
+#include "world/region_names.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cstdio>
 
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/random.h"
 #include "core/region_table.h"
 #include "draw/bitmap_cache.h"
 #include "draw/g2d_frame.h"
-#include "hud/contact_list.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
@@ -21,16 +21,17 @@
 #include "hud/mfd_scope.h"
 #include "hud/missile_lock.h"
 #include "hud/object_markers.h"
-#include "hud/object_names.h"
 #include "hud/object_view_picture.h"
 #include "hud/view_points.h"
 #include "mission/save_file_globals.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "objects/weapon_records.h"
 #include "render/host_services.h"
-#include "world/frame_clock.h"
+#include "world/command_state.h"
+#include "world/contact_list.h"
 #include "world/lead_intercept.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "core/frame_clock.h"
 #include "draw/camera_view.h"
 #include "draw/g2d_batch.h"
 #include "draw/view_projection.h"
@@ -12,7 +13,6 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "render/host_services.h"
-#include "world/frame_clock.h"
 
 namespace {
 

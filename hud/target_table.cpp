@@ -2,17 +2,17 @@
 #include <array>
 #include <cstdio>
 
-#include "hud/contact_list.h"
+#include "core/frame_clock.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
 #include "hud/hud_panels.h"
-#include "hud/object_names.h"
 #include "mission/save_file_globals.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "render/host_services.h"
-#include "world/frame_clock.h"
+#include "world/contact_list.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "core/vec3d.h"
 #include "draw/camera_view.h"
 #include "draw/scene_view.h"
-#include "hud/object_names.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 
 namespace {
 

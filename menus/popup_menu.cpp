@@ -7,11 +7,8 @@
 #include "render/host_services.h"
 
 // TODO(stand-in): popup menus are not built yet: menus are kept as item lists in a small pool
-// and measured with a fixed character width, never drawn, and take no keys. The mouse flight and
-// aim modes are only stored.
+// and measured with a fixed character width, never drawn, and take no keys.
 Menu* open_menus = nullptr;
-uint8_t iod_on = 0;
-uint8_t iod_mode = 0;
 
 namespace {
 

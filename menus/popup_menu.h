@@ -32,10 +32,6 @@ struct Menu {
 // The front of the open popup menu chain, null when none is open.
 extern Menu* open_menus;
 
-// Mouse flight and joystick aim modes.
-extern uint8_t iod_on;
-extern uint8_t iod_mode;
-
 // A new, empty menu of the type; null when none can be had.
 Menu* menu_create(int type);
 // Appends an item (text copied, cut to fit); its index, or -1 when the menu is full.

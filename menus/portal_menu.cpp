@@ -1,6 +1,6 @@
 #include "menus/portal_menu.h"
 
-#include "objects/recorded_calls.h"
+#include "core/recorded_calls.h"
 
 // TODO(stand-in): the portal destination menu is not built yet; opening it is only recorded.
 void portal_menu_open()

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "core/frame_clock.h"
 #include "core/region_table.h"
 #include "core/text_table.h"
 #include "mission/save_file_globals.h"
@@ -12,7 +13,6 @@
 #include "ship/gamer.h"
 #include "world/event_queue.h"
 #include "world/event_sounds.h"
-#include "world/frame_clock.h"
 
 int campaign_state = 0;
 int32_t campaign_step_due = 0;

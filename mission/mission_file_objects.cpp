@@ -12,11 +12,11 @@
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "core/table_codec.h"
-#include "hud/object_names.h"
 #include "mission/mission_file.h"
 #include "mission/script_bytecode.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
+#include "objects/object_names.h"
 
 namespace {
 

@@ -4,23 +4,23 @@
 #include <cstring>
 #include <utility>
 
+#include "core/frame_clock.h"
 #include "draw/camera_view.h"
 #include "draw/scene_view.h"
-#include "menus/commlink_settings.h"
-#include "menus/popup_menu.h"
 #include "mission/campaign.h"
 #include "mission/save_file_staging.h"
 #include "mission/save_primitives.h"
 #include "mission/script_groups.h"
 #include "objects/craft_slots.h"
+#include "objects/flight_modes.h"
 #include "objects/player_views.h"
 #include "objects/scoring.h"
+#include "ship/commlink_settings.h"
 #include "world/wings.h"
 
 int view_toggle = 0;
 uint8_t campaign_skip_enabled = 0;
 int fleet_command_level = 0;
-int32_t time_of_day_offset = 0;
 dynamic* recently_ordered[recent_selection_count] = {};
 dynamic* recently_observed[recent_selection_count] = {};
 dynamic* priority_targets[priority_target_count] = {};

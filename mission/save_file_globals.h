@@ -20,12 +20,11 @@ inline constexpr int recent_selection_count = 10;
 inline constexpr int priority_target_count = 20;
 
 // The view's second toggle; the command menus' campaign skip and fleet command switches; the
-// time-of-day offset; the command menus' selections; the tactical map's options; the weather row
-// forced by the weather keys (and the row before it).
+// command menus' selections; the tactical map's options; the weather row forced by the weather
+// keys (and the row before it). The save also keeps the clock's time_of_day_offset.
 extern int view_toggle;
 extern uint8_t campaign_skip_enabled;
 extern int fleet_command_level;
-extern int32_t time_of_day_offset;
 extern dynamic* recently_ordered[recent_selection_count];
 extern dynamic* recently_observed[recent_selection_count];
 extern dynamic* priority_targets[priority_target_count];

@@ -1,8 +1,9 @@
-// The screen shown while a saved world is rebuilt.
+// How far a saved world is rebuilt, shown by a screen of the interface, which hands it in at
+// start-up.
 #pragma once
 
-// A frame of black with "GAME_RESTORE" and a bar gauge filled to the fraction done (0..1);
-// nothing without a renderer.
+// The screen, called with the fraction done (0..1); null until it is handed in.
+extern void (*save_restore_screen_hook)(float fraction);
+
+// Shows the fraction done on the screen, when there is one.
 void save_restore_progress(float fraction);
-// The screen's drawing, on the HUD's canvas inside an open 2-D frame.
-void save_restore_progress_draw(float fraction);

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "core/diagnostics.h"
-#include "hud/object_names.h"
 #include "mission/campaign.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 
 namespace {
 

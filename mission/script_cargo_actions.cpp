@@ -1,9 +1,9 @@
 // The run's cargo actions: goods added to, taken from, moved between and thrown out of objects'
 // holds through the scratch manifest, and the player's own kit set.
 #include "ai/cargo_manifest.h"
-#include "hud/object_names.h"
 #include "mission/script_run_state.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "ship/gamer.h"
 #include "ship/person.h"
 

@@ -5,13 +5,13 @@
 #include "core/diagnostics.h"
 #include "core/region_table.h"
 #include "core/vec3d.h"
-#include "hud/object_names.h"
 #include "mission/campaign.h"
 #include "mission/script_bytecode.h"
 #include "mission/script_groups.h"
 #include "mission/script_ids.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "ship/gamer.h"
 
 namespace {

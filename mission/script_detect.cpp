@@ -4,7 +4,6 @@
 
 #include "core/class_registry.h"
 #include "core/diagnostics.h"
-#include "hud/object_names.h"
 #include "mission/script_bytecode.h"
 #include "mission/script_dispatch.h"
 #include "mission/script_ids.h"
@@ -13,6 +12,7 @@
 #include "mission/script_run_state.h"
 #include "mission/script_triggers.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "core/diagnostics.h"
 #include "core/region_table.h"
-#include "hud/object_names.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "world/region_load.h"
 
 dynamic* script_detected_object = nullptr;

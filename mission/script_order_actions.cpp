@@ -1,10 +1,10 @@
 // The run's orders and movement: escort, jump, navigate, dock, hyperjump, resupply, tow, the
 // zone orders, return to base, attack, defend, recover, capture and flee.
 #include "core/region_table.h"
-#include "hud/object_names.h"
 #include "mission/script_run_state.h"
 #include "mission/script_strings.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "terrain/map_zones.h"
 #include "terrain/pte_definitions.h"
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/command_switches.h"
+#include "core/frame_clock.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "mission/save_file_globals.h"
@@ -16,7 +17,6 @@
 #include "terrain/pte_planet_load.h"
 #include "world/event_queue.h"
 #include "world/event_sounds.h"
-#include "world/frame_clock.h"
 #include "world/group_members.h"
 #include "world/region_tios.h"
 

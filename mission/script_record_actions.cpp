@@ -7,17 +7,17 @@
 
 #include "core/region_table.h"
 #include "core/text_table.h"
-#include "frontend/medal_names.h"
-#include "hud/object_names.h"
-#include "hud/speaker_names.h"
 #include "mission/script_run_state.h"
 #include "mission/script_start_services.h"
 #include "mission/script_strings.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "ship/comm_messages.h"
 #include "ship/gamer.h"
+#include "ship/medal_names.h"
 #include "ship/reports.h"
 #include "ship/ship_systems.h"
+#include "ship/speaker_names.h"
 
 namespace {
 

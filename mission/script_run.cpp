@@ -5,11 +5,11 @@
 
 #include "core/diagnostics.h"
 #include "core/region_table.h"
-#include "hud/object_names.h"
 #include "mission/script_conditions.h"
 #include "mission/script_ids.h"
 #include "mission/script_run_state.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The run's actions on world settings and the campaign: relations, wing generation, fleet
 // command, the weather, signals now or later, re-arming a detection, and the campaign's steps.
 #include "core/region_table.h"
-#include "hud/clock_texts.h"
-#include "hud/contact_list.h"
 #include "mission/campaign.h"
 #include "mission/save_file_globals.h"
 #include "mission/script_object.h"
 #include "mission/script_run_state.h"
 #include "mission/script_signals.h"
 #include "world/alliance.h"
+#include "world/clock_texts.h"
+#include "world/contact_list.h"
 #include "world/event_queue.h"
 #include "world/wings.h"
 

@@ -5,12 +5,12 @@
 #include "core/diagnostics.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
-#include "hud/object_names.h"
 #include "mission/script_dispatch.h"
 #include "mission/script_groups.h"
 #include "mission/script_ids.h"
 #include "mission/script_run_state.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "world/region_load.h"
 #include "world/relations.h"
 

@@ -11,7 +11,7 @@
 #include "effects/contrails.h"
 #include "effects/effects_manager.h"
 #include "model/model_tag.h"
-#include "scene/frame_drawing.h"
+#include "model/redraw_passes.h"
 
 namespace {
 

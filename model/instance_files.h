@@ -7,9 +7,15 @@
 #include <vector>
 
 #include "core/dv_math.h"
-#include "world/object_groups.h"
+#include "core/vec3d.h"
 
 class dvModel;
+
+// A model instance of an instance file: the model's name and where it stands.
+struct placed_instance {
+    const char* name = nullptr;
+    frame3d frame{};
+};
 
 // One record: "{ model[:extra] rx ry rz px py pz }".
 struct instance_record {

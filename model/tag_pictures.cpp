@@ -5,13 +5,13 @@
 
 #include "core/dv_math.h"
 #include "core/file_layer.h"
+#include "core/frame_clock.h"
 #include "effects/contrails.h"
 #include "model/dv_model.h"
 #include "model/model_tag.h"
 #include "platform/gpu/device_types.h"
 #include "render/engine_log.h"
 #include "render/gfx.h"
-#include "world/frame_clock.h"
 
 namespace gpu = platform::gpu;
 

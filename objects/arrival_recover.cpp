@@ -1,12 +1,12 @@
 // RECOVER: a craft picks up a cargo pod or a person it was sent for.
 #include <cstdint>
 
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "mission/script_triggers.h"
 #include "objects/arrival_steps.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
-#include "world/frame_clock.h"
 
 namespace {
 

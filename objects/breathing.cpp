@@ -5,12 +5,12 @@
 #include "core/command_switches.h"
 #include "core/diagnostics.h"
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "objects/craft_control.h"
 #include "objects/dynamic.h"
 #include "ship/gamer.h"
 #include "ship/person.h"
 #include "sound/frame_sound.h"
-#include "world/frame_clock.h"
 
 namespace {
 

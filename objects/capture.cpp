@@ -1,14 +1,14 @@
 #include <cstdint>
 
+#include "core/frame_clock.h"
 #include "core/object_types.h"
+#include "core/race_names.h"
 #include "core/region_table.h"
 #include "core/text_table.h"
-#include "hud/object_names.h"
-#include "hud/race_names.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "objects/status_text.h"
 #include "ship/comm_messages.h"
-#include "world/frame_clock.h"
 #include "world/probes.h"
 #include "world/region_load.h"
 #include "world/relations.h"

@@ -1,8 +1,8 @@
 #include <cstdint>
 
-#include "hud/contact_list.h"
 #include "model/dv_model.h"
 #include "objects/dynamic.h"
+#include "world/contact_list.h"
 
 namespace {
 

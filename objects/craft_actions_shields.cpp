@@ -3,7 +3,6 @@
 
 #include "core/asset_manager.h"
 #include "core/fixed_math.h"
-#include "hud/contact_list.h"
 #include "objects/craft_actions.h"
 #include "objects/craft_slots.h"
 #include "objects/craft_systems.h"
@@ -12,6 +11,7 @@
 #include "ship/gamer.h"
 #include "ship/ship_systems.h"
 #include "sound/frame_sound.h"
+#include "world/contact_list.h"
 
 namespace {
 

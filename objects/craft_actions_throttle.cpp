@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/random.h"
 #include "objects/craft_actions.h"
@@ -7,7 +8,6 @@
 #include "objects/craft_voices.h"
 #include "objects/dynamic.h"
 #include "ship/gamer.h"
-#include "world/frame_clock.h"
 
 namespace {
 

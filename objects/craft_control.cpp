@@ -1,7 +1,7 @@
 #include "objects/craft_control.h"
 
-#include "hud/contact_list.h"
 #include "objects/craft_slots.h"
+#include "world/contact_list.h"
 
 void craft_point_init(craft_point& point)
 {

@@ -1,16 +1,16 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/frame_clock.h"
 #include "core/vec3d.h"
 #include "draw/scene_view.h"
-#include "objects/craft_power.h"
 #include "objects/craft_control.h"
+#include "objects/craft_power.h"
 #include "objects/craft_systems.h"
 #include "objects/dynamic.h"
 #include "objects/region_update.h"
 #include "ship/gamer.h"
 #include "ship/ship_systems.h"
-#include "world/frame_clock.h"
 
 namespace {
 

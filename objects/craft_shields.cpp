@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "objects/craft_control.h"
 #include "objects/craft_power.h"
 #include "objects/dynamic.h"
 #include "ship/gamer.h"
-#include "world/frame_clock.h"
 
 namespace {
 

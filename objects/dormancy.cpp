@@ -2,13 +2,13 @@
 #include <cstdint>
 
 #include "core/object_types.h"
-#include "hud/contact_list.h"
+#include "mission/script_groups.h"
+#include "mission/script_triggers.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
 #include "objects/object_update_steps.h"
 #include "objects/type_tables.h"
-#include "mission/script_groups.h"
-#include "mission/script_triggers.h"
+#include "world/contact_list.h"
 #include "world/group_members.h"
 
 namespace {

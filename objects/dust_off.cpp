@@ -2,14 +2,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/frame_clock.h"
 #include "core/object_types.h"
-#include "hud/object_names.h"
 #include "objects/craft_control.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
+#include "objects/object_names.h"
 #include "objects/status_text.h"
 #include "ship/comm_messages.h"
-#include "world/frame_clock.h"
 #include "world/waypoint_sets.h"
 
 namespace {

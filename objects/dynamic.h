@@ -573,10 +573,10 @@ struct dynamic : dynamic_motion {
     // Distance between the two hulls (positions less both radii); 0x3fffffff without the other
     // object (world/).
     int distance_between_hulls(const dynamic* other) const;
-    // Whether ship system `system` of the player's vehicle can run at `level` (hud).
+    // Whether ship system `system` of the player's vehicle can run at `level` (power_checks.cpp).
     bool power_available(int system, int level) const;
     // The missile list of the command craft, a fighter or a ground vehicle slot from the weapons
-    // the player record has loaded on it: one entry per weapon slot (hud/missile_load.cpp).
+    // the player record has loaded on it: one entry per weapon slot (missile_load.cpp).
     void build_missile_load();
 
     // Releases everything the object owns and clears those fields (object_lifetime.cpp).
@@ -602,12 +602,14 @@ struct dynamic : dynamic_motion {
     bool is_missile_like() const;
     bool is_simple_mine() const;
     bool is_naval() const;
-    // A planet-like item of a region (hud); the object may use its primary weapon (menus).
+    // A planet-like item of a region (object_items.cpp); the object may use its primary weapon
+    // (craft_readiness.cpp).
     bool is_planet_item() const;
-    // Labels and region items (hud): the object's label in one of four rotating buffers, with or
-    // without the race and caste prefix; a player craft's label by its slot ("FC-2"), null for a
-    // slot without one; the type of the region item it stands for (-1 none), and whether that item
-    // is a natural body (planet-like, debris field, gaseous anomaly) or a gate.
+    // Labels and region items (object_labels.cpp, object_items.cpp): the object's label in one of
+    // four rotating buffers, with or without the race and caste prefix; a player craft's label by
+    // its slot ("FC-2"), null for a slot without one; the type of the region item it stands for
+    // (-1 none), and whether that item is a natural body (planet-like, debris field, gaseous
+    // anomaly) or a gate.
     const char* label_text(bool with_prefix) const;
     const char* craft_label() const;
     int region_item_type() const;
@@ -692,7 +694,7 @@ struct dynamic : dynamic_motion {
     // ends the waypoint list and the avoid-follow path. Returns the target (world/).
     dynamic* set_target(dynamic* new_target);
     dynamic* get_target() const { return target; }
-    // The region item the object stands for, or null (hud).
+    // The region item the object stands for, or null (object_items.cpp).
     ::region_item* region_item() const;
     // The waypoint set the object follows, or null (world).
     ::waypoint_set* waypoint_set();
@@ -704,20 +706,21 @@ struct dynamic : dynamic_motion {
     void break_off();
     // A person plays a gesture or the next step of an action (ai).
     void fp_gesture(int gesture, int flag);
-    // Mean health percent of the craft's systems (hud).
+    // Mean health percent of the craft's systems (craft_health.cpp).
     int systems_health() const;
-    // Weapon slots of the player's vehicles (hud/craft_weapons.cpp): the item in a slot (-1 outside
-    // the vehicle's slots, 9999 empty), that or 9999, the item the lock record selects, emptying
-    // that slot, its kind (4 hardpoint or loadout, 8 launcher, 0 none), and no weapon left.
+    // Weapon slots of the player's vehicles (craft_weapons.cpp): the item in a slot (-1 outside the
+    // vehicle's slots, 9999 empty), that or 9999, the item the lock record selects, emptying that
+    // slot, its kind (4 hardpoint or loadout, 8 launcher, 0 none), and no weapon left.
     int weapon_item(int weapon_slot) const;
     int weapon_item_or_none(int weapon_slot) const;
     int selected_weapon_item(int lock_index) const;
     void clear_weapon_slot(int lock_index);
     int weapon_slot_kind(int lock_index) const;
     bool weapons_empty(bool hardpoints, bool launchers) const;
-    // Health percent of the craft's guns, 0 while it may not fire them (hud).
+    // Health percent of the craft's guns, 0 while it may not fire them (craft_health.cpp).
     int gun_health() const;
-    // The charge the ion disruptor array needs when it is powered and charged, else 0 (hud).
+    // The charge the ion disruptor array needs when it is powered and charged, else 0
+    // (power_checks.cpp).
     int iod_charge_cost() const;
 
     // The object's own route list, the avoid-follow path and the area-order legs
@@ -947,7 +950,7 @@ struct dynamic : dynamic_motion {
     // null without a route (world/routes.cpp).
     dynamic* route_next_gate(::region* from, ::region* to);
     // The player's vehicle has its gun fitted; the command craft has a cloak and can use it
-    // (menus/).
+    // (craft_readiness.cpp).
     bool has_gun() const;
     bool has_cloak() const;
     bool cloak_ready() const;
@@ -1051,7 +1054,7 @@ struct dynamic : dynamic_motion {
     void fp_step_animation(int previous_ms);
     // Services the update and the region pass call: avoidance steering and the keep-alive of the
     // groups of referred objects (world); the think steps, a person's fire and the player's
-    // contacts (ai); the player's missile weapons (menus); the weapon release of the player's
+    // contacts (ai); the player's missile weapons (missile_readiness.cpp); the weapon release of the player's
     // vehicles, kind 1 guns, 3 turrets, 4 missile (weapon_release.cpp).
     void avoidance_step();
     void renew_group_keepalive();
@@ -1061,7 +1064,7 @@ struct dynamic : dynamic_motion {
     void update_contacts();
     bool is_towable() const;
     bool has_missile_system() const;
-    // The vehicle carries mine launchers; the player aims a naval craft's gun (menus).
+    // The vehicle carries mine launchers; the player aims a naval craft's gun (missile_readiness.cpp).
     bool has_mine_system() const;
     bool naval_view_active() const;
     dynamic* fire_weapon(int kind);
@@ -1081,7 +1084,7 @@ struct dynamic : dynamic_motion {
     void reactor_stop();
     void arm_weapons();
     void disarm_weapons();
-    // The command craft's ion disruptor can fire (menus/).
+    // The command craft's ion disruptor can fire (iod_readiness.cpp).
     bool iod_ready() const;
 
     // The tactical state machine of craft and vehicles (tactical.cpp and the tactical_* files):
@@ -1135,8 +1138,8 @@ struct dynamic : dynamic_motion {
     void fp_walk_toward(dynamic* goal, float dt);
     void fp_turn_toward_goal(float dt);
     dynamic* fp_pick_aim();
-    // The region the object's region item leads to, or null (hud); the planet item a fleet craft
-    // belongs to (world).
+    // The region the object's region item leads to, or null (world/item_links.cpp); the planet
+    // item a fleet craft belongs to (world).
     ::region* item_link_region() const;
     void set_planet_item(::region_item* item);
 };

@@ -1,16 +1,16 @@
 // A landed escape pod: the message, the player stepping out, and the pilots put on the ground.
 #include "ai/craft_exit.h"
 #include "core/region_table.h"
-#include "hud/crew_models.h"
-#include "hud/item_links.h"
-#include "hud/object_names.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "objects/status_text.h"
 #include "ship/comm_messages.h"
 #include "ship/crew_classes.h"
+#include "ship/crew_models.h"
 #include "ship/gamer.h"
 #include "ship/person.h"
+#include "world/item_links.h"
 #include "world/region_load.h"
 
 namespace {

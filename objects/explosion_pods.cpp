@@ -4,19 +4,19 @@
 #include <new>
 
 #include "core/diagnostics.h"
+#include "core/frame_clock.h"
 #include "core/item_defs.h"
 #include "core/object_types.h"
 #include "core/random.h"
 #include "core/region_table.h"
 #include "core/text_table.h"
 #include "draw/scene_view.h"
-#include "hud/object_names.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/explosion.h"
+#include "objects/object_names.h"
 #include "ship/gamer.h"
 #include "ship/pilot_chatter.h"
-#include "world/frame_clock.h"
 #include "world/object_groups.h"
 #include "world/transitions.h"
 

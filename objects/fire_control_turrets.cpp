@@ -1,16 +1,16 @@
 // Turrets and missile tubes: each picks a target of its own among the object's contacts, keeps it
 // while it can engage it and fires when it bears; and the ageing of the muzzle flashes.
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
-#include "menus/weapon_arrays.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/fire_control.h"
 #include "objects/launch_kinds.h"
 #include "objects/type_tables.h"
+#include "ship/weapon_arrays.h"
 #include "sound/object_sounds.h"
-#include "world/frame_clock.h"
 #include "world/relations.h"
 
 namespace {

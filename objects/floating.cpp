@@ -3,12 +3,12 @@
 
 #include "core/diagnostics.h"
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
 #include "objects/motion_step.h"
 #include "terrain/ground_probe.h"
-#include "world/frame_clock.h"
 
 namespace {
 

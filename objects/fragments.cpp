@@ -15,12 +15,12 @@
 #include "effects/effects_manager.h"
 #include "effects/model_effects.h"
 #include "effects/particle_system_trails.h"
-#include "hud/object_names.h"
 #include "model/dv_model.h"
+#include "model/redraw_passes.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
+#include "objects/object_names.h"
 #include "objects/type_tables.h"
-#include "scene/frame_drawing.h"
 #include "world/random_directions.h"
 
 int frag_types[frag_type_count] = {};

@@ -4,18 +4,18 @@
 
 #include "core/diagnostics.h"
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
-#include "hud/object_names.h"
 #include "mission/script_triggers.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
 #include "objects/motion_step.h"
+#include "objects/object_names.h"
 #include "sound/frame_sound.h"
 #include "terrain/ground_probe.h"
 #include "world/collision.h"
-#include "world/frame_clock.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "core/object_types.h"
 #include "core/random.h"
 #include "core/region_table.h"
-#include "hud/object_names.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
+#include "objects/object_names.h"
 #include "terrain/ground_probe.h"
 
 float nearest_contact_distance = 0.0f;

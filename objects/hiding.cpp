@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "core/diagnostics.h"
-#include "hud/object_names.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "world/object_removal.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include "draw/camera_view.h"
 #include "draw/scene_view.h"
 #include "effects/effects_manager.h"
-#include "menus/command_state.h"
 #include "model/dv_model.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
 #include "sound/frame_sound.h"
 #include "world/anomalies.h"
+#include "world/command_state.h"
 
 namespace {
 

@@ -5,17 +5,17 @@
 
 #include "core/diagnostics.h"
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/region_table.h"
 #include "core/vec3d.h"
-#include "hud/contact_list.h"
-#include "hud/object_identification.h"
 #include "objects/craft_control.h"
 #include "objects/craft_power.h"
 #include "objects/dynamic.h"
+#include "objects/object_identification.h"
 #include "ship/craft_crew.h"
 #include "ship/gamer.h"
 #include "ship/person.h"
-#include "world/frame_clock.h"
+#include "world/contact_list.h"
 #include "world/relations.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "core/diagnostics.h"
 #include "core/object_types.h"
 #include "core/random.h"
-#include "hud/object_names.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 
 namespace {
 

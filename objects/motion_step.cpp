@@ -4,17 +4,17 @@
 #include <cstdio>
 
 #include "core/diagnostics.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
-#include "hud/object_names.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
+#include "objects/object_names.h"
 #include "terrain/ground_probe.h"
 #include "world/anomalies.h"
 #include "world/collision.h"
-#include "world/frame_clock.h"
 #include "world/transitions.h"
 #include "world/world_tick.h"
 

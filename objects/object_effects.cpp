@@ -13,11 +13,11 @@
 #include "draw/camera_view.h"
 #include "effects/effects_manager.h"
 #include "effects/model_effects.h"
-#include "menus/command_state.h"
 #include "model/dv_model.h"
+#include "model/redraw_passes.h"
 #include "objects/dynamic.h"
 #include "objects/type_tables.h"
-#include "scene/frame_drawing.h"
+#include "world/command_state.h"
 
 Bitmap* damage_texture_nodes[damage_texture_count] = {};
 

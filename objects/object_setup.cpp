@@ -8,13 +8,13 @@
 
 #include "core/class_registry.h"
 #include "core/diagnostics.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/random.h"
-#include "hud/contact_list.h"
 #include "model/dv_model.h"
 #include "objects/dynamic.h"
 #include "objects/model_tags.h"
-#include "world/frame_clock.h"
+#include "world/contact_list.h"
 #include "world/object_groups.h"
 #include "world/relations.h"
 

@@ -1,3 +1,4 @@
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/random.h"
 #include "core/text_table.h"
@@ -8,7 +9,6 @@
 #include "ship/comm_messages.h"
 #include "ship/gamer.h"
 #include "ship/person.h"
-#include "world/frame_clock.h"
 
 namespace {
 

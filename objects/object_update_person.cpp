@@ -5,10 +5,10 @@
 #include "ai/on_foot_actions.h"
 #include "core/command_switches.h"
 #include "core/diagnostics.h"
+#include "core/frame_clock.h"
 #include "core/region_table.h"
 #include "objects/dynamic.h"
 #include "objects/object_update_steps.h"
-#include "world/frame_clock.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include <cstdint>
 
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/random.h"
-#include "hud/contact_list.h"
 #include "objects/dynamic.h"
 #include "objects/object_update_steps.h"
-#include "world/frame_clock.h"
+#include "world/contact_list.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include "core/object_types.h"
 #include "core/random.h"
-#include "menus/weapon_arrays.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/object_update_steps.h"
+#include "ship/weapon_arrays.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "computers/tacops.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "core/vec3d.h"
@@ -17,9 +17,9 @@
 #include "terrain/ground_probe.h"
 #include "terrain/planet_damage.h"
 #include "terrain/pte_planet_load.h"
-#include "world/frame_clock.h"
 #include "world/group_members.h"
 #include "world/region_tios.h"
+#include "world/tacops_state.h"
 
 namespace {
 

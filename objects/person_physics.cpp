@@ -4,19 +4,19 @@
 
 #include "ai/item_manager.h"
 #include "core/diagnostics.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
-#include "hud/object_names.h"
 #include "objects/breathing.h"
 #include "objects/craft_control.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
 #include "objects/motion_step.h"
+#include "objects/object_names.h"
 #include "sound/frame_sound.h"
 #include "terrain/ground_probe.h"
 #include "world/collision.h"
-#include "world/frame_clock.h"
 #include "world/world_tick.h"
 
 namespace {

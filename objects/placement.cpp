@@ -2,10 +2,10 @@
 
 #include "core/diagnostics.h"
 #include "core/random.h"
-#include "hud/contact_list.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
 #include "objects/object_frames.h"
+#include "world/contact_list.h"
 #include "world/waypoint_sets.h"
 
 namespace {

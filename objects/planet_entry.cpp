@@ -6,10 +6,10 @@
 #include "core/object_types.h"
 #include "core/random.h"
 #include "core/region_table.h"
-#include "hud/object_names.h"
 #include "objects/craft_control.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
+#include "objects/object_names.h"
 #include "world/transit_craft.h"
 #include "world/waypoint_sets.h"
 

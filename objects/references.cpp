@@ -1,4 +1,3 @@
-#include "computers/tacops_objects.h"
 #include "core/diagnostics.h"
 #include "core/object_types.h"
 #include "core/random.h"
@@ -9,6 +8,7 @@
 #include "objects/model_tags.h"
 #include "objects/player_target.h"
 #include "ship/atv_records.h"
+#include "world/tacops_objects.h"
 
 dynamic* player_target = nullptr;
 

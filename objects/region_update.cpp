@@ -8,15 +8,15 @@
 #include "core/region_table.h"
 #include "core/text_table.h"
 #include "draw/scene_view.h"
-#include "hud/contact_list.h"
-#include "hud/object_names.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
+#include "objects/object_names.h"
 #include "ship/comm_messages.h"
 #include "world/attachments.h"
 #include "world/collision_pass.h"
+#include "world/contact_list.h"
 
 uint8_t fire_gun_request = 0;
 uint8_t fire_missile_request = 0;

@@ -2,11 +2,11 @@
 
 #include "core/diagnostics.h"
 #include "core/region_table.h"
-#include "hud/object_names.h"
 #include "mission/script_triggers.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/explosion.h"
+#include "objects/object_names.h"
 #include "ship/atv_records.h"
 #include "ship/gamer.h"
 #include "ship/team_record.h"

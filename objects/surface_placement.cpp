@@ -7,6 +7,7 @@
 #include "objects/dynamic.h"
 #include "terrain/ground_probe.h"
 #include "world/collision.h"
+#include "world/ground_objects.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "computers/tacops.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "mission/script_ids.h"
@@ -14,6 +13,7 @@
 #include "objects/tactical_states.h"
 #include "terrain/ground_probe.h"
 #include "world/craft_transit.h"
+#include "world/tacops_state.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // DEPLOY TEAM: a landed shuttle or ground vehicle lets its people out, one every half second.
 #include <algorithm>
 
-#include "hud/crew_models.h"
-#include "hud/item_links.h"
 #include "objects/dynamic.h"
+#include "ship/crew_models.h"
 #include "ship/gamer.h"
 #include "ship/person.h"
+#include "world/item_links.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "core/fixed_math.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
-#include "hud/terrain_warning.h"
 #include "mission/script_groups.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
+#include "objects/terrain_warning.h"
 #include "objects/turn_rates.h"
 #include "terrain/ground_probe.h"
 

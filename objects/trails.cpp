@@ -1,11 +1,11 @@
 #include <cstdint>
 
-#include "menus/command_state.h"
 #include "model/dv_model.h"
 #include "model/model_trails.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/type_tables.h"
+#include "world/command_state.h"
 #include "world/world_tick.h"
 
 namespace {

@@ -1,17 +1,17 @@
 // BEAM UP and BEAM DOWN: the transporter shimmer ends and the object leaves or arrives.
 #include "objects/transporter_states.h"
 
-#include "computers/tacops.h"
 #include "core/text_table.h"
-#include "hud/object_names.h"
-#include "menus/command_state.h"
 #include "model/dv_model.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "objects/status_text.h"
 #include "ship/gamer.h"
+#include "world/command_state.h"
 #include "world/probes.h"
 #include "world/region_load.h"
+#include "world/tacops_state.h"
 
 namespace {
 

@@ -2,17 +2,17 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "computers/craft_call_signs.h"
+#include "core/frame_clock.h"
 #include "core/region_table.h"
 #include "core/text_table.h"
-#include "hud/crew_slots.h"
+#include "objects/craft_call_signs.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "ship/comm_messages.h"
+#include "ship/crew_slots.h"
 #include "ship/gamer.h"
 #include "ship/person.h"
 #include "ship/pilot_chatter.h"
-#include "world/frame_clock.h"
 #include "world/waypoint_sets.h"
 
 namespace {

@@ -2,12 +2,12 @@
 #include <cstdint>
 
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "objects/craft_control.h"
 #include "objects/craft_power.h"
 #include "objects/dynamic.h"
 #include "ship/gamer.h"
-#include "world/frame_clock.h"
 
 namespace {
 

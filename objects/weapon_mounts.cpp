@@ -5,11 +5,11 @@
 #include <iterator>
 #include <numbers>
 
+#include "core/frame_clock.h"
 #include "core/vec3d.h"
 #include "model/dv_model.h"
 #include "objects/dynamic.h"
 #include "objects/model_tags.h"
-#include "world/frame_clock.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <cstdint>
 
 #include "core/object_types.h"
-#include "hud/item_models.h"
-#include "hud/weapon_selection.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/craft_voices.h"
 #include "objects/dynamic.h"
 #include "objects/launch_kinds.h"
+#include "objects/weapon_selection.h"
 #include "sound/frame_sound.h"
+#include "world/item_models.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "effects/effects_manager.h"
 #include "effects/model_effects.h"
 #include "model/dv_model.h"
+#include "model/redraw_passes.h"
 #include "objects/dynamic.h"
 #include "objects/type_tables.h"
-#include "scene/frame_drawing.h"
 #include "sound/frame_sound.h"
 
 namespace {

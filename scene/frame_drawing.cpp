@@ -1,17 +1,18 @@
 #include "scene/frame_drawing.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <iterator>
 
 #include "computers/map_palette.h"
+#include "computers/perscan.h"
 #include "core/diagnostics.h"
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/palette.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "draw/frame_conversions.h"
 #include "draw/g2d_frame.h"
+#include "draw/hud_layout.h"
 #include "draw/scene_view.h"
 #include "effects/effects_manager.h"
 #include "effects/particle_system_list.h"
@@ -19,8 +20,6 @@
 #include "hud/cockpit_zoom.h"
 #include "hud/hud_draw.h"
 #include "hud/hud_helpers.h"
-#include "hud/hud_layout.h"
-#include "menus/command_state.h"
 #include "menus/menu_hints.h"
 #include "mission/save_file_globals.h"
 #include "objects/craft_slots.h"
@@ -37,12 +36,10 @@
 #include "scene/sky_box.h"
 #include "scene/starfield.h"
 #include "scene/view_camera.h"
-#include "ship/perscan.h"
 #include "terrain/pte_climate.h"
 #include "terrain/pte_terrain.h"
-#include "world/frame_clock.h"
+#include "world/command_state.h"
 
-uint8_t redraw_pass_flags[redraw_pass_count] = {1, 1, 1, 1, 1};
 int viewport_half[4] = {};
 
 namespace {
@@ -195,11 +192,6 @@ void draw_overlays(region& r)
 }
 
 }  // namespace
-
-void raise_redraw_passes()
-{
-    std::fill(std::begin(redraw_pass_flags), std::end(redraw_pass_flags), uint8_t{1});
-}
 
 region* frame_region()
 {

@@ -10,7 +10,7 @@
 #include "mission/save_file_format.h"
 #include "platform/sys/timer.h"
 #include "render/host_services.h"
-#include "terrain/planet_draw.h"
+#include "scene/planet_draw.h"
 #include "world/collision_stats.h"
 
 int fps_frame_count = 0;

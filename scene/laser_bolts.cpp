@@ -12,10 +12,10 @@
 #include "effects/effect_params.h"
 #include "effects/effects_manager.h"
 #include "objects/dynamic.h"
+#include "objects/muzzle_flash_types.h"
 #include "platform/gpu/device_types.h"
 #include "render/gfx_d3d.h"
 #include "render/shader_program.h"
-#include "scene/muzzle_flash_types.h"
 #include "scene/muzzle_flashes.h"
 #include "scene/scene_space.h"
 

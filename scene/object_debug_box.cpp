@@ -7,10 +7,10 @@
 #include "core/vec3d.h"
 #include "draw/camera_view.h"
 #include "draw/g2d_images.h"
-#include "menus/menu_selection.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "world/menu_selection.h"
 #include "world/object_groups.h"
 
 namespace {

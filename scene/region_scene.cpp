@@ -8,13 +8,14 @@
 #include "draw/g2d_frame.h"
 #include "draw/scene_setup.h"
 #include "draw/view_projection.h"
-#include "hud/object_items.h"
 #include "objects/dynamic.h"
+#include "objects/object_items.h"
 #include "platform/gpu/device_types.h"
 #include "render/gfx.h"
 #include "render/shader_mgr.h"
 #include "scene/body_lights.h"
 #include "scene/object_drawing.h"
+#include "scene/planet_draw.h"
 #include "scene/region_effects.h"
 #include "scene/region_light.h"
 #include "scene/scene_depth.h"
@@ -22,7 +23,6 @@
 #include "scene/surface_scene.h"
 #include "scene/weather.h"
 #include "sound/weather_sounds.h"
-#include "terrain/planet_draw.h"
 
 namespace gpu = platform::gpu;
 

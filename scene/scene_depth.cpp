@@ -11,13 +11,13 @@
 #include "draw/frame_conversions.h"
 #include "draw/scene_view.h"
 #include "draw/view_projection.h"
-#include "menus/command_state.h"
 #include "model/dv_model.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "scene/planet_draw.h"
 #include "scene/scene_space.h"
-#include "terrain/planet_draw.h"
+#include "world/command_state.h"
 
 float body_depth_near = 0.0f;
 float body_depth_far = 0.0f;

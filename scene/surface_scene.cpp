@@ -33,6 +33,7 @@
 #include "terrain/terrain_window.h"
 #include "terrain/trees.h"
 #include "terrain/water.h"
+#include "world/surface_objects.h"
 
 namespace gpu = platform::gpu;
 
@@ -42,7 +43,7 @@ namespace {
 
 int update_terrain_camera(region* r, const frame3d& camera)
 {
-    return pte_update_camera(r, camera, 0, 1);
+    return pte_update_camera(r, camera, 0, pte_place_surface_objects);
 }
 
 void update_terrain_window()

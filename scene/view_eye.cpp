@@ -6,13 +6,13 @@
 #include "core/dv_math.h"
 #include "core/object_types.h"
 #include "draw/camera_view.h"
-#include "hud/crew_models.h"
 #include "model/dv_model.h"
 #include "objects/craft_control.h"
 #include "objects/dynamic.h"
 #include "objects/object_frames.h"
 #include "objects/weapon_records.h"
 #include "scene/scene_switches.h"
+#include "ship/crew_models.h"
 
 namespace {
 

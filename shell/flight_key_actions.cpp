@@ -1,21 +1,22 @@
 #include "shell/flight_key_actions.h"
 
 #include "core/command_switches.h"
-#include "core/object_types.h"
 #include "core/diagnostics.h"
+#include "core/object_types.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "draw/scene_view.h"
-#include "hud/contact_list.h"
-#include "hud/radar_selection.h"
-#include "hud/target_picks.h"
-#include "menus/recent_objects.h"
-#include "model/dv_model.h"
 #include "mission/save_file_globals.h"
+#include "model/dv_model.h"
 #include "objects/craft_actions.h"
 #include "objects/craft_slots.h"
 #include "objects/craft_voices.h"
 #include "objects/player_target.h"
+#include "objects/radar_selection.h"
+#include "objects/target_picks.h"
+#include "objects/view_selection.h"
+#include "world/contact_list.h"
+#include "world/recent_objects.h"
 
 uint8_t missile_key_held = 0;
 uint8_t gamepad_target_mode = 0;

@@ -1,7 +1,7 @@
 #include "core/region_table.h"
-#include "hud/radar_selection.h"
 #include "objects/craft_slots.h"
 #include "objects/player_target.h"
+#include "objects/radar_selection.h"
 #include "shell/flight_key_actions.h"
 #include "shell/flight_key_rows.h"
 #include "world/waypoint_sets.h"

@@ -1,16 +1,17 @@
 #include "core/text_table.h"
 #include "draw/camera_view.h"
-#include "hud/target_picks.h"
 #include "objects/craft_slots.h"
 #include "objects/craft_voices.h"
 #include "objects/region_update.h"
-#include "ship/craft_crew.h"
-#include "ship/gamer.h"
+#include "objects/target_picks.h"
+#include "objects/view_selection.h"
 #include "shell/comm_prompts.h"
 #include "shell/flight_key_actions.h"
 #include "shell/flight_key_rows.h"
 #include "shell/key_input.h"
 #include "shell/keyboard_overlays.h"
+#include "ship/craft_crew.h"
+#include "ship/gamer.h"
 
 namespace {
 

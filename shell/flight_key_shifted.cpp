@@ -1,12 +1,12 @@
-#include "hud/contact_list.h"
-#include "hud/nav_route.h"
-#include "hud/radar_selection.h"
 #include "objects/craft_actions.h"
 #include "objects/craft_slots.h"
 #include "objects/player_target.h"
+#include "objects/radar_selection.h"
 #include "scene/picture_viewer.h"
 #include "scene/scene_switches.h"
 #include "shell/flight_key_rows.h"
+#include "world/contact_list.h"
+#include "world/nav_route.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
+#include "core/frame_clock.h"
 #include "core/text_table.h"
 #include "draw/camera_view.h"
-#include "hud/target_picks.h"
 #include "objects/craft_slots.h"
+#include "objects/target_picks.h"
+#include "objects/view_selection.h"
 #include "shell/flight_key_actions.h"
 #include "shell/flight_key_rows.h"
-#include "world/frame_clock.h"
 #include "world/waypoint_sets.h"
 
 namespace {

@@ -3,20 +3,20 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "computers/perscan.h"
 #include "computers/tacops_keys.h"
 #include "core/config_mgr.h"
 #include "core/input_devices.h"
 #include "core/text_table.h"
 #include "draw/camera_view.h"
-#include "hud/radar_selection.h"
-#include "hud/target_picks.h"
-#include "menus/command_state.h"
 #include "menus/popup_menu.h"
 #include "objects/craft_slots.h"
+#include "objects/flight_modes.h"
+#include "objects/radar_selection.h"
 #include "objects/region_update.h"
+#include "objects/target_picks.h"
+#include "objects/view_selection.h"
 #include "scene/picture_viewer.h"
-#include "ship/comm_messages.h"
-#include "ship/perscan.h"
 #include "shell/controller_input.h"
 #include "shell/flight_key_actions.h"
 #include "shell/flight_key_rows.h"
@@ -24,6 +24,8 @@
 #include "shell/key_input.h"
 #include "shell/keyboard_overlays.h"
 #include "shell/window_proc.h"
+#include "ship/comm_messages.h"
+#include "world/command_state.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <cstdint>
 #include <iterator>
 
-#include "hud/radar_selection.h"
 #include "objects/craft_control.h"
 #include "objects/dynamic.h"
+#include "objects/radar_selection.h"
 #include "shell/flight_key_actions.h"
 #include "shell/flight_key_rows.h"
 #include "shell/fp_key_rows.h"

@@ -2,10 +2,11 @@
 
 #include "ai/fp_services.h"
 #include "ai/on_foot_actions.h"
+#include "computers/perscan.h"
 #include "computers/tacops_keys.h"
 #include "core/config_mgr.h"
+#include "core/frame_clock.h"
 #include "draw/camera_view.h"
-#include "menus/command_state.h"
 #include "menus/popup_menu.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
@@ -17,8 +18,7 @@
 #include "shell/key_input.h"
 #include "shell/keyboard_overlays.h"
 #include "shell/window_proc.h"
-#include "ship/perscan.h"
-#include "world/frame_clock.h"
+#include "world/command_state.h"
 
 int fp_key_lockout_ms = 0;
 int mouse_wheel_delta = 0;

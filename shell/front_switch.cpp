@@ -17,13 +17,12 @@
 #include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "draw/g2d_frame.h"
+#include "draw/hud_layout.h"
 #include "draw/texture_tree.h"
 #include "frontend/screen_dispatch.h"
-#include "frontend/screens.h"
 #include "frontend/ui_dropdown.h"
-#include "hud/clock_texts.h"
-#include "hud/hud_layout.h"
 #include "mission/loadsave.h"
+#include "objects/craft_loop_sounds.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/launch_kinds.h"
@@ -31,8 +30,6 @@
 #include "render/gfx.h"
 #include "render/gfx_d3d.h"
 #include "render/host_services.h"
-#include "ship/gamer.h"
-#include "ship/profile_file.h"
 #include "shell/controller_input.h"
 #include "shell/elapse_tick.h"
 #include "shell/entry.h"
@@ -41,13 +38,15 @@
 #include "shell/key_input.h"
 #include "shell/window_proc.h"
 #include "shell/window_size.h"
+#include "ship/gamer.h"
+#include "ship/profile_file.h"
+#include "ship/screens.h"
 #include "sound/frame_sound.h"
 #include "sound/game_sound.h"
 #include "terrain/terrain_frame.h"
+#include "world/clock_texts.h"
 #include "world/probes.h"
 #include "world/route_plot.h"
-
-int loaded_profile_slot = -1;
 
 namespace {
 

@@ -1,8 +1,5 @@
-// The switch between the game and the front end, and the profile slot in use.
+// The switch between the game and the front end.
 #pragma once
-
-// The profile slot loaded now, -1 when none.
-extern int loaded_profile_slot;
 
 // Saves the running profile (after one twelve-second tick when run_tick is set) and the
 // configuration; nothing in instant action. False when the profile could not be written.

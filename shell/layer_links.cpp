@@ -5,10 +5,13 @@
 #include "core/diagnostics.h"
 #include "effects/effects_manager.h"
 #include "effects/particle_system_list.h"
+#include "frontend/restore_screen.h"
 #include "frontend/ui_host.h"
 #include "hud/hud_input.h"
+#include "mission/save_restore_progress.h"
 #include "model/model_file.h"
 #include "model/skin_effect.h"
+#include "objects/sound_source_links.h"
 #include "platform/sys/timer.h"
 #include "render/host_services.h"
 #include "render/shader_mgr.h"
@@ -78,6 +81,8 @@ void link_lower_layers()
     fatal_shutdown = fatal_game_shutdown;
     hud_key_held = key_down;
     picture_viewer_read_key = read_command_key;
+    save_restore_screen_hook = save_restore_screen;
+    link_sound_sources();
     host_services = {
         .pump_messages = pump_messages,
         .present_frame = present_frame,

@@ -11,9 +11,8 @@
 #include "draw/g2d_frame.h"
 #include "draw/g2d_shapes.h"
 #include "draw/g2d_text.h"
+#include "draw/hud_layout.h"
 #include "draw/texture_tree.h"
-#include "frontend/screens.h"
-#include "hud/hud_layout.h"
 #include "platform/gpu/device.h"
 #include "platform/window/process.h"
 #include "render/gfx.h"
@@ -25,6 +24,7 @@
 #include "shell/window_size.h"
 #include "ship/gamer.h"
 #include "ship/player_frame.h"
+#include "ship/screens.h"
 #include "sound/frame_sound.h"
 
 const HotSpotLayout hot_spots_4x3 = {640, 480,

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/new_profile_rules.h"  // new_game_is_roam, set by the menu
+#include "ship/new_profile_rules.h"  // new_game_is_roam, set by the menu
 
 // Results of the menu.
 inline constexpr int menu_quit = 1;

@@ -2,17 +2,17 @@
 
 #include "core/config_mgr.h"
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/input_devices.h"
 #include "core/object_types.h"
 #include "draw/camera_view.h"
-#include "menus/popup_menu.h"
 #include "objects/craft_control.h"
 #include "objects/dynamic.h"
+#include "objects/flight_modes.h"
 #include "shell/controller_input.h"
 #include "shell/flight_key_actions.h"
 #include "shell/key_input.h"
 #include "shell/manual_control_steps.h"
-#include "world/frame_clock.h"
 #include "world/region_hazards.h"
 
 namespace {

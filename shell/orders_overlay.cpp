@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "core/diagnostics.h"
-#include "hud/object_names.h"
-#include "hud/radar_selection.h"
 #include "menus/popup_menu.h"
 #include "objects/craft_slots.h"
+#include "objects/object_names.h"
+#include "objects/radar_selection.h"
 #include "render/host_services.h"
 #include "shell/flight_key_actions.h"
 #include "shell/keyboard_overlays.h"

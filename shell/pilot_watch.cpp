@@ -1,12 +1,12 @@
 #include <cstdio>
 
 #include "core/text_table.h"
-#include "hud/object_names.h"
 #include "objects/craft_slots.h"
+#include "objects/object_names.h"
+#include "shell/elapse_tick.h"
 #include "ship/comm_messages.h"
 #include "ship/gamer.h"
 #include "ship/person.h"
-#include "shell/elapse_tick.h"
 
 namespace {
 

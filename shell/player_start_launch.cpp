@@ -1,9 +1,12 @@
+#include "objects/view_selection.h"
 #include "shell/player_start.h"
+#include "world/ground_objects.h"
 
 #include <cstdint>
 #include <cstdio>
 
 #include "core/diagnostics.h"
+#include "core/frame_clock.h"
 #include "core/random.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
@@ -17,7 +20,6 @@
 #include "ship/ship_systems.h"
 #include "terrain/ground_probe.h"
 #include "world/collision.h"
-#include "world/frame_clock.h"
 #include "world/world_tick.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <algorithm>
 
+#include "core/frame_clock.h"
 #include "objects/craft_slots.h"
 #include "objects/craft_voices.h"
-#include "ship/gamer.h"
 #include "shell/elapse_tick.h"
+#include "ship/gamer.h"
 #include "sound/frame_sound.h"
-#include "world/frame_clock.h"
 
 namespace {
 

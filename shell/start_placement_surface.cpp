@@ -8,6 +8,7 @@
 
 #include "core/diagnostics.h"
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/launch_bases.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
@@ -23,7 +24,6 @@
 #include "terrain/pte_planet_load.h"
 #include "terrain/pte_terrain.h"
 #include "terrain/start_services.h"
-#include "world/frame_clock.h"
 #include "world/relations.h"
 
 namespace {

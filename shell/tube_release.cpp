@@ -1,6 +1,5 @@
 #include <cstdint>
 
-#include "hud/item_models.h"
 #include "objects/craft_slots.h"
 #include "objects/craft_voices.h"
 #include "objects/dynamic.h"
@@ -8,6 +7,7 @@
 #include "objects/weapon_release.h"
 #include "shell/elapse_tick.h"
 #include "sound/object_sounds.h"
+#include "world/item_models.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
+#include "ai/on_foot_actions.h"
+#include "computers/perscan.h"
 #include "core/diagnostics.h"
 #include "core/region_table.h"
 #include "core/text_table.h"
 #include "draw/camera_view.h"
 #include "draw/scene_view.h"
-#include "hud/nav_route.h"
-#include "ai/on_foot_actions.h"
 #include "mission/loadsave.h"
 #include "mission/mission_file_campaign.h"
 #include "mission/mission_file_debris.h"
@@ -23,12 +23,12 @@
 #include "shell/world_restart_steps.h"
 #include "ship/comm_messages.h"
 #include "ship/gamer.h"
-#include "ship/perscan.h"
 #include "ship/visitors.h"
 #include "terrain/pte_interface.h"
 #include "terrain/start_services.h"
 #include "world/alliance.h"
 #include "world/event_queue.h"
+#include "world/nav_route.h"
 #include "world/object_groups.h"
 #include "world/region_load.h"
 

@@ -5,14 +5,14 @@
 #include <string_view>
 
 #include "core/diagnostics.h"
-#include "hud/speaker_names.h"
-#include "menus/commlink_settings.h"
+#include "core/recorded_calls.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
+#include "ship/commlink_settings.h"
 #include "ship/craft_records.h"
 #include "ship/gamer.h"
 #include "ship/person.h"
+#include "ship/speaker_names.h"
 
 std::array<comm_node*, comm_channel_count> comm_channels{};
 std::array<std::string, comm_log_line_count> comm_log_lines;

@@ -2,6 +2,7 @@
 // down and hands over to the next; on the flight screen the texts and portraits are drawn.
 #include <cstdint>
 
+#include "core/frame_clock.h"
 #include "core/text_table.h"
 #include "draw/bitmap_cache.h"
 #include "draw/camera_view.h"
@@ -9,15 +10,14 @@
 #include "draw/g2d_shapes.h"
 #include "draw/g2d_text.h"
 #include "draw/hud_visibility.h"
-#include "frontend/screens.h"
-#include "hud/speaker_names.h"
-#include "menus/commlink_settings.h"
 #include "objects/craft_slots.h"
 #include "render/host_services.h"
 #include "ship/comm_messages.h"
+#include "ship/commlink_settings.h"
 #include "ship/gamer.h"
+#include "ship/screens.h"
+#include "ship/speaker_names.h"
 #include "sound/frame_sound.h"
-#include "world/frame_clock.h"
 #include "world/world_tick.h"
 
 namespace {

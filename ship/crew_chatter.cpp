@@ -1,6 +1,6 @@
 #include "ship/crew_chatter.h"
 
-#include "objects/recorded_calls.h"
+#include "core/recorded_calls.h"
 
 // TODO(stand-in): the crews' radio messages are not built yet; the call is recorded.
 int crew_chatter(int slot, const char* key)

@@ -1,4 +1,4 @@
-#include "objects/recorded_calls.h"
+#include "core/recorded_calls.h"
 #include "ship/craft_crew.h"
 #include "ship/craft_records.h"
 #include "ship/gamer.h"

@@ -19,6 +19,7 @@
 #include "ship/ship_systems.h"
 
 GAMER_CLASS* gamer = nullptr;
+int loaded_profile_slot = -1;
 
 PERSON_CLASS* crew_member(int id)
 {

@@ -499,7 +499,7 @@ inline constexpr int16_t player_status_killed = 2;
 
 extern GAMER_CLASS* gamer;
 
-// The profile slot loaded now, -1 when none; the front end keeps it, the save file reads it.
+// The profile slot loaded now, -1 when none; the front end sets it, the save file reads it.
 extern int loaded_profile_slot;
 
 // The crew member of the id in the player record; null without a record or such a member.

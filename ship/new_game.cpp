@@ -10,13 +10,13 @@
 #include "core/diagnostics.h"
 #include "core/game_clock_text.h"
 #include "core/item_defs.h"
-#include "frontend/screens.h"
 #include "ship/craft_crew.h"
 #include "ship/crew_classes.h"
 #include "ship/crew_table.h"
 #include "ship/game_start.h"
 #include "ship/gamer.h"
 #include "ship/rooms.h"
+#include "ship/screens.h"
 #include "ship/ship_systems.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include "core/random.h"
 #include "core/text_table.h"
-#include "hud/speaker_names.h"
 #include "objects/craft_slots.h"
 #include "ship/comm_messages.h"
 #include "ship/craft_crew.h"
 #include "ship/gamer.h"
+#include "ship/speaker_names.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "core/asset_manager.h"
 #include "core/working_dir.h"
-#include "frontend/screens.h"
 #include "ship/game_start.h"
 #include "ship/gamer.h"
 #include "ship/person.h"
+#include "ship/screens.h"
 
 namespace {
 

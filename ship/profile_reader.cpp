@@ -19,7 +19,6 @@
 #include "core/keyed_digest.h"
 #include "core/table_codec.h"
 #include "core/working_dir.h"
-#include "frontend/screens.h"
 #include "ship/captains_log.h"
 #include "ship/craft_crew.h"
 #include "ship/gamer.h"
@@ -28,6 +27,7 @@
 #include "ship/profile_checks.h"
 #include "ship/profile_file.h"
 #include "ship/profile_format.h"
+#include "ship/screens.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include "core/data_error_log.h"
 #include "core/region_table.h"
 #include "core/working_dir.h"
-#include "hud/clock_texts.h"
 #include "mission/loadsave.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "ship/gamer.h"
 #include "ship/profile_file.h"
 #include "terrain/pte_interface.h"
+#include "world/clock_texts.h"
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "core/keyed_digest.h"
 #include "core/table_codec.h"
 #include "core/working_dir.h"
-#include "frontend/screens.h"
 #include "mission/loadsave.h"
 #include "ship/captains_log.h"
 #include "ship/gamer.h"
@@ -28,6 +27,7 @@
 #include "ship/report_codec.h"
 #include "ship/reports.h"
 #include "ship/rooms.h"
+#include "ship/screens.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <algorithm>
 
-#include "computers/upgrade_selection.h"
 #include "core/asset_manager.h"
 #include "core/item_defs.h"
 #include "ship/gamer.h"
 #include "ship/ship_damage.h"
+#include "ship/upgrade_selection.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "sound/frame_sound.h"
 
-#include "objects/craft_slots.h"
 #include "sound/game_sound.h"
 #include "sound/player_loop_sounds.h"
 #include "sound/sound_manager.h"
+#include "sound/sound_sources.h"
 
 void play_sound(const char* name, const char* follow_up, const dynamic* source, float pan, float volume,
     float loudness)
@@ -35,7 +35,8 @@ void sound_update()
     update_music();
     if (sfx_enabled == 0)
         return;
-    listener_velocity = player_craft != nullptr ? sound_object_velocity(*player_craft) : platform::sndVector{};
+    const dynamic* const listener = sound_source_links.listener();
+    listener_velocity = listener != nullptr ? sound_source_links.source(listener).velocity : platform::sndVector{};
     sound_manager->update();
     // The placed sounds are already relative to the camera.
     sound_device->setListenerPosition({0.0f, 0.0f, 0.0f});

@@ -19,8 +19,6 @@ void sound_mute_all();
 // Advances the music; with effects on, plays the voices and chatter, places the sounds and the
 // listener and updates the device.
 void sound_update();
-// The looping sounds of the player's craft (engine, thrust, jetpack, firing gun).
-void update_player_loop_sounds(dynamic* player);
 // Starts the next music track when none is loaded or the loaded one has ended (sound/music_list.cpp).
 // 1 when music is on but there is no track to play, else 0.
 int update_music();

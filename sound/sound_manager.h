@@ -74,5 +74,3 @@ extern int sfx_enabled;
 // The velocity of the player's craft, taken each frame; the velocities of placed sounds are
 // relative to it.
 extern platform::sndVector listener_velocity;
-// The object's velocity in engine axes as placed sounds take it; zero for objects that do not move.
-platform::sndVector sound_object_velocity(const dynamic& object);

@@ -1,8 +1,8 @@
 #include "core/config_mgr.h"
 #include "core/random.h"
 #include "draw/camera_view.h"
-#include "objects/craft_slots.h"
 #include "sound/sound_manager.h"
+#include "sound/sound_sources.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ const char* chatter_pick()
 // The crew is heard aboard the command craft, from inside it.
 bool chatter_heard()
 {
-    return player_craft != nullptr && player_craft->is_command_craft() && view_mode != chatter_external_view
+    return sound_source_links.listener_in_command_craft() && view_mode != chatter_external_view
         && config_mgr.getCommsChatter();
 }
 

@@ -4,10 +4,9 @@
 #include "core/vec3d.h"
 #include "draw/camera_view.h"
 #include "model/dv_model.h"
-#include "objects/craft_slots.h"
-#include "objects/dynamic.h"
 #include "sound/sound_channel.h"
 #include "sound/sound_manager.h"
+#include "sound/sound_sources.h"
 
 namespace {
 
@@ -39,15 +38,15 @@ platform::sndVector placement_cockpit(const dvModel& model)
         position.x = -h;
     else if (placement_view_in(placement_right_views))
         position.x = h;
-    if (player_craft != nullptr && player_craft->is_command_craft())
+    if (sound_source_links.listener_in_command_craft())
         position.z *= 0.5f;
     return position;
 }
 
-platform::sndVector placement_in_view(const dynamic& source)
+platform::sndVector placement_in_view(const vec3d& position)
 {
     vec3d relative;
-    vec3d_sub(relative, source.pos, view_origin);
+    vec3d_sub(relative, position, view_origin);
     frame3d_rotate(relative, camera, relative);
     vec3d_add(relative, relative, camera.origin);
     return {float(relative.x), float(relative.y), float(relative.z)};
@@ -55,28 +54,19 @@ platform::sndVector placement_in_view(const dynamic& source)
 
 }  // namespace
 
-// TODO(stand-in): the world's velocity query is not in the tree; this is its rule: objects that
-// move (flag bits 0x60000000) give their velocity in engine axes, others none.
-platform::sndVector sound_object_velocity(const dynamic& object)
-{
-    if ((object.flags & 0x60000000u) == 0)
-        return {};
-    return {float(object.vel.z), float(-object.vel.x), float(object.vel.y)};
-}
-
 int sound_channel_update_3d(SoundChannel& channel)
 {
     platform::sndVector position;
     platform::sndVector velocity;
-    const dynamic* const source = channel.source;
-    if (source != nullptr && source->model_instance != nullptr) {
+    const SoundSource source =
+        channel.source != nullptr ? sound_source_links.source(channel.source) : SoundSource{};
+    if (source.model != nullptr) {
         if (placement_in_cockpit(channel)) {
-            position = placement_cockpit(*source->model_instance);
+            position = placement_cockpit(*source.model);
         } else {
-            position = placement_in_view(*source);
-            const platform::sndVector moving = sound_object_velocity(*source);
-            velocity = {moving.x - listener_velocity.x, moving.y - listener_velocity.y,
-                moving.z - listener_velocity.z};
+            position = placement_in_view(source.position);
+            velocity = {source.velocity.x - listener_velocity.x, source.velocity.y - listener_velocity.y,
+                source.velocity.z - listener_velocity.z};
         }
     }
     if (platform::sndBuffer* const bound = sound_channel_buffer(channel)) {

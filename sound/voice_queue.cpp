@@ -2,9 +2,9 @@
 
 #include <strings.h>
 
+#include "core/frame_clock.h"
 #include "sound/frame_sound.h"
 #include "sound/sound_manager.h"
-#include "world/frame_clock.h"
 
 std::deque<QueuedSound> voice_queue;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/frame_clock.h"
 #include "core/random.h"
 #include "platform/gpu/device_types.h"
 #include "platform/gpu/effect.h"
@@ -19,7 +20,6 @@
 #include "terrain/sky_dome.h"
 #include "terrain/terrain_shader_set.h"
 #include "terrain/terrain_view.h"
-#include "world/frame_clock.h"
 
 namespace gpu = platform::gpu;
 

@@ -1,13 +1,10 @@
-// What the game asks the terrain engine about the ground under a point: height, normal, the fine
-// grid and the object standing there. Positions are region space (x, y level, z up).
+// What the game asks the terrain engine about the ground under a point: height, normal and the
+// fine grid. Positions are region space (x, y level, z up).
 #pragma once
 
 #include <cstdint>
 
 #include "core/vec3d.h"
-
-struct dynamic;
-struct region;
 
 // Left by the last height query: ground was found, the fine grid answered, and the unit surface
 // normal there.
@@ -37,10 +34,6 @@ pte_height_sample pte_sample_height(double u, double v);
 bool pte_in_fine_grid(double u, double v);
 // The same for a region position; false without a planet.
 bool pte_in_fine_grid_at(const vec3d& position);
-
-// The object of the region (not the player's) met by the vertical line through the position,
-// nearest first, within `distance` (0: any distance); null when none.
-dynamic* pte_find_ground_object(region* where, const vec3d& position, double distance);
 
 // Tests answer the queries with a script in place of a loaded planet; without a script and a
 // planet the ground is flat at flat_terrain_height and nothing is hit.

@@ -2,8 +2,8 @@
 
 #include <strings.h>
 
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
-#include "objects/recorded_calls.h"
 #include "terrain/pte_craters.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_planet_load.h"

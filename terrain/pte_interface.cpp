@@ -6,12 +6,12 @@
 #include <strings.h>
 
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/region_table.h"
 #include "draw/bitmap_cache.h"
 #include "draw/camera_view.h"
 #include "draw/g2d_frame.h"
 #include "draw/g2d_images.h"
-#include "mission/save_file_globals.h"
 #include "render/gfx.h"
 #include "terrain/ground_probe.h"
 #include "terrain/map_zones.h"
@@ -19,11 +19,9 @@
 #include "terrain/pte_place_texts.h"
 #include "terrain/pte_planet_load.h"
 #include "terrain/pte_terrain.h"
-#include "terrain/surface_objects.h"
-#include "terrain/terrain_cells.h"
 #include "terrain/start_services.h"
+#include "terrain/terrain_cells.h"
 #include "terrain/terrain_view.h"
-#include "world/frame_clock.h"
 
 int pte_visibility = 20;
 uint8_t pte_running = 0;
@@ -91,7 +89,7 @@ vec3d interface_eye_offset(const frame3d& viewer)
     return vec3d{};
 }
 
-void interface_move_window(region& where, double u, double height, double v, uint8_t place_objects)
+void interface_move_window(region& where, double u, double height, double v, pte_place_objects_fn place_objects)
 {
     const bool moved = pte_window_dirty || u != pte_last_eye[0] || height != pte_last_eye[1] || v != pte_last_eye[2];
     if (!moved)
@@ -105,9 +103,9 @@ void interface_move_window(region& where, double u, double height, double v, uin
     if (now[0] == pte_last_window[0] && now[1] == pte_last_window[1] && now[2] == pte_last_window[2] &&
         now[3] == pte_last_window[3])
         return;
-    if (place_objects && (where.flags & interface_region_destroyed) == 0) {
+    if (place_objects != nullptr && (where.flags & interface_region_destroyed) == 0) {
         pte_objects_dirty = 1;
-        pte_place_surface_objects(&where, u, v);
+        place_objects(&where, u, v);
     }
     for (int k = 0; k < 4; ++k)
         pte_last_window[k] = now[k];
@@ -167,7 +165,7 @@ void pte_invalidate()
     pte_objects_dirty = 1;
 }
 
-int pte_update_camera(region* where, const frame3d& viewer, uint8_t no_lift, uint8_t place_objects)
+int pte_update_camera(region* where, const frame3d& viewer, uint8_t no_lift, pte_place_objects_fn place_objects)
 {
     if (!pte_running) {
         pte_init();

@@ -28,10 +28,14 @@ extern int pte_last_window[4];
 // The planet map image of the HUD and the tactical map: 256 x 256 from pte_init on.
 extern Bitmap planet_map_image;
 
+// Places the objects of the game that stand on the surface near terrain point (u, v) into the
+// region; the terrain engine calls it when its window moves, the caller hands it in.
+using pte_place_objects_fn = void (*)(region* where, double u, double v);
+
 // Once per drawn frame of a planet-surface region: loads the region's planet when it changed,
-// moves the terrain window with the viewer and keeps the eye above the ground (unless no_lift).
-// 0 when the region has no planet.
-int pte_update_camera(region* where, const frame3d& viewer, uint8_t no_lift, uint8_t place_objects);
+// moves the terrain window with the viewer (placing the surface objects when place_objects is
+// given) and keeps the eye above the ground (unless no_lift). 0 when the region has no planet.
+int pte_update_camera(region* where, const frame3d& viewer, uint8_t no_lift, pte_place_objects_fn place_objects);
 
 // The local time of day (0..1439 minutes) at (x, y) of the region's planet; false off the map or
 // without a loaded planet.

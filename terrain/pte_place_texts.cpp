@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/frame_clock.h"
+#include "core/race_names.h"
 #include "core/region_table.h"
 #include "core/text_table.h"
-#include "hud/race_names.h"
 #include "terrain/pte_interface.h"
 #include "terrain/zone_queries.h"
-#include "world/frame_clock.h"
 
 namespace {
 

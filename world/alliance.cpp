@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "core/diagnostics.h"
+#include "core/race_names.h"
 #include "core/random.h"
-#include "hud/race_names.h"
-#include "hud/speaker_names.h"
+#include "ship/speaker_names.h"
 
 uint8_t race_relations[race_code_count][race_code_count] = {};
 

@@ -6,9 +6,9 @@
 #include "core/diagnostics.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
-#include "hud/object_names.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "world/jump_checks.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include <cmath>
 
+#include "core/frame_clock.h"
 #include "core/random.h"
 #include "core/region_table.h"
 #include "objects/dynamic.h"
 #include "world/collision.h"
 #include "world/collision_record.h"
-#include "world/frame_clock.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include "core/command_switches.h"
 #include "core/diagnostics.h"
-#include "hud/crew_models.h"
-#include "hud/item_links.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/launch_kinds.h"
+#include "ship/crew_models.h"
 #include "ship/gamer.h"
 #include "ship/person.h"
 #include "world/dock_request.h"
+#include "world/item_links.h"
 #include "world/transitions.h"
 
 dynamic* board_target = nullptr;

@@ -4,15 +4,15 @@
 
 #include "core/diagnostics.h"
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
-#include "hud/object_names.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "world/collision.h"
 #include "world/collision_pair.h"
 #include "world/collision_record.h"
 #include "world/collision_response.h"
-#include "world/frame_clock.h"
 #include "world/world_tick.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "world/craft_transit.h"
 
+#include "core/recorded_calls.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
 
 // TODO(stand-in): the standard-orbit selection and its announcements are not built yet; the entry
 // is only recorded.

@@ -1,22 +1,21 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "computers/tacops.h"
 #include "core/diagnostics.h"
 #include "core/object_types.h"
 #include "core/text_table.h"
-#include "frontend/screen_dispatch.h"
-#include "frontend/screens.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/scoring.h"
 #include "ship/comm_messages.h"
 #include "ship/gamer.h"
 #include "ship/person.h"
+#include "ship/screens.h"
 #include "ship/visitors.h"
 #include "world/dock_request.h"
 #include "world/dock_target.h"
 #include "world/relations.h"
+#include "world/tacops_state.h"
 #include "world/transit_answers.h"
 
 namespace {

@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "core/diagnostics.h"
+#include "core/frame_clock.h"
 #include "core/region_table.h"
 #include "core/table_codec.h"
 #include "objects/dynamic.h"
 #include "world/event_queue.h"
 #include "world/event_sounds.h"
-#include "world/frame_clock.h"
 #include "world/region_load.h"
 #include "world/wings.h"
 

@@ -7,15 +7,15 @@
 #include <string>
 
 #include "core/diagnostics.h"
+#include "core/frame_clock.h"
 #include "core/game_clock_text.h"
-#include "hud/object_names.h"
 #include "mission/script_dispatch.h"
 #include "mission/script_signals.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "sound/frame_sound.h"
 #include "world/event_queue.h"
 #include "world/event_sounds.h"
-#include "world/frame_clock.h"
 #include "world/wings.h"
 
 namespace {

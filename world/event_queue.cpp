@@ -6,12 +6,12 @@
 #include <string>
 
 #include "core/diagnostics.h"
+#include "core/frame_clock.h"
 #include "core/game_clock_text.h"
-#include "hud/object_names.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "world/event_kinds.h"
-#include "world/frame_clock.h"
 
 event* minute_events = nullptr;
 event* ms_events = nullptr;

@@ -1,5 +1,5 @@
 #include "objects/dynamic.h"
-#include "terrain/surface_objects.h"
+#include "world/surface_objects.h"
 
 void dynamic::renew_group_keepalive()
 {

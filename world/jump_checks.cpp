@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "core/region_table.h"
-#include "menus/jump_readiness.h"
 #include "objects/dynamic.h"
 #include "ship/gamer.h"
+#include "ship/jump_readiness.h"
 #include "world/anomalies.h"
 #include "world/group_members.h"
 #include "world/random_directions.h"

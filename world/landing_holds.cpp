@@ -1,5 +1,6 @@
 #include "world/landing_holds.h"
 
+#include "core/frame_clock.h"
 #include "core/text_table.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -8,7 +9,6 @@
 #include "ship/gamer.h"
 #include "sound/frame_sound.h"
 #include "world/craft_transit.h"
-#include "world/frame_clock.h"
 
 namespace {
 

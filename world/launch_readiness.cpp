@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/asset_manager.h"
-#include "hud/crew_models.h"
 #include "ship/craft_records.h"
+#include "ship/crew_models.h"
 #include "ship/gamer.h"
 #include "ship/person.h"
 

@@ -2,12 +2,12 @@
 
 #include "core/object_types.h"
 #include "core/region_table.h"
-#include "hud/object_names.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "world/region_load.h"
+#include "world/relations.h"
 #include "world/route_search.h"
 #include "world/routes.h"
-#include "world/relations.h"
 
 namespace {
 

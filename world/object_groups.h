@@ -6,6 +6,7 @@
 #include <span>
 
 #include "core/vec3d.h"
+#include "model/instance_files.h"
 
 struct dynamic;
 class dvModel;
@@ -76,12 +77,6 @@ bool flush_groups();
 
 // Frees a member group and its own members, unless it is linked into the chain.
 void group_free_member(object_group* member);
-
-// A model instance of an instance file: the model's name and where it stands.
-struct placed_instance {
-    const char* name = nullptr;
-    frame3d frame{};
-};
 
 // The group of an instance file (the cached one when it exists); null without instances.
 object_group* load_group(const char* file_name);

@@ -1,6 +1,6 @@
 #include "world/on_foot_uses.h"
 
-#include "objects/recorded_calls.h"
+#include "core/recorded_calls.h"
 
 // TODO(stand-in): the station-use menu is not built yet; the request is recorded.
 void fp_station_use()

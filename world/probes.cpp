@@ -5,11 +5,11 @@
 #include "core/diagnostics.h"
 #include "core/region_table.h"
 #include "core/text_table.h"
-#include "hud/item_models.h"
 #include "objects/craft_slots.h"
 #include "objects/status_text.h"
 #include "ship/comm_messages.h"
 #include "ship/gamer.h"
+#include "world/item_models.h"
 
 namespace {
 

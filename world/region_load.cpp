@@ -7,9 +7,9 @@
 
 #include "core/diagnostics.h"
 #include "core/region_table.h"
-#include "menus/command_state.h"
 #include "mission/group_files.h"
 #include "mission/mission_file_objects.h"
+#include "world/command_state.h"
 
 region* loaded_regions = nullptr;
 

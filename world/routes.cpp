@@ -1,8 +1,8 @@
 #include "world/routes.h"
 
 #include "core/region_table.h"
-#include "hud/object_names.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "world/route_search.h"
 
 route* route_cache = nullptr;

@@ -1,8 +1,8 @@
 #include "world/slot_launch.h"
 
-#include "hud/radar_selection.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/radar_selection.h"
 #include "ship/comm_messages.h"
 #include "ship/craft_records.h"
 #include "ship/gamer.h"

@@ -1,6 +1,6 @@
 #include "world/transit_answers.h"
 
-#include "objects/recorded_calls.h"
+#include "core/recorded_calls.h"
 
 // TODO(stand-in): self-destruct and the station menu are not built yet; each request is only
 // recorded, and self-destruct is always allowed.

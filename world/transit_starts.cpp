@@ -4,6 +4,7 @@
 #include "effects/effects_manager.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/view_selection.h"
 #include "ship/gamer.h"
 #include "sound/frame_sound.h"
 #include "terrain/map_zones.h"

@@ -4,6 +4,7 @@
 
 #include "core/dv_math.h"
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/palette.h"
 #include "core/region_table.h"
@@ -11,16 +12,15 @@
 #include "draw/scene_view.h"
 #include "effects/effects_manager.h"
 #include "effects/model_effects.h"
-#include "hud/contact_list.h"
-#include "hud/radar_selection.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/radar_selection.h"
 #include "ship/comm_messages.h"
 #include "ship/gamer.h"
 #include "ship/pilot_chatter.h"
 #include "sound/frame_sound.h"
 #include "terrain/map_zones.h"
-#include "world/frame_clock.h"
+#include "world/contact_list.h"
 #include "world/transit_craft.h"
 
 uint32_t transit_state = TRANSIT_STATE_NONE;

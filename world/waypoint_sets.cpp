@@ -1,7 +1,7 @@
 #include "world/waypoint_sets.h"
 
-#include "hud/waypoint_texts.h"
 #include "objects/dynamic.h"
+#include "world/waypoint_texts.h"
 
 namespace {
 

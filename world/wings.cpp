@@ -6,6 +6,7 @@
 #include "core/asset_manager.h"
 #include "core/class_registry.h"
 #include "core/diagnostics.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/random.h"
 #include "core/region_table.h"
@@ -14,7 +15,6 @@
 #include "ship/gamer.h"
 #include "world/caste_picks.h"
 #include "world/event_queue.h"
-#include "world/frame_clock.h"
 #include "world/random_directions.h"
 #include "world/region_load.h"
 

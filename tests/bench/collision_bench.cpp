@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "objects/dynamic.h"
@@ -19,7 +20,6 @@
 #include "support/allocation_watch.h"
 #include "support/object_kit.h"
 #include "world/collision_pass.h"
-#include "world/frame_clock.h"
 
 namespace {
 

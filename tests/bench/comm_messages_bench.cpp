@@ -3,11 +3,11 @@
 // neither may allocate.
 #include <benchmark/benchmark.h>
 
-#include "frontend/screens.h"
-#include "menus/commlink_settings.h"
+#include "core/frame_clock.h"
 #include "ship/comm_messages.h"
+#include "ship/commlink_settings.h"
+#include "ship/screens.h"
 #include "support/allocation_watch.h"
-#include "world/frame_clock.h"
 #include "world/world_tick.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // the list each frame while it goes stale once (the rebuilds are counted). Neither may allocate.
 #include <benchmark/benchmark.h>
 
-#include "hud/contact_list.h"
 #include "objects/craft_control.h"
 #include "support/allocation_watch.h"
 #include "support/sensor_world.h"
+#include "world/contact_list.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "objects/dynamic.h"
 #include "objects/model_tags.h"
 #include "objects/motion_scratch.h"
 #include "support/object_kit.h"
-#include "world/frame_clock.h"
 #include "world/object_groups.h"
 #include "world/region_load.h"
 #include "world/relations.h"

@@ -9,7 +9,6 @@
 #include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "hud/cockpit_view.h"
-#include "hud/contact_list.h"
 #include "hud/hud_panels.h"
 #include "hud/mfd_pages.h"
 #include "hud/object_markers.h"
@@ -19,6 +18,7 @@
 #include "support/gl_renderer.h"
 #include "support/screen_size.h"
 #include "support/sensor_world.h"
+#include "world/contact_list.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "ai/item_manager.h"
+#include "bench/frame_steps.h"
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/region_table.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
 #include "objects/object_lifetime.h"
-#include "bench/frame_steps.h"
 #include "support/object_kit.h"
 #include "support/scripted_terrain.h"
-#include "world/frame_clock.h"
 
 namespace {
 

@@ -7,10 +7,11 @@
 
 #include "ai/item_manager.h"
 #include "core/config_mgr.h"
+#include "core/frame_clock.h"
+#include "core/recorded_calls.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
 #include "platform/input/fake_input.h"
 #include "shell/controller_input.h"
 #include "shell/flight_keys.h"
@@ -20,7 +21,6 @@
 #include "support/allocation_watch.h"
 #include "support/flight_kit.h"
 #include "support/temp_dir.h"
-#include "world/frame_clock.h"
 
 namespace {
 

@@ -6,7 +6,9 @@
 
 #include <vector>
 
+#include "bench/frame_steps.h"
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/random.h"
 #include "core/region_table.h"
@@ -14,9 +16,7 @@
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
 #include "objects/region_update.h"
-#include "bench/frame_steps.h"
 #include "support/object_kit.h"
-#include "world/frame_clock.h"
 
 namespace {
 

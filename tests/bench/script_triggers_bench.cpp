@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_clock.h"
 #include "core/region_table.h"
 #include "mission/campaign.h"
-#include "mission/script_bytecode.h"
 #include "mission/mission_file_campaign.h"
+#include "mission/script_bytecode.h"
 #include "mission/script_groups.h"
 #include "mission/script_triggers.h"
 #include "objects/dynamic.h"
 #include "ship/gamer.h"
 #include "support/allocation_watch.h"
 #include "tools/data_writers/script_assembler.h"
-#include "world/frame_clock.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "terrain/pte_interface.h"
 #include "terrain/pte_objects.h"
 #include "terrain/pte_planet_load.h"
-#include "terrain/surface_objects.h"
 #include "terrain/zone_placement.h"
+#include "world/surface_objects.h"
 
 namespace {
 

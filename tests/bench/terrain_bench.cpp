@@ -13,26 +13,27 @@
 #include <functional>
 
 #include "core/file_layer.h"
+#include "core/region_table.h"
+#include "draw/camera_view.h"
 #include "render/gfx.h"
 #include "support/allocation_watch.h"
 #include "support/temp_dir.h"
 #include "support/terrain_data_builder.h"
 #include "support/texture_gfx.h"
-#include "terrain/pte_planet_load.h"
-#include "core/region_table.h"
-#include "draw/camera_view.h"
 #include "terrain/flocks.h"
 #include "terrain/grass.h"
 #include "terrain/ground_probe.h"
 #include "terrain/pte_climate.h"
 #include "terrain/pte_definitions.h"
-#include "terrain/pte_vegetation_lists.h"
 #include "terrain/pte_interface.h"
+#include "terrain/pte_planet_load.h"
 #include "terrain/pte_terrain.h"
+#include "terrain/pte_vegetation_lists.h"
 #include "terrain/terrain_cells.h"
 #include "terrain/terrain_view.h"
 #include "terrain/terrain_window.h"
 #include "terrain/trees.h"
+#include "world/surface_objects.h"
 
 namespace {
 
@@ -178,12 +179,12 @@ void BM_terrain_camera_update_in_place(benchmark::State& state)
     terra.entry_item = &item;
     frame3d viewer;
     frame3d_identity(viewer);
-    pte_update_camera(&terra, viewer, 0, 1);
+    pte_update_camera(&terra, viewer, 0, pte_place_surface_objects);
     const bool counted = test_support::watching_allocations();
     long allocations = 0;
     for (auto _ : state) {
         const long before = test_support::allocations_on_this_thread();
-        benchmark::DoNotOptimize(pte_update_camera(&terra, viewer, 0, 1));
+        benchmark::DoNotOptimize(pte_update_camera(&terra, viewer, 0, pte_place_surface_objects));
         allocations += test_support::allocations_on_this_thread() - before;
     }
     if (counted && allocations != 0)

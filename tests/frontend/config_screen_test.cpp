@@ -9,9 +9,9 @@
 #include "frontend/config_screen_pages.h"
 #include "frontend/config_screen_tables.h"
 #include "frontend/config_screen_values.h"
-#include "frontend/screens.h"
 #include "frontend/ui_event_loop.h"
 #include "platform/input/fake_input.h"
+#include "ship/screens.h"
 #include "support/temp_dir.h"
 #include "ui_fixture.h"
 

@@ -8,9 +8,9 @@
 
 #include "core/config_mgr.h"
 #include "frontend/screen_dispatch_pages.h"
-#include "frontend/screens.h"
 #include "frontend/ui_dropdown.h"
 #include "ship/gamer.h"
+#include "ship/screens.h"
 #include "support/temp_dir.h"
 #include "tests/frontend/ui_fixture.h"
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "core/config_mgr.h"
 #include "core/config_defaults.h"
+#include "core/config_mgr.h"
 #include "frontend/config_screen.h"
 #include "frontend/popup_lists.h"
 #include "frontend/screen_dispatch.h"
-#include "frontend/screens.h"
+#include "ship/screens.h"
 #include "support/temp_dir.h"
 #include "ui_fixture.h"
 

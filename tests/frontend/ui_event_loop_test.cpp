@@ -4,12 +4,12 @@
 
 #include "computers/page_frame.h"
 #include "computers/screen_frame.h"
-#include "frontend/screens.h"
 #include "frontend/ui_dropdown.h"
 #include "frontend/ui_event_loop.h"
 #include "frontend/ui_input.h"
 #include "frontend/ui_text_entry.h"
 #include "ship/gamer.h"
+#include "ship/screens.h"
 #include "support/allocation_watch.h"
 #include "ui_fixture.h"
 

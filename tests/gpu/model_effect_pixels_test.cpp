@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "core/file_layer.h"
+#include "core/frame_clock.h"
 #include "effects/effects_manager.h"
 #include "model/draw_effects.h"
 #include "model/dv_model.h"
 #include "model/model_tag.h"
-#include "model/tag_pictures.h"
 #include "model/space_phenomena.h"
+#include "model/tag_pictures.h"
 #include "model/video_texture.h"
 #include "platform/gpu/device_types.h"
 #include "render/gfx_d3d.h"
@@ -24,7 +25,6 @@
 #include "support/gl_renderer.h"
 #include "support/image_files.h"
 #include "tools/data_writers/avi_writer.h"
-#include "world/frame_clock.h"
 
 namespace gpu = platform::gpu;
 

@@ -11,6 +11,7 @@
 #include "core/config_defaults.h"
 #include "core/config_mgr.h"
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/palette.h"
 #include "draw/bitmap_cache.h"
 #include "draw/camera_view.h"
@@ -18,14 +19,13 @@
 #include "platform/gpu/device_types.h"
 #include "render/scene_light.h"
 #include "render/shader_mgr.h"
+#include "scene/planet_draw.h"
 #include "support/effect_files.h"
 #include "support/gl_renderer.h"
 #include "support/image_files.h"
 #include "support/ringed_planet.h"
-#include "terrain/planet_draw.h"
 #include "terrain/planet_sphere.h"
 #include "terrain/terrain_frame.h"
-#include "world/frame_clock.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "terrain/pte_terrain.h"
 #include "terrain/terrain_cells.h"
 #include "terrain/terrain_view.h"
+#include "world/surface_objects.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ protected:
         eye_position = {};
         camera_base = {terra_half_map - (cell_v + 0.5) * terra_cell, (cell_u + 0.5) * terra_cell - terra_half_map, 0.0};
         view_origin = camera_base;
-        pte_update_camera(&terra_, camera, 0, 1);
+        pte_update_camera(&terra_, camera, 0, pte_place_surface_objects);
         camera_base.z = (view_ground > 0.0f ? view_ground : 0.0f) + height;
         view_origin = camera_base;
         pte2SetClock(terrain, terrain.clock + terra_noon - local_time);

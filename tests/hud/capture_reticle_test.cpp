@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "hud/capture_reticle.h"
 #include "hud/hud_colour.h"
@@ -12,7 +13,6 @@
 #include "sensor_fixture.h"
 #include "support/hud_recorder.h"
 #include "support/screen_size.h"
-#include "world/frame_clock.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "draw/hud_layout.h"
 #include "hud/cockpit_zoom.h"
-#include "hud/hud_layout.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <cstdio>
 #include <string>
 
+#include "core/race_names.h"
 #include "core/text_table.h"
-#include "hud/crew_models.h"
-#include "hud/crew_slots.h"
-#include "hud/race_names.h"
 #include "hud/rank_names.h"
-#include "hud/speaker_names.h"
 #include "objects/craft_slots.h"
 #include "ship/crew_classes.h"
+#include "ship/crew_models.h"
+#include "ship/crew_slots.h"
 #include "ship/gamer.h"
+#include "ship/speaker_names.h"
 #include "support/crew_record_kit.h"
 #include "support/object_kit.h"
 #include "support/temp_dir.h"

@@ -9,16 +9,16 @@
 
 #include "ai/item_manager.h"
 #include "core/config_mgr.h"
+#include "core/frame_clock.h"
 #include "draw/camera_view.h"
 #include "frontend/ui_host.h"
 #include "hud/crosshairs.h"
 #include "hud/hud_canvas.h"
-#include "menus/popup_menu.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/flight_modes.h"
 #include "render/host_services.h"
 #include "support/hud_recorder.h"
-#include "world/frame_clock.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "hud/crew_slots.h"
-#include "hud/speaker_names.h"
 #include "hud/weapon_pictures.h"
+#include "ship/crew_slots.h"
+#include "ship/speaker_names.h"
 #include "support/game_process.h"
 
 namespace {

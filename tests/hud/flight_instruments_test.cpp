@@ -6,20 +6,20 @@
 #include <algorithm>
 #include <string>
 
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "core/vec3d.h"
 #include "draw/g2d_frame.h"
 #include "hud/flight_instruments.h"
-#include "hud/terrain_warning.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/terrain_warning.h"
 #include "support/fake_sound.h"
 #include "support/hud_recorder.h"
 #include "support/object_kit.h"
 #include "support/screen_size.h"
-#include "world/frame_clock.h"
 
 namespace {
 

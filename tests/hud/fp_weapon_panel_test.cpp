@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ai/item_manager.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "hud/digit_display.h"
 #include "hud/fp_weapon_panel.h"
@@ -17,7 +18,6 @@
 #include "support/hud_recorder.h"
 #include "support/object_kit.h"
 #include "support/screen_size.h"
-#include "world/frame_clock.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/region_table.h"
 #include "hud/heading_marks.h"
 #include "hud/hud_panels.h"
@@ -16,7 +17,6 @@
 #include "sensor_fixture.h"
 #include "support/hud_recorder.h"
 #include "support/screen_size.h"
-#include "world/frame_clock.h"
 #include "world/waypoint_sets.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "hud/hot_button_lamps.h"
 #include "hud/hud_panels.h"
@@ -17,7 +18,6 @@
 #include "support/hud_recorder.h"
 #include "support/object_kit.h"
 #include "support/screen_size.h"
-#include "world/frame_clock.h"
 
 namespace {
 

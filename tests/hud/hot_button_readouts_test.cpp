@@ -9,6 +9,7 @@
 
 #include "core/asset_manager.h"
 #include "core/command_switches.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "hud/hud_panels.h"
 #include "menus/hotbar.h"
@@ -21,7 +22,6 @@
 #include "support/hud_recorder.h"
 #include "support/object_kit.h"
 #include "support/screen_size.h"
-#include "world/frame_clock.h"
 
 namespace {
 

@@ -5,24 +5,24 @@
 #include <string>
 
 #include "ai/item_manager.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "draw/camera_view.h"
+#include "draw/hud_layout.h"
 #include "draw/hud_visibility.h"
 #include "draw/scene_view.h"
 #include "hud/cockpit_view.h"
 #include "hud/cockpit_zoom.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_draw.h"
-#include "hud/hud_layout.h"
-#include "hud/object_names.h"
 #include "mission/save_file_globals.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "support/hud_recorder.h"
 #include "support/object_kit.h"
 #include "support/screen_size.h"
-#include "world/frame_clock.h"
 
 namespace {
 

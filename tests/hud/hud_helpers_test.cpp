@@ -10,12 +10,13 @@
 #include "draw/g2d_frame.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_helpers.h"
-#include "menus/command_state.h"
 #include "objects/craft_control.h"
-#include "objects/dynamic.h"
 #include "objects/craft_slots.h"
+#include "objects/dynamic.h"
 #include "render/host_services.h"
 #include "support/object_kit.h"
+#include "world/command_state.h"
+#include "world/region_names.h"
 
 namespace {
 

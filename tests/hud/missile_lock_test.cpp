@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/item_defs.h"
 #include "draw/view_projection.h"
 #include "hud/cockpit_view.h"
@@ -17,11 +18,10 @@
 #include "hud/hud_panels.h"
 #include "hud/missile_lock.h"
 #include "hud/missile_status.h"
-#include "menus/command_state.h"
-#include "render/host_services.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "render/host_services.h"
 #include "sensor_fixture.h"
 #include "ship/comm_messages.h"
 #include "ship/gamer.h"
@@ -31,7 +31,7 @@
 #include "support/fake_sound.h"
 #include "support/hud_recorder.h"
 #include "support/screen_size.h"
-#include "world/frame_clock.h"
+#include "world/command_state.h"
 
 namespace {
 

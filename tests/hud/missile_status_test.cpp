@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_clock.h"
 #include "core/item_defs.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_panels.h"
@@ -20,7 +21,6 @@
 #include "support/crew_record_kit.h"
 #include "support/hud_recorder.h"
 #include "support/screen_size.h"
-#include "world/frame_clock.h"
 
 namespace {
 

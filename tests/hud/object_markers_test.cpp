@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_clock.h"
 #include "draw/camera_view.h"
 #include "draw/view_projection.h"
 #include "hud/cockpit_view.h"
-#include "hud/object_identification.h"
 #include "hud/object_markers.h"
 #include "hud/view_points.h"
 #include "objects/craft_control.h"
 #include "objects/dynamic.h"
+#include "objects/object_identification.h"
 #include "render/host_services.h"
 #include "sensor_fixture.h"
 #include "support/hud_recorder.h"
 #include "support/screen_size.h"
-#include "world/frame_clock.h"
 
 namespace {
 

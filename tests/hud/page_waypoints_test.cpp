@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/region_codec.h"
 #include "core/region_table.h"
 #include "core/string_pool.h"
 #include "hud/mfd_pages.h"
-#include "hud/nav_route.h"
 #include "hud/page_location.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
@@ -20,7 +20,7 @@
 #include "support/object_kit.h"
 #include "support/screen_size.h"
 #include "terrain/pte_climate.h"
-#include "world/frame_clock.h"
+#include "world/nav_route.h"
 #include "world/region_load.h"
 #include "world/routes.h"
 #include "world/waypoint_sets.h"

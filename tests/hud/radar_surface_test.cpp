@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/fixed_math.h"
-#include "hud/contact_list.h"
+#include "core/frame_clock.h"
 #include "hud/mfd_pages.h"
 #include "hud/radar_geometry.h"
 #include "objects/craft_control.h"
@@ -17,7 +17,7 @@
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_objects.h"
 #include "terrain/pte_planet_load.h"
-#include "world/frame_clock.h"
+#include "world/contact_list.h"
 
 namespace {
 

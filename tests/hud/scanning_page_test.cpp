@@ -6,23 +6,23 @@
 #include <cstdint>
 #include <string>
 
-#include "computers/tacops.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "draw/camera_view.h"
 #include "hud/mfd_pages.h"
-#include "hud/object_names.h"
 #include "hud/object_view.h"
 #include "hud/object_view_picture.h"
 #include "objects/craft_control.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "objects/player_target.h"
 #include "render/gfx.h"
 #include "sensor_fixture.h"
 #include "support/hud_recorder.h"
 #include "support/screen_size.h"
 #include "world/anomalies.h"
-#include "world/frame_clock.h"
 #include "world/object_groups.h"
+#include "world/tacops_state.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "core/asset_manager.h"
 #include "core/asset_names.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "draw/g2d_frame.h"
 #include "hud/status_icons.h"
@@ -17,7 +18,6 @@
 #include "support/crew_record_kit.h"
 #include "support/hud_recorder.h"
 #include "support/object_kit.h"
-#include "world/frame_clock.h"
 
 namespace {
 

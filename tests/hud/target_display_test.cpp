@@ -7,19 +7,19 @@
 #include <string>
 
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "hud/hud_panels.h"
-#include "hud/object_markers.h"
 #include "hud/mfd_scope.h"
+#include "hud/object_markers.h"
 #include "mission/save_file_globals.h"
 #include "objects/craft_control.h"
 #include "objects/dynamic.h"
 #include "objects/weapon_records.h"
-#include "ship/gamer.h"
 #include "sensor_fixture.h"
+#include "ship/gamer.h"
 #include "support/hud_recorder.h"
 #include "support/screen_size.h"
-#include "world/frame_clock.h"
 
 namespace {
 

@@ -6,18 +6,18 @@
 #include <vector>
 
 #include "core/object_types.h"
-#include "hud/ahead_object.h"
-#include "hud/radar_selection.h"
-#include "hud/target_picks.h"
-#include "mission/save_file_globals.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "draw/scene_view.h"
-#include "hud/contact_list.h"
+#include "hud/ahead_object.h"
+#include "mission/save_file_globals.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/radar_selection.h"
+#include "objects/target_picks.h"
 #include "sensor_fixture.h"
+#include "world/contact_list.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_clock.h"
 #include "hud/hud_panels.h"
 #include "mission/save_file_globals.h"
 #include "objects/craft_control.h"
@@ -13,7 +14,6 @@
 #include "sensor_fixture.h"
 #include "support/hud_recorder.h"
 #include "support/screen_size.h"
-#include "world/frame_clock.h"
 
 namespace {
 

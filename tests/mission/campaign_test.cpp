@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_clock.h"
 #include "core/region_table.h"
 #include "core/working_dir.h"
 #include "mission/campaign.h"
@@ -22,7 +23,6 @@
 #include "support/temp_dir.h"
 #include "support/texture_gfx.h"
 #include "tools/data_writers/mission_source.h"
-#include "world/frame_clock.h"
 
 namespace {
 

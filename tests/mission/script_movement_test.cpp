@@ -9,12 +9,12 @@
 
 #include "core/fixed_math.h"
 #include "core/object_types.h"
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "mission/script_bytecode.h"
 #include "mission/script_start_services.h"
 #include "mission/script_triggers.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
 #include "script_world.h"
 #include "support/object_kit.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "mission/script_groups.h"
 #include "mission/script_run.h"
 #include "mission/script_run_state.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
 #include "objects/status_text.h"
 #include "script_block.h"
 #include "script_world.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "ai/cargo_manifest.h"
+#include "core/frame_clock.h"
 #include "core/region_table.h"
-#include "hud/speaker_names.h"
 #include "mission/campaign.h"
 #include "mission/save_file_globals.h"
 #include "mission/script_run_state.h"
@@ -15,6 +15,7 @@
 #include "script_block.h"
 #include "script_world.h"
 #include "ship/gamer.h"
+#include "ship/speaker_names.h"
 #include "support/object_kit.h"
 #include "world/alliance.h"
 #include "world/event_queue.h"

@@ -9,8 +9,8 @@
 #include "model/dv_model.h"
 #include "model/mesh.h"
 #include "model/model_tag.h"
+#include "model/redraw_passes.h"
 #include "render/shader_mgr.h"
-#include "scene/frame_drawing.h"
 #include "tests/model/mesh_test_gfx.h"
 
 namespace {

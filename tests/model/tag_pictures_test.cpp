@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/file_layer.h"
+#include "core/frame_clock.h"
 #include "effects/fast_effects.h"
 #include "model/dv_model.h"
 #include "model/model_tag.h"
@@ -20,7 +21,6 @@
 #include "support/temp_dir.h"
 #include "tests/model/mesh_test_gfx.h"
 #include "tools/data_writers/avi_writer.h"
-#include "world/frame_clock.h"
 
 namespace gpu = platform::gpu;
 

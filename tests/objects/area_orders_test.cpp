@@ -8,10 +8,10 @@
 
 #include "core/object_types.h"
 #include "core/random.h"
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
 #include "ship/gamer.h"
 #include "support/object_kit.h"
 #include "support/script_probe.h"

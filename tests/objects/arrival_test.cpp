@@ -4,18 +4,18 @@
 #include <cstdint>
 #include <string>
 
+#include "core/frame_clock.h"
 #include "core/object_types.h"
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
-#include "hud/object_identification.h"
 #include "mission/script_groups.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_identification.h"
 #include "objects/object_lifetime.h"
-#include "objects/recorded_calls.h"
 #include "objects/status_text.h"
 #include "support/object_kit.h"
 #include "support/script_probe.h"
-#include "world/frame_clock.h"
 
 namespace {
 

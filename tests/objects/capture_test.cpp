@@ -3,13 +3,13 @@
 #include <memory>
 #include <vector>
 
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
-#include "hud/object_identification.h"
 #include "objects/dynamic.h"
+#include "objects/object_identification.h"
 #include "ship/comm_messages.h"
 #include "support/object_kit.h"
-#include "world/frame_clock.h"
 #include "world/region_load.h"
 #include "world/relations.h"
 

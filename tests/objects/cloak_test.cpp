@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "core/region_table.h"
-#include "hud/contact_list.h"
 #include "model/dv_model.h"
 #include "objects/dynamic.h"
 #include "support/object_kit.h"
+#include "world/contact_list.h"
 
 namespace {
 

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/random.h"
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "model/dv_model.h"
 #include "objects/craft_slots.h"
@@ -21,12 +23,11 @@
 #include "objects/model_tags.h"
 #include "objects/motion_scratch.h"
 #include "objects/object_lifetime.h"
-#include "objects/recorded_calls.h"
 #include "ship/gamer.h"
 #include "support/collision_meshes.h"
 #include "support/object_kit.h"
 #include "world/collision.h"
-#include "world/frame_clock.h"
+#include "world/game_clock.h"
 #include "world/object_groups.h"
 
 namespace {

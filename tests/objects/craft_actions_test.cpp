@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "core/asset_manager.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/random.h"
+#include "core/recorded_calls.h"
 #include "objects/craft_actions.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
 #include "ship/comm_messages.h"
 #include "ship/gamer.h"
 #include "sound/voice_queue.h"
@@ -24,7 +25,6 @@
 #include "support/object_kit.h"
 #include "tests/objects/jump_fixture.h"
 #include "world/anomalies.h"
-#include "world/frame_clock.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/region_table.h"
-#include "hud/contact_list.h"
 #include "support/object_kit.h"
+#include "world/contact_list.h"
 
 namespace {
 

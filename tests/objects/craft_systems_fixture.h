@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "objects/craft_slots.h"
 #include "support/crew_record_kit.h"
 #include "support/object_kit.h"
-#include "world/frame_clock.h"
 
 namespace craft_kit {
 

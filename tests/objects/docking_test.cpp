@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_clock.h"
 #include "core/nav_chart.h"
 #include "core/object_types.h"
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
-#include "hud/contact_list.h"
-#include "hud/object_identification.h"
 #include "mission/script_groups.h"
 #include "mission/script_triggers.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
+#include "objects/object_identification.h"
 #include "ship/comm_messages.h"
 #include "ship/crew_classes.h"
 #include "ship/crew_table.h"
@@ -22,8 +22,8 @@
 #include "support/object_kit.h"
 #include "support/script_probe.h"
 #include "support/tactical_kit.h"
+#include "world/contact_list.h"
 #include "world/event_queue.h"
-#include "world/frame_clock.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "core/object_types.h"
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
-#include "hud/object_names.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
-#include "objects/recorded_calls.h"
+#include "objects/object_names.h"
 #include "ship/comm_messages.h"
 #include "ship/crew_classes.h"
 #include "ship/crew_table.h"

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "core/config_mgr.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
+#include "core/recorded_calls.h"
 #include "launch_fixture.h"
 #include "objects/craft_slots.h"
 #include "objects/fire_control.h"
 #include "objects/motion_scratch.h"
-#include "objects/recorded_calls.h"
-#include "world/frame_clock.h"
 #include "world/relations.h"
 
 namespace launch_test {

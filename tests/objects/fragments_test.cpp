@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "draw/camera_view.h"
-#include "scene/frame_drawing.h"
+#include "model/redraw_passes.h"
 #include "wreck_fixture.h"
 
 namespace wreck_kit {

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/region_table.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
 #include "objects/object_lifetime.h"
 #include "support/object_kit.h"
 #include "support/scripted_terrain.h"
-#include "world/frame_clock.h"
+#include "world/game_clock.h"
 
 namespace {
 

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/random.h"
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "draw/scene_view.h"
@@ -16,12 +18,10 @@
 #include "objects/guided_munitions.h"
 #include "objects/motion_scratch.h"
 #include "objects/object_lifetime.h"
-#include "objects/recorded_calls.h"
 #include "support/object_kit.h"
 #include "support/random_draws.h"
 #include "support/scripted_terrain.h"
 #include "terrain/pte_definitions.h"
-#include "world/frame_clock.h"
 #include "world/group_members.h"
 
 namespace {

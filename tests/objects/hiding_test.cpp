@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "core/object_types.h"
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/integrity.h"
 #include "objects/object_lifetime.h"
-#include "objects/recorded_calls.h"
 #include "objects/player_target.h"
 #include "ship/crew_classes.h"
 #include "ship/gamer.h"

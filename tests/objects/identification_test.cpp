@@ -3,14 +3,14 @@
 #include <climits>
 #include <cstdint>
 
-#include "hud/contact_list.h"
+#include "core/frame_clock.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/region_update.h"
 #include "ship/crew_classes.h"
 #include "ship/person.h"
 #include "tests/objects/craft_systems_fixture.h"
-#include "world/frame_clock.h"
+#include "world/contact_list.h"
 
 namespace {
 

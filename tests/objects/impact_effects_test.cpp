@@ -6,8 +6,8 @@
 
 #include "core/diagnostics.h"
 #include "effects/model_effects.h"
-#include "menus/command_state.h"
-#include "scene/frame_drawing.h"
+#include "model/redraw_passes.h"
+#include "world/command_state.h"
 #include "wreck_fixture.h"
 
 namespace wreck_kit {

@@ -12,7 +12,6 @@
 #include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "draw/scene_view.h"
-#include "menus/command_state.h"
 #include "model/dv_model.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -21,6 +20,7 @@
 #include "support/object_kit.h"
 #include "terrain/ground_probe.h"
 #include "world/anomalies.h"
+#include "world/command_state.h"
 #include "world/world_tick.h"
 
 namespace jump_test {

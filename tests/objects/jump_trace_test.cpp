@@ -8,11 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/frame_clock.h"
 #include "core/random.h"
 #include "model/draw_effects.h"
 #include "tests/objects/jump_fixture.h"
 #include "world/anomalies.h"
-#include "world/frame_clock.h"
+#include "world/game_clock.h"
 #include "world/world_tick.h"
 
 namespace {

@@ -1,13 +1,13 @@
 #include "launch_fixture.h"
 
+#include "core/frame_clock.h"
 #include "core/object_types.h"
-#include "hud/contact_list.h"
+#include "core/recorded_calls.h"
 #include "objects/craft_slots.h"
 #include "objects/model_tags.h"
 #include "objects/player_target.h"
-#include "objects/recorded_calls.h"
 #include "support/collision_meshes.h"
-#include "world/frame_clock.h"
+#include "world/contact_list.h"
 #include "world/object_groups.h"
 #include "world/region_load.h"
 

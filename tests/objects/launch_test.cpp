@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "core/diagnostics.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
-#include "hud/contact_list.h"
+#include "core/recorded_calls.h"
 #include "launch_fixture.h"
 #include "objects/craft_slots.h"
 #include "objects/object_lifetime.h"
 #include "objects/player_target.h"
-#include "objects/recorded_calls.h"
 #include "sound/sound_manager.h"
 #include "support/fake_sound.h"
 #include "support/object_kit.h"
-#include "world/frame_clock.h"
+#include "world/contact_list.h"
 
 namespace launch_test {
 namespace {

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "core/object_types.h"
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
-#include "objects/recorded_calls.h"
 #include "support/object_kit.h"
 #include "terrain/map_zones.h"
 #include "terrain/pte_definitions.h"

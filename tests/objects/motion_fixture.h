@@ -7,17 +7,17 @@
 #include <memory>
 
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
-#include "objects/recorded_calls.h"
 #include "support/collision_meshes.h"
 #include "support/object_kit.h"
 #include "support/scripted_terrain.h"
 #include "world/collision.h"
-#include "world/frame_clock.h"
 #include "world/world_tick.h"
 
 namespace motion_test {

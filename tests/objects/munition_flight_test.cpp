@@ -8,11 +8,11 @@
 
 #include "core/fixed_math.h"
 #include "core/object_types.h"
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
-#include "hud/object_names.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
-#include "objects/recorded_calls.h"
+#include "objects/object_names.h"
 #include "support/object_kit.h"
 #include "support/scripted_terrain.h"
 

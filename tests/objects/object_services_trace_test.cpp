@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/asset_manager.h"
+#include "core/frame_clock.h"
 #include "core/region_table.h"
 #include "model/dv_model.h"
 #include "objects/craft_slots.h"
@@ -16,7 +17,6 @@
 #include "objects/order_texts.h"
 #include "ship/gamer.h"
 #include "support/object_kit.h"
-#include "world/frame_clock.h"
 
 namespace {
 

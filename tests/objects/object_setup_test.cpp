@@ -10,13 +10,13 @@
 #include "core/object_types.h"
 #include "core/random.h"
 #include "core/region_table.h"
-#include "hud/contact_list.h"
 #include "model/dv_model.h"
 #include "objects/dynamic.h"
 #include "objects/model_tags.h"
 #include "objects/object_lifetime.h"
 #include "support/object_kit.h"
 #include "support/temp_dir.h"
+#include "world/contact_list.h"
 #include "world/relations.h"
 
 namespace {

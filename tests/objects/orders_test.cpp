@@ -7,12 +7,12 @@
 #include "core/region_codec.h"
 #include "core/region_table.h"
 #include "core/string_pool.h"
-#include "menus/fleet_command.h"
-#include "menus/recent_objects.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/order_texts.h"
+#include "ship/fleet_command.h"
 #include "support/object_kit.h"
+#include "world/recent_objects.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "core/object_types.h"
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
-#include "objects/recorded_calls.h"
 #include "ship/comm_messages.h"
 #include "ship/craft_records.h"
 #include "ship/gamer.h"

@@ -7,20 +7,20 @@
 #include "ai/item_manager.h"
 #include "core/command_switches.h"
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
-#include "objects/recorded_calls.h"
-#include "ship/gamer.h"
 #include "ship/crew_classes.h"
+#include "ship/gamer.h"
 #include "support/collision_meshes.h"
 #include "support/object_kit.h"
 #include "support/script_probe.h"
 #include "support/scripted_terrain.h"
-#include "world/frame_clock.h"
 
 namespace {
 

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
+#include "core/frame_clock.h"
 #include "core/object_types.h"
+#include "core/recorded_calls.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
-#include "objects/recorded_calls.h"
 #include "support/flight_kit.h"
 #include "support/script_probe.h"
 #include "support/scripted_terrain.h"
 #include "terrain/ground_probe.h"
-#include "world/frame_clock.h"
+#include "world/game_clock.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/recorded_calls.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
-#include "objects/recorded_calls.h"
 #include "support/script_probe.h"
 #include "support/tactical_kit.h"
 #include "world/waypoint_sets.h"

@@ -3,17 +3,18 @@
 #include <cmath>
 
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
 #include "objects/object_lifetime.h"
-#include "objects/recorded_calls.h"
 #include "support/object_kit.h"
 #include "support/script_probe.h"
 #include "support/scripted_terrain.h"
-#include "world/frame_clock.h"
+#include "world/game_clock.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <cstdint>
 
-#include "computers/tacops.h"
+#include "core/recorded_calls.h"
+#include "mission/script_groups.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
-#include "mission/script_groups.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
-#include "objects/recorded_calls.h"
 #include "support/script_probe.h"
 #include "support/tactical_kit.h"
+#include "world/tacops_state.h"
 #include "world/waypoint_sets.h"
 
 namespace {

@@ -4,18 +4,18 @@
 #include <cstdint>
 #include <string>
 
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
-#include "menus/command_state.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
 #include "objects/object_lifetime.h"
-#include "objects/recorded_calls.h"
 #include "objects/status_text.h"
 #include "ship/crew_classes.h"
 #include "ship/crew_table.h"
 #include "support/crew_record_kit.h"
 #include "support/tactical_kit.h"
+#include "world/command_state.h"
 #include "world/relations.h"
 #include "world/waypoint_sets.h"
 

@@ -4,10 +4,10 @@
 
 #include "core/command_switches.h"
 #include "core/object_types.h"
-#include "hud/terrain_warning.h"
+#include "core/recorded_calls.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
+#include "objects/terrain_warning.h"
 #include "support/flight_kit.h"
 #include "support/scripted_terrain.h"
 

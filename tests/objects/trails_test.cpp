@@ -9,7 +9,6 @@
 #include "core/region_table.h"
 #include "effects/contrails.h"
 #include "effects/effects_manager.h"
-#include "menus/command_state.h"
 #include "model/dv_model.h"
 #include "model/model_tag.h"
 #include "objects/craft_slots.h"
@@ -17,6 +16,7 @@
 #include "objects/object_lifetime.h"
 #include "render/loader_threads.h"
 #include "support/object_kit.h"
+#include "world/command_state.h"
 #include "world/world_tick.h"
 
 namespace {

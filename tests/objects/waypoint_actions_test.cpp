@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_clock.h"
 #include "core/object_types.h"
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
 #include "ship/comm_messages.h"
 #include "ship/crew_classes.h"
 #include "ship/crew_table.h"
 #include "support/crew_record_kit.h"
 #include "support/object_kit.h"
-#include "world/frame_clock.h"
 #include "world/waypoint_sets.h"
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include "core/command_switches.h"
 #include "core/item_defs.h"
+#include "core/recorded_calls.h"
 #include "launch_fixture.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
 #include "objects/weapon_records.h"
 #include "ship/comm_messages.h"
 #include "ship/gamer.h"

@@ -5,14 +5,14 @@
 #include <memory>
 
 #include "ai/item_manager.h"
+#include "core/frame_clock.h"
 #include "core/random.h"
 #include "draw/bitmap_cache.h"
 #include "effects/effects_manager.h"
 #include "effects/model_effects.h"
 #include "model/mesh.h"
+#include "model/redraw_passes.h"
 #include "objects/object_effects.h"
-#include "scene/frame_drawing.h"
-#include "world/frame_clock.h"
 #include "wreck_fixture.h"
 
 namespace wreck_kit {

@@ -15,11 +15,11 @@
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "draw/fake_gfx.h"
-#include "hud/object_names.h"
-#include "menus/command_state.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "objects/weapon_records.h"
+#include "world/command_state.h"
 #include "world/object_groups.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "scene/frame_statistics.h"
+#include "scene/planet_draw.h"
 #include "support/object_kit.h"
-#include "terrain/planet_draw.h"
 #include "world/world_tick.h"
 
 namespace {

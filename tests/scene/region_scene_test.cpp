@@ -17,7 +17,6 @@
 #include "draw/scene_setup.h"
 #include "draw/scene_view.h"
 #include "draw/view_projection.h"
-#include "menus/command_state.h"
 #include "model/mesh.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -28,6 +27,7 @@
 #include "terrain/planet_sphere.h"
 #include "terrain/terrain_frame.h"
 #include "tests/scene/scene_gfx.h"
+#include "world/command_state.h"
 #include "world/object_groups.h"
 
 namespace {

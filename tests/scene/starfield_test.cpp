@@ -11,7 +11,7 @@
 #include "draw/camera_view.h"
 #include "draw/scene_setup.h"
 #include "draw/scene_view.h"
-#include "scene/frame_drawing.h"
+#include "model/redraw_passes.h"
 #include "scene/starfield.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_planet_load.h"

@@ -4,11 +4,10 @@
 
 #include <vector>
 
-#include "flight_frames.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
-#include "frontend/screens.h"
-#include "menus/command_state.h"
+#include "flight_frames.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
@@ -16,9 +15,10 @@
 #include "shell/frame_loop.h"
 #include "shell/front_switch.h"
 #include "shell/key_input.h"
+#include "ship/screens.h"
 #include "support/object_kit.h"
 #include "world/anomalies.h"
-#include "world/frame_clock.h"
+#include "world/command_state.h"
 
 namespace {
 

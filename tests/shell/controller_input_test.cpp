@@ -1,3 +1,4 @@
+#include "objects/flight_modes.h"
 #include "shell/controller_input.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,6 @@
 
 #include "core/config_mgr.h"
 #include "draw/camera_view.h"
-#include "menus/popup_menu.h"
 #include "objects/craft_slots.h"
 #include "platform/input/fake_input.h"
 #include "shell/key_input.h"

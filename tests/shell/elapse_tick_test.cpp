@@ -4,15 +4,15 @@
 
 #include <memory>
 
+#include "core/frame_clock.h"
+#include "core/recorded_calls.h"
 #include "flight_frames.h"
 #include "objects/craft_slots.h"
-#include "objects/recorded_calls.h"
 #include "render/host_services.h"
 #include "shell/elapse_tick.h"
 #include "ship/craft_crew.h"
 #include "ship/gamer.h"
 #include "world/event_queue.h"
-#include "world/frame_clock.h"
 #include "world/transit_craft.h"
 #include "world/transit_state.h"
 

@@ -4,17 +4,17 @@
 
 #include <string>
 
+#include "core/frame_clock.h"
 #include "flight_frames.h"
-#include "frontend/screens.h"
-#include "menus/command_state.h"
 #include "objects/craft_slots.h"
 #include "render/host_services.h"
 #include "shell/frame_loop.h"
 #include "shell/front_switch.h"
 #include "shell/key_input.h"
+#include "ship/screens.h"
 #include "support/object_kit.h"
+#include "world/command_state.h"
 #include "world/event_queue.h"
-#include "world/frame_clock.h"
 
 namespace {
 

@@ -2,12 +2,13 @@
 // flight screen active and the frame passes begun; and back out again.
 #pragma once
 
-#include "frontend/screens.h"
+#include "core/frame_clock.h"
 #include "objects/craft_slots.h"
 #include "shell/frame_loop.h"
 #include "shell/front_switch.h"
 #include "shell/key_input.h"
-#include "world/frame_clock.h"
+#include "ship/gamer.h"
+#include "ship/screens.h"
 
 namespace shell_test {
 

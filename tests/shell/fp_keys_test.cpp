@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "ai/item_manager.h"
+#include "computers/perscan.h"
 #include "core/config_mgr.h"
+#include "core/frame_clock.h"
+#include "core/recorded_calls.h"
 #include "draw/camera_view.h"
-#include "menus/command_state.h"
 #include "menus/popup_menu.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
 #include "platform/input/fake_input.h"
 #include "shell/flight_key_actions.h"
 #include "shell/key_input.h"
@@ -22,10 +23,9 @@
 #include "shell/manual_control.h"
 #include "shell/window_proc.h"
 #include "ship/comm_messages.h"
-#include "ship/perscan.h"
 #include "support/flight_kit.h"
 #include "support/temp_dir.h"
-#include "world/frame_clock.h"
+#include "world/command_state.h"
 
 namespace {
 

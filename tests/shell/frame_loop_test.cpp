@@ -4,18 +4,18 @@
 #include <cstring>
 #include <string>
 
-#include "flight_frames.h"
+#include "core/frame_clock.h"
 #include "draw/g2d_frame.h"
-#include "frontend/screens.h"
-#include "menus/command_state.h"
+#include "flight_frames.h"
 #include "objects/craft_slots.h"
 #include "render/host_services.h"
 #include "shell/frame_loop.h"
 #include "shell/front_switch.h"
 #include "shell/key_input.h"
+#include "ship/screens.h"
 #include "support/allocation_watch.h"
 #include "support/temp_dir.h"
-#include "world/frame_clock.h"
+#include "world/command_state.h"
 
 namespace {
 

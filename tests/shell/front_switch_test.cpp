@@ -9,12 +9,12 @@
 #include "core/config_mgr.h"
 #include "core/region_table.h"
 #include "core/working_dir.h"
-#include "frontend/screens.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "shell/frame_loop.h"
 #include "shell/front_switch.h"
 #include "ship/gamer.h"
+#include "ship/screens.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -4,10 +4,9 @@
 
 #include <vector>
 
-#include "flight_frames.h"
+#include "core/frame_clock.h"
 #include "core/region_table.h"
-#include "frontend/screens.h"
-#include "menus/command_state.h"
+#include "flight_frames.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
@@ -15,9 +14,10 @@
 #include "shell/frame_loop.h"
 #include "shell/front_switch.h"
 #include "shell/key_input.h"
+#include "ship/screens.h"
 #include "support/object_kit.h"
 #include "world/alliance.h"
-#include "world/frame_clock.h"
+#include "world/command_state.h"
 #include "world/object_groups.h"
 #include "world/region_load.h"
 #include "world/relations.h"

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "hud/contact_list.h"
+#include "core/recorded_calls.h"
 #include "menus/popup_menu.h"
 #include "objects/craft_slots.h"
-#include "objects/recorded_calls.h"
 #include "render/host_services.h"
-#include "ship/comm_messages.h"
 #include "shell/comm_prompts.h"
 #include "shell/flight_key_actions.h"
 #include "shell/frame_loop.h"
+#include "ship/comm_messages.h"
 #include "ship/gamer.h"
 #include "support/comm_keys.h"
+#include "world/contact_list.h"
 
 namespace {
 

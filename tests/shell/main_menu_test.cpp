@@ -6,12 +6,12 @@
 
 #include "core/working_dir.h"
 #include "frontend/ui_host.h"
-#include "frontend/screens.h"
 #include "shell/entry.h"
 #include "shell/key_input.h"
 #include "shell/main_menu.h"
 #include "shell/window_proc.h"
 #include "shell/window_size.h"
+#include "ship/screens.h"
 #include "support/temp_dir.h"
 
 namespace {

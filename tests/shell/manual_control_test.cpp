@@ -1,3 +1,4 @@
+#include "objects/flight_modes.h"
 #include "shell/manual_control.h"
 
 #include <gtest/gtest.h>
@@ -9,12 +10,11 @@
 #include "core/config_mgr.h"
 #include "core/input_devices.h"
 #include "core/object_types.h"
+#include "core/recorded_calls.h"
 #include "draw/camera_view.h"
-#include "menus/popup_menu.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
 #include "platform/input/fake_input.h"
 #include "render/host_services.h"
 #include "shell/controller_input.h"

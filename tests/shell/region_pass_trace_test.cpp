@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "flight_frames.h"
+#include "core/frame_clock.h"
 #include "core/region_table.h"
-#include "hud/object_names.h"
+#include "flight_frames.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
+#include "objects/object_names.h"
 #include "render/host_services.h"
 #include "shell/entry.h"
 #include "shell/frame_loop.h"
 #include "support/object_kit.h"
-#include "world/frame_clock.h"
 #include "world/object_groups.h"
 #include "world/region_load.h"
 

@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "flight_frames.h"
+#include "core/frame_clock.h"
 #include "core/region_table.h"
-#include "frontend/screens.h"
-#include "menus/command_state.h"
+#include "flight_frames.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "recording_renderer.h"
@@ -19,8 +18,9 @@
 #include "shell/frame_loop.h"
 #include "shell/front_switch.h"
 #include "shell/key_input.h"
+#include "ship/screens.h"
 #include "support/object_kit.h"
-#include "world/frame_clock.h"
+#include "world/command_state.h"
 #include "world/object_groups.h"
 #include "world/region_load.h"
 

@@ -6,16 +6,16 @@
 
 
 #include "core/asset_manager.h"
+#include "core/frame_clock.h"
 #include "core/item_defs.h"
 #include "core/object_types.h"
+#include "core/recorded_calls.h"
 #include "objects/craft_slots.h"
-#include "objects/recorded_calls.h"
-#include "ship/gamer.h"
 #include "shell/elapse_tick.h"
 #include "ship/crew_classes.h"
+#include "ship/gamer.h"
 #include "support/asset_classes.h"
 #include "support/crew_record_kit.h"
-#include "world/frame_clock.h"
 
 namespace {
 

@@ -5,9 +5,10 @@
 
 #include <cstring>
 
-#include "flight_frames.h"
 #include "core/file_layer.h"
+#include "core/frame_clock.h"
 #include "core/region_table.h"
+#include "flight_frames.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "recording_renderer.h"
@@ -19,7 +20,6 @@
 #include "terrain/pte_interface.h"
 #include "terrain/pte_planet_load.h"
 #include "terrain/pte_terrain.h"
-#include "world/frame_clock.h"
 #include "world/object_groups.h"
 #include "world/region_load.h"
 

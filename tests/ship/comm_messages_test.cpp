@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "core/asset_manager.h"
+#include "core/frame_clock.h"
 #include "core/working_dir.h"
-#include "frontend/screens.h"
-#include "hud/speaker_names.h"
-#include "menus/commlink_settings.h"
 #include "objects/craft_slots.h"
+#include "ship/commlink_settings.h"
 #include "ship/crew_classes.h"
 #include "ship/marine_chatter.h"
 #include "ship/pilot_chatter.h"
+#include "ship/screens.h"
+#include "ship/speaker_names.h"
 #include "support/asset_classes.h"
 #include "support/crew_record_kit.h"
 #include "support/temp_dir.h"
-#include "world/frame_clock.h"
 #include "world/world_tick.h"
 
 namespace {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/config_mgr.h"
+#include "core/frame_clock.h"
 #include "core/keyed_digest.h"
 #include "core/region_table.h"
 #include "core/working_dir.h"
@@ -17,7 +18,6 @@
 #include "ship/profile_file.h"
 #include "ship/profile_slots.h"
 #include "support/temp_dir.h"
-#include "world/frame_clock.h"
 
 namespace {
 

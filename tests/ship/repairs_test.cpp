@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string>
 
-#include "computers/upgrade_selection.h"
 #include "core/asset_manager.h"
 #include "ship/crew_classes.h"
 #include "ship/gamer.h"
 #include "ship/markets.h"
+#include "ship/upgrade_selection.h"
 #include "support/crew_record_kit.h"
 #include "support/random_draws.h"
 

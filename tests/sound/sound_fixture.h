@@ -7,13 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "core/frame_clock.h"
 #include "draw/camera_view.h"
 #include "objects/craft_slots.h"
+#include "objects/sound_source_links.h"
 #include "sound/game_sound.h"
 #include "sound/sound_manager.h"
 #include "sound/voice_queue.h"
 #include "support/fake_sound.h"
-#include "world/frame_clock.h"
 
 namespace test_support {
 
@@ -26,6 +27,7 @@ protected:
         view_mode = 1;
         external_view_on = 0;
         player_craft = nullptr;
+        link_sound_sources();
     }
 
     void TearDown() override

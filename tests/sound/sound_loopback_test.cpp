@@ -8,6 +8,7 @@
 #include "draw/camera_view.h"
 #include "model/dv_model.h"
 #include "objects/dynamic.h"
+#include "objects/sound_source_links.h"
 #include "sound/frame_sound.h"
 #include "sound/game_sound.h"
 #include "sound/music_list.h"
@@ -36,6 +37,7 @@ protected:
         std::string failure;
         sound_device = platform::sndDevice::open_loopback(test_support::loopback_rate, failure);
         ASSERT_NE(sound_device, nullptr) << failure;
+        link_sound_sources();
     }
 
     void TearDown() override

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "objects/recorded_calls.h"
+#include "core/recorded_calls.h"
 
 namespace test_support {
 

@@ -4,11 +4,11 @@
 
 #include "draw/camera_view.h"
 #include "hud/cockpit_zoom.h"
-#include "menus/command_state.h"
 #include "mission/save_file_globals.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "scene/sky_box.h"
+#include "world/command_state.h"
 #include "world/object_groups.h"
 #include "world/region_load.h"
 

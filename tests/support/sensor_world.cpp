@@ -6,13 +6,13 @@
 #include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "draw/scene_view.h"
-#include "hud/contact_list.h"
-#include "hud/object_identification.h"
-#include "menus/command_state.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_identification.h"
 #include "world/alliance.h"
+#include "world/command_state.h"
+#include "world/contact_list.h"
 #include "world/region_load.h"
 
 namespace test_support {

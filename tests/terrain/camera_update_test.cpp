@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/frame_clock.h"
 #include "core/region_table.h"
 #include "core/vec3d.h"
 #include "draw/camera_view.h"
@@ -16,7 +17,7 @@
 #include "terrain/pte_terrain.h"
 #include "terrain/terrain_view.h"
 #include "terrain_fixture.h"
-#include "world/frame_clock.h"
+#include "world/surface_objects.h"
 
 namespace {
 
@@ -71,17 +72,17 @@ protected:
 TEST_F(CameraUpdateTest, ThePlanetFollowsTheRegionByName)
 {
     region& terra = surface("TERRA", 1440);
-    ASSERT_EQ(pte_update_camera(&terra, viewer_, 0, 1), 1);
+    ASSERT_EQ(pte_update_camera(&terra, viewer_, 0, pte_place_surface_objects), 1);
     ASSERT_NE(pte_planet, nullptr);
     EXPECT_STREQ(pte_planet->name, "Terra");
     EXPECT_EQ(pte_window_dirty, 0) << "the window was moved";
     EXPECT_NE(pte_last_window[0], -1) << "and the surface objects placed";
     const std::size_t loads = gfx_.loaded.size();
-    pte_update_camera(&terra, viewer_, 0, 1);
+    pte_update_camera(&terra, viewer_, 0, pte_place_surface_objects);
     EXPECT_EQ(gfx_.loaded.size(), loads) << "the same planet loads nothing";
 
     region& luna = surface("Luna", 40320);
-    pte_update_camera(&luna, viewer_, 0, 1);
+    pte_update_camera(&luna, viewer_, 0, pte_place_surface_objects);
     EXPECT_STREQ(pte_planet->name, "Luna");
     EXPECT_GT(gfx_.loaded.size(), loads);
 }
@@ -103,7 +104,7 @@ TEST_F(CameraUpdateTest, TheClockRunsInThePlanetsDay)
     for (const clock_case& c : cases) {
         pte_shutdown();  // the next update loads the planet again
         game_minute = c.minute;
-        pte_update_camera(&surface(c.planet, c.item_day), viewer_, 0, 1);
+        pte_update_camera(&surface(c.planet, c.item_day), viewer_, 0, pte_place_surface_objects);
         EXPECT_EQ(terrain.clock, c.clock) << c.planet << " " << c.item_day;
     }
 }
@@ -111,7 +112,7 @@ TEST_F(CameraUpdateTest, TheClockRunsInThePlanetsDay)
 TEST_F(CameraUpdateTest, AClockPastTwoToTheThirtyOneMillisecondsIsHandedOnModuloTwoToTheThirtyTwo)
 {
     game_minute = 18544140;  // the demo campaign's start
-    pte_update_camera(&surface("Terra", 1440), viewer_, 0, 1);
+    pte_update_camera(&surface("Terra", 1440), viewer_, 0, pte_place_surface_objects);
     EXPECT_EQ(game_time_ms, 1364270816);  // 18,544,140,000 - 4 * 2^32
 }
 
@@ -131,7 +132,7 @@ TEST_F(CameraUpdateTest, AFarEyeIsNotFollowed)
     };
     for (const eye_case& c : cases) {
         eye_position = c.eye;
-        pte_update_camera(&terra, viewer_, 1, 1);
+        pte_update_camera(&terra, viewer_, 1, pte_place_surface_objects);
         EXPECT_DOUBLE_EQ(pte_last_eye[0], c.u) << c.eye.y << ", " << c.eye.z;
     }
 }
@@ -141,13 +142,13 @@ TEST_F(CameraUpdateTest, TheEyeIsLiftedAboveTheGround)
     region& terra = surface("Terra", 1440);
     camera_base = {0.0, 0.0, -5000.0};
     view_origin = {0.0, 0.0, -4000.0};
-    pte_update_camera(&terra, viewer_, 0, 1);
+    pte_update_camera(&terra, viewer_, 0, pte_place_surface_objects);
     const double ground = view_ground + 0.5;
     EXPECT_NEAR(camera_base.z, ground, 1e-3);
     EXPECT_NEAR(view_origin.z, -4000.0 + (ground + 5000.0), 1e-3);
 
     camera_base.z = ground + 300.0;
-    pte_update_camera(&terra, viewer_, 0, 1);
+    pte_update_camera(&terra, viewer_, 0, pte_place_surface_objects);
     EXPECT_NEAR(camera_base.z, ground + 300.0, 1e-3) << "an eye above ground stays";
 }
 
@@ -155,19 +156,19 @@ TEST_F(CameraUpdateTest, ADestroyedRegionDestroysItsPlanetOnce)
 {
     region& terra = surface("Terra", 1440);
     terra.flags = 0x20;
-    pte_update_camera(&terra, viewer_, 0, 1);
+    pte_update_camera(&terra, viewer_, 0, pte_place_surface_objects);
     ASSERT_NE(pte_planet, nullptr);
     EXPECT_EQ(pte_planet->destroyed, 1);
     EXPECT_STREQ(pte_current_type->name, "DESTROYED");
     const std::size_t loads = gfx_.loaded.size();
-    pte_update_camera(&terra, viewer_, 0, 1);
+    pte_update_camera(&terra, viewer_, 0, pte_place_surface_objects);
     EXPECT_EQ(gfx_.loaded.size(), loads) << "not reloaded again";
 }
 
 TEST_F(CameraUpdateTest, ARegionWithoutAPlanetHasNoGround)
 {
     renderer = nullptr;  // the engine cannot start
-    EXPECT_EQ(pte_update_camera(&surface("Terra", 1440), viewer_, 0, 1), 0);
+    EXPECT_EQ(pte_update_camera(&surface("Terra", 1440), viewer_, 0, pte_place_surface_objects), 0);
 }
 
 }  // namespace

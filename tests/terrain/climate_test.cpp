@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/frame_clock.h"
 #include "core/region_table.h"
 #include "terrain/pte_climate.h"
 #include "terrain/pte_definitions.h"
@@ -15,7 +16,6 @@
 #include "terrain/pte_terrain.h"
 #include "terrain/terrain_view.h"
 #include "terrain/weather_step.h"
-#include "world/frame_clock.h"
 
 namespace {
 

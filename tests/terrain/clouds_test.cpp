@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_clock.h"
 #include "platform/gpu/device_types.h"
 #include "platform/gpu/effect.h"
 #include "render/render_fixture.h"
@@ -15,10 +16,9 @@
 #include "support/effect_files.h"
 #include "support/image_files.h"
 #include "terrain/clouds.h"
-#include "terrain/terrain_shader_set.h"
 #include "terrain/pte_terrain.h"
+#include "terrain/terrain_shader_set.h"
 #include "terrain/terrain_view.h"
-#include "world/frame_clock.h"
 
 namespace {
 

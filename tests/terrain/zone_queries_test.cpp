@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 
+#include "core/frame_clock.h"
 #include "core/vec3d.h"
+#include "terrain/map_zones.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_objects.h"
 #include "terrain/pte_place_texts.h"
 #include "terrain/pte_planet_load.h"
-#include "terrain/map_zones.h"
 #include "terrain/zone_queries.h"
-#include "world/frame_clock.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "objects/object_lifetime.h"
 #include "support/collision_meshes.h"
-#include "world/frame_clock.h"
 #include "world/object_groups.h"
 #include "world/region_load.h"
 

@@ -6,13 +6,13 @@
 #include <cstdlib>
 
 #include "collision_fixture.h"
+#include "core/frame_clock.h"
 #include "core/region_table.h"
 #include "objects/dynamic.h"
 #include "terrain/ground_probe.h"
 #include "world/attachments.h"
 #include "world/collision.h"
 #include "world/collision_record.h"
-#include "world/frame_clock.h"
 #include "world/lead_intercept.h"
 
 namespace collision_test {

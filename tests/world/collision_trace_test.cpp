@@ -5,18 +5,18 @@
 
 #include <string>
 
+#include "core/frame_clock.h"
 #include "core/region_table.h"
-#include "hud/object_names.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
+#include "objects/object_names.h"
 #include "render/host_services.h"
 #include "shell/entry.h"
 #include "shell/flight_frames.h"
 #include "shell/frame_loop.h"
 #include "support/collision_meshes.h"
 #include "support/object_kit.h"
-#include "world/frame_clock.h"
 #include "world/object_groups.h"
 #include "world/region_load.h"
 

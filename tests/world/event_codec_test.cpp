@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_clock.h"
 #include "core/region_table.h"
 #include "core/table_codec.h"
 #include "objects/dynamic.h"
@@ -15,7 +16,6 @@
 #include "world/event_codec.h"
 #include "world/event_queue.h"
 #include "world/event_sounds.h"
-#include "world/frame_clock.h"
 #include "world/wings.h"
 
 namespace region_test {

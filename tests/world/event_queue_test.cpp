@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_clock.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "region_fixture.h"
@@ -13,7 +14,6 @@
 #include "world/event_kinds.h"
 #include "world/event_queue.h"
 #include "world/event_sounds.h"
-#include "world/frame_clock.h"
 #include "world/released_objects.h"
 #include "world/wings.h"
 

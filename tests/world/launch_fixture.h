@@ -8,10 +8,10 @@
 
 #include "core/asset_manager.h"
 #include "core/object_types.h"
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
 #include "objects/slot_image.h"
 #include "ship/comm_messages.h"
 #include "ship/craft_records.h"

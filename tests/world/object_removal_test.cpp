@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "core/asset_manager.h"
+#include "core/frame_clock.h"
 #include "core/random.h"
 #include "draw/scene_view.h"
-#include "menus/menu_objects.h"
 #include "objects/craft_slots.h"
 #include "objects/object_lifetime.h"
 #include "objects/player_target.h"
@@ -19,7 +19,7 @@
 #include "support/crew_record_kit.h"
 #include "world/attachments.h"
 #include "world/dock_target.h"
-#include "world/frame_clock.h"
+#include "world/menu_objects.h"
 #include "world/object_groups.h"
 #include "world/object_removal.h"
 #include "world/relations.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/object_types.h"
+#include "core/recorded_calls.h"
 #include "objects/craft_slots.h"
-#include "objects/recorded_calls.h"
 #include "objects/status_text.h"
 #include "region_fixture.h"
 #include "ship/gamer.h"

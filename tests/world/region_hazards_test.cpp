@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/object_types.h"
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
-#include "objects/recorded_calls.h"
 #include "ship/comm_messages.h"
 #include "ship/gamer.h"
 #include "support/object_kit.h"

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "core/object_types.h"
+#include "core/recorded_calls.h"
 #include "core/region_codec.h"
 #include "core/region_table.h"
 #include "core/string_pool.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
-#include "objects/recorded_calls.h"
 #include "support/object_kit.h"
 #include "world/nearest_reachable.h"
 #include "world/region_load.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/launch_kinds.h"
-#include "objects/recorded_calls.h"
 #include "ship/comm_messages.h"
 #include "ship/craft_records.h"
 #include "ship/crew_classes.h"

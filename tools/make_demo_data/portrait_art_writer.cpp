@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "hud/crew_tables.h"
+#include "ship/crew_tables.h"
 #include "tools/make_demo_data/canvas.h"
 
 namespace {

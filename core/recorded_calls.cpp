@@ -1,0 +1,41 @@
+#include "core/recorded_calls.h"
+
+#include <cstring>
+
+recorded_call recorded_calls[recorded_call_capacity];
+int recorded_call_count = 0;
+
+void record_call(const recorded_call& call)
+{
+    if (recorded_call_count < recorded_call_capacity)
+        recorded_calls[recorded_call_count] = call;
+    ++recorded_call_count;
+}
+
+void clear_recorded_calls()
+{
+    recorded_call_count = 0;
+}
+
+const recorded_call* find_recorded(const char* what, const dynamic* object)
+{
+    const int kept = recorded_call_count < recorded_call_capacity ? recorded_call_count : recorded_call_capacity;
+    for (int i = 0; i < kept; ++i) {
+        const recorded_call& call = recorded_calls[i];
+        if (std::strcmp(call.what, what) == 0 && (object == nullptr || call.object == object))
+            return &call;
+    }
+    return nullptr;
+}
+
+int recorded_count(const char* what, const dynamic* object)
+{
+    const int kept = recorded_call_count < recorded_call_capacity ? recorded_call_count : recorded_call_capacity;
+    int count = 0;
+    for (int i = 0; i < kept; ++i) {
+        const recorded_call& call = recorded_calls[i];
+        if (std::strcmp(call.what, what) == 0 && (object == nullptr || call.object == object))
+            ++count;
+    }
+    return count;
+}

@@ -1,4 +1,0 @@
-#include "frontend/screens.h"
-
-int active_screen = 0;
-int return_screen = 0;

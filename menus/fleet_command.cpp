@@ -1,3 +1,0 @@
-#include "menus/fleet_command.h"
-
-int32_t fleet_command_state = 0;

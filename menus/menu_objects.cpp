@@ -1,3 +1,0 @@
-#include "menus/menu_objects.h"
-
-dynamic* menu_object_list[menu_object_list_size] = {};

@@ -1,3 +1,0 @@
-#include "menus/menu_selection.h"
-
-dynamic* selected_object = nullptr;

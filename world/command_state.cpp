@@ -1,0 +1,27 @@
+#include "world/command_state.h"
+
+#include "draw/camera_view.h"
+#include "objects/craft_slots.h"
+
+uint32_t pause_count = 0;
+region* map_region = nullptr;
+uint8_t menu_redraw = 0;
+
+region* shown_region()
+{
+    if (map_region != nullptr)
+        return map_region;
+    return player_craft != nullptr ? player_craft->region : nullptr;
+}
+
+region* hud_region()
+{
+    if (view_mode == view_mode_tactical_map && map_region != nullptr)
+        return map_region;
+    return player_craft != nullptr ? player_craft->region : nullptr;
+}
+
+// TODO(stand-in): the fleet command checks are not built yet.
+void check_fleet_command()
+{
+}

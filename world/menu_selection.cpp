@@ -1,0 +1,3 @@
+#include "world/menu_selection.h"
+
+dynamic* selected_object = nullptr;
