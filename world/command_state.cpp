@@ -16,8 +16,8 @@ region* shown_region()
 
 region* hud_region()
 {
-    if (view_mode == view_mode_tactical_map && map_region != nullptr)
-        return map_region;
+    if (view_mode == view_mode_tactical_map)
+        return shown_region();
     return player_craft != nullptr ? player_craft->region : nullptr;
 }
 

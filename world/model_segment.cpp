@@ -5,9 +5,9 @@
 #include <new>
 
 #include "core/diagnostics.h"
+#include "model/collision_box.h"
 #include "model/dv_model.h"
 #include "model/mesh.h"
-#include "model/mesh_box_test.h"
 #include "world/collision_record.h"
 #include "world/object_groups.h"
 
