@@ -105,7 +105,7 @@ void cockpit_motion_line(dynamic& object)
         if ((object.flags & DYN_FLAG_LIVE) != 0)
             object.altitude_text(end.at, end.room, true, false, false);
         else
-            std::snprintf(end.at, end.room, "%d MSL", static_cast<int>(object.pos.y / cockpit_feet_per_metre));
+            std::snprintf(end.at, end.room, "%d MSL", static_cast<int>(object.pos.z / cockpit_feet_per_metre));
     }
     cockpit_text(line, hud_h(468));
 }

@@ -96,7 +96,7 @@ void hud_clock_line(bool on_foot, int colour)
     const dynamic* const craft = player_craft;
     if (craft != nullptr && craft->region != nullptr && craft->region->surface_kind != 0) {
         char local[lines_clock_size / 2];
-        pte_local_time_text(craft->region, local, sizeof local, craft->pos.x, craft->pos.z);
+        pte_local_time_text(craft->region, local, sizeof local, craft->pos.x, craft->pos.y);
         const size_t used = std::strlen(text);
         std::snprintf(text + used, sizeof text - used, " ( %s )", local);
     }

@@ -73,9 +73,13 @@ void forget_in_tios(region* where, const dynamic* object)
     }
 }
 
+// Only the object the external view looks at takes the view away with it: a spent round or a
+// far wreck leaves the player's view as it is.
 void leave_the_view(const dynamic* object)
 {
-    clear_if(viewed_object, object);
+    if (viewed_object != object)
+        return;
+    viewed_object = nullptr;
     if (external_view_on == 0)
         return;
     if (map_region != nullptr)

@@ -7,6 +7,7 @@
 #include "ai/item_manager.h"
 #include "core/frame_clock.h"
 #include "core/object_types.h"
+#include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "draw/hud_layout.h"
 #include "draw/hud_visibility.h"
@@ -15,6 +16,7 @@
 #include "hud/cockpit_zoom.h"
 #include "hud/hud_colour.h"
 #include "hud/hud_draw.h"
+#include "hud/hud_draw_lines.h"
 #include "mission/save_file_globals.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
@@ -23,6 +25,9 @@
 #include "support/hud_recorder.h"
 #include "support/object_kit.h"
 #include "support/screen_size.h"
+#include "terrain/pte_definitions.h"
+#include "terrain/pte_planet_load.h"
+#include "terrain/pte_terrain.h"
 
 namespace {
 
@@ -218,6 +223,52 @@ TEST_F(HudDrawTest, TheExternalViewDescribesTheViewedObject)
     const test_support::hud_call* const motion = recorder.text("HEADING: 000 SPEED 0.000000 MPS ");
     ASSERT_NE(motion, nullptr);
     EXPECT_EQ(motion->at, (std::vector<int>{1, 468}));
+}
+
+// On a planet the lines read the place's own coordinates: the clock line's local time comes from
+// the level position (x, y), the external view's height above sea level from z.
+TEST_F(HudDrawTest, OnAPlanetTheLinesReadTheLevelPositionAndTheHeight)
+{
+    constexpr double half = 2 * 204800.0;
+    region_item planet_item;
+    planet_item.day_length = 1440;
+    objects.regions({"Terra"});
+    region& surface = *objects.region_named("Terra");
+    surface.surface_kind = 7;
+    surface.entry_item = &planet_item;
+    pte_planet_record planet{};
+    pte_planet = &planet;
+    terrain.map_blocks = 4;
+    terrain.planet_ready = 1;
+    terrain.clock = 600;
+    player_craft->region = &surface;
+    // On the west edge the local time is half a day from the centre's; 304.8 m up is 1000 feet.
+    player_craft->pos = {0.0, -half, 304.8};
+
+    hud_clock_line(false, hud_test_clock_colour);
+    bool local_time = false;
+    for (const std::string& text : recorder.texts())
+        local_time = local_time || text.find("( 22:00 INFO_LOCAL )") != std::string::npos;
+    EXPECT_TRUE(local_time) << "the clock line gives the west edge's local time";
+
+    player_craft->flags = 0;
+    view_mode = 31;
+    external_view_mode = 1;
+    viewed_object = player_craft;
+    cockpit_view_draw(nullptr, camera_frame);
+    external_view_mode = 0;
+    bool height = false;
+    for (const std::string& text : recorder.texts())
+        height = height || text.find("ALTITUDE: 1000 MSL") != std::string::npos;
+    EXPECT_TRUE(height) << "the external view gives the height above sea level";
+
+    player_craft->region = nullptr;
+    player_craft->pos = {};
+    surface.entry_item = nullptr;
+    pte_planet = nullptr;
+    terrain.planet_ready = 0;
+    terrain.map_blocks = 0;
+    terrain.clock = 0;
 }
 
 // A person holding a zoom weapon: the zoom overlay while zoomed, the scope overlay with its vision

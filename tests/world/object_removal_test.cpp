@@ -8,6 +8,7 @@
 #include "core/asset_manager.h"
 #include "core/frame_clock.h"
 #include "core/random.h"
+#include "draw/camera_view.h"
 #include "draw/scene_view.h"
 #include "objects/craft_slots.h"
 #include "objects/object_lifetime.h"
@@ -18,6 +19,7 @@
 #include "ship/gamer.h"
 #include "support/crew_record_kit.h"
 #include "world/attachments.h"
+#include "world/command_state.h"
 #include "world/dock_target.h"
 #include "world/menu_objects.h"
 #include "world/object_groups.h"
@@ -83,6 +85,41 @@ TEST_F(ObjectRemovalTest, EveryPlaceForgetsTheRemovedObject)
     EXPECT_EQ(holder->relations, nullptr);
     victim->free_parts(false);
     dynamic_release(victim);
+}
+
+TEST_F(ObjectRemovalTest, OnlyTheViewedObjectTakesTheExternalViewAway)
+{
+    region_load(sol_, false, false);
+    const struct {
+        const char* what;
+        bool viewed;
+        bool map_open;
+        int want_external;
+        int want_mode;
+    } cases[] = {
+        {"a spent round goes", false, false, 1, view_mode_external},
+        {"a spent round goes while the map is open", false, true, 1, view_mode_external},
+        {"the viewed object goes", true, false, 0, view_mode_external},
+        {"the viewed object goes while the map is open", true, true, 1, view_mode_tactical_map},
+    };
+    dynamic* const watched = spawn(sol_, type_fighter);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dynamic* const gone = spawn(sol_, type_fighter);
+        external_view_on = 1;
+        view_mode = view_mode_external;
+        viewed_object = c.viewed ? gone : watched;
+        map_region = c.map_open ? sol_ : nullptr;
+        sol_->remove_object(gone, true);
+        EXPECT_EQ(external_view_on, c.want_external);
+        EXPECT_EQ(view_mode, c.want_mode);
+        EXPECT_EQ(viewed_object, c.viewed ? nullptr : watched);
+        gone->free_parts(false);
+        dynamic_release(gone);
+    }
+    map_region = nullptr;
+    external_view_on = 0;
+    viewed_object = nullptr;
 }
 
 TEST_F(ObjectRemovalTest, ARespawningCarrierKeepsItsOrbitersAndItsPersons)
