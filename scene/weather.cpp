@@ -77,9 +77,9 @@ void make_lightning_bolt()
     LightningParams params;
     params.groundHeight = 0.0f;
     params.halfWidth = 15.0f;
-    params.texRepeat = 0.1f;
-    params.segmentMax = 100.0f;
-    params.branchMin = 300.0f;
+    params.lifeTime = 0.1f;
+    params.segmentMin = 100.0f;
+    params.segmentMax = 300.0f;
     const dvVector offset{random_float(400.0f) - 200.0f, 1000.0f, random_float(1500.0f) + 500.0f};
     auto* const bolt = new (std::nothrow) dvLightning(offset, &params, 0, "lightning.tga", 19);
     if (bolt == nullptr)

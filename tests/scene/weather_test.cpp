@@ -8,6 +8,7 @@
 #include "core/object_types.h"
 #include "core/random.h"
 #include "effects/effects_manager.h"
+#include "effects/lightning.h"
 #include "effects/particle_system_list.h"
 #include "effects/shader_particles.h"
 #include "mission/save_file_globals.h"
@@ -255,6 +256,31 @@ TEST_F(WeatherTest, StormsAndGasPlanetsBringLightningToThoseOutInTheWeather)
         planet.sky_layer = c.gaseous_flag ? 1 : 0;
         at_level(c.level, 50, 0);
         EXPECT_EQ(bolts_in_a_minute() > 0, c.bolts) << c.what;
+    }
+}
+
+// A storm's bolt lives a tenth of a second and grows in segments of 100 to 300 units, 15 wide
+// (with a 1 s life and 10-30 unit segments it ran into the node cap and stayed on screen).
+TEST_F(WeatherTest, AStormsBoltIsShortLivedWithLongSegments)
+{
+    particle_systems.deleteAll();
+    craft_type.type = static_cast<int16_t>(fighter_type);
+    scene_test::set_vehicle(craft_slots[1], scene_test::vehicle::fighter);
+    at_level(255, 50, 0);
+    // Three claps in four bring a bolt: a few minutes of storm bring one.
+    int bolts = 0;
+    for (int minute = 0; minute < 10 && bolts == 0; ++minute)
+        bolts = bolts_in_a_minute();
+    ASSERT_GT(bolts, 0);
+    for (const dvParticleSystem* const system : particle_systems.systems()) {
+        const auto* const bolt = dynamic_cast<const dvLightning*>(system);
+        if (bolt == nullptr)
+            continue;
+        EXPECT_FLOAT_EQ(bolt->params.lifeTime, 0.1f);
+        EXPECT_FLOAT_EQ(bolt->params.segmentMin, 100.0f);
+        EXPECT_FLOAT_EQ(bolt->params.segmentMax, 300.0f);
+        EXPECT_FLOAT_EQ(bolt->params.halfWidth, 15.0f);
+        EXPECT_FLOAT_EQ(bolt->params.groundHeight, 0.0f);
     }
 }
 
