@@ -58,7 +58,7 @@ constexpr int32_t cockpit_type_moves = 0x20;
 
 void cockpit_comm_window()
 {
-    comm_messages_update(0, screen_width - 1, 0, hud_h(12));
+    comm_messages_update(0, 0, screen_width - 1, hud_h(12));
 }
 
 void cockpit_text(const char* text, int y)

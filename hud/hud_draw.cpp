@@ -246,7 +246,7 @@ void hud_draw(const frame3d& camera, region* where)
     draw_lower(frame);
     if (frame.on_foot)
         crew_card_draw(0, 0, hud_w(460), hud_h(377), 64, 12, 0, 14);
-    comm_messages_update(0, screen_width - 1, 0, hud_h(12));
+    comm_messages_update(0, 0, screen_width - 1, hud_h(12));
     if (!frame.on_foot)
         mouse_flight_pointer_draw();
 }

@@ -18,6 +18,7 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "platform/gpu/device_types.h"
+#include "ship/screens.h"
 #include "support/gl_renderer.h"
 #include "support/object_kit.h"
 #include "support/screen_size.h"
@@ -153,6 +154,29 @@ TEST_P(HudPixelsTest, TheHudColourShowsAtTheCrossAndInItsPlacesOnly)
     EXPECT_TRUE(cross) << "no gun cross at the centre";
     for (size_t k = 0; k < std::size(pixels_places); ++k)
         EXPECT_GT(lit_in[k], 0) << pixels_places[k].name;
+}
+
+// The comm panel's band along the top of the screen, 12 layout units high: with the comm system
+// unpowered the panel writes "MALFUNCTION" there, centred, on both sides of the middle.
+TEST_P(HudPixelsTest, TheCommPanelWritesInItsBandAlongTheTop)
+{
+    active_screen = screen_flight;
+    const std::vector<uint32_t> image = frame();
+    active_screen = 0;
+    const ScreenSize size = GetParam();
+    const int band = 12 * size.height / 480;
+    int left = 0;
+    int right = 0;
+    for (int y = 0; y < band; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            const uint32_t pixel = image[static_cast<size_t>(y) * size.width + x];
+            const bool bright = (pixel >> 16 & 0xff) > 128 || (pixel >> 8 & 0xff) > 128 || (pixel & 0xff) > 128;
+            if (bright)
+                ++(x < size.width / 2 ? left : right);
+        }
+    }
+    EXPECT_GT(left, 10) << "text left of the middle";
+    EXPECT_GT(right, 10) << "text right of the middle";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudPixelsTest, testing::Values(ScreenSize{1024, 768}, ScreenSize{1280, 720}),
