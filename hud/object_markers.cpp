@@ -26,7 +26,7 @@
 #include "world/contact_list.h"
 
 int last_marker_colour = 0;
-int map_zoom_level = 4;
+int map_zoom_level = map_zoom_level_start;
 
 namespace {
 

@@ -23,6 +23,8 @@ enum marker_kind : int {
 // Palette colour of the last marker drawn; the target pointer takes it and puts back 0.
 extern int last_marker_colour;
 // The tactical map's zoom step; its low three bits hide the markers' names, values and classes.
+// Every game starts at map_zoom_level_start.
+inline constexpr int map_zoom_level_start = 4;
 extern int map_zoom_level;
 
 // Marks the object (null for a bare point) at its view-space position. viewer is the world point

@@ -1,3 +1,4 @@
+#include "mission/save_file_globals.h"
 #include "shell/world_restart_steps.h"
 
 #include <cstdio>
@@ -154,6 +155,7 @@ void scenario_ask_for_launch()
 
 void restart_scenario_start()
 {
+    view_toggle = 0;
     restart_log(1, "Initialise waypoints\n");
     waypoint_sets_reset_all();
     for (int i = 0; i < craft_slot_count; ++i)

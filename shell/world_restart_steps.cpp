@@ -15,11 +15,14 @@
 #include "draw/camera_view.h"
 #include "draw/hud_layout.h"
 #include "draw/scene_view.h"
+#include "hud/object_markers.h"
+#include "mission/save_file_globals.h"
 #include "model/dv_model.h"
 #include "objects/craft_slots.h"
 #include "objects/guided_munitions.h"
 #include "objects/scoring.h"
 #include "render/gfx.h"
+#include "scene/scene_switches.h"
 #include "shell/frame_loop.h"
 #include "shell/player_start.h"
 #include "shell/world_restart.h"
@@ -92,6 +95,11 @@ void restart_reset_globals()
     start_at_sea_level = 0;
     // A pad found in the last game must not put every later surface start on the ground.
     start_on_pad = 0;
+    // Nor do the player's settings of the last game carry into the next.
+    time_of_day_offset = 0;
+    map_zoom_level = map_zoom_level_start;
+    fleet_command_level = 0;
+    full_light_toggle = 0;
     game_minute = static_cast<int>(gamer->getClock());
 }
 

@@ -11,13 +11,17 @@
 #include <vector>
 
 #include "core/config_mgr.h"
+#include "core/frame_clock.h"
 #include "core/random.h"
 #include "core/region_table.h"
 #include "core/working_dir.h"
+#include "hud/object_markers.h"
 #include "mission/loadsave.h"
+#include "mission/save_file_globals.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
+#include "scene/scene_switches.h"
 #include "shell/front_switch.h"
 #include "shell/player_start.h"
 #include "shell/world_restart.h"
@@ -303,6 +307,22 @@ TEST_F(RestartTest, TheStartFlagsOfTheLastGameAreCleared)
     restart();
     EXPECT_EQ(start_at_sea_level, 0);
     EXPECT_EQ(start_on_pad, 0) << "every later surface start would begin on the ground";
+}
+
+// A second game in one run starts from the defaults, not from what the player set in the first.
+TEST_F(RestartTest, TheSettingsOfTheLastGameGoBackToTheirStart)
+{
+    time_of_day_offset = 90;
+    map_zoom_level = 1;
+    fleet_command_level = 1;
+    full_light_toggle = 1;
+    view_toggle = 1;
+    restart();
+    EXPECT_EQ(time_of_day_offset, 0);
+    EXPECT_EQ(map_zoom_level, map_zoom_level_start);
+    EXPECT_EQ(fleet_command_level, 0);
+    EXPECT_EQ(full_light_toggle, 0);
+    EXPECT_EQ(view_toggle, 0) << "a scenario starts in the first view";
 }
 
 TEST_F(RestartTest, WingGeneratorsLeaveAutomaticWingsOnWhenThereAreNone)
