@@ -6,6 +6,7 @@
 #include "core/object_types.h"
 #include "core/random.h"
 #include "core/region_table.h"
+#include "core/text_table.h"
 #include "mission/script_triggers.h"
 #include "model/dv_model.h"
 #include "model/redraw_passes.h"
@@ -171,7 +172,7 @@ bool update_life_time(dynamic& o, int ms)
     if (o.life_ms >= 0)
         return true;
     if (o.is_missile_like() && o.launcher != nullptr)
-        pilot_chatter(o.launcher->slot, "PILOT_MISSED");
+        pilot_chatter(o.launcher->slot, text_lookup("PILOT_MISSED"));
     if (o.status == STATUS_ACTIVE) {
         o.life_ms = o.objdef->life_ms;
         o.kill(nullptr, true, "Self-Detonation");

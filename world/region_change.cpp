@@ -5,6 +5,7 @@
 #include "core/object_types.h"
 #include "core/palette.h"
 #include "core/region_table.h"
+#include "core/text_table.h"
 #include "draw/camera_view.h"
 #include "mission/script_triggers.h"
 #include "objects/craft_slots.h"
@@ -166,7 +167,7 @@ void dynamic::change_region(const vec3d& position, const vec3d& look, ::region* 
         }
     }
     if (slot != nullptr && static_cast<craft_control*>(slot)->is_fighter != 0 && from != nullptr && from->surface_kind != 0 && change_in_space(to))
-        pilot_chatter(this->slot, "PILOT_SPACEBOUND");
+        pilot_chatter(this->slot, text_lookup("PILOT_SPACEBOUND"));
     scan_threats();
     contact_count = -1;
     daylight_level = -1;

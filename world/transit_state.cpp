@@ -8,6 +8,7 @@
 #include "core/object_types.h"
 #include "core/palette.h"
 #include "core/region_table.h"
+#include "core/text_table.h"
 #include "draw/camera_view.h"
 #include "draw/scene_view.h"
 #include "effects/effects_manager.h"
@@ -213,7 +214,7 @@ void transit_finish_orbit(dynamic& craft, craft_control& control)
 void transit_finish_entry(dynamic& craft, craft_control& control)
 {
     if (control.is_fighter != 0) {
-        pilot_chatter(craft.slot, "PILOT_PLANETFALL");
+        pilot_chatter(craft.slot, text_lookup("PILOT_PLANETFALL"));
         comm_messages_update(0, 0, 0, 0);
     } else {
         queue_sound("DVV6.WAV", transit_voice_expiry_ms);
