@@ -21,11 +21,13 @@ int WinMain(const char* command_line, int show_command);
 
 // Whether the game has somewhere to show itself: an X or Wayland display, or a video driver named
 // in SDL_VIDEODRIVER. Without one SDL would fall back to its offscreen driver and the game would
-// run unseen, so the program ends with a fatal report (exit code 1) before the video system starts.
+// run unseen, so the program ends with a fatal report (exit code 1) before the video system starts;
+// a display that is named but does not open ends it the same way (platform::video_display_reached).
 bool display_found();
 inline constexpr const char* no_display_message =
-    "No display found: neither DISPLAY nor WAYLAND_DISPLAY is set. Start the game on a desktop, or name "
-    "a video driver in SDL_VIDEODRIVER (kmsdrm on a console; offscreen runs it without showing anything).";
+    "No display found: neither DISPLAY nor WAYLAND_DISPLAY names a display that opens. Start the game on a "
+    "desktop, or name a video driver in SDL_VIDEODRIVER (kmsdrm on a console; offscreen runs it without "
+    "showing anything).";
 
 // Reads the switches of a command line into the flags above, opening the debug log for "-d".
 void parse_command_line(const char* command_line);

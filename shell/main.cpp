@@ -3,12 +3,13 @@
 #include <string>
 
 #include "core/diagnostics.h"
+#include "platform/window/window.h"
 #include "shell/entry.h"
 #include "shell/static_setup.h"
 
 int main(int argc, char** argv)
 {
-    if (!display_found()) {
+    if (!display_found() || !platform::video_display_reached()) {
         report_fatal_error(no_display_message);
         return 1;
     }

@@ -302,6 +302,14 @@ intptr_t key_lparam(uint8_t key, bool alt_down, bool released)
     return static_cast<intptr_t>(lparam);
 }
 
+bool video_display_reached()
+{
+    const char* const named = std::getenv("SDL_VIDEODRIVER");
+    if (named != nullptr && *named != '\0')
+        return true;
+    return ensure_video() && !headless_driver();
+}
+
 bool register_window_class(const char* class_name, WindowProc proc)
 {
     if (class_name == nullptr || proc == nullptr)

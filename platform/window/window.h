@@ -62,6 +62,11 @@ using KeyboardHook = int (*)(int code, const KeyHookEvent& event);
 // bit 24, Alt in bit 29, released in bits 30-31.
 intptr_t key_lparam(uint8_t key, bool alt_down, bool released);
 
+// Whether the video system reaches a display: with a driver named in SDL_VIDEODRIVER it is taken
+// as asked for; otherwise the video system starts, and false when it cannot or when it fell back
+// to a driver without a desktop (SDL's offscreen one, for a DISPLAY that names no X server).
+bool video_display_reached();
+
 // Registers the window procedure of the one window class; false when it cannot be registered.
 bool register_window_class(const char* class_name, WindowProc proc);
 

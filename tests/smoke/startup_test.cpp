@@ -122,12 +122,19 @@ TEST_F(StartupTest, NoUsableGraphicsEndsBeforeAnyWindowOrLog)
 
 TEST_F(StartupTest, NoDisplayAndNoDriverAskedForIsAFatalError)
 {
-    // Over ssh, say: SDL would fall back to its offscreen driver and the game would run unseen.
-    ASSERT_TRUE(run.start({"-w", "-n", "-d", "2"}, {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}));
-    EXPECT_EQ(run.wait(), 1);
-    const std::string report = run.fatal_report();
-    EXPECT_EQ(report.rfind("Game terminated due to FATAL error:\nNo display found: ", 0), 0u) << report;
-    EXPECT_FALSE(std::filesystem::exists(run.dir().path() / "game_debug.log")) << "it ends before the command line is read";
+    // Over ssh, say, or with a DISPLAY left over from another session: SDL would fall back to its
+    // offscreen driver and the game would run unseen.
+    for (const char* display : {"", ":977"}) {
+        SCOPED_TRACE(display);
+        test_support::DemoGameRun game;
+        ASSERT_TRUE(game.start({"-w", "-n", "-d", "2"},
+            {{"SDL_VIDEODRIVER", ""}, {"DISPLAY", display}, {"WAYLAND_DISPLAY", ""}}));
+        EXPECT_EQ(game.wait(), 1);
+        const std::string report = game.fatal_report();
+        EXPECT_EQ(report.rfind("Game terminated due to FATAL error:\nNo display found: ", 0), 0u) << report;
+        EXPECT_FALSE(std::filesystem::exists(game.dir().path() / "game_debug.log"))
+            << "it ends before the command line is read";
+    }
 }
 
 }  // namespace
