@@ -67,11 +67,12 @@ bool transit_smoke_shows_flight(const std::string& ppm)
     return true;
 }
 
-// The sky's colour at the top-left corner (a region's sky box is its own).
+// The sky's colour near the top-left corner, below the comm panel's band along the top (a region's
+// sky box is its own).
 std::array<int, 3> transit_smoke_sky(const std::string& ppm)
 {
     const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
-    const unsigned char* const p = pixels.at(4, 4);
+    const unsigned char* const p = pixels.at(4, 40);
     return {p[0], p[1], p[2]};
 }
 
