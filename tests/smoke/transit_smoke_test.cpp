@@ -51,20 +51,10 @@ constexpr std::chrono::seconds transit_smoke_backing{6};
 // Still backing away, the targeted gate must not take the craft for this long.
 constexpr std::chrono::seconds transit_smoke_outside{2};
 
-// A flight frame: sky in the corners and the lit top edge of the HUD's three displays at 550 of 768.
+// A flight frame: sky in the corners and the HUD's three displays.
 bool transit_smoke_shows_flight(const std::string& ppm)
 {
-    if (!test_support::shows_sky_in_corners(ppm))
-        return false;
-    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
-    if (pixels.width != 1024 || pixels.height != 768)
-        return false;
-    for (const size_t x : {160u, 512u, 860u}) {
-        const unsigned char* const edge = pixels.at(x, 550);
-        if (edge[0] < 140 || edge[0] <= edge[2])
-            return false;
-    }
-    return true;
+    return test_support::shows_sky_in_corners(ppm) && test_support::shows_display_frames(ppm);
 }
 
 // The sky's colour near the top-left corner, below the comm panel's band along the top (a region's

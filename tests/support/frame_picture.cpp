@@ -68,6 +68,19 @@ bool shows_sky_in_corners(const std::string& ppm)
            sky(pixels.at(right, bottom));
 }
 
+bool shows_display_frames(const std::string& ppm)
+{
+    const FramePixels pixels = frame_pixels(ppm);
+    if (pixels.width != 1024 || pixels.height != 768)
+        return false;
+    for (const size_t x : {160u, 512u, 860u}) {
+        const unsigned char* const edge = pixels.at(x, 550);
+        if (edge[0] < 140 || edge[0] <= edge[2])
+            return false;
+    }
+    return true;
+}
+
 bool wait_for_frame(const std::filesystem::path& dump, std::chrono::milliseconds timeout,
     const std::function<bool(const std::string& ppm)>& test)
 {

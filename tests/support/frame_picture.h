@@ -40,6 +40,10 @@ bool shows_front_end_page(const std::string& ppm);
 // (fading toward the bottom) and are never black.
 bool shows_sky_in_corners(const std::string& ppm);
 
+// The cockpit's HUD at 1024 x 768: the lit top edge of its three displays at row 550 (the
+// external view draws none).
+bool shows_display_frames(const std::string& ppm);
+
 // Waits until the dumped frame passes the test; false when the time runs out first.
 bool wait_for_frame(const std::filesystem::path& dump, std::chrono::milliseconds timeout,
     const std::function<bool(const std::string& ppm)>& test);
