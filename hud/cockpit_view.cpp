@@ -56,11 +56,6 @@ constexpr double cockpit_feet_per_metre = 0.3048;
 constexpr uint32_t cockpit_moving_flags = DYN_FLAG_LIVE | DYN_FLAG_LIGHT;
 constexpr int32_t cockpit_type_moves = 0x20;
 
-void cockpit_comm_window()
-{
-    comm_messages_update(0, 0, screen_width - 1, hud_h(12));
-}
-
 void cockpit_text(const char* text, int y)
 {
     hud_target().textPalette(text, 1, y, 0, cockpit_label_font, cockpit_label_colour, false);
@@ -203,4 +198,9 @@ void cockpit_view_draw(region* where, const frame3d& camera)
     }
     if (player_craft != nullptr)
         cockpit_landing_point(camera);
+}
+
+void cockpit_comm_window()
+{
+    comm_messages_update(0, 0, screen_width - 1, hud_h(12));
 }

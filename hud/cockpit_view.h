@@ -20,3 +20,7 @@ extern const char* fp_action_text;
 
 // Once per frame after the scene, its particles and full-screen effects, before the menus.
 void cockpit_view_draw(region* where, const frame3d& camera);
+
+// The comm panel's band along the top of the screen, 12 layout units high: its messages and
+// speakers for this frame.
+void cockpit_comm_window();

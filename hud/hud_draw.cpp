@@ -24,7 +24,6 @@
 #include "platform/gpu/device_types.h"
 #include "render/gfx.h"
 #include "render/host_services.h"
-#include "ship/comm_messages.h"
 #include "world/contact_list.h"
 
 namespace {
@@ -246,7 +245,7 @@ void hud_draw(const frame3d& camera, region* where)
     draw_lower(frame);
     if (frame.on_foot)
         crew_card_draw(0, 0, hud_w(460), hud_h(377), 64, 12, 0, 14);
-    comm_messages_update(0, 0, screen_width - 1, hud_h(12));
+    cockpit_comm_window();
     if (!frame.on_foot)
         mouse_flight_pointer_draw();
 }
