@@ -186,6 +186,25 @@ void toggle_text(char (&field)[N], const char* text)
     set_text(field, name == std::string_view(field, strnlen(field, N)) ? std::string_view() : name);
 }
 
+// Units of an addition that do not fit the item's bay or, for a special item, its capacity.
+int32_t room_overflow(const GAMER_CLASS& record, int item, int kind, int32_t n)
+{
+    if (is_bay_kind(kind)) {
+        const int unit = item_unit_load(item);
+        return units_beyond(static_cast<int64_t>(n) * unit, record.bayFree(kind), unit);
+    }
+    const int64_t total = static_cast<int64_t>(record.cargo[item]) + n;
+    const int32_t capacity = special_capacity(record, item);
+    return total > capacity ? static_cast<int32_t>(total - capacity) : 0;
+}
+
+int32_t beyond_count_limit(int16_t held, int32_t n)
+{
+    const int64_t total = static_cast<int64_t>(held) + n;
+    const int64_t limit = std::numeric_limits<int16_t>::max();
+    return total > limit ? static_cast<int32_t>(total - limit) : 0;
+}
+
 } // namespace
 
 int item_unit_load(int item)
@@ -270,17 +289,14 @@ int32_t GAMER_CLASS::itemOverflow(int item, int32_t n) const
     if (n <= 0)
         return removal_shortfall(itemCount(item), n);
     const int kind = stores_bay_kind(item);
-    if (is_bay_kind(kind)) {
-        const int unit = item_unit_load(item);
-        return units_beyond(static_cast<int64_t>(n) * unit, bayFree(kind), unit);
-    }
     if (kind == bay_kind_crew) {
         const int32_t free = crew_places_free(*this, item);
         return n > free ? n - free : 0;
     }
-    const int64_t total = static_cast<int64_t>(cargo[item]) + n;
-    const int32_t capacity = special_capacity(*this, item);
-    return total > capacity ? static_cast<int32_t>(total - capacity) : 0;
+    // What fits the room must also fit the 16-bit count, or the answer under-reports what
+    // addItems leaves out.
+    const int32_t beyond_room = room_overflow(*this, item, kind, n);
+    return beyond_room + beyond_count_limit(cargo[item], n - beyond_room);
 }
 
 int32_t GAMER_CLASS::itemCount(int item) const

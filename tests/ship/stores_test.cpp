@@ -117,12 +117,14 @@ TEST_F(StoresTest, AddingAndRemovingReportWhatDoesNotFit)
         {stores_device, 2, 1, 1, 10},
     };
     for (const Case& c : cases) {
+        EXPECT_EQ(record.itemOverflow(c.item, c.n), c.overflow) << "asked before, item " << c.item << " n " << c.n;
         EXPECT_EQ(record.addItems(c.item, c.n), c.overflow) << "item " << c.item << " n " << c.n;
         EXPECT_EQ(record.itemCount(c.item), c.count) << "item " << c.item;
         EXPECT_EQ(record.bayFree(0), c.free) << "item " << c.item;
     }
 
     record.bayFreeSpace[0] = -8;  // overfilled by damage
+    record.cargo[stores_feather] = 0;
     EXPECT_EQ(record.itemOverflow(stores_feather, 5), 0) << "a weightless item divides nothing";
     EXPECT_EQ(record.itemOverflow(stores_crate, 1), 3);
     EXPECT_EQ(record.addItems(-1, 5), 0);
