@@ -164,10 +164,10 @@ bool expand_tga_row(const TgaImage& image, const uint8_t* stored, uint8_t* rgba)
             out[0] = widen(v >> 10 & 31);
             out[1] = widen(v >> 5 & 31);
             out[2] = widen(v & 31);
-            // A 15-bit pixel has no alpha: its top bit is padding. A 16-bit one keeps it as
-            // alpha only when the descriptor gives it one alpha bit.
-            const bool alphaBit = image.depth == 16 && (image.descriptor & 0x0F) == 1;
-            out[3] = image.depth == 15 || (alphaBit && (v & 0x8000) != 0) ? 255 : 0;
+            // The top bit is the alpha of a 15-bit pixel and of a 16-bit one whose descriptor
+            // gives it one alpha bit; a 16-bit pixel without alpha bits stays clear.
+            const bool alphaBit = image.depth == 15 || (image.descriptor & 0x0F) == 1;
+            out[3] = alphaBit && (v & 0x8000) != 0 ? 255 : 0;
             break;
         }
         case 24:

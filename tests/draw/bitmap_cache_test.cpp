@@ -144,8 +144,8 @@ TEST(TgaReader, GreyAndSixteenBitPixels)
 
 TEST(TgaReader, AlphaOfFifteenAndSixteenBitPixels)
 {
-    // Red 31 with the top bit clear or set: only a 16-bit pixel with one alpha bit reads the top
-    // bit as alpha; a 15-bit pixel is opaque whatever its top bit or descriptor says.
+    // Red 31 with the top bit clear or set: a 15-bit pixel and a 16-bit one with one alpha bit
+    // read the top bit as alpha; a 16-bit pixel without alpha bits is clear.
     const struct {
         const char* what;
         int depth;
@@ -153,9 +153,9 @@ TEST(TgaReader, AlphaOfFifteenAndSixteenBitPixels)
         int word;
         uint32_t expected;
     } cases[] = {
-        {"15-bit, top bit clear", 15, 0x20, 0x7C00, 0xFFFF0000u},
+        {"15-bit, top bit clear", 15, 0x20, 0x7C00, 0x00FF0000u},
         {"15-bit, top bit set", 15, 0x20, 0xFC00, 0xFFFF0000u},
-        {"15-bit claiming an alpha bit, top bit clear", 15, 0x21, 0x7C00, 0xFFFF0000u},
+        {"15-bit claiming an alpha bit, top bit clear", 15, 0x21, 0x7C00, 0x00FF0000u},
         {"16-bit with an alpha bit, top bit set", 16, 0x21, 0xFC00, 0xFFFF0000u},
         {"16-bit with an alpha bit, top bit clear", 16, 0x21, 0x7C00, 0x00FF0000u},
         {"16-bit without alpha bits", 16, 0x20, 0xFC00, 0x00FF0000u},
@@ -170,14 +170,15 @@ TEST(TgaReader, AlphaOfFifteenAndSixteenBitPixels)
 
 TEST(TgaReader, FifteenBitRowsTakeTwoBytesAPixel)
 {
-    // 9x2 top-down, 15-bit: a red row over a blue row, stored plainly and as one run a row.
+    // 9x2 top-down, 15-bit: an opaque red row over an opaque blue row, stored plainly and as
+    // one run a row.
     constexpr int width = 9;
     Bytes plain;
-    for (const int word : {0x7C00, 0x001F}) {
+    for (const int word : {0xFC00, 0x801F}) {
         for (int x = 0; x < width; ++x)
             plain = append(plain, Bytes{static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8)});
     }
-    const Bytes runs = {0x80 | (width - 1), 0x00, 0x7C, 0x80 | (width - 1), 0x1F, 0x00};
+    const Bytes runs = {0x80 | (width - 1), 0x00, 0xFC, 0x80 | (width - 1), 0x1F, 0x80};
     const struct {
         const char* what;
         int type;
