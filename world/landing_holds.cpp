@@ -73,7 +73,8 @@ void landing_holds_update()
         if (fighter.landing_hold_ms == 0)
             continue;
         fighter.landing_hold_ms -= frame_ms;
-        if (fighter.landing_hold_ms >= 0)
+        // A hold that ends exactly on a frame has run out too: at 0 it would never be seen again.
+        if (fighter.landing_hold_ms > 0)
             continue;
         fighter.landing_hold_ms = 0;
         if (player_craft == &fighter)

@@ -293,6 +293,9 @@ TEST_F(TransitTest, AFighterHoldsForADamagedBayAndMissingPower)
     record_->powerAllocation[0] = 4;
     landing_holds_update();
     EXPECT_EQ(craft_.landing_hold_ms, 30000) << "flown by the player: asks again";
+    craft_.landing_hold_ms = transit_test_frame_ms;
+    landing_holds_update();
+    EXPECT_EQ(craft_.landing_hold_ms, 30000) << "a hold that runs out on the frame asks again";
 }
 
 // Leaving a space region restarts the hyperdrive's recharge; leaving a surface does not. A towed
