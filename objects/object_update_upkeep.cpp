@@ -131,7 +131,9 @@ void update_upkeep(dynamic& o, int ms)
         return;
     }
     const uint8_t was_disabled = o.disabled;
-    if (o.integrity < upkeep_disable_below) {
+    // Disabled once: disabling again would clear the abandoned mark and restart the countdown,
+    // so a derelict would never be removed nor captured.
+    if (o.integrity < upkeep_disable_below && o.disabled == 0) {
         o.set_disabled(true);
         o.effects_stop();
         o.start_abandon_countdown();

@@ -276,6 +276,21 @@ TEST_F(ObjectUpdateTest, AnAbandonedObjectVanishesWithItsDebugLine)
     EXPECT_NE(log.text().find(" was destroyed\n"), std::string::npos);
 }
 
+TEST_F(ObjectUpdateTest, ACrippledObjectIsDisabledOnceAndItsCountdownRunsOut)
+{
+    dynamic* const derelict = make(UPD_TRANSPORT, vec3d{});
+    derelict->integrity = 10;
+    derelict->update(update_frame_ms);
+    ASSERT_EQ(derelict->disabled, 1);
+    const int32_t countdown = derelict->abandon_ms;
+    ASSERT_GT(countdown, 0);
+    derelict->update(update_frame_ms);
+    EXPECT_EQ(derelict->abandon_ms, countdown - update_frame_ms) << "the countdown is not restarted";
+    for (int ms = 0; ms <= countdown && derelict->status == STATUS_ACTIVE; ms += update_frame_ms)
+        derelict->update(update_frame_ms);
+    EXPECT_EQ(derelict->status, STATUS_VANISHED);
+}
+
 TEST_F(ObjectUpdateTest, TimedObjectsSelfDetonateAndStraysPastTheRangeLimitAreDestroyed)
 {
     dynamic* const missile = make(UPD_MISSILE, vec3d{});
