@@ -26,10 +26,11 @@ const char* profile_status_text(int16_t status)
     return profile_status_texts[static_cast<size_t>(status)];
 }
 
-// Race 0 is nobody's race: an empty setting rather than the screens' "UNKNOWN".
-const char* profile_race_text(const GAMER_CLASS& record)
+// A race or caste the tables leave unnamed (race 0; castes 4, 12 and 14) is an empty setting
+// rather than the screens' "UNKNOWN".
+const char* profile_named_text(const char* name)
 {
-    return record.race == 0 ? "" : record.raceName();
+    return std::strcmp(name, "UNKNOWN") == 0 ? "" : name;
 }
 
 // Null when the record's instant-action value is neither 0 nor 1: the key is then left as it is.
@@ -54,10 +55,10 @@ void gamer_store_profile_keys()
     config_mgr.setName(profile_field(record.name).c_str());
     config_mgr.setSex(record.sex != 0 ? "FEMALE" : "MALE");
     config_mgr.setAge(record.age());
-    config_mgr.setRace(profile_race_text(record));
+    config_mgr.setRace(profile_named_text(record.raceName()));
     config_mgr.setRank(record.rankName());
     config_mgr.setStatus(profile_status_text(record.status));
-    config_mgr.setCaste(record.casteName());
+    config_mgr.setCaste(profile_named_text(record.casteName()));
     config_mgr.setCareer(record.careerName());
     config_mgr.setSelfModel(profile_field(record.selfModel).c_str());
     config_mgr.setAssetClass(profile_field(record.assetClass).c_str());

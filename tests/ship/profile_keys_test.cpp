@@ -51,32 +51,37 @@ TEST_F(ProfileKeysTest, FieldsAndTheirTextsReachTheSettingsAndTheFile)
     EXPECT_EQ(key("Name"), "JANE ROE") << "the configuration was saved";
 }
 
-TEST_F(ProfileKeysTest, SexRaceAndAssignmentTexts)
+TEST_F(ProfileKeysTest, SexRaceCasteAndAssignmentTexts)
 {
     struct Case {
         int16_t sex;
         int16_t race;
+        int16_t caste;
         int16_t game_mode;
         int32_t instant_action;
         const char* sex_text;
         const char* race_text;
+        const char* caste_text;
         const char* assignment;
     };
     const Case cases[] = {
-        {0, 1, 1, 0, "MALE", "TERRAN", "CAMPAIGN"},
-        {1, 0, 2, 0, "FEMALE", "", "INSTANT ACTION"},
-        {7, 1, 2, 1, "FEMALE", "TERRAN", "INSTANT ACTION"},
-        {-1, 1, 2, 2, "FEMALE", "TERRAN", "LEFT ALONE"},
+        // Race 0 and the castes the table leaves unnamed write one way: an empty text.
+        {0, 1, 2, 1, 0, "MALE", "TERRAN", "MILITARY", "CAMPAIGN"},
+        {1, 0, 4, 2, 0, "FEMALE", "", "", "INSTANT ACTION"},
+        {7, 1, 12, 2, 1, "FEMALE", "TERRAN", "", "INSTANT ACTION"},
+        {-1, 1, 14, 2, 2, "FEMALE", "TERRAN", "", "LEFT ALONE"},
     };
     for (const Case& c : cases) {
         config_mgr.setAssignment("LEFT ALONE");
         record_->sex = c.sex;
         record_->race = c.race;
+        record_->caste = c.caste;
         record_->gameMode = c.game_mode;
         record_->instantAction = c.instant_action;
         gamer_store_profile_keys();
         EXPECT_EQ(key("Sex"), c.sex_text) << c.sex;
         EXPECT_EQ(key("Race"), c.race_text) << c.race;
+        EXPECT_EQ(key("Caste"), c.caste_text) << c.caste;
         EXPECT_EQ(key("Assignment"), c.assignment) << c.game_mode << " " << c.instant_action;
     }
 }
