@@ -324,11 +324,11 @@ TEST_F(PlayerResetTest, InstantActionStartsAFreshNamedPlayerOnTheCarrier)
     gamer->career = 2;
     std::snprintf(gamer->assetName, sizeof gamer->assetName, "OLD SHIP");
     active_screen = screen_tradcom;
-    const GAMER_CLASS* const before = gamer;
+    gamer->violations = 7;
 
     gamer_reset_new_player();
     ASSERT_NE(gamer, nullptr);
-    EXPECT_NE(gamer, before);
+    EXPECT_EQ(gamer->violations, 0) << "what is not kept starts anew";
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "save/player.log"));
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "save/player.sav"));
     EXPECT_TRUE(std::filesystem::exists(dir_.path() / "save/other.sav"));
