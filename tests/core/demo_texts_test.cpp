@@ -1,0 +1,161 @@
+// The demo data holds a text for everything the game shows: every text key the code asks for has
+// its line in the demo LANGUAGE.LNG, and the crew reports the game gives have their words.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "core/sound_texts.h"
+#include "core/text_table.h"
+#include "support/game_data_fixture.h"
+
+namespace {
+
+const std::filesystem::path source_root = DEEPFIELD_SOURCE_DIR;
+
+// The folders of game code above platform/, which cannot reach the text table.
+constexpr std::array<std::string_view, 18> text_code_folders = {"core", "render", "draw", "model", "effects",
+    "terrain", "sound", "objects", "world", "ai", "ship", "mission", "scene", "hud", "menus", "frontend",
+    "computers", "shell"};
+
+// Files whose words of key shape name something other than a text: the words of data files,
+// class and bitmap names, environment variables.
+constexpr std::array<std::string_view, 8> files_without_text_keys = {"core/asset_names.cpp", "core/item_defs.cpp",
+    "core/keyed_digest.cpp", "ship/entity_defs.cpp", "objects/craft_loop_sounds.cpp", "terrain/planet_sphere.cpp",
+    "terrain/planet_sphere.h", "shell/entry.cpp"};
+
+// Words of key shape beside text keys in a file: a person class and a portrait file prefix.
+constexpr std::array<std::string_view, 2> words_not_text_keys = {"MARINE_SFORCE", "PLAYER_IMG"};
+
+// A chatter group's text is "N,M": its lines are the keys of group N, variants 'A' to 'A' + M - 1.
+struct ChatterFamily {
+    std::string_view group_prefix;
+    const char* line_key_format;
+};
+constexpr std::array<ChatterFamily, 2> chatter_families = {{
+    {"PILOT_", "PILOT_MSG%02d%c"},
+    {"MARINE_", "MARINE_MSG%03d%c"},
+}};
+
+template <std::size_t N>
+bool listed(const std::array<std::string_view, N>& list, std::string_view word)
+{
+    for (const std::string_view entry : list) {
+        if (entry == word)
+            return true;
+    }
+    return false;
+}
+
+std::string file_text(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Each key the code asks for, with the first file that asks for it.
+using KeyUses = std::map<std::string, std::string>;
+
+// Any literal handed straight to the lookup, and every literal of key shape (upper-case words
+// joined by '_', a question's key ending in '?'), which is how keys travel through key tables,
+// wrappers and questions. A literal with a blank cannot be a key of the table: it shows as itself.
+void gather_file_keys(const std::string& text, const std::string& file, KeyUses& keys)
+{
+    static const std::regex looked_up(R"re(text_lookup\(\s*"([^" ]+)")re");
+    static const std::regex key_shaped(R"re("([A-Z][A-Z0-9]*(?:_[A-Z0-9]+)+\??)")re");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), looked_up); it != std::sregex_iterator(); ++it)
+        keys.emplace((*it)[1].str(), file);
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), key_shaped); it != std::sregex_iterator(); ++it) {
+        if (!listed(words_not_text_keys, (*it)[1].str()))
+            keys.emplace((*it)[1].str(), file);
+    }
+}
+
+KeyUses code_text_keys()
+{
+    KeyUses keys;
+    for (const std::string_view folder : text_code_folders) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(source_root / folder)) {
+            const std::filesystem::path& path = entry.path();
+            if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h"))
+                continue;
+            const std::string file = path.lexically_relative(source_root).generic_string();
+            if (!listed(files_without_text_keys, file))
+                gather_file_keys(file_text(path), file, keys);
+        }
+    }
+    return keys;
+}
+
+// The line keys of the chatter groups among the keys, once their group texts are loaded.
+KeyUses chatter_line_keys(const KeyUses& keys)
+{
+    KeyUses lines;
+    for (const auto& [key, file] : keys) {
+        for (const ChatterFamily& family : chatter_families) {
+            int group = 0;
+            int variants = 0;
+            if (key.rfind(family.group_prefix, 0) != 0 || std::sscanf(text_lookup(key.c_str()), "%d,%d", &group, &variants) != 2)
+                continue;
+            for (int variant = 0; variant < variants; ++variant) {
+                char line_key[32];
+                std::snprintf(line_key, sizeof line_key, family.line_key_format, group, 'A' + variant);
+                lines.emplace(line_key, key + " in " + file);
+            }
+        }
+    }
+    return lines;
+}
+
+// "KEY (where)" for each key without a text, one a line.
+std::string keys_without_text(const KeyUses& keys)
+{
+    std::string missing;
+    for (const auto& [key, where] : keys) {
+        const char* const text = text_lookup(key.c_str());
+        if (text == key.c_str() || *text == '\0')
+            missing += key + " (" + where + ")\n";
+    }
+    return missing;
+}
+
+class DemoTextTableTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(text_table_load_file((source_root / "data/tree/data/LANGUAGE.LNG").c_str()), 0);
+    }
+    void TearDown() override { text_table_free(); }
+};
+
+TEST_F(DemoTextTableTest, EveryKeyTheCodeAsksForHasAText)
+{
+    const KeyUses keys = code_text_keys();
+    ASSERT_TRUE(keys.count("MAINLOOP_QUIT") == 1 && keys.count("MALFUNCTION") == 1)
+        << "the scan finds the keys of questions and of direct lookups";
+    EXPECT_EQ(keys_without_text(keys), "");
+    EXPECT_EQ(keys_without_text(chatter_line_keys(keys)), "");
+}
+
+class DemoReportTextsTest : public GameDataFixture {};
+
+TEST_F(DemoReportTextsTest, TheChiefEngineersPowerReportsHaveWords)
+{
+    write_signed("soundfx.ini", file_text(source_root / "data/defs/soundfx.ini"));
+    mount();
+    ASSERT_EQ(load_soundfx_ini(), 0);
+    // Cut to minimum, consumers switched off, still short, power to spare.
+    for (const int report : {412, 413, 414, 422})
+        EXPECT_NE(soundfx_entries.at(static_cast<std::size_t>(report)).text, "") << "report " << report;
+}
+
+}  // namespace
