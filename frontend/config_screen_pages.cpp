@@ -206,6 +206,7 @@ int step_setting(const ui_hotspot* spot, bool forward)
     const int count = option_count(CONFIG_SETTINGS[index].options);
     int16_t& choice = config_choice[index];
     choice = static_cast<int16_t>(forward ? config_next_option(choice, count) : config_previous_option(choice, count));
+    config_touched[index] = true;
     if (shown_page == Page::settings) {
         draw_settings_values();
     } else if (index == config_controller) {

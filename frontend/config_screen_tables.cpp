@@ -43,6 +43,7 @@ ConfigSettingRecord CONFIG_SETTINGS[config_setting_count] = {
 };
 
 int16_t config_choice[config_setting_count] = {};
+bool config_touched[config_setting_count] = {};
 
 #define BLANK_ROWS {"", 0, ""}, {"", 0, ""}, {"", 0, ""}, {"", 0, ""}, {"", 0, ""}
 

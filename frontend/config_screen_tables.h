@@ -33,6 +33,10 @@ inline constexpr int config_first_controller_setting = 20;
 
 // The chosen option of each setting while the screen is open.
 extern int16_t config_choice[config_setting_count];
+// Whether the player has stepped the setting since it was loaded. A stored value the options do
+// not list (a resolution the display lacks) shows as the first option; saving it untouched would
+// replace what the player never changed.
+extern bool config_touched[config_setting_count];
 
 inline constexpr int config_binding_rows = 60;
 struct ConfigBindingRow {

@@ -86,14 +86,18 @@ void config_reload()
         if (config_mgr.bindingText(row.command, text, sizeof text) != nullptr)
             std::snprintf(row.text, sizeof row.text, "%s", text);
     });
-    for (const ConfigSettingRecord& setting : CONFIG_SETTINGS)
+    for (const ConfigSettingRecord& setting : CONFIG_SETTINGS) {
         config_choice[setting.index] = static_cast<int16_t>(config_choice_of(setting.options, config_value_word(setting)));
+        config_touched[setting.index] = false;
+    }
 }
 
 void config_save()
 {
     for_each_binding_row([](ConfigBindingRow& row) { config_mgr.parseBinding(row.command, row.text); });
     for (const ConfigSettingRecord& setting : CONFIG_SETTINGS) {
+        if (!config_touched[setting.index])
+            continue;
         const std::string& word = chosen_word(setting.index);
         switch (config_mgr.getType(setting.key)) {
         case config_type_bool: config_mgr.setBool(setting.key, config_choice[setting.index] != 0); break;

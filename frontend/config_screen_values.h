@@ -14,5 +14,5 @@ int config_choice_of(const ConfigOptionWords& options, const std::string& word);
 
 // Every binding text and choice from the store.
 void config_reload();
-// Every binding row and setting into the store, then the file.
+// Every binding row and every setting the player stepped into the store, then the file.
 void config_save();

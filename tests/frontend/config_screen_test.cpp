@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,12 +12,14 @@
 #include "frontend/config_screen_values.h"
 #include "frontend/ui_event_loop.h"
 #include "platform/input/fake_input.h"
+#include "render/d3d_enumeration.h"
 #include "ship/screens.h"
 #include "support/temp_dir.h"
 #include "ui_fixture.h"
 
 namespace {
 
+using frontend_test::MouseStep;
 using frontend_test::UiTest;
 
 std::vector<std::string> listed(const ConfigOptionWords& words)
@@ -121,6 +124,36 @@ TEST_F(ConfigScreenTest, EditsLeftUnsavedAreGoneOnReopening)
     window.hold(700, 709, 1);
     config_screen();
     EXPECT_EQ(config_choice[volume], 8);
+}
+
+// The display offers only 1280x1024 while the stored resolution is 1024x768: the row shows its
+// first option, and saving keeps the stored size unless the player stepped the row.
+TEST_F(ConfigScreenTest, SavingKeepsAResolutionTheDisplayLacksUntilTheRowIsStepped)
+{
+    constexpr int resolution_arrow_y = 140 + 22 * config_resolution - 1;
+    const MouseStep save_click[] = {{30, 400, 709, 1}, {30, 400, 709, 0}};
+    const MouseStep arrow_click[] = {{30, 358, resolution_arrow_y, 1}, {30, 358, resolution_arrow_y, 0}};
+    const MouseStep leave = {1, 700, 709, 1};
+    struct Case {
+        bool step_row;
+        const char* saved;
+    };
+    const std::vector<platform::gpu::DisplayMode> kept_modes = display_modes;
+    display_modes = {{1280, 1024, 60, 22}};
+    return_screen = screen_flight;
+    for (const Case c : {Case{false, "1024x768"}, Case{true, "1280x1024"}}) {
+        config_mgr.setResolution("1024x768");
+        std::vector<MouseStep> steps;
+        if (c.step_row)
+            steps.insert(steps.end(), std::begin(arrow_click), std::end(arrow_click));
+        steps.insert(steps.end(), std::begin(save_click), std::end(save_click));
+        steps.push_back(leave);
+        window.script(steps);
+        config_screen();
+        EXPECT_EQ(listed(CONFIG_SETTINGS[config_resolution].options), std::vector<std::string>{"1280x1024"});
+        EXPECT_STREQ(config_mgr.getString("Resolution"), c.saved) << "row stepped: " << c.step_row;
+    }
+    display_modes = kept_modes;
 }
 
 TEST_F(ConfigScreenTest, ARebindingTakesTheNextInputAndEscapeKeepsTheText)
