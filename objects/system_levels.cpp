@@ -1,9 +1,9 @@
 #include <cstdint>
 
 #include "core/object_types.h"
+#include "objects/craft_power.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
-#include "ship/craft_system_health.h"
 #include "ship/gamer.h"
 #include "world/world_tick.h"
 
@@ -17,6 +17,17 @@ constexpr int levels_propulsion_consumer = 3;
 // Below this share a tow barely moves; the chain never slows its leader further.
 constexpr double levels_tow_floor = 25.0;
 
+// The engine and gun systems in each vehicle's own system list: the command craft's ENGINE and
+// PRIMARY TURRET ARRAY; the ENGINE and GUN of a fighter, a shuttle (which has no gun) and a
+// ground vehicle.
+constexpr int levels_command_craft_engine_system = 52;
+constexpr int levels_command_craft_gun_system = 27;
+constexpr int levels_fighter_engine_system = 7;
+constexpr int levels_fighter_gun_system = 11;
+constexpr int levels_shuttle_engine_system = 4;
+constexpr int levels_vehicle_engine_system = 6;
+constexpr int levels_vehicle_gun_system = 8;
+
 bool levels_is_player_craft_slot(int16_t slot, int first, int last)
 {
     return slot >= first && slot <= last;
@@ -26,7 +37,17 @@ int levels_command_craft_engine()
 {
     if (gamer == nullptr || gamer->powerFor(levels_propulsion_consumer) < levels_propulsion_minimum)
         return 0;
-    return craft_engine_system_health(0);
+    return craft_system_percent(0, levels_command_craft_engine_system);
+}
+
+// The health of the engine system of the fighter, shuttle or ground vehicle of slot 1-48.
+int levels_craft_engine(int16_t slot)
+{
+    if (levels_is_player_craft_slot(slot, 1, 16))
+        return craft_system_percent(slot, levels_fighter_engine_system);
+    if (levels_is_player_craft_slot(slot, 17, 32))
+        return craft_system_percent(slot, levels_shuttle_engine_system);
+    return craft_system_percent(slot, levels_vehicle_engine_system);
 }
 
 }  // namespace
@@ -43,7 +64,7 @@ int dynamic::engine_level()
         if (is_command_craft())
             return levels_command_craft_engine();
         if (levels_is_player_craft_slot(slot, 1, 48))
-            return craft_engine_system_health(slot);
+            return levels_craft_engine(slot);
     }
     const ::objdef* const type = type_record();
     return type != nullptr && (type->flags & levels_engine_in_level_a) != 0 ? level_a : 0;
@@ -53,12 +74,14 @@ int dynamic::weapons_level()
 {
     if (disabled != 0)
         return 0;
-    if (is_fighter_slot() || levels_is_player_craft_slot(slot, 33, 48))
-        return craft_gun_system_health(slot);
+    if (is_fighter_slot())
+        return craft_system_percent(slot, levels_fighter_gun_system);
+    if (levels_is_player_craft_slot(slot, 33, 48))
+        return craft_system_percent(slot, levels_vehicle_gun_system);
     if (is_shuttle_slot())
         return 0;
     if (is_command_craft())
-        return has_gun() ? craft_gun_system_health(0) : 0;
+        return has_gun() ? craft_system_percent(0, levels_command_craft_gun_system) : 0;
     return level_b;
 }
 

@@ -11,6 +11,7 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
+#include "support/crew_record_kit.h"
 #include "support/object_kit.h"
 #include "world/world_tick.h"
 
@@ -299,12 +300,34 @@ TEST(SlotLevelsTest, CraftSlotsRunOnTheirRecordsWhileTheirEnginesRun)
     test_support::ObjectKit kit;
     kit.types({object_type("FLYER.3D", 22)});
     kit.craft_slots();
+    test_support::CrewRecordKit record_kit;
+    GAMER_CLASS& record = *record_kit.record;
     craft_slot& fighter = craft_slots[3];
-    EXPECT_EQ(fighter.engine_level(), 0);
-    fighter.engine_on = 1;
-    EXPECT_EQ(fighter.engine_level(), 100);
-    EXPECT_EQ(fighter.weapons_level(), 100);
-    EXPECT_EQ(craft_slots[20].weapons_level(), 0);  // shuttles carry no guns
+
+    // A craft's engine and gun run at the health of their systems in the player record, so a
+    // hit on them slows the craft or its gun.
+    const struct {
+        int slot;
+        ship_system* engine;
+        ship_system* gun;
+    } cases[] = {
+        {3, &record.fighters[2].systems[7], &record.fighters[2].systems[11]},
+        {20, &record.shuttles[3].systems[4], nullptr},  // shuttles carry no guns
+        {35, &record.vehicles[2].systems[6], &record.vehicles[2].systems[8]},
+        {0, nullptr, &record.systems[27]},
+    };
+    for (const auto& c : cases) {
+        craft_slot& craft = craft_slots[c.slot];
+        if (c.engine != nullptr) {
+            c.engine->health = 40;
+            EXPECT_EQ(craft.engine_level(), 0) << c.slot << " with its engines off";
+            craft.engine_on = 1;
+            EXPECT_EQ(craft.engine_level(), 40) << c.slot;
+        }
+        if (c.gun != nullptr)
+            c.gun->health = 70;
+        EXPECT_EQ(craft.weapons_level(), c.gun != nullptr ? 70 : 0) << c.slot;
+    }
 
     // The command craft needs the player record's power for its drive.
     craft_slots[0].engine_on = 1;
