@@ -629,6 +629,11 @@ protected:
     {
         JumpTest::SetUp();
         record_.record->cargo[71] = 100;
+        // Whole craft records, as a new game makes them: the craft's engines run on them.
+        for (int n = 0; n < craft_records_per_kind; ++n) {
+            record_.record->fighters[n].init(n);
+            record_.record->vehicles[n].init(n);
+        }
         object_types[jump_test::JUMPER].jump_time = 8000;
         goal_ = make(sol_, {400000.0, 0.0, 0.0}, 10.0f, jump_test::BODY);
         clear_recorded_calls();
