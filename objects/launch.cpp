@@ -18,7 +18,7 @@
 #include "objects/object_lifetime.h"
 #include "objects/object_names.h"
 #include "objects/player_target.h"
-#include "ship/crew_chatter.h"
+#include "ship/marine_chatter.h"
 #include "ship/pilot_chatter.h"
 #include "sound/frame_sound.h"
 #include "sound/object_sounds.h"
@@ -319,7 +319,7 @@ void launch_warn_target(const dynamic* target)
         return;
     craft_control* const control = craft_control_of(const_cast<dynamic*>(target));
     if (control != nullptr && control->is_deployed())
-        crew_chatter(target->slot, text_lookup("MARINE_UNDER_ATTACK"));
+        marine_chatter(target->slot, text_lookup("MARINE_UNDER_ATTACK"));
 }
 
 void launch_report(const dynamic& launched, const dynamic& parent, const dynamic* target)

@@ -11,17 +11,25 @@
 #include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/recorded_calls.h"
+#include "core/text_table.h"
 #include "launch_fixture.h"
 #include "objects/craft_slots.h"
 #include "objects/object_lifetime.h"
 #include "objects/player_target.h"
+#include "ship/comm_messages.h"
+#include "ship/crew_classes.h"
 #include "sound/sound_manager.h"
+#include "support/comm_keys.h"
+#include "support/crew_record_kit.h"
 #include "support/fake_sound.h"
 #include "support/object_kit.h"
+#include "support/temp_dir.h"
 #include "world/contact_list.h"
 
 namespace launch_test {
 namespace {
+
+using launch_texts = std::vector<std::string>;
 
 constexpr int kind_gun = 1;
 constexpr int kind_turret = 2;
@@ -395,6 +403,12 @@ TEST_F(LaunchTest, ThePlayersFirstGunSoundsByCraft)
 TEST_F(LaunchTest, ADeployedCraftsCrewHearsOfAMissileComing)
 {
     kit_.craft_slots();
+    // A marine in the cabin of shuttle 3 (slot 20) speaks for it.
+    test_support::CrewRecordKit record;
+    record.place<MARINE1_CLASS>(90, 80, ASSIGN_SC + 3, room_first_shuttle + 3);
+    test_support::TempDir dir;
+    dir.write("LANGUAGE.LNG", "MARINE_UNDER_ATTACK 1,1\nMARINE_MSG001A Taking fire!\n");
+    ASSERT_EQ(text_table_load_file((dir.path() / "LANGUAGE.LNG").string().c_str()), 0);
     craft_slot& shuttle = craft_slots[20];
     shuttle.init(sol_, LT_FIGHTER, nullptr, true);
     sol_->insert_object(&shuttle, nullptr);
@@ -404,10 +418,12 @@ TEST_F(LaunchTest, ADeployedCraftsCrewHearsOfAMissileComing)
         shuttle.deploy_state = state;
         clear_recorded_calls();
         ASSERT_NE(fighter->launch(sol_, kind_tube, 0, &shuttle, LT_MISSILE, nullptr, 1.0f, -1), nullptr);
-        EXPECT_EQ(recorded_count("crew_chatter"), state == 1 ? 1 : 0);
+        EXPECT_EQ(test_support::comm_texts_asked(), state == 1 ? launch_texts{"Taking fire!"} : launch_texts{});
+        comm_messages_flush();
     }
     sol_->remove_object(&shuttle, false);
     shuttle.free_parts(false);
+    text_table_free();
 }
 
 TEST_F(LaunchTest, ProbeLeavesThePodPointAlongTheNose)
