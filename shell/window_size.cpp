@@ -8,6 +8,7 @@
 #include "core/text_table.h"
 #include "draw/texture_tree.h"
 #include "platform/sys/timer.h"
+#include "platform/window/window_placement.h"
 #include "render/gfx_d3d.h"
 #include "shell/entry.h"
 #include "shell/graphics_start.h"
@@ -58,8 +59,12 @@ void resize_window(int width, int height)
     height = std::max(height, virtual_height);
     const platform::Rect window = platform::window_rect(window_handle);
     const platform::Rect border = platform::frame_borders(window_handle);
-    platform::set_window_rect(window_handle, window.left, window.top, width + border.left + border.right,
-        height + border.top + border.bottom, window_mode == 1);
+    const platform::Rect grown = {window.left, window.top, window.left + width + border.left + border.right,
+        window.top + height + border.top + border.bottom};
+    // The borderless mode covers the whole display; a framed window stays off the desktop's panels.
+    const platform::Rect placed =
+        platform::keep_inside(grown, window_mode == 1 ? platform::display_bounds() : platform::work_area());
+    platform::set_window_rect(window_handle, placed.left, placed.top, placed.width(), placed.height(), window_mode == 1);
     const platform::Rect client = platform::client_rect(window_handle);
     screen_width = client.width();
     screen_height = client.height();
