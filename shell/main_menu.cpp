@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -16,6 +17,7 @@
 #include "platform/gpu/device.h"
 #include "platform/window/process.h"
 #include "render/gfx.h"
+#include "render/texture_entry.h"
 #include "shell/entry.h"
 #include "shell/frame_loop.h"
 #include "shell/front_switch.h"
@@ -60,7 +62,10 @@ constexpr uint32_t highlight_colour = 0x40ffcc1d;
 constexpr int highlight_chamfer = 4;
 constexpr int version_colour = 6;
 constexpr int caption_colour = 15;
-constexpr int align_right_top = 4;
+constexpr int align_right_bottom = 6;
+constexpr int version_right_margin = 16;
+constexpr int version_bottom_margin = 40;
+constexpr int version_row_gap = 4;
 constexpr int align_centre = 9;
 constexpr int menu_font = 0;
 constexpr int career_over_first = 2;
@@ -94,17 +99,19 @@ ScaledRect scale_to_screen(const HotSpotLayout& layout, const HotSpot& spot)
         static_cast<int>(spot.y1 * sy)};
 }
 
+// The highest top edge of the layout's choices on this screen.
+int choice_row_top(const HotSpotLayout& layout)
+{
+    int top = screen_height;
+    for (const HotSpot& spot : layout.spots)
+        top = std::min(top, scale_to_screen(layout, spot).y0);
+    return top;
+}
+
 void wait_for_mouse_release()
 {
     while (mouse_buttons != 0)
         pump_messages();
-}
-
-int load_background()
-{
-    if (renderer == nullptr)
-        return -1;
-    return renderer->loadTexture(main_menu_background(renderer->isWidescreen()), 0, 0, screen_width, screen_height);
 }
 
 void release_background(int background)
@@ -175,9 +182,25 @@ const char* main_menu_background(bool widescreen)
     return widescreen ? background_wide : background_4x3;
 }
 
+int main_menu_load_background()
+{
+    if (renderer == nullptr)
+        return -1;
+    // Resampled to the screen's size: a blit of the whole screen then shows the whole picture once,
+    // where a texture of the file's size would repeat on a larger screen.
+    return renderer->loadTexture(main_menu_background(renderer->isWidescreen()), 0, TEX_DEFAULT_POOL | TEX_NO_MIPMAPS,
+        screen_width, screen_height);
+}
+
 const HotSpotLayout& current_hot_spots()
 {
     return renderer != nullptr && renderer->isWidescreen() ? hot_spots_wide : hot_spots_4x3;
+}
+
+ScreenPoint main_menu_version_corner(const HotSpotLayout& layout)
+{
+    return {screen_width - version_right_margin,
+        std::min(screen_height - version_bottom_margin, choice_row_top(layout) - version_row_gap)};
 }
 
 int hot_spot_hit(const HotSpotLayout& layout, const HotSpot& spot, int x, int y)
@@ -192,7 +215,7 @@ int main_menu()
     player_craft = nullptr;
     int result = menu_again;
     while (result == menu_again) {
-        const int background = load_background();
+        const int background = main_menu_load_background();
         result = main_menu_loop(background);
         wait_for_mouse_release();
         release_background(background);
@@ -238,10 +261,11 @@ int main_menu_draw(int background, const char* caption)
         draw_text_palette(caption, screen_width / 2, screen_height / 2, align_centre, menu_font, caption_colour, false);
         return -1;
     }
+    const HotSpotLayout& layout = current_hot_spots();
     char version[32];
     std::snprintf(version, sizeof version, "v %s", version_text);
-    draw_text_palette(version, screen_width - 16, screen_height - 40, align_right_top, menu_font, version_colour, false);
-    const HotSpotLayout& layout = current_hot_spots();
+    const ScreenPoint corner = main_menu_version_corner(layout);
+    draw_text_palette(version, corner.x, corner.y, align_right_bottom, menu_font, version_colour, false);
     for (const HotSpot& spot : layout.spots) {
         if (hot_spot_hit(layout, spot, mouse_x, mouse_y) == 0)
             continue;

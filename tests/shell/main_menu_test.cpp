@@ -72,6 +72,41 @@ TEST(HotSpotHitTest, RectanglesScaleToTheScreenWithTruncation)
     }
 }
 
+// The version text is drawn up and left from its corner; no point of its lowest row may fall on
+// a choice. At the pictures' own sizes the corner is 16 in from the right and 40 up.
+TEST(VersionTextTest, SitsAboveEveryChoiceAtAnyScreenSize)
+{
+    constexpr int text_width = 120;
+    struct Case {
+        const HotSpotLayout* layout;
+        int width;
+        int height;
+        bool own_size;
+    };
+    const Case cases[] = {
+        {&hot_spots_4x3, 1024, 768, true},
+        {&hot_spots_4x3, 640, 480, false},
+        {&hot_spots_4x3, 1280, 960, false},
+        {&hot_spots_4x3, 1600, 1200, false},
+        {&hot_spots_wide, 1280, 720, true},
+        {&hot_spots_wide, 1280, 1024, false},
+        {&hot_spots_wide, 1920, 1080, false},
+    };
+    for (const Case& c : cases) {
+        const ScreenSize size(c.width, c.height);
+        const ScreenPoint corner = main_menu_version_corner(*c.layout);
+        if (c.own_size) {
+            EXPECT_EQ(corner.x, c.width - 16) << c.width << "x" << c.height;
+            EXPECT_EQ(corner.y, c.height - 40) << c.width << "x" << c.height;
+        }
+        for (const HotSpot& spot : c.layout->spots) {
+            for (int x = corner.x - text_width; x <= corner.x; ++x)
+                ASSERT_EQ(hot_spot_hit(*c.layout, spot, x, corner.y), 0)
+                    << "spot " << spot.code << " under " << x << "," << corner.y << " on " << c.width << "x" << c.height;
+        }
+    }
+}
+
 TEST(HotSpotLayoutTest, NoRendererMeansTheFourByThreeTable)
 {
     EXPECT_EQ(&current_hot_spots(), &hot_spots_4x3);
