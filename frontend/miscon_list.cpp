@@ -23,6 +23,11 @@ constexpr int centre_x = 512;
 constexpr int kind_x = 100;
 constexpr int file_x = 105;
 constexpr int list_title_x = 115;
+constexpr int instant_title_x = 130;
+constexpr int instant_bracket_x = 290;
+constexpr int ia_title_x = 205;
+constexpr int ia_bracket_x = 365;
+constexpr int column_gap = 10;
 constexpr int title_width_limit = 879;
 constexpr int empty_y = 240;
 constexpr int back_y = 686;
@@ -32,6 +37,14 @@ constexpr uint32_t bar_black = 0xFF000000;
 
 // Where each entry of the page was drawn.
 std::vector<int> entry_rows;
+
+// How far the title and bracket columns move right of their usual places, so that long file
+// names and titles do not run into the column after them; the same for every entry of the list.
+struct ListColumns {
+    int title_shift = 0;
+    int bracket_shift = 0;
+};
+ListColumns list_columns;
 
 bool instant_game()
 {
@@ -65,7 +78,7 @@ std::vector<std::string> title_lines(const std::string& title)
             end = title.size();
         const std::string word = title.substr(start, end - start);
         const std::string joined = line.empty() ? word : line + " " + word;
-        if (!line.empty() && list_text_width(joined) > title_width_limit) {
+        if (!line.empty() && list_text_width(joined) > title_width_limit - list_columns.title_shift) {
             lines.push_back(line);
             line = word;
         } else {
@@ -158,6 +171,52 @@ EntryTexts entry_texts(int index)
     return texts;
 }
 
+int title_base_x(bool ia)
+{
+    if (!instant_game())
+        return list_title_x;
+    return ia ? ia_title_x : instant_title_x;
+}
+
+int bracket_base_x(bool ia)
+{
+    return ia ? ia_bracket_x : instant_bracket_x;
+}
+
+int title_x(bool ia)
+{
+    return title_base_x(ia) + list_columns.title_shift;
+}
+
+int bracket_x(bool ia)
+{
+    return bracket_base_x(ia) + list_columns.bracket_shift;
+}
+
+// The shifts that keep every entry's file name clear of its title and the title clear of its
+// bracketed part.
+ListColumns measure_columns()
+{
+    ListColumns columns;
+    for (int index = 0; index < static_cast<int>(miscon.entries.size()); ++index) {
+        const EntryTexts texts = entry_texts(index);
+        if (texts.file.empty())
+            continue;
+        const int file_end = file_x + list_text_width(texts.file) + column_gap;
+        columns.title_shift = std::max(columns.title_shift, file_end - title_base_x(true));
+    }
+    if (!instant_game())
+        return columns;
+    columns.bracket_shift = columns.title_shift;
+    for (int index = 0; index < static_cast<int>(miscon.entries.size()); ++index) {
+        const EntryTexts texts = entry_texts(index);
+        const bool ia = ia_file(miscon.entries[static_cast<std::size_t>(index)].file);
+        const int title_end = title_base_x(ia) + columns.title_shift + list_text_width(texts.title.front()) + column_gap;
+        columns.bracket_shift = std::max(columns.bracket_shift, title_end - bracket_base_x(ia));
+    }
+    return columns;
+}
+
 // Draws the entry's texts from y, as buttons when `buttons` is set; the y of the next entry.
 int lay_out_entry(int index, int y, bool buttons, uint32_t first, uint32_t title)
 {
@@ -176,12 +235,12 @@ int lay_out_entry(int index, int y, bool buttons, uint32_t first, uint32_t title
     if (!texts.file.empty())
         text_at(y, file_x, ui_align_left, texts.file, first, 0);
     if (instant_game()) {
-        text_at(y, ia ? 205 : 130, ui_align_left, texts.title.front(), title, UI_HOTSPOT_HOVER);
-        text_at(y, ia ? 365 : 290, ui_align_left, texts.bracketed, title, UI_HOTSPOT_HOVER);
+        text_at(y, title_x(ia), ui_align_left, texts.title.front(), title, UI_HOTSPOT_HOVER);
+        text_at(y, bracket_x(ia), ui_align_left, texts.bracketed, title, UI_HOTSPOT_HOVER);
         return y + line_step;
     }
     for (const std::string& line : texts.title) {
-        text_at(y, list_title_x, ui_align_left, line, title, UI_HOTSPOT_HOVER);
+        text_at(y, title_x(ia), ui_align_left, line, title, UI_HOTSPOT_HOVER);
         y += line_step;
     }
     return y;
@@ -236,6 +295,7 @@ void miscon_draw_list()
         return;
     }
     ui_hotspots_reset(2, 1);
+    list_columns = measure_columns();
     const char* const more = text_lookup("MISCON_SCENARIOS1");
     if (miscon.first_shown > 0) {
         set_text_color(ui_label_colour);

@@ -69,6 +69,9 @@ void ui_blit_part(const ui_bitmap& bitmap, int srcY, int srcX, int height, int w
 {
     if (renderer == nullptr || !has_texture(bitmap))
         return;
+    // The renderer gathers text until the frame ends; text drawn before this image must go down
+    // first, or it would show through the image that was meant to cover it.
+    renderer->flushText();
     renderer->blit(bitmap.texture, x, y, srcX, srcY, width, height, key_colour(key), 1.0f);
 }
 

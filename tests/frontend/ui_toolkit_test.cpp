@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "frontend/ui_input.h"
 #include "frontend/ui_toolkit.h"
@@ -146,6 +147,45 @@ TEST_F(ToolkitTest, SubscreenTexturesArePowersOfTwoButKeepTheAskedSize)
     ui_bitmap_free(&saved);
     EXPECT_EQ(saved.texture, -1);
     EXPECT_EQ(gfx.released.size(), 1u);
+}
+
+// The renderer's calls in order: text gathered, text put down, images.
+class OrderGfx : public RecordingGfx {
+public:
+    void drawText(const char* text, int x, int y, uint32_t colour, int h, int v, const GfxClipRect* clip,
+        uint32_t back) override
+    {
+        RecordingGfx::drawText(text, x, y, colour, h, v, clip, back);
+        calls += pending ? "" : "t";
+        pending = true;
+    }
+    void flushText() override
+    {
+        calls += pending ? "f" : "";
+        pending = false;
+    }
+    void blit(int texture, int x, int y, int sx, int sy, int w, int h, uint32_t key, float scale) override
+    {
+        RecordingGfx::blit(texture, x, y, sx, sy, w, h, key, scale);
+        calls += pending ? "B" : "b";
+    }
+
+    std::string calls;
+    bool pending = false;
+};
+
+TEST(ToolkitDrawOrder, TextDrawnBeforeAnImageGoesDownBeforeIt)
+{
+    // A highlighted list entry followed at once by the next page's background: the entry's text
+    // must not land on top of the new page.
+    OrderGfx gfx;
+    Gfx* const saved = renderer;
+    renderer = &gfx;
+    const ui_bitmap page = {768, 1024, 7, 0};
+    ui_text_left(140, 105, "[IA_CONVOY]");
+    ui_blit(page, 0, 0, 0);
+    renderer = saved;
+    EXPECT_EQ(gfx.calls, "tfb");
 }
 
 using ToolkitDeathTest = UiTest;

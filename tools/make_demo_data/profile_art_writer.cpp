@@ -46,13 +46,34 @@ std::string profile_numbered(const char* format, int a, int b)
     return name;
 }
 
+// A scenario description's title with its two tabs along the bottom: the start of the chosen
+// scenario and the way back to the list, where the page's hot spots lie.
+Canvas scenario_description_title(const char* caption, const char* start)
+{
+    struct Tab {
+        const char* caption;
+        int x0;
+        int x1;
+    };
+    const Tab tabs[] = {{start, 84, 211}, {"SCENARIOS", 223, 351}};
+    Canvas canvas = profile_title(caption);
+    for (const Tab& tab : tabs) {
+        fill_box(canvas, tab.x0, 686, tab.x1, 732, profile_panel);
+        draw_frame(canvas, tab.x0, 686, tab.x1, 732, profile_green);
+        draw_label(canvas, tab.caption, (tab.x0 + tab.x1) / 2, 709, 2, profile_green);
+    }
+    return canvas;
+}
+
 void add_titles(Pictures& pictures)
 {
     const std::pair<const char*, const char*> titles[] = {{"srs0.bmp", "LOAD PROFILE"}, {"srs1.bmp", "SAVE GAME"},
-        {"srs3.bmp", "NEW PROFILE"}, {"ros-on.bmp", "ROSTER"}, {"mis-back.bmp", "MISCON"}, {"mis-on.bmp", "MISCON"},
-        {"ia-back.bmp", "INSTANT ACTION"}, {"ia-on.bmp", "INSTANT ACTION"}};
+        {"srs3.bmp", "NEW PROFILE"}, {"ros-on.bmp", "ROSTER"}, {"mis-back.bmp", "MISCON"},
+        {"ia-back.bmp", "INSTANT ACTION"}};
     for (const auto& [name, caption] : titles)
         pictures.emplace_back(name, profile_title(caption));
+    pictures.emplace_back("mis-on.bmp", scenario_description_title("MISCON", "ACCEPT"));
+    pictures.emplace_back("ia-on.bmp", scenario_description_title("INSTANT ACTION", "LAUNCH"));
 }
 
 // The bottom buttons by kind (create, exit, delete, load), inactive and active.
