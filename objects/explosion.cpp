@@ -159,7 +159,7 @@ void explosion_crew_dies(dynamic& object)
 {
     if (object.crew_index >= 0) {
         if (gamer != nullptr)
-            gamer->crewMemberDied(object.crew_index);
+            gamer->killPerson(object.crew_index);
         if (object.crew_index < person_waypoint_entries)
             person_waypoint_set[static_cast<size_t>(object.crew_index)] = -1;
     }
@@ -209,7 +209,7 @@ bool explosion_fleet_loss(dynamic& object, bool allow_pods)
         object.vel = {};
     } else if (object.is_fighter_slot() && control->deploy_state == 2) {
         if (gamer != nullptr)
-            gamer->fighterCrewLost(object.slot - 1);
+            gamer->evacPodsLost(object.slot - 1);
         return false;
     }
     return allow_pods;

@@ -154,10 +154,10 @@ void pods_eject(dynamic& slot, craft_control& control, dynamic& escape_unit)
     const int fighter = slot.slot - 1;
     control.deploy_state = pods_ejected;
     if (gamer != nullptr) {
-        gamer->fighterBailOut(fighter);
+        gamer->fighterEvacuated(fighter);
         pilot_chatter(slot.slot, text_lookup("PILOT_BAILOUT"));
         if (gamer->commandsCapitalShip == 0)
-            gamer->fighterCrewLost(fighter);
+            gamer->evacPodsLost(fighter);
     }
     dynamic::swap(slot, escape_unit);
     slot.model_group = find_group("EJECTPOD.3D");
@@ -242,7 +242,7 @@ void explosion_fighter_lost(dynamic& slot, dynamic* escape_unit, bool allow_pods
         pods_player_lost_view(slot);
     } else if (control->deploy_state == pods_ejected) {
         if (gamer != nullptr)
-            gamer->fighterCrewLost(slot.slot - 1);
+            gamer->evacPodsLost(slot.slot - 1);
         control->deploy_state = 0;
     }
 }

@@ -62,7 +62,7 @@ void GAMER_CLASS::setOffDuty(int slot)
     assignPerson(slot, ASSIGN_OFF_DUTY);
 }
 
-void GAMER_CLASS::killPerson(int8_t slot)
+void GAMER_CLASS::killPerson(int slot)
 {
     PERSON_CLASS* person = crewMember(slot);
     if (person == nullptr)
@@ -72,13 +72,13 @@ void GAMER_CLASS::killPerson(int8_t slot)
         status = crew_career_killed;
 }
 
-void GAMER_CLASS::healPerson(int8_t slot)
+void GAMER_CLASS::healPerson(int slot)
 {
     if (PERSON_CLASS* person = crewMember(slot))
         person->setHealAmount(25);
 }
 
-void GAMER_CLASS::curePersonInfection(int8_t slot)
+void GAMER_CLASS::curePersonInfection(int slot)
 {
     if (PERSON_CLASS* person = crewMember(slot))
         person->cureInfection();

@@ -117,8 +117,6 @@ public:
 
     // The person of crew slot id 0-236, null for any other id or an empty position.
     PERSON_CLASS* crewMember(int id) const;
-    // The crew member of slot id 0-236 dies; the player's own death (id 0) ends the career.
-    void crewMemberDied(int id);
     // Stores (ship/stores.cpp). Items go to four bays by their bay kind; crew items (445-461)
     // stand for persons, special items (kind 5) for fuels and devices.
     // The asset class the record commands (its asset model), or null.
@@ -218,10 +216,6 @@ public:
     void flightEngineerStep();
     void fighterLoadoutRefill(int n);
     void fighterLost(int n);
-    // The fighter's crew is lost with it; the fighter's record enters bail-out, its crew in the pod
-    // (ship/crew_losses.cpp).
-    void fighterCrewLost(int n);
-    void fighterBailOut(int n);
     void fighterEvacuated(int n);
     void evacPodsRecovered(int n);
     void evacPodsLost(int n);
@@ -282,9 +276,12 @@ public:
     int16_t personAssignment(int slot) const;
     void assignPerson(int slot, int16_t code);
     void setOffDuty(int slot);
-    void killPerson(int8_t slot);
-    void healPerson(int8_t slot);
-    void curePersonInfection(int8_t slot);
+    // Slot ids 0-236 (wider than the byte they are kept in elsewhere, whose ids above 127 would
+    // wrap); any other id, such as -1 for none, does nothing. The player's own death (id 0) ends
+    // the career.
+    void killPerson(int slot);
+    void healPerson(int slot);
+    void curePersonInfection(int slot);
     uint32_t personColour(int slot) const;
     // Active persons of each group.
     int countOfficers() const;

@@ -22,9 +22,11 @@
 #include "objects/status_text.h"
 #include "ship/atv_records.h"
 #include "ship/craft_records.h"
+#include "ship/crew_classes.h"
 #include "ship/gamer.h"
 #include "ship/team_record.h"
 #include "support/collision_meshes.h"
+#include "support/crew_record_kit.h"
 #include "support/object_kit.h"
 #include "support/script_probe.h"
 #include "world/attachments.h"
@@ -354,13 +356,14 @@ TEST_F(KillTest, TheGroupMemberOfAKilledObjectIsGoneAndNoLongerHeld)
 
 TEST_F(KillTest, ACrewPersonDiesWithTheRecordAndLosesItsWaypoints)
 {
-    GAMER_CLASS record;
-    gamer = &record;
+    test_support::CrewRecordKit kit;
+    const PERSON_CLASS& person = kit.place<ALTER_EGO_CLASS>(0, 0, ASSIGN_ON_STATION, 3);
     dynamic* const player = make(KILL_PERSON, {});
     player->crew_index = 0;
     person_waypoint_set[0] = 5;
     player->kill(nullptr, false, "Insufficient Air");
-    EXPECT_EQ(record.status, player_status_killed);
+    EXPECT_TRUE(person.getFlags() & PERSON_DEAD);
+    EXPECT_EQ(kit.record->status, player_status_killed);
     EXPECT_EQ(person_waypoint_set[0], -1);
     EXPECT_EQ(player->vel.z, 0.0);
 }
@@ -519,8 +522,7 @@ TEST_F(EjectionTest, TheSlotFliesHomeInThePodAndTheWreckIsAFreeObject)
     EXPECT_EQ(slot.launcher, &craft_slots[0]);
     EXPECT_EQ(slot.order, ORDER_DOCK);
     EXPECT_EQ(slot.dock_target, &craft_slots[0]);
-    EXPECT_EQ(record_->fighters[0].state, CRAFT_EVACUATED);
-    EXPECT_EQ(recorded_count("fighterCrewLost"), 1) << "no capital ship to take the crew home";
+    EXPECT_EQ(record_->fighters[0].state, CRAFT_DESTROYED) << "no capital ship to take the crew home";
     dynamic* const left = wreck();
     ASSERT_NE(left, nullptr);
     EXPECT_EQ(left->objdef_index, 1) << "the fighter's wreck";

@@ -56,6 +56,11 @@ TEST(CrewTable, KillingThePlayerEndsTheCareer)
 {
     CrewRecordKit kit;
     PERSON_CLASS& player = kit.place<ALTER_EGO_CLASS>(0, 0, ASSIGN_ON_STATION, 3);
+    // A guest's id is above what a signed byte holds.
+    PERSON_CLASS& guest = kit.place<GUEST_CLASS>(160, 150, ASSIGN_OFF_DUTY, 11);
+    kit.record->killPerson(150);
+    EXPECT_TRUE(guest.getFlags() & PERSON_DEAD);
+    EXPECT_EQ(kit.record->status, 0) << "only the player's death ends the career";
     kit.record->killPerson(0);
     EXPECT_TRUE(player.getFlags() & PERSON_DEAD);
     EXPECT_EQ(player.getLocation(), nullptr);
