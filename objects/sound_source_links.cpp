@@ -6,8 +6,8 @@
 
 namespace {
 
-// TODO(stand-in): the world's velocity query is not in the tree; this is its rule: objects that
-// move (flag bits 0x60000000) give their velocity in engine axes, others none.
+// The object's velocity in engine axes (z, -x, y); objects that do not move (without flag bits
+// 0x60000000) give none.
 platform::sndVector sound_object_velocity(const dynamic& object)
 {
     if ((object.flags & 0x60000000u) == 0)

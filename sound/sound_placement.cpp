@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/dv_math.h"
 #include "core/vec3d.h"
 #include "draw/camera_view.h"
 #include "model/dv_model.h"
@@ -28,9 +29,13 @@ bool placement_in_cockpit(const SoundChannel& channel)
     return entry >= sound_entry_engine && entry <= sound_entry_rain && external_view_on == 0;
 }
 
+// Half the mesh's own length, not the world box's, which changes as the craft turns.
 platform::sndVector placement_cockpit(const dvModel& model)
 {
-    const float h = (model.boundsMax.z - model.boundsMin.z) * 0.5f;
+    dvVector low;
+    dvVector high;
+    model.getMeshBounds(low, high);
+    const float h = (high.z - low.z) * 0.5f;
     platform::sndVector position;
     if (placement_view_in(placement_rear_views))
         position.z = -h;
