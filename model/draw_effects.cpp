@@ -332,7 +332,7 @@ void dvModel::drawHyperjump(bool lit)
     if (a > 0 || reversed)
         mesh->drawHyperjump(static_cast<float>(a) / 64.0f);
     else if (phenomenon == nullptr)
-        mesh->drawLit(lit, true);
+        mesh->drawLit(lit, true, queuedLook());
     if (c > 0)
         draw_hyperjump_flare(c);
 }

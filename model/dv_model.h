@@ -15,6 +15,7 @@ class dvMesh;
 class ModelAnchor;
 class SpacePhenomenon;
 struct ModelTag;
+struct QueuedLook;
 struct table_cursor;
 
 inline constexpr int max_model_children = 100;
@@ -136,6 +137,8 @@ public:
     // Every material of the mesh is drawn at this alpha while it is below 1; the whole tree
     // below too when asked.
     void setOpacity(float alpha, bool wholeTree);
+    // The opacity and texture override the node's queued mesh draw carries.
+    QueuedLook queuedLook() const;
     // Copies the matrix into the draw matrix of this node and of every node below that has tags.
     void spreadDrawMatrix(const dvMatrix& matrix);
     // Lets the node's effects record where it is (view 0) or draw at once (other views).
@@ -185,6 +188,13 @@ public:
     void advanceBreakApart(int dt);
     // Returns every node to whole and takes the attached effect out of the effects manager.
     void resetState();
+    // The contrail of a craft entering a planet's atmosphere, on the cockpit node; started only
+    // on the GPU renderer and once. Stopping leaves the trail to run out by itself.
+    void startContrail();
+    void stopContrail();
+    // The first node, depth first (a node's own tags before its children), with a cockpit tag;
+    // null when none has one.
+    dvModel* findCockpit();
 
     // Effects drawn on the node, each once; the effects manager owns them.
     void addEffect(dvFastEffect* effect);
@@ -310,7 +320,7 @@ private:
     void startPieceTrail();
     // The piece's motion since its start carried into the node's matrix; fades the node.
     void applyBreakApart(dvMatrix& local);
-    // The node's texture override and opacity on the shared mesh for the node's draw only.
+    // The node's texture override on the shared mesh for the node's draw only.
     void overrideMaterials();
     void restoreMaterials();
     void cloneTags(const dvModel& source);

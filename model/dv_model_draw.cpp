@@ -1,7 +1,6 @@
 // Drawing a model tree: visibility per node against the current view, the node's mesh through
 // the mesh passes, and what the node's effects and tags record of where it was drawn.
-#include <cstddef>
-#include <vector>
+#include <cstdint>
 
 #include "effects/contrails.h"
 #include "model/draw_effects.h"
@@ -16,13 +15,9 @@ namespace gpu = platform::gpu;
 
 namespace {
 
-// The shared mesh's first texture and material alphas while one node draws with its own; only
-// one node draws at a time (children draw before their parent's mesh).
-struct ModelDrawSaved {
-    int32_t texture = -1;
-    std::vector<float> opacities;
-};
-ModelDrawSaved model_draw_saved;
+// The shared mesh's first texture while one node draws with its own; only one node draws at a
+// time (children draw before their parent's mesh).
+int32_t model_draw_saved_texture = -1;
 
 // In the main view an effect records the node's transform for the effects manager; elsewhere
 // (a target display) it is rendered at once with the renderer's matrices.
@@ -96,7 +91,7 @@ void dvModel::drawVisible(bool effects, bool meshes, float t, bool lit, bool def
     if (!fadedOut && phenomenon != nullptr)
         phenomenon->draw(false);
     if (!fadedOut && hidden == 0 && meshes && (effectMode == 0 || effectMode > 6) && phenomenon == nullptr)
-        mesh->drawLit(lit, defer);
+        mesh->drawLit(lit, defer, queuedLook());
     if (contrailEffect != nullptr)
         contrailEffect->captureTransform();
     if (trailEffect != nullptr)
@@ -131,33 +126,25 @@ void dvModel::drawCulled(bool inView)
     spreadDrawMatrix(drawMatrix);
 }
 
+// The passes that draw at once (effect passes, skinned meshes) read the texture from the shared
+// mesh; the queued draw carries it, with the opacity, in the node's look.
 void dvModel::overrideMaterials()
 {
-    if (mesh->materials.empty())
+    if (mesh->materials.empty() || textureOverride <= -1)
         return;
-    if (textureOverride > -1) {
-        model_draw_saved.texture = mesh->materials[0].texture[SLOT_DIFFUSE];
-        mesh->materials[0].texture[SLOT_DIFFUSE] = textureOverride;
-    }
-    if (opacity < 1.0f) {
-        model_draw_saved.opacities.resize(mesh->materials.size());
-        for (size_t m = 0; m < mesh->materials.size(); ++m) {
-            model_draw_saved.opacities[m] = mesh->materials[m].opacity;
-            mesh->materials[m].opacity = opacity;
-        }
-    }
+    model_draw_saved_texture = mesh->materials[0].texture[SLOT_DIFFUSE];
+    mesh->materials[0].texture[SLOT_DIFFUSE] = textureOverride;
 }
 
 void dvModel::restoreMaterials()
 {
-    if (mesh->materials.empty())
-        return;
-    if (textureOverride > -1)
-        mesh->materials[0].texture[SLOT_DIFFUSE] = model_draw_saved.texture;
-    if (opacity < 1.0f) {
-        for (size_t m = 0; m < mesh->materials.size(); ++m)
-            mesh->materials[m].opacity = model_draw_saved.opacities[m];
-    }
+    if (!mesh->materials.empty() && textureOverride > -1)
+        mesh->materials[0].texture[SLOT_DIFFUSE] = model_draw_saved_texture;
+}
+
+QueuedLook dvModel::queuedLook() const
+{
+    return {opacity, textureOverride};
 }
 
 void dvModel::setOpacity(float alpha, bool wholeTree)

@@ -1,11 +1,19 @@
 #include <algorithm>
+#include <new>
 
 #include "core/diagnostics.h"
+#include "draw/camera_view.h"
 #include "effects/contrails.h"
 #include "effects/effects_manager.h"
 #include "model/dv_model.h"
+#include "model/model_tag.h"
+#include "render/gfx.h"
 
 namespace {
+
+// The smoke and fire of a craft entering a planet's atmosphere.
+constexpr int entry_contrail_kind = 5;
+
 
 void reset_contrail(dvFastContrail*& effect)
 {
@@ -63,4 +71,43 @@ void dvModel::runEffect(dvFastEffect* effect)
 bool dvModel::hasEffect(const dvFastEffect* effect) const
 {
     return std::find(effectList.begin(), effectList.end(), effect) != effectList.end();
+}
+
+void dvModel::startContrail()
+{
+    dvModel* const cockpit = findCockpit();
+    if (cockpit == nullptr || cockpit->contrailEffect != nullptr || renderer == nullptr || !renderer->isDirect3D())
+        return;
+    // Its points move with the view origin, so that the trail stays where the craft laid it.
+    auto* const trail = new (std::nothrow) dvFastSmokeContrail(
+        entry_contrail_kind, cockpit, &view_origin.x, &view_origin.y, &view_origin.z, false, false);
+    if (trail == nullptr)
+        alloc_failed(".\\dvModel", __LINE__);
+    effects_manager.addEffect(trail);
+    cockpit->contrailEffect = trail;
+}
+
+void dvModel::stopContrail()
+{
+    dvModel* const cockpit = findCockpit();
+    if (cockpit == nullptr || cockpit->contrailEffect == nullptr)
+        return;
+    // The trail runs out under the effects manager, which deletes it once it is spent.
+    dvFastContrail* const trail = cockpit->contrailEffect;
+    trail->stopping = true;
+    trail->model = nullptr;
+    cockpit->contrailEffect = nullptr;
+}
+
+dvModel* dvModel::findCockpit()
+{
+    for (const ModelTag* tag = tags; tag != nullptr; tag = tag->next) {
+        if (tag->kind == TAG_COCKPIT)
+            return this;
+    }
+    for (int i = 0; i < childCount; ++i) {
+        if (dvModel* const found = children[i]->findCockpit())
+            return found;
+    }
+    return nullptr;
 }

@@ -156,8 +156,8 @@ public:
     // Drawing (model/mesh_draw.cpp). `drawLit` queues a mesh that is not skinned for the shader
     // manager's queue (drawn at once unless deferred) and draws a skinned one itself; the others
     // are the draw effects' passes. The skinned passes draw nothing for other meshes, the cloak
-    // and jump passes nothing for skinned ones.
-    void drawLit(bool lit, bool defer);
+    // and jump passes nothing for skinned ones. The queued draw keeps the drawing node's look.
+    void drawLit(bool lit, bool defer, const QueuedLook& look);
     void drawSkinnedLit();
     void drawUnlit();
     void drawTextured();

@@ -64,7 +64,7 @@ void dvMesh::drawQueuedSkinned(uint8_t)
     drawSkinnedLit();
 }
 
-void dvMesh::drawLit(bool lit, bool defer)
+void dvMesh::drawLit(bool lit, bool defer, const QueuedLook& look)
 {
     if (renderer == nullptr)
         return;
@@ -77,7 +77,7 @@ void dvMesh::drawLit(bool lit, bool defer)
     renderer->getViewMatrix(view);
     renderer->getWorldMatrix(world);
     ShaderMgr* const manager = ShaderMgr::instance();
-    manager->queueMesh(this, view, world, lit ? 1 : 0);
+    manager->queueMesh(this, view, world, lit ? 1 : 0, look);
     if (!defer)
         manager->drawRenderQueue(true);
 }

@@ -78,6 +78,17 @@ inline constexpr uint32_t queue_mesh_not_drawn = 0x8 | 0x10;
 inline constexpr uint32_t queue_mesh_no_reflection = 0x2;
 inline constexpr uint32_t queue_mesh_keeps_cull_mode = 0x4000;
 
+// What one model node changes of its shared mesh's look for its own draw: the queue draws the
+// item with it long after the node has put the mesh back as it found it.
+struct QueuedLook
+{
+    float opacity = 1.0f;  // below 1: blended over what lies behind at this alpha
+    int32_t texture = -1;  // replaces the first material's diffuse texture; -1 for none
+
+    bool blended() const { return opacity < 1.0f; }
+    bool operator==(const QueuedLook&) const = default;
+};
+
 struct RenderQueueItem
 {
     // Pointer-sized, so that sorting by it never mixes up two objects.
@@ -87,13 +98,27 @@ struct RenderQueueItem
     uint8_t lit = 0;  // 1: opaque and lit; 0: alpha-tested through the position-only program
     uint8_t continued = 0;  // already drawn with the run of an earlier item
     ShaderTransforms* transforms = nullptr;
+    QueuedLook look;
 
-    // Larger keys first; for equal keys lit before unlit.
+    // Blended items after all others, so that what they let through is drawn already; then
+    // larger keys first; for equal keys lit before unlit; equal looks side by side.
     static bool less(const RenderQueueItem& a, const RenderQueueItem& b)
     {
+        if (a.look.blended() != b.look.blended())
+            return b.look.blended();
         if (a.key != b.key)
             return a.key > b.key;
-        return a.lit > b.lit;
+        if (a.lit != b.lit)
+            return a.lit > b.lit;
+        if (a.look.texture != b.look.texture)
+            return a.look.texture < b.look.texture;
+        return a.look.opacity < b.look.opacity;
+    }
+
+    // Items drawn as one run share the mesh, the lighting mode and the look.
+    bool sameRun(const RenderQueueItem& other) const
+    {
+        return key == other.key && lit == other.lit && look == other.look;
     }
 };
 

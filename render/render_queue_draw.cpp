@@ -1,6 +1,8 @@
 // The shader manager's model queue: sorted so that the instances of a mesh draw as one run, lit
 // by "DLight.fx" with up to four point lights, each material set up once per run.
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +27,9 @@ std::vector<ShaderTransforms> render_queue_transforms;
 
 // Sky box faces in the order the effect's "Env[0]".."Env[5]" take them.
 constexpr int render_queue_env_faces[6] = {4, 5, 0, 1, 2, 3};
+
+// A material's six texture handles as one item draws them.
+using MaterialTextures = std::array<int32_t, 6>;
 
 // One material's set-up: the program it draws with and the effect switches.
 struct RenderQueueMaterial {
@@ -126,26 +131,49 @@ private:
         if ((mesh.queueFlags() & queue_mesh_keeps_cull_mode) == 0)
             gfx_.setState(RS_CULLMODE, effectsProgram_ != nullptr ? gpu::cull_ccw : gpu::cull_cw);
         alphaTested_ = item.lit == 0;
+        blended_ = item.look.blended();
         gfx_.setState(RS_ALPHABLENDENABLE, alphaTested_ ? 1 : 0);
         setDeviceBlend();
         if (alphaTested_) {
             device_.set_render_state(gpu::rs_alpharef, 0);
             device_.set_render_state(gpu::rs_alphafunc, gpu::cmp_greater);
         }
+        ShaderProgram* program = blend ? manager_.posProgram : nullptr;
         if (effectsProgram_ != nullptr) {
             gfx_.pushState(RS_ALPHABLENDENABLE, 1);
             gfx_.setState(RS_SRCBLEND, gpu::blend_src_alpha);
             gfx_.setState(RS_DESTBLEND, gpu::blend_inv_src_alpha);
             setDeviceBlend();
-            return effectsProgram_;
+            program = effectsProgram_;
         }
-        return blend ? manager_.posProgram : nullptr;
+        if (blended_)
+            setLookBlend(item.look);
+        return program;
+    }
+
+    // A blended item lets what lies behind it through by its opacity alone, whatever the alpha
+    // of its pixels: a fading node covers less and less of the scene.
+    void setLookBlend(const QueuedLook& look)
+    {
+        const float opacity = std::clamp(look.opacity, 0.0f, 1.0f);
+        const auto level = static_cast<uint32_t>(std::lround(opacity * 255.0f));
+        device_.set_render_state(gpu::rs_blendfactor, level * 0x01010101u);
+        gfx_.setState(RS_ALPHABLENDENABLE, 1);
+        gfx_.setState(RS_SRCBLEND, gpu::blend_blend_factor);
+        gfx_.setState(RS_DESTBLEND, gpu::blend_inv_blend_factor);
     }
 
     void finishItem(const RenderQueueItem& item)
     {
         if (effectsProgram_ != nullptr)
             gfx_.popState(RS_ALPHABLENDENABLE);
+        if (blended_) {
+            gfx_.setState(RS_SRCBLEND, gpu::blend_src_alpha);
+            gfx_.setState(RS_DESTBLEND, gpu::blend_inv_src_alpha);
+            // Sent now: the device write below would leave the cache believing the blend
+            // factors are still on.
+            gfx_.applyRenderStates();
+        }
         setDeviceBlend();
         gfx_.setState(RS_ALPHABLENDENABLE, 1);
         if (item.lit == 0)
@@ -171,9 +199,19 @@ private:
         return texture == -1 || entry == nullptr || entry->loaded;
     }
 
-    RenderQueueMaterial setUpMaterial(const QueuedMesh& mesh, int g, ShaderProgram* itemProgram, bool blend)
+    // The mesh's textures of material g, with the item's own diffuse texture on the first.
+    static MaterialTextures materialTextures(const RenderQueueItem& item, const QueuedMesh& mesh, int g)
     {
-        const int32_t* const texture = mesh.queueTextures(g);
+        MaterialTextures textures;
+        std::copy_n(mesh.queueTextures(g), textures.size(), textures.begin());
+        if (g == 0 && item.look.texture > -1)
+            textures[SLOT_DIFFUSE] = item.look.texture;
+        return textures;
+    }
+
+    RenderQueueMaterial setUpMaterial(const QueuedMesh& mesh, int g, const int32_t* texture,
+        ShaderProgram* itemProgram, bool blend)
+    {
         const uint32_t flags = mesh.queueMaterialFlags(g);
         const bool sky = manager_.hasSkyBox();
         RenderQueueMaterial m;
@@ -240,27 +278,26 @@ private:
     void drawMaterial(size_t i, QueuedMesh& mesh, int g, ShaderProgram* itemProgram, bool blend)
     {
         gfx_.pushState(RS_CULLMODE, -1);
-        gfx_.setState(RS_ALPHABLENDENABLE, 0);
+        gfx_.setState(RS_ALPHABLENDENABLE, blended_ ? 1 : 0);
         if ((mesh.queueMaterialFlags(g) & MATERIAL_DOUBLE_SIDED) != 0 && effectsProgram_ == nullptr)
             gfx_.setState(RS_CULLMODE, gpu::cull_none);
         device_.set_render_state(gpu::rs_alphatestenable, alphaTested_ ? 1 : 0);
-        const RenderQueueMaterial m = setUpMaterial(mesh, g, itemProgram, blend);
+        const MaterialTextures texture = materialTextures(queue_[i], mesh, g);
+        const RenderQueueMaterial m = setUpMaterial(mesh, g, texture.data(), itemProgram, blend);
         if (m.drawable && m.program != nullptr)
-            drawRun(i, mesh, g, *m.program);
+            drawRun(i, mesh, g, texture.data(), *m.program);
         gfx_.popState(RS_CULLMODE);
     }
 
     // Every instance of the run of item i draws group g; each only commits its own constants
     // when the program is already begun.
-    void drawRun(size_t i, QueuedMesh& mesh, int g, ShaderProgram& program)
+    void drawRun(size_t i, QueuedMesh& mesh, int g, const int32_t* texture, ShaderProgram& program)
     {
         // Whatever drew since (a skinned mesh, another run) may have bound other buffers.
         boundVertex_ = mesh.queueVertexBuffer();
         boundIndex_ = mesh.queueIndexBuffer();
         gfx_.setBuffers(boundVertex_, boundIndex_);
-        const uintptr_t key = queue_[i].key;
-        const uint8_t lit = queue_[i].lit;
-        for (size_t j = i; j < queue_.size() && queue_[j].key == key && queue_[j].lit == lit; ++j) {
+        for (size_t j = i; j < queue_.size() && queue_[j].sameRun(queue_[i]); ++j) {
             RenderQueueItem& item = queue_[j];
             if (j != i)
                 item.continued = 1;
@@ -278,7 +315,7 @@ private:
             }
             drawGroup(mesh, g);
             if (&program == manager_.lightingEffect && lights_.used() > 0)
-                drawPointLights(mesh, g, program);
+                drawPointLights(mesh, g, texture, program);
         }
     }
 
@@ -296,9 +333,8 @@ private:
         return block;
     }
 
-    void drawPointLights(QueuedMesh& mesh, int g, ShaderProgram& program)
+    void drawPointLights(QueuedMesh& mesh, int g, const int32_t* texture, ShaderProgram& program)
     {
-        const int32_t* const texture = mesh.queueTextures(g);
         program.end();
         program.setTechnique("PointLight");
         gfx_.setTexture(texture[SLOT_DIFFUSE], 0);
@@ -344,19 +380,22 @@ private:
     QueueLightSlots lights_;
     ShaderProgram* lastApplied_ = nullptr;
     bool alphaTested_ = false;
+    bool blended_ = false;
     int boundVertex_ = -2;
     int boundIndex_ = -2;
 };
 
 }  // namespace
 
-void ShaderMgr::queueMesh(QueuedMesh* mesh, const dvMatrix& view, const dvMatrix& world, uint8_t lit)
+void ShaderMgr::queueMesh(QueuedMesh* mesh, const dvMatrix& view, const dvMatrix& world, uint8_t lit,
+    const QueuedLook& look)
 {
     RenderQueueItem& item = renderQueue.emplace_back();
     item.key = reinterpret_cast<uintptr_t>(mesh);
     item.viewMatrix = view;
     item.worldMatrix = world;
     item.lit = lit;
+    item.look = look;
 }
 
 void ShaderMgr::drawRenderQueue(bool lastOnly)

@@ -116,7 +116,8 @@ public:
     void renderHdr(float neutral);
 
     // The model render queue.
-    void queueMesh(QueuedMesh* mesh, const dvMatrix& view, const dvMatrix& world, uint8_t lit);
+    void queueMesh(QueuedMesh* mesh, const dvMatrix& view, const dvMatrix& world, uint8_t lit,
+        const QueuedLook& look = {});
     void drawRenderQueue(bool lastOnly);
 
     // The single-sample depth surface used while rendering into a texture; null without HDR.

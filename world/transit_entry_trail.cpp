@@ -1,15 +1,24 @@
+// A craft's trail of smoke and fire while it enters a planet's atmosphere, drawn from the cockpit
+// node of its model.
 #include "objects/dynamic.h"
 
-// TODO(stand-in): the model's motion contrail of kind 5 on its first /COCKPIT node is not attached
-// yet; only the object's mark of a running entry trail is kept.
+#include "model/dv_model.h"
+
 void dynamic::entry_trail_on()
 {
     if ((fx_flags & FX_TRANSITION) != 0)
         return;
     fx_flags |= FX_TRANSITION;
+    if (dvModel* const model = get_model_instance())
+        model->startContrail();
 }
 
 void dynamic::entry_trail_off()
 {
+    if ((fx_flags & FX_TRANSITION) == 0)
+        return;
     fx_flags = static_cast<uint8_t>(fx_flags & ~FX_TRANSITION);
+    // A model dropped since the trail started took its trail with it.
+    if (model_instance != nullptr)
+        model_instance->stopContrail();
 }

@@ -13,7 +13,7 @@
 namespace {
 
 // A renderer with a world stack, a view that culls sideways, and a look at the watched mesh's
-// materials at the moment the mesh asks for the matrices to queue it with.
+// first texture at the moment the mesh asks for the matrices to queue it with.
 class ModelDrawGfx : public mesh_test::WorldStackGfx {
 public:
     ModelDrawGfx()
@@ -25,17 +25,12 @@ public:
     void getViewMatrix(dvMatrix& out) const override
     {
         out = dvMatrix();
-        if (watched == nullptr)
-            return;
-        seenTexture = watched->materials[0].texture[SLOT_DIFFUSE];
-        seenOpacities.clear();
-        for (const MeshMaterial& material : watched->materials)
-            seenOpacities.push_back(material.opacity);
+        if (watched != nullptr)
+            seenTexture = watched->materials[0].texture[SLOT_DIFFUSE];
     }
 
     const dvMesh* watched = nullptr;
     mutable int seenTexture = -2;
-    mutable std::vector<float> seenOpacities;
 };
 
 // A node with a mesh of one unit box centred at `at` (in the tree's space) and `materials`
@@ -184,25 +179,50 @@ TEST_F(ModelDrawTest, NodesAreQueuedAtTheirWorldMatrixWithinThePlacement)
     EXPECT_EQ(gfx.worlds.size(), 1u);  // every push popped
 }
 
-TEST_F(ModelDrawTest, TextureOverrideAndOpacityHoldOnlyWhileTheNodeDraws)
+TEST_F(ModelDrawTest, TheQueuedDrawCarriesTheNodesOpacityAndTextureWhileTheMeshIsLeftAsFound)
 {
-    std::unique_ptr<dvModel> node = model_draw_node(dvVector(0, 0, 10), 0, 2);
-    gfx.watched = node->mesh;
-    node->textureOverride = 77;
-    node->setOpacity(0.5f, false);
-    draw(*node);
-    EXPECT_EQ(gfx.seenTexture, 77);
-    EXPECT_EQ(gfx.seenOpacities, (std::vector<float>{0.5f, 0.5f}));
-    EXPECT_EQ(node->mesh->materials[0].texture[SLOT_DIFFUSE], 10);
-    EXPECT_EQ(node->mesh->materials[0].opacity, 1.0f);
-    EXPECT_EQ(node->mesh->materials[1].opacity, 1.0f);
+    struct Case {
+        const char* what;
+        int32_t textureOverride;
+        float opacity;
+        int32_t seenTexture;
+    };
+    const Case cases[] = {
+        {"a fading node with its own texture", 77, 0.5f, 77},
+        {"a whole node with the mesh's texture", -1, 1.0f, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<dvModel> node = model_draw_node(dvVector(0, 0, 10), 0, 2);
+        gfx.watched = node->mesh;
+        node->textureOverride = c.textureOverride;
+        node->setOpacity(c.opacity, false);
+        draw(*node);
+        // The passes that draw at once see the override on the shared mesh while the node draws.
+        EXPECT_EQ(gfx.seenTexture, c.seenTexture);
+        EXPECT_EQ(node->mesh->materials[0].texture[SLOT_DIFFUSE], 10);
+        EXPECT_EQ(node->mesh->materials[1].opacity, 1.0f);
+        ASSERT_EQ(queued().size(), 1u);
+        const QueuedLook look = ShaderMgr::instance()->renderQueue[0].look;
+        EXPECT_EQ(look.opacity, c.opacity);
+        EXPECT_EQ(look.texture, c.textureOverride);
+        ShaderMgr::instance()->renderQueue.clear();
+    }
+}
 
-    node->textureOverride = -1;
-    node->setOpacity(1.0f, false);
-    node->mesh->materials[1].opacity = 0.25f;
-    draw(*node);
-    EXPECT_EQ(gfx.seenTexture, 10);
-    EXPECT_EQ(gfx.seenOpacities, (std::vector<float>{1.0f, 0.25f}));
+TEST_F(ModelDrawTest, ABrokenPieceIsQueuedFadingWithItsBreakApartClock)
+{
+    std::unique_ptr<dvModel> root = model_draw_node(dvVector(0, 0, 10));
+    std::unique_ptr<dvModel> piece = model_draw_node(dvVector(0, 0, 10));
+    root->attachChild(piece.get());
+    root->debrisClock = 1;
+    piece->debrisClock = 15000;  // 15 clock seconds into its flight: half its fade
+    piece->debrisSpinAxis = dvVector(0, 1, 0);
+    draw(*root);
+    ASSERT_EQ(queued().size(), 2u);
+    EXPECT_FLOAT_EQ(ShaderMgr::instance()->renderQueue[0].look.opacity, 0.5f);
+    EXPECT_EQ(ShaderMgr::instance()->renderQueue[1].look.opacity, 1.0f) << "the root stays whole";
+    root->detachChild(piece.get());
 }
 
 TEST_F(ModelDrawTest, OpacitySpreadsDownTheTreeWhenAsked)

@@ -139,7 +139,10 @@ protected:
         workingDir.reset();
     }
 
-    void queue(QueuedMesh& mesh, uint8_t lit) { manager->queueMesh(&mesh, dvMatrix(), dvMatrix(), lit); }
+    void queue(QueuedMesh& mesh, uint8_t lit, const QueuedLook& look = {})
+    {
+        manager->queueMesh(&mesh, dvMatrix(), dvMatrix(), lit, look);
+    }
 
     void addPointLight(float distance)
     {
@@ -160,6 +163,20 @@ protected:
             starts.push_back(static_cast<int>(start));
         }
         return starts;
+    }
+
+    // The last call starting with `prefix` before the draw-th indexed draw; "" when none.
+    std::string lastBeforeDraw(size_t draw, const std::string& prefix) const
+    {
+        std::string last;
+        size_t draws = 0;
+        for (const std::string& line : allCalls()) {
+            if (line.starts_with("draw_indexed_primitive") && draws++ == draw)
+                return last;
+            if (line.starts_with(prefix))
+                last = line;
+        }
+        return "";
     }
 
     size_t passesBegun() const { return calls("set_vertex_shader shader").size(); }
@@ -388,6 +405,50 @@ TEST_F(RenderQueueTest, MaterialSwitchesReachTheLightingEffect)
     EXPECT_FLOAT_EQ(lightingValue("NormalMap"), 1.0f);
     EXPECT_FLOAT_EQ(lightingValue("EnvMap"), 0.0f);  // no sky box
     EXPECT_EQ(drawnStarts(), (std::vector<int>{0, 6}));
+}
+
+TEST_F(RenderQueueTest, FadingItemsDrawLastBlendedByTheirOpacityWithTheirOwnTexture)
+{
+    QueueTestMesh mesh(*gfx, {queue_test_group(0)});
+    QueueTestMesh other(*gfx, {queue_test_group(30)});
+    const int own = gfx->createTexture(4, 4, "own", 0, 0);
+    ASSERT_GE(own, 0);
+    queue(mesh, 1, {0.5f, own});
+    queue(other, 1, {0.25f, -1});
+    queue(mesh, 1);
+    queue(other, 1);
+    manager->drawRenderQueue(false);
+
+    // The whole instances first, in key order; then the fading ones, each a run of its own.
+    const int first = &mesh > &other ? 0 : 30;
+    const int second = 30 - first;
+    EXPECT_EQ(drawnStarts(), (std::vector<int>{first, second, first, second}));
+    struct Expected {
+        size_t draw;
+        const char* blending;
+        const char* source;
+        const char* factor;
+        const char* texture;
+    };
+    const size_t meshFaded = first == 0 ? 2 : 3;
+    const Expected expected[] = {
+        {0, "set_render_state 27 0", "set_render_state 19 5", "", "set_texture 0 null"},
+        {1, "set_render_state 27 0", "set_render_state 19 5", "", "set_texture 0 null"},
+        {meshFaded, "set_render_state 27 1", "set_render_state 19 14", "set_render_state 193 2155905152",
+            "set_texture 0 texture"},
+        {5 - meshFaded, "set_render_state 27 1", "set_render_state 19 14", "set_render_state 193 1077952576",
+            "set_texture 0 null"},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.draw);
+        EXPECT_EQ(lastBeforeDraw(e.draw, "set_render_state 27 "), e.blending);
+        EXPECT_EQ(lastBeforeDraw(e.draw, "set_render_state 19 "), e.source);
+        if (e.factor[0] != '\0') {
+            EXPECT_EQ(lastBeforeDraw(e.draw, "set_render_state 20 "), "set_render_state 20 15");
+            EXPECT_EQ(lastBeforeDraw(e.draw, "set_render_state 193 "), e.factor);
+        }
+        EXPECT_EQ(lastBeforeDraw(e.draw, "set_texture 0 "), e.texture);
+    }
 }
 
 TEST_F(RenderQueueTest, AWarmFlushMakesNoHeapAllocation)
