@@ -24,6 +24,8 @@ void detach_from_model(dvModel& model, const dvFastEffect* effect)
         model.trailEffect = nullptr;
     if (model.contrailEffect == effect)
         model.contrailEffect = nullptr;
+    if (model.damageSmoke == effect)
+        model.damageSmoke = nullptr;
     if (model.attachedEffect() == effect)
         model.setAttachedEffect(nullptr);
 }

@@ -9,6 +9,8 @@
 #include "core/random.h"
 #include "core/random_float.h"
 #include "effects/particle_system_list.h"
+#include "model/dv_model.h"
+#include "model/model_anchor.h"
 #include "platform/gpu/device_types.h"
 #include "render/engine_log.h"
 #include "render/gfx.h"
@@ -52,13 +54,41 @@ const char* particle_type_name(int type)
     return type >= 0 && type < count ? particle_type_names[type] : nullptr;
 }
 
+dvNode::~dvNode()
+{
+    if (modelHandle != nullptr)
+        modelHandle->release();
+}
+
 void dvNode::update()
 {
-    if (matrix != nullptr)
+    if (model != nullptr) {
+        transform = model->drawMatrix;
+    } else if (modelHandle != nullptr) {
+        if (modelHandle->model != nullptr)
+            transform = modelHandle->model->drawMatrix;
+    } else if (matrix != nullptr) {
         transform = *matrix;
-    else
+    } else {
         transform.identity();
+    }
     position = transform.transform(offset);
+}
+
+void dvNode::followModel(dvModel* followed)
+{
+    model = followed;
+    update();
+}
+
+void dvNode::followModelHandle(ModelAnchor* followed)
+{
+    if (followed != nullptr)
+        followed->addRef();
+    if (modelHandle != nullptr)
+        modelHandle->release();
+    modelHandle = followed;
+    update();
 }
 
 void dvNode::followMatrix(const dvMatrix* followed)

@@ -10,6 +10,9 @@
 #include "core/dv_math.h"
 #include "effects/sfx_params.h"
 
+class ModelAnchor;
+class dvModel;
+
 // Bit 0 of Particle::flags; the other bits belong to the subclasses.
 inline constexpr uint32_t PARTICLE_ALIVE = 1;
 
@@ -42,8 +45,20 @@ const char* particle_type_name(int type);
 // Where an emitter is: `offset` in the frame of what it follows, `position` in the world.
 class dvNode {
 public:
-    // Takes the followed frame as it is now and places the emitter in it.
+    dvNode() = default;
+    dvNode(const dvNode&) = delete;
+    dvNode& operator=(const dvNode&) = delete;
+    // Lets go of the followed model's anchor.
+    ~dvNode();
+
+    // Takes the followed frame as it is now and places the emitter in it: a model node as it was
+    // last drawn, else the anchor's model (the last frame kept once the model is gone), else the
+    // matrix, else the world.
     void update();
+    // The node is not owned and must outlive the emitter, or be unfollowed with null.
+    void followModel(dvModel* followed);
+    // Holds the anchor until the emitter goes, so the model may go first.
+    void followModelHandle(ModelAnchor* followed);
     // The matrix is not owned and must outlive the node, or be unfollowed with null.
     void followMatrix(const dvMatrix* followed);
 
@@ -53,6 +68,8 @@ public:
 
     dvVector position;
     dvVector offset;
+    dvModel* model = nullptr;
+    ModelAnchor* modelHandle = nullptr;  // one reference held
     const dvMatrix* matrix = nullptr;
     dvMatrix transform;  // what was followed at the last update; identity when nothing is
 };

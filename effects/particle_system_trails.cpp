@@ -9,17 +9,16 @@
 
 namespace {
 
-// TODO(stand-in): models have no shared handle yet, and a fragment's model can be freed while its
-// trail still fades, so the trail follows nothing: it starts where the model was last drawn.
-dvVector fragment_trail_start(const dvModel* model)
-{
-    return model != nullptr ? model->worldMatrix.getTranslation() : dvVector(0.0f, 0.0f, 0.0f);
-}
-
-dvParticleSystem* fragment_trail_add(dvParticleSystem* trail)
+// The trail follows the model through its anchor, which outlives the model: a fragment's model
+// may be freed while its trail still fades.
+dvParticleSystem* fragment_trail_add(dvParticleSystem* trail, dvModel* model)
 {
     if (trail == nullptr)
         return nullptr;
+    if (model != nullptr) {
+        model->useAnchor();
+        trail->followModelHandle(model->anchor);
+    }
     trail->loadParams("grenade", "trail");
     return particle_systems.add(trail);
 }
@@ -29,11 +28,11 @@ dvParticleSystem* fragment_trail_add(dvParticleSystem* trail)
 dvParticleSystem* blast_fragment_sparks(dvModel* model)
 {
     return fragment_trail_add(
-        new (std::nothrow) dvSparks(1, fragment_trail_start(model), nullptr, 0, "particle_fire1.tga", 1));
+        new (std::nothrow) dvSparks(1, dvVector(0.0f, 0.0f, 0.0f), nullptr, 0, "particle_fire1.tga", 1), model);
 }
 
 dvParticleSystem* grenade_fragment_smoke(dvModel* model)
 {
     return fragment_trail_add(
-        new (std::nothrow) dvSmoke(1, fragment_trail_start(model), nullptr, 0, "particle_smoke1.tga", 2));
+        new (std::nothrow) dvSmoke(1, dvVector(0.0f, 0.0f, 0.0f), nullptr, 0, "particle_smoke1.tga", 2), model);
 }

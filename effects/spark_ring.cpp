@@ -140,7 +140,17 @@ void dvSparkRing::preUpdate()
         sparks->params.speed = speed;
         sparks->params.variation = speed / 2.0f;
         sparks->setOffset(centre + (params.axis0 * c + params.axis1 * s) * params.radius);
+        followRing(*sparks);
     }
+}
+
+// The ring's sparks go where the ring goes; a followed matrix is not passed on.
+void dvSparkRing::followRing(dvSparks& sparks) const
+{
+    if (model != nullptr)
+        sparks.followModel(model);
+    else if (modelHandle != nullptr)
+        sparks.followModelHandle(modelHandle);
 }
 
 bool dvSparkRing::update()

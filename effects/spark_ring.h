@@ -57,4 +57,5 @@ public:
 private:
     // The systems the list still holds, each with `alwaysAlive` off; the ring forgets them all.
     void letSystemsGo();
+    void followRing(dvSparks& sparks) const;
 };

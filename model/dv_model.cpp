@@ -7,6 +7,7 @@
 #include "effects/fast_effects.h"
 #include "effects/shader_particles.h"
 #include "model/mesh.h"
+#include "model/model_anchor.h"
 #include "model/model_registry.h"
 #include "model/model_tag.h"
 #include "model/space_phenomena.h"
@@ -65,6 +66,10 @@ dvModel::~dvModel()
 {
     delete phenomenon;
     phenomenon = nullptr;
+    // Emitters that follow the tree keep their last place once the root has gone.
+    if (anchor != nullptr && anchor->model == this)
+        anchor->detach();
+    anchor = nullptr;
     destroyEffects();
     nodeFlags = 0;
     parent = nullptr;

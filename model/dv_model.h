@@ -198,6 +198,9 @@ public:
 
     // Effects drawn on the node, each once; the effects manager owns them.
     void addEffect(dvFastEffect* effect);
+    // Gives the node an anchor for emitters to follow, when it has none, and hands it to the
+    // children it owns.
+    void useAnchor();
     // A new effect that follows this node: in its list and driven by the effects manager.
     void runEffect(dvFastEffect* effect);
     bool hasEffect(const dvFastEffect* effect) const;
@@ -245,6 +248,8 @@ public:
     std::vector<dvFastEffect*> effectList;
     dvFastContrail* trailEffect = nullptr;
     dvFastContrail* contrailEffect = nullptr;
+    // The smoke of a damaged object, on its root; the object's update makes and ends it.
+    dvFastContrail* damageSmoke = nullptr;
 
     dvMesh* mesh = nullptr;  // one reference held
     dvModel* parent = nullptr;
@@ -291,7 +296,7 @@ public:
     std::vector<ElectricBolt> bolts;
 
     SpacePhenomenon* phenomenon = nullptr;  // owned
-    ModelAnchor* anchor = nullptr;
+    ModelAnchor* anchor = nullptr;  // shared by a root and the nodes below it
     dvMatrix drawMatrix;  // the renderer's world matrix at the node's last draw
 
 private:

@@ -96,6 +96,8 @@ void dvModel::drawVisible(bool effects, bool meshes, float t, bool lit, bool def
         contrailEffect->captureTransform();
     if (trailEffect != nullptr)
         model_draw_effect(*trailEffect);
+    if (damageSmoke != nullptr)
+        model_draw_effect(*damageSmoke);
     drawEffectList();
     if (electricity && renderer->currentView == 0 && !treeRoot().skinned) {
         dvMatrix view;
@@ -122,6 +124,8 @@ void dvModel::drawCulled(bool inView)
         contrailEffect->captureTransform();
     if (inView && trailEffect != nullptr)
         model_draw_effect(*trailEffect);
+    if (inView && damageSmoke != nullptr)
+        model_draw_effect(*damageSmoke);
     renderer->getWorldMatrix(drawMatrix);
     spreadDrawMatrix(drawMatrix);
 }

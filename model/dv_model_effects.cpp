@@ -14,7 +14,6 @@ namespace {
 // The smoke and fire of a craft entering a planet's atmosphere.
 constexpr int entry_contrail_kind = 5;
 
-
 void reset_contrail(dvFastContrail*& effect)
 {
     if (effect == nullptr)
@@ -30,6 +29,7 @@ void dvModel::dropTrails()
 {
     reset_contrail(contrailEffect);
     reset_contrail(trailEffect);
+    reset_contrail(damageSmoke);
 }
 
 void dvModel::resetState()
@@ -56,7 +56,7 @@ void dvModel::resetState()
 
 void dvModel::addEffect(dvFastEffect* effect)
 {
-    if (!hasEffect(effect) && effect != trailEffect && effect != contrailEffect)
+    if (!hasEffect(effect) && effect != trailEffect && effect != contrailEffect && effect != damageSmoke)
         effectList.push_back(effect);
 }
 

@@ -1,6 +1,11 @@
+#include <new>
+
 #include "core/diagnostics.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
+#include "draw/camera_view.h"
+#include "effects/contrails.h"
+#include "effects/effects_manager.h"
 #include "model/dv_model.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -19,6 +24,13 @@ constexpr int hazard_gas_damage = 5;
 // Type codes that smoke when damaged.
 constexpr int16_t hazard_smoking_types[] = {2, 3, 11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 22,
                                             23, 24, 25, 26, 27, 28, 32, 33};
+// Over a planet these smoke close to the ground.
+constexpr int16_t hazard_ground_smoke_types[] = {2, 3, 14, 17, 18, 25, 27, 28, 32, 33};
+// Fire trails in space; fire and black smoke over a planet.
+constexpr int hazard_space_smoke_kind = 2;
+constexpr int hazard_surface_smoke_kind = 4;
+// From this integrity up the smoke is held.
+constexpr int16_t hazard_smoke_integrity = 75;
 
 bool hazard_on_surface(const dynamic& o)
 {
@@ -69,15 +81,42 @@ void hazard_gas_hit(dynamic& o)
         o.take_damage(hazard_gas_damage, nullptr, "Damage while in gaseous atmosphere", true, false);
 }
 
-bool hazard_smokes(const dynamic& o)
+template <size_t n>
+bool hazard_type_listed(const dynamic& o, const int16_t (&types)[n])
 {
-    if (o.is_wrecked() || player_craft == nullptr || o.region != player_craft->region || o.objdef == nullptr)
-        return false;
-    for (const int16_t type : hazard_smoking_types) {
+    for (const int16_t type : types) {
         if (o.objdef->type == type)
             return true;
     }
     return false;
+}
+
+bool hazard_smokes(const dynamic& o)
+{
+    if (o.is_wrecked() || player_craft == nullptr || o.region != player_craft->region || o.objdef == nullptr)
+        return false;
+    return hazard_type_listed(o, hazard_smoking_types);
+}
+
+// The trail keeps to the view origin as the craft's other trails do.
+void hazard_smoke_start(const dynamic& o, dvModel& model)
+{
+    const bool surface = hazard_on_surface(o);
+    auto* const smoke = new (std::nothrow)
+        dvFastSmokeContrail(surface ? hazard_surface_smoke_kind : hazard_space_smoke_kind, &model, &view_origin.x,
+            &view_origin.y, &view_origin.z, surface, surface && hazard_type_listed(o, hazard_ground_smoke_types));
+    if (smoke == nullptr)
+        return;
+    effects_manager.addEffect(smoke);
+    model.damageSmoke = smoke;
+}
+
+void hazard_smoke_follow(const dynamic& o, dvFastContrail& smoke)
+{
+    if (o.integrity < hazard_smoke_integrity)
+        smoke.resume();
+    else
+        smoke.pause();
 }
 
 }  // namespace
@@ -98,11 +137,20 @@ void dynamic::gas_damage()
         hazard_gas_hit(*this);
 }
 
-// TODO(stand-in): the model instance keeps no smoke effect that can pause and resume yet; only the
-// check times are kept.
 void dynamic::update_damage_smoke()
 {
-    if (!hazard_smokes(*this))
+    if (model_instance == nullptr || !hazard_due(smoke_check_ms, hazard_smoke_period_ms))
         return;
-    hazard_due(smoke_check_ms, hazard_smoke_period_ms);
+    dvModel& model = *model_instance;
+    const bool allowed = hazard_smokes(*this);
+    if (model.damageSmoke == nullptr && allowed)
+        hazard_smoke_start(*this, model);
+    if (model.damageSmoke == nullptr)
+        return;
+    if (allowed) {
+        hazard_smoke_follow(*this, *model.damageSmoke);
+        return;
+    }
+    // Deleting the trail takes it out of the model's slot.
+    effects_manager.destroyEffect(model.damageSmoke);
 }

@@ -43,9 +43,7 @@ protected:
 TEST_F(SmokeTest, TheGrenadeTrailFadesWithinFiveSecondsAndTheListDeletesIt)
 {
     dvModel fragment;
-    dvMatrix placed;
-    placed.setTranslation(dvVector(7.0f, 8.0f, 9.0f));
-    fragment.setWorldMatrix(placed);
+    fragment.drawMatrix.setTranslation(dvVector(7.0f, 8.0f, 9.0f));
     dvParticleSystem* const trail = grenade_fragment_smoke(&fragment);
     ASSERT_NE(trail, nullptr);
     const auto* const smoke = dynamic_cast<const dvSmoke*>(trail);
@@ -56,8 +54,9 @@ TEST_F(SmokeTest, TheGrenadeTrailFadesWithinFiveSecondsAndTheListDeletesIt)
 
     particle_systems.updateAll();
     ASSERT_EQ(particle_systems.systems().size(), 1u);
-    EXPECT_EQ(smoke->particles[0].origin.x, 7.0f);
-    EXPECT_EQ(smoke->particles[0].origin.z, 9.0f);
+    // Puffs are born at the emitter in the fragment's frame, which is drawn where it was drawn.
+    EXPECT_EQ(smoke->particles[0].origin.x, 0.0f);
+    EXPECT_EQ(smoke->transform.getTranslation().x, 7.0f);
     const float energy = smoke->particles[0].auxA;
     EXPECT_GE(energy, 0.5f);
     EXPECT_LE(energy, 10.0f);
