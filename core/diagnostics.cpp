@@ -21,10 +21,15 @@ void run_fatal_shutdown()
 
 }  // namespace
 
-void report_fatal_error(const char* text)
+void show_error_message(const char* text)
 {
     platform::bring_window_to_top(fatal_report_window);
     platform::message_box(fatal_report_window, text, "FATAL ERROR:");
+}
+
+void report_fatal_error(const char* text)
+{
+    show_error_message(text);
     FILE* const log = std::fopen(fatal_error_log_name, "w");
     if (log == nullptr)
         return;

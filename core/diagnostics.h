@@ -21,6 +21,8 @@ inline constexpr const char* fatal_error_log_name = "FatalError.log";
 extern platform::WindowHandle fatal_report_window;
 extern void (*fatal_shutdown)();
 
+// Shows the fatal-error message over the game window, for a failure the game goes on after.
+void show_error_message(const char* text);
 // Shows a fatal error and rewrites "FatalError.log"; the caller ends the process.
 void report_fatal_error(const char* text);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "core/diagnostics.h"
 #include "core/random.h"
@@ -266,8 +267,14 @@ void draw_line_3d(const frame3d& frame, const vec3d& p1, const vec3d& p2, uint32
     renderer->popWorld();
 }
 
+// The game goes on after a failed screenshot, so the failure is shown and logged but does not
+// rewrite "FatalError.log", which would record an end that never came.
 void take_screenshot(const char* path)
 {
-    if (renderer == nullptr || renderer->saveScreenshot(path) == 0)
-        report_fatal_error("Attempt to capture screen shot failed!");
+    if (renderer != nullptr && renderer->saveScreenshot(path) != 0)
+        return;
+    constexpr const char* failed = "Attempt to capture screen shot failed!";
+    show_error_message(failed);
+    if (debug_log != nullptr)
+        std::fprintf(debug_log, "%s %s\n", failed, path);
 }

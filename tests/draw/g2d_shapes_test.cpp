@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 #include <utility>
 
@@ -291,7 +292,7 @@ TEST_F(ShapesTest, AFailedScreenshotIsReportedAndTheGameGoesOn)
     gfx.screenshotResult = 0;
     take_screenshot("SHOTS/PHOTO001.PNG");
     EXPECT_EQ(gfx.shots.size(), 2u);
-    EXPECT_EQ(dir.read("FatalError.log"), "Game terminated due to FATAL error:\nAttempt to capture screen shot failed!\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "FatalError.log")) << "the game did not end";
 }
 
 }  // namespace
