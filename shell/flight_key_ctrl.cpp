@@ -11,7 +11,7 @@
 #include "shell/flight_key_actions.h"
 #include "shell/flight_key_rows.h"
 #include "shell/frame_loop.h"
-#include "sound/game_sound.h"
+#include "shell/sound_settings.h"
 #include "world/transit_answers.h"
 
 namespace {
@@ -165,6 +165,5 @@ void key_joystick_centre(flight_key_context& keys, int code)
 
 void key_sound_restart(flight_key_context& keys, int code)
 {
-    sound_shutdown();
-    sound_init();
+    restart_sound();
 }

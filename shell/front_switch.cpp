@@ -36,13 +36,13 @@
 #include "shell/frame_loop.h"
 #include "shell/graphics_start.h"
 #include "shell/key_input.h"
+#include "shell/sound_settings.h"
 #include "shell/window_proc.h"
 #include "shell/window_size.h"
 #include "ship/gamer.h"
 #include "ship/profile_file.h"
 #include "ship/screens.h"
 #include "sound/frame_sound.h"
-#include "sound/game_sound.h"
 #include "terrain/terrain_frame.h"
 #include "world/clock_texts.h"
 #include "world/probes.h"
@@ -100,10 +100,7 @@ void wait_for_buttons_up()
 // The sound and control settings a front-end screen may change; a change of either group
 // restarts what it drives.
 struct FrontEndSettings {
-    bool sound_fx;
-    bool music;
-    int sound_fx_volume;
-    int music_volume;
+    SoundSettings sound;
     int controller;
     int hat_mode;
     int throttle;
@@ -111,15 +108,10 @@ struct FrontEndSettings {
 
     static FrontEndSettings noted()
     {
-        return {config_mgr.getSoundFX(), config_mgr.getMusic(), config_mgr.getSoundFXVolume(),
-            config_mgr.getMusicVolume(), config_mgr.getController(), config_mgr.getPrimaryHatMode(),
+        return {SoundSettings::noted(), config_mgr.getController(), config_mgr.getPrimaryHatMode(),
             config_mgr.getThrottle(), config_mgr.getMouseInvertY()};
     }
-    bool sound_differs(const FrontEndSettings& other) const
-    {
-        return sound_fx != other.sound_fx || music != other.music || sound_fx_volume != other.sound_fx_volume ||
-               music_volume != other.music_volume;
-    }
+    bool sound_differs(const FrontEndSettings& other) const { return sound != other.sound; }
     bool controls_differ(const FrontEndSettings& other) const
     {
         return controller != other.controller || hat_mode != other.hat_mode || throttle != other.throttle ||
@@ -187,10 +179,8 @@ void run_front_end_screen()
     end_page_drawing(opened_scene);
     keyboard_open();
     const FrontEndSettings after = FrontEndSettings::noted();
-    if (after.sound_differs(before)) {
-        sound_shutdown();
-        sound_init();
-    }
+    if (after.sound_differs(before))
+        restart_sound();
     if (after.controls_differ(before))
         control_open();
     apply_resolution_setting();
@@ -340,10 +330,8 @@ void options_screen(bool from_game)
     planet_texture_cache_reset();
     palette_load(0);
     keyboard_open();
-    if (FrontEndSettings::noted().sound_differs(before)) {
-        sound_shutdown();
-        sound_init();
-    }
+    if (FrontEndSettings::noted().sound_differs(before))
+        restart_sound();
     control_open();
     if (player_craft != nullptr)
         update_player_loop_sounds(player_craft);
@@ -360,9 +348,12 @@ void options_screen(bool from_game)
     }
 }
 
-// TODO(stand-in): the sound and control settings are applied at start-up only.
 void apply_sound_and_control_settings()
 {
+    if (sound_settings_changed())
+        restart_sound();
+    // A hat mode switched over in the last flight goes back to the setting.
+    control_open();
 }
 
 void apply_route_request()

@@ -12,7 +12,8 @@ void store_location_name();
 int frontend_enter();
 // The options screen with the re-application of the settings it changed.
 void options_screen(bool from_game);
-// Applies the sound and control settings after the world was built.
+// After the world was built: restarts the sound when its settings changed since it was last
+// started, and sets the controls up again from theirs.
 void apply_sound_and_control_settings();
 // Routes the player's craft to the destination the navigation page chose.
 void apply_route_request();

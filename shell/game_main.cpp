@@ -37,6 +37,7 @@
 #include "shell/graphics_start.h"
 #include "shell/key_input.h"
 #include "shell/main_menu.h"
+#include "shell/sound_settings.h"
 #include "shell/window_proc.h"
 #include "shell/window_size.h"
 #include "shell/world_restart.h"
@@ -139,7 +140,7 @@ void start_services()
     log_line("Initializing PTE4\n");
     pte_init();
     log_line("sound_init()\n");
-    sound_init();
+    restart_sound();
     log_line("keyboard_open()\n");
     keyboard_open();
     log_line("Initialize stars\n");
@@ -185,17 +186,6 @@ void start_instant_action()
     active_screen = return_screen = screen_flight;
 }
 
-void save_game(int exit_code)
-{
-    if (exit_code == frames_quit_without_saving || gamer == nullptr || gamer->gameMode == game_mode_instant_action)
-        return;
-    write_player_sav();
-    if (!profile_save(0)) {
-        keep_working_saves = true;
-        log_line("Profile save failed: the working save and log are kept\n");
-    }
-}
-
 // One game cycle: the main menu, a game, saving and freeing the world. False when the player quit.
 bool play_game_cycle()
 {
@@ -234,7 +224,7 @@ bool play_game_cycle()
     free_world();
     if (exit_code == frames_quit)
         return false;
-    sound_init();
+    restart_sound();
     return true;
 }
 
@@ -247,6 +237,17 @@ void delete_working_file(const char* relative)
 }
 
 }  // namespace
+
+void save_game(int exit_code)
+{
+    if (exit_code == frames_quit_without_saving || gamer == nullptr || gamer->gameMode == game_mode_instant_action)
+        return;
+    write_player_sav();
+    if (!profile_save(0)) {
+        keep_working_saves = true;
+        log_line("Profile save failed: the working save and log are kept\n");
+    }
+}
 
 void game_top_loop()
 {

@@ -1,5 +1,6 @@
 // The bridge between flight and the front end: the location stored on the way, a change of
-// player, the screens that end the game, and the profile save.
+// player, the screens that end the game, the profile save, and the sound and control settings
+// the next flight starts with.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -11,10 +12,15 @@
 #include "core/working_dir.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "shell/controller_input.h"
 #include "shell/frame_loop.h"
 #include "shell/front_switch.h"
+#include "shell/sound_settings.h"
 #include "ship/gamer.h"
 #include "ship/screens.h"
+#include "sound/game_sound.h"
+#include "sound/sound_manager.h"
+#include "support/fake_sound.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -94,6 +100,27 @@ TEST_F(FrontSwitchTest, TheProfileSaveWritesTheProfileButNothingInInstantAction)
     EXPECT_TRUE(std::filesystem::exists(dir_.path() / "save" / "player3.sgd"));
     EXPECT_EQ(return_screen, screen_roster);
     EXPECT_NE(dir_.read("save/player.log").find("Save Game Profile 3"), std::string::npos);
+}
+
+// Settings changed where nothing restarted the sound, and a hat mode switched over in the last
+// flight, reach the next flight when its world is built.
+TEST_F(FrontSwitchTest, TheNextFlightStartsWithTheSoundAndControlSettingsAsTheyAreNow)
+{
+    sound_device = std::make_unique<test_support::FakeSoundDevice>();
+    config_mgr.setBool("SoundFX", true);
+    config_mgr.setBool("Music", true);
+    config_mgr.setInt("PrimaryHatMode", 1);
+    restart_sound();
+    control_open();
+    input_control.hat_mode = 0;
+    config_mgr.setBool("SoundFX", false);
+    config_mgr.setBool("Music", false);
+
+    apply_sound_and_control_settings();
+    EXPECT_EQ(sfx_enabled, 0);
+    EXPECT_EQ(music_enabled, 0);
+    EXPECT_EQ(input_control.hat_mode, 1);
+    sound_device_delete();
 }
 
 }  // namespace
