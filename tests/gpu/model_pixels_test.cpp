@@ -175,6 +175,39 @@ protected:
             count[1] != 0 ? static_cast<int>(sum[1] / count[1]) : -1};
     }
 
+    // The ship 20 units ahead drawn by `drawShip` over a cleared background.
+    template <typename Draw>
+    std::vector<uint32_t> shipOver(uint32_t background, Draw drawShip)
+    {
+        gfx->beginScene();
+        gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, background, 1.0f, 0);
+        place(0.0f, 20.0f);
+        drawShip();
+        ShaderMgr::instance()->drawRenderQueue(false);
+        gfx->endScene();
+        return gl->screen();
+    }
+
+    static constexpr uint32_t black = 0xff000000;
+    static constexpr uint32_t grey = 0xffc0c0c0;
+
+    // How much of the background shows through the ship's pixels (those not black in `opaque`):
+    // the brightness the grey background adds over the black one, as a share of the grey.
+    static double backgroundShare(const std::vector<uint32_t>& opaque, const std::vector<uint32_t>& overBlack,
+        const std::vector<uint32_t>& overGrey)
+    {
+        long shipPixels = 0;
+        long difference = 0;
+        for (size_t i = 0; i < opaque.size(); ++i) {
+            if ((opaque[i] & 0xffffff) == 0)
+                continue;
+            ++shipPixels;
+            difference += model_pixels_brightness(overGrey[i]) - model_pixels_brightness(overBlack[i]);
+        }
+        EXPECT_GT(shipPixels, 100);
+        return shipPixels > 0 ? static_cast<double>(difference) / static_cast<double>(shipPixels) / (3.0 * 0xc0) : 0.0;
+    }
+
     void expectShipLit()
     {
         dvModel& ship = load("DEMOSHIP.3D");
@@ -293,36 +326,29 @@ TEST_F(ModelPixelsTest, AHalfCloakedShipMixesWithTheBackground)
     ASSERT_NE(effects_manager.cloakProgram, nullptr);
     dvModel& ship = load("DEMOSHIP.3D");
     ASSERT_NE(ship.mesh, nullptr);
-    const auto shipOver = [&](uint32_t background, bool cloaked) {
-        gfx->beginScene();
-        gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, background, 1.0f, 0);
-        place(0.0f, 20.0f);
-        if (cloaked)
-            ship.mesh->drawCloak(0.5f);
-        else
-            ship.draw(true, true, 0.0f, true, false);
-        ShaderMgr::instance()->drawRenderQueue(false);
-        gfx->endScene();
-        return gl->screen();
-    };
-    constexpr uint32_t black = 0xff000000;
-    constexpr uint32_t grey = 0xffc0c0c0;
-    const std::vector<uint32_t> opaque = shipOver(black, false);
-    const std::vector<uint32_t> overBlack = shipOver(black, true);
-    const std::vector<uint32_t> overGrey = shipOver(grey, true);
+    const auto whole = [&] { ship.draw(true, true, 0.0f, true, false); };
+    const auto cloaked = [&] { ship.mesh->drawCloak(0.5f); };
+    const std::vector<uint32_t> opaque = shipOver(black, whole);
+    const std::vector<uint32_t> overBlack = shipOver(black, cloaked);
+    const std::vector<uint32_t> overGrey = shipOver(grey, cloaked);
     effects_manager.releaseResources();
-    long shipPixels = 0;
-    long difference = 0;
-    for (size_t i = 0; i < opaque.size(); ++i) {
-        if ((opaque[i] & 0xffffff) == 0)
-            continue;
-        ++shipPixels;
-        difference += model_pixels_brightness(overGrey[i]) - model_pixels_brightness(overBlack[i]);
-    }
-    ASSERT_GT(shipPixels, 100);
-    const double share = static_cast<double>(difference) / static_cast<double>(shipPixels) / (3.0 * 0xc0);
+    const double share = backgroundShare(opaque, overBlack, overGrey);
     EXPECT_GT(share, 0.35);
     EXPECT_LT(share, 0.65);
+}
+
+// A model at opacity 0.5, as a wreck's piece halfway through its fade, lets half of what lies
+// behind it through; at 1 nothing.
+TEST_F(ModelPixelsTest, AHalfFadedShipMixesWithTheBackground)
+{
+    dvModel& ship = load("DEMOSHIP.3D");
+    const auto drawn = [&] { ship.draw(true, true, 0.0f, true, true); };
+    const std::vector<uint32_t> opaque = shipOver(black, drawn);
+    EXPECT_LT(backgroundShare(opaque, opaque, shipOver(grey, drawn)), 0.05);
+    ship.setOpacity(0.5f, true);
+    const double share = backgroundShare(opaque, shipOver(black, drawn), shipOver(grey, drawn));
+    EXPECT_GT(share, 0.4);
+    EXPECT_LT(share, 0.6);
 }
 
 // The ship's effect pass leaves the stencil test off, comparing for equality and keeping the
