@@ -167,9 +167,13 @@ bool run_front_end()
     return from_comm_link;
 }
 
+// Set once a world has been built, cleared while the next one is built and when the game ends.
+bool world_built = false;
+
 // Builds the world; false when the game must end.
 bool build_world()
 {
+    world_built = false;
     close_frame();
     restart();
     open_frame();
@@ -180,6 +184,7 @@ bool build_world()
         frame_exit_code = frames_main_menu;
         return false;
     }
+    world_built = true;
     return true;
 }
 
@@ -572,11 +577,18 @@ bool run_frame_pass()
     return false;
 }
 
+bool world_in_play()
+{
+    // A change of player has let go of the world the pages still show.
+    return world_built && loaded_profile_slot != -1 && player_craft != nullptr;
+}
+
 int run_game_frames()
 {
     begin_game_frames();
     while (!run_frame_pass()) {
     }
+    world_built = false;
     return frame_exit_code;
 }
 

@@ -15,6 +15,9 @@ inline constexpr int frames_main_menu = 2;
 inline constexpr int frames_quit_without_saving = 3;
 extern int frame_exit_code;
 
+// A built world is in play: from the end of its build until its game's frames end.
+bool world_in_play();
+
 // Sounds of the klaxon still to play; countdown to the next radar beep.
 extern int klaxon_count;
 extern int radar_beep_ms;

@@ -7,6 +7,8 @@
 #include "render/gfx_d3d.h"
 #include "shell/cutscene.h"
 #include "shell/entry.h"
+#include "shell/frame_loop.h"
+#include "shell/game_main.h"
 #include "shell/window_size.h"
 #include "terrain/pte_planet_load.h"
 
@@ -133,6 +135,10 @@ void on_destroy()
 {
     if (debug_log != nullptr)
         std::fprintf(debug_log, "Received WM_DESTROY\n");
+    // The program ends at the quit that follows: a game in play is saved as leaving it saves it,
+    // or a new profile, which has no file before its first save, would be lost.
+    if (world_in_play())
+        save_game(frames_quit);
     fatal_report_window = nullptr;
     if (pte_planet != nullptr)
         pte2Shutdown();
