@@ -1,7 +1,7 @@
 #include <cstdint>
 
 #include "core/asset_manager.h"
-#include "draw/display_levels.h"
+#include "objects/display_levels.h"
 #include "objects/craft_actions.h"
 #include "objects/craft_slots.h"
 #include "objects/craft_voices.h"

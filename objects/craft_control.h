@@ -109,6 +109,8 @@ struct craft_control {
     dynamic* atv_units[16] = {};
     int32_t throttle = 0;
     uint8_t deploy_state = 0;        // 0 stowed, 1 and 5 out, 4 about to launch, 2 other
+    // Three rows of five cockpit display levels, scrambled at engine and reactor start and by hits.
+    uint8_t display_levels[3][5] = {};
     uint8_t show_portraits = 0;      // the crew page shows the portrait of the person under its cursor
     int16_t deploy_word = 0;
     uint8_t weapons_armed = 0;

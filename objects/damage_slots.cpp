@@ -5,7 +5,7 @@
 #include "core/command_switches.h"
 #include "core/fixed_math.h"
 #include "core/text_table.h"
-#include "draw/display_levels.h"
+#include "objects/display_levels.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/craft_systems.h"

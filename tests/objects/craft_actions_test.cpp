@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -385,8 +386,14 @@ TEST_F(CraftActionsTest, EnginesStartOnlyWithPowerFuelAndARunningReactor)
         craft.engine_on = 0;
         craft.fuel = c.fuel;
         craft.reactor_on = c.reactor;
+        std::memset(craft.display_levels, 0xFF, sizeof craft.display_levels);
         craft.engines_start();
         EXPECT_EQ(craft.engine_on, c.started ? 1 : 0);
+        // A start scrambles the cockpit's display levels within 0..10.
+        for (const auto& row : craft.display_levels) {
+            for (const uint8_t level : row)
+                EXPECT_TRUE(c.started ? level <= 10 : level == 0xFF) << int{level};
+        }
         EXPECT_EQ(sound.device().lines("play ").size(), c.sound != nullptr ? 1u : 0u);
         if (c.sound != nullptr) {
             EXPECT_EQ(sound.device().lines(std::string("play ") + c.sound).size(), 1u);
