@@ -1,4 +1,4 @@
 #include "draw/hud_visibility.h"
 
-// TODO(stand-in): the HUD is not built yet; nothing sets this, so it stays hidden.
+// The HUD's draw sets it each frame; hidden until the first HUD frame.
 int hud_visible = 0;

@@ -16,8 +16,8 @@ constexpr int16_t boarding_test_types[] = {11, 14, 18, 19, 20, 22, 28, 33};
 
 }  // namespace
 
-// TODO(stand-in): outside testing, boarding follows the player's career, which is not built yet;
-// then nothing may be boarded.
+// Outside testing boarding would follow the player's career, but no career names a type it may
+// board, so then nothing may be boarded.
 bool player_may_board(const dynamic& object)
 {
     if (debug_log == nullptr && cheats_enabled == 0)

@@ -6,7 +6,7 @@
 #include "core/text_table.h"
 #include "ship/rooms.h"
 
-// TODO(stand-in): the player-record tick is not built yet; its phase stays 0.
+// The player-record tick's phase (ship/record_tick.cpp), which spreads its work over several calls.
 int16_t gamer_tick_phase = 0;
 
 namespace {
