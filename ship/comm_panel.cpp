@@ -167,7 +167,8 @@ void panel_draw_text(comm_node& node, bool powered, int x0, int y0, int x1, int 
     if (!panel_has_area(x0, y0, x1, y1) || !panel_claim_row(node, &comm_node::text_row, comm_lines))
         return;
     const int style = comm_panel_mode != 0 ? panel_style_question : panel_style_plain;
-    const int y = y0 + panel_scale_y(panel_row_height * node.text_row);
+    // The styles centre the text on y: row 0 stands in the middle of the area, not across its top edge.
+    const int y = (y0 + y1) / 2 + panel_scale_y(panel_row_height * node.text_row);
     draw_text_palette(node.text.c_str(), (x0 + x1) / 2, y, style, panel_font, static_cast<uint32_t>(node.colour & 0xFF),
         true);
 }

@@ -1,0 +1,127 @@
+// In instant action Alt+Q asks on the comm panel whether to leave: the question's words from the
+// demo text table stand whole in the panel's band along the top of the frame, where they are read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstddef>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/demo_game_run.h"
+#include "support/frame_picture.h"
+#include "support/page_text.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The comm panel's band at 1024 x 768: one text row, 12 units of 480 high.
+constexpr test_support::FrameArea quit_band{0, 0, 1024, 19};
+constexpr std::chrono::seconds quit_ask_every{20};
+
+// The text of the key in a text table: the rest of its line after the key and a blank.
+std::string quit_table_text(const std::string& table, const std::string& key)
+{
+    std::istringstream lines(table);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(key + " ", 0) == 0)
+            return line.substr(key.size() + 1);
+    }
+    return "";
+}
+
+// What the band was read to show: its text rows and the glyphs of its longest, and whether one of
+// them shows the text whole.
+struct quit_band_reading {
+    size_t rows = 0;
+    size_t glyphs = 0;
+    bool shows = false;
+};
+
+size_t quit_characters(const std::string& text)
+{
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return c != ' '; }));
+}
+
+test_support::TextRow quit_glyphs(const test_support::TextRow& row, size_t first, size_t count)
+{
+    const auto begin = row.begin() + static_cast<std::ptrdiff_t>(first);
+    return test_support::TextRow(begin, begin + static_cast<std::ptrdiff_t>(count));
+}
+
+// The glyphs from `first` on show the text when the question's words (before its answer keys,
+// whose characters may touch) stand one glyph to a character, alike wherever a character recurs,
+// the answer keys read in place after them, and the tallest glyph stands over half the band: text
+// centred across the frame's top edge would show at most its lower half.
+bool quit_glyphs_show(const test_support::TextRow& row, size_t first, const std::string& text)
+{
+    const std::string words = text.substr(0, text.rfind(" ("));
+    const size_t word_glyphs = quit_characters(words);
+    if (first + word_glyphs > row.size())
+        return false;
+    test_support::GlyphAlphabet alphabet;
+    const test_support::TextRow learnt = quit_glyphs(row, first, word_glyphs);
+    size_t tallest = 0;
+    for (const test_support::TextGlyph& glyph : learnt)
+        tallest = std::max(tallest, glyph.height);
+    if (tallest * 2 <= quit_band.bottom - quit_band.top || !alphabet.learn(learnt, words))
+        return false;
+    const size_t most = std::min(quit_characters(text), row.size() - first);
+    for (size_t count = word_glyphs; count <= most; ++count) {
+        if (alphabet.may_show(alphabet.read(quit_glyphs(row, first, count), 0), text))
+            return true;
+    }
+    return false;
+}
+
+// Stars passing behind the band's sky may light a few glyphs beside the text.
+quit_band_reading read_quit_band(const std::string& ppm, const std::string& text)
+{
+    quit_band_reading reading;
+    const std::vector<test_support::TextRow> rows = test_support::text_rows(test_support::frame_pixels(ppm), quit_band);
+    reading.rows = rows.size();
+    for (const test_support::TextRow& row : rows) {
+        reading.glyphs = std::max(reading.glyphs, row.size());
+        for (size_t first = 0; first < row.size() && !reading.shows; ++first)
+            reading.shows = quit_glyphs_show(row, first, text);
+    }
+    return reading;
+}
+
+TEST(QuitQuestionSmoke, AltQAsksInWordsOnTheCommPanel)
+{
+    test_support::DemoGameRun run;
+    const std::string question = quit_table_text(run.dir().read("data/LANGUAGE.LNG"), "MAINLOOP_QUIT");
+    ASSERT_NE(question, "") << "the demo text table has no quit question";
+    ASSERT_TRUE(run.start_at_menu());
+    ASSERT_TRUE(run.start_instant_action()) << run.dir().read("game_debug.log");
+
+    // Once the flight frames run, Alt+Q. The game reads the modifiers when it takes the key from
+    // its queue, frames after the press: Alt is held a while. A question asked again waits behind
+    // the first, so the keys are pressed again while the question has not shown.
+    ASSERT_TRUE(run.wait_for_log("after elapse_time")) << run.dir().read("game_debug.log");
+    const test_support::InputScript& script = run.script();
+    quit_band_reading shown;
+    const auto shows_question = [&](const std::string& ppm) {
+        shown = read_quit_band(ppm, question);
+        return shown.shows;
+    };
+    bool asked = false;
+    for (auto waited = 0s; !asked && waited < test_support::demo_run_limit; waited += quit_ask_every) {
+        script.key_down(test_support::scan::alt);
+        script.press_key(test_support::scan::q);
+        std::this_thread::sleep_for(3s);
+        script.key_up(test_support::scan::alt);
+        asked = test_support::wait_for_frame(run.dump(), quit_ask_every, shows_question);
+    }
+    EXPECT_TRUE(asked) << "\"" << question << "\" not read in the comm band: " << shown.rows
+                       << " text rows, the longest of " << shown.glyphs << " glyphs";
+
+    EXPECT_EQ(run.terminate(), 0);
+    EXPECT_EQ(run.fatal_report(), "");
+}
+
+}  // namespace
