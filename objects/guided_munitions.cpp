@@ -166,22 +166,32 @@ guided_thrust guided_turn(dynamic& munition, const vec3d& direction, float range
     return thrust;
 }
 
-// The forward-speed change for the next step: toward a speed between the type's cruise and top
-// speeds when accelerating, between its least and cruise speeds when cruising.
+// The forward-speed change for the next step, from the current speed (|vel|) toward a speed
+// between the type's cruise and top speeds when accelerating, else between its least and cruise
+// speeds when cruising. Each step closes at most the whole gap: measured from another request, or
+// stepping past the wanted speed, the speed would swing wider every frame.
 void guided_speed_request(dynamic& munition, const guided_thrust& thrust, float near, int ms)
 {
     const ::objdef& type = *munition.motion_def;
-    const float rate = type.accel * static_cast<float>(ms) * 0.001f;
     if (!thrust.accelerate && !thrust.cruise) {
         munition.speed = 0.0f;
         return;
     }
-    if (thrust.accelerate)
-        munition.speed =
-            (static_cast<float>(type.vmax - type.vcruise) * near + static_cast<float>(type.vcruise) - munition.speed) * rate;
-    if (thrust.cruise)
-        munition.speed =
-            (static_cast<float>(type.vcruise - type.vmin) * near + static_cast<float>(type.vmin) - munition.speed) * rate;
+    const float wanted = thrust.accelerate
+        ? static_cast<float>(type.vmax - type.vcruise) * near + static_cast<float>(type.vcruise)
+        : static_cast<float>(type.vcruise - type.vmin) * near + static_cast<float>(type.vmin);
+    const float rate = std::clamp(type.accel * static_cast<float>(ms) * 0.001f, 0.0f, 1.0f);
+    munition.speed = (wanted - munition.speed) * rate;
+}
+
+// A push along a nose the velocity has not yet turned to can still lengthen it: the top speed
+// bounds it.
+void guided_limit_speed(dynamic& munition)
+{
+    const float top = static_cast<float>(munition.motion_def->vmax);
+    const float length = vec3d_length(munition.vel);
+    if (top > 0.0f && length > top)
+        vec3d_scale(munition.vel, munition.vel, top / length);
 }
 
 }  // namespace
@@ -195,6 +205,7 @@ void dynamic::guided_flight(int ms)
         vec3d push;
         frame3d_get_column(push, orient, 0);
         vec3d_add_assign(vel, vec3d_scale(push, push, speed));
+        guided_limit_speed(*this);
         vec3d_add_assign(motion_vec_a, vec3d_scale(push, vel, static_cast<float>(ms * 0.001)));
     }
     if (guided_hits_ground(*this)) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -210,6 +211,29 @@ TEST_F(GuidedMunitionTest, TheMunitionLeadsItsTargetByItsRange)
         EXPECT_EQ(missile.move_mode, MOVE_FOLLOW) << c.what;
         EXPECT_NE(sol_->flags & REGION_MUNITION_FLIES, 0) << c.what;
     }
+}
+
+// Chasing a far target for ten seconds, a missile of any acceleration closes on its top speed
+// and never passes it.
+TEST_F(GuidedMunitionTest, AMissileNeverPassesItsTopSpeed)
+{
+    const float vmax = static_cast<float>(object_types[GUIDED_MISSILE].vmax);
+    const float vcruise = static_cast<float>(object_types[GUIDED_MISSILE].vcruise);
+    for (const float accel : {0.5f, 2.0f, 10.0f, 30.0f, 60.0f, 500.0f}) {
+        SCOPED_TRACE(accel);
+        object_types[GUIDED_MISSILE].accel = accel;
+        dynamic& target = fighter_at(1.0e7);
+        target.shield = 0;
+        dynamic& missile = missile_at_origin(&target);
+        float fastest = 0.0f;
+        for (int ms = 0; ms < 10000; ms += guided_ms) {
+            fly(missile);
+            fastest = std::max(fastest, vec3d_length(missile.vel));
+        }
+        EXPECT_LE(fastest, vmax * 1.0001f);
+        EXPECT_GT(fastest, vcruise) << "it still speeds up past its cruise speed";
+    }
+    object_types[GUIDED_MISSILE].accel = 2.0f;
 }
 
 TEST_F(GuidedMunitionTest, ATargetWithADisruptorSwitchesOnCountermeasuresOnce)
