@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -65,18 +65,53 @@ std::string file_text(const std::filesystem::path& path)
 // Each key the code asks for, with the first file that asks for it.
 using KeyUses = std::map<std::string, std::string>;
 
-// Any literal handed straight to the lookup, and every literal of key shape (upper-case words
-// joined by '_', a question's key ending in '?'), which is how keys travel through key tables,
-// wrappers and questions. A literal with a blank cannot be a key of the table: it shows as itself.
-void gather_file_keys(const std::string& text, const std::string& file, KeyUses& keys)
+// Upper-case words of letters and digits joined by single '_'; a question's key ends in '?'.
+bool key_shaped(std::string_view word)
 {
-    static const std::regex looked_up(R"re(text_lookup\(\s*"([^" ]+)")re");
-    static const std::regex key_shaped(R"re("([A-Z][A-Z0-9]*(?:_[A-Z0-9]+)+\??)")re");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), looked_up); it != std::sregex_iterator(); ++it)
-        keys.emplace((*it)[1].str(), file);
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), key_shaped); it != std::sregex_iterator(); ++it) {
-        if (!listed(words_not_text_keys, (*it)[1].str()))
-            keys.emplace((*it)[1].str(), file);
+    if (word.ends_with('?'))
+        word.remove_suffix(1);
+    if (word.empty() || std::isupper(static_cast<unsigned char>(word.front())) == 0 || word.back() == '_')
+        return false;
+    bool joined = false;
+    char last = '\0';
+    for (const char c : word) {
+        if (c == '_') {
+            if (last == '_')
+                return false;
+            joined = true;
+        } else if (std::isupper(static_cast<unsigned char>(c)) == 0 && std::isdigit(static_cast<unsigned char>(c)) == 0) {
+            return false;
+        }
+        last = c;
+    }
+    return joined;
+}
+
+// The text between the quote at `open` and the next one; empty when none follows.
+std::string_view quoted_at(std::string_view text, std::size_t open)
+{
+    const std::size_t close = text.find('"', open + 1);
+    return close == std::string_view::npos ? std::string_view() : text.substr(open + 1, close - open - 1);
+}
+
+// Any literal handed straight to the lookup, and every literal of key shape, which is how keys
+// travel through key tables, wrappers and questions. A literal with a blank cannot be a key of
+// the table: it shows as itself.
+void gather_file_keys(std::string_view text, const std::string& file, KeyUses& keys)
+{
+    constexpr std::string_view lookup = "text_lookup(";
+    for (std::size_t at = text.find(lookup); at != std::string_view::npos; at = text.find(lookup, at + 1)) {
+        const std::size_t open = text.find_first_not_of(" \t\r\n", at + lookup.size());
+        if (open == std::string_view::npos || text[open] != '"')
+            continue;
+        const std::string_view key = quoted_at(text, open);
+        if (!key.empty() && key.find(' ') == std::string_view::npos)
+            keys.emplace(std::string(key), file);
+    }
+    for (std::size_t open = text.find('"'); open != std::string_view::npos; open = text.find('"', open + 1)) {
+        const std::string_view word = quoted_at(text, open);
+        if (key_shaped(word) && !listed(words_not_text_keys, word))
+            keys.emplace(std::string(word), file);
     }
 }
 
