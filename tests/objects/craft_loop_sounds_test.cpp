@@ -7,6 +7,7 @@
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "model/dv_model.h"
+#include "model/mesh.h"
 #include "objects/craft_loop_sounds.h"
 #include "objects/weapon_records.h"
 #include "sound/frame_sound.h"
@@ -181,8 +182,11 @@ TEST_F(PlayerLoopSounds, AnUnchangedCraftTouchesNothing)
 TEST_F(PlayerLoopSounds, CockpitLoopsSoundOnTheSideTheViewLooksTo)
 {
     auto hull = test_support::model_node("hull");
-    hull->boundsMin = dvVector(-4.0f, -2.0f, -10.0f);
-    hull->boundsMax = dvVector(4.0f, 2.0f, 30.0f);
+    hull->mesh->boxMin = {-4.0f, -2.0f, -10.0f};
+    hull->mesh->boxMax = {4.0f, 2.0f, 30.0f};
+    // Turned a quarter round in the world: its world box is short along z.
+    hull->boundsMin = dvVector(-10.0f, -2.0f, -4.0f);
+    hull->boundsMax = dvVector(30.0f, 2.0f, 4.0f);
     craft_slots[1].model_instance = hull.release();
     craft_slots[1].engine_on = 1;
     player_craft = &craft_slots[1];

@@ -4,12 +4,9 @@
 #include <vector>
 
 #include "core/config_mgr.h"
-#include "model/dv_model.h"
-#include "model/mesh.h"
 #include "objects/dynamic.h"
 #include "sound/frame_sound.h"
 #include "sound/object_sounds.h"
-#include "sound/sound_channel.h"
 #include "sound/sound_objects.h"
 #include "sound/weather_sounds.h"
 #include "sound_fixture.h"
@@ -287,35 +284,6 @@ TEST_F(SoundManagerTest, WeatherLoopsRestartSilentAndBecomeAudible)
     play_rain_sound(0.3f);
     EXPECT_EQ(entry(sound_entry_rain).buffer, device->find("RAIN.WAV"));
     EXPECT_EQ(entry(sound_entry_rain).loop, 1);
-}
-
-// The player's engine sounds from the back of the craft in a rear view, half the length of the
-// craft's mesh behind the listener; a craft turned in the world keeps its length.
-TEST_F(SoundManagerTest, TheEngineSoundsFromTheBackOfTheMeshInARearView)
-{
-    start({"ENGINE.WAV"});
-    auto* const mesh = new dvMesh();
-    mesh->addRef();
-    mesh->boxMin = {-5.0f, -2.0f, -20.0f};
-    mesh->boxMax = {5.0f, 2.0f, 20.0f};
-    dvModel model;
-    model.mesh = mesh;
-    // Turned a quarter round in the world: the world box is as long along x as the mesh along z.
-    model.boundsMin = dvVector(-20.0f, -2.0f, -5.0f);
-    model.boundsMax = dvVector(20.0f, 2.0f, 5.0f);
-    dynamic craft;
-    craft.model_instance = &model;
-    SoundChannel& engine = entry(sound_entry_engine);
-    engine.source = &craft;
-    ASSERT_EQ(sound_channel_start(engine, sound_manager->getBuffer("ENGINE.WAV", nullptr, true)), 1);
-    view_mode = 1;
-    sound_channel_update_3d(engine);
-    const platform::sndVector at = device->find("ENGINE.WAV")->position();
-    EXPECT_FLOAT_EQ(at.z, -20.0f);
-    EXPECT_FLOAT_EQ(at.x, 0.0f);
-    sound_channel_stop(engine);
-    engine.source = nullptr;
-    craft.model_instance = nullptr;
 }
 
 TEST_F(SoundManagerTest, TheListenerStaysAtTheOriginFacingAhead)
