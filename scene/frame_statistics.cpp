@@ -54,8 +54,10 @@ void fps_count_frame(uint32_t now)
 void frame_statistics_text(char* out, std::size_t size)
 {
     int used = collision_stats_text(out, size);
+    // No rate is measured in the first half second: the frame time then reads 0, not "inf".
+    const double frame_time_ms = fps_value > 0.0f ? 1000.0 / fps_value : 0.0;
     const int rate = std::snprintf(out + used, size - static_cast<std::size_t>(used), "v%s, %2.1f ms,%2.1f FPS",
-                                   save_file_version, 1000.0 / fps_value, static_cast<double>(fps_value));
+                                   save_file_version, frame_time_ms, static_cast<double>(fps_value));
     if (rate < 0)
         return;
     used += rate;

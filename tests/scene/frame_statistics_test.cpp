@@ -43,6 +43,14 @@ TEST(FrameStatisticsTest, CollisionFiguresLeadTheLineOnlyForAVerboseLog)
     planet_target_lod = 0;
 }
 
+TEST(FrameStatisticsTest, BeforeTheFirstRateIsMeasuredTheFrameTimeReadsZero)
+{
+    fps_value = 0.0f;
+    char text[128];
+    frame_statistics_text(text, sizeof text);
+    EXPECT_STREQ(text, "v2.00.01, 0.0 ms,0.0 FPS");
+}
+
 TEST(FrameStatisticsTest, AShortBufferIsCutAndTerminated)
 {
     fps_value = 50.0f;
