@@ -97,10 +97,7 @@ void surface_load_planet(const region* where)
     for (char* c = planet; *c != '\0'; ++c)
         *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
     pte2LoadPlanet(terrain, planet, pte_full_load);
-    const region_item* const entry = where->entry_item;
-    // A day of no minutes has no time of day to wrap into.
-    if (entry != nullptr && entry->day_length > 0)
-        pte2SetWeather(game_minute % entry->day_length);
+    pte_set_planet_clock(where->entry_item);
     if (pte_planet != nullptr)
         return;
     char text[128];

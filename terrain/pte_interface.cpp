@@ -51,8 +51,7 @@ bool interface_planet_loaded()
     return pte_planet != nullptr && terrain.planet_ready;
 }
 
-// The planet follows the region being drawn, by name. The clock is scaled into the planet's own
-// day, so the time the HUD shows and the darkness agree whatever the two day lengths are.
+// The planet follows the region being drawn, by name.
 void interface_follow_region(const region& where)
 {
     const char* const name = where.name != nullptr ? where.name : "";
@@ -61,9 +60,7 @@ void interface_follow_region(const region& where)
     pte2LoadPlanet(terrain, name, pte_full_load);
     if (pte_planet == nullptr)
         return;
-    const int spin = interface_spin_minutes(where.entry_item);
-    const int minute = (game_minute + time_of_day_offset) % spin;
-    pte2SetClock(terrain, muldiv(minute < 0 ? minute + spin : minute, terrain.day_length, spin));
+    pte_set_planet_clock(where.entry_item);
     terrain.rebuild = 1;
     pte_window_dirty = 1;
 }
@@ -140,6 +137,15 @@ void pte_init()
     }
     pte_window_dirty = 1;
     pte_objects_dirty = 1;
+}
+
+// The game's minute of the planet's day is scaled into the terrain's own day, so the time the HUD
+// shows and the darkness agree whatever the two day lengths are.
+void pte_set_planet_clock(const region_item* entry)
+{
+    const int spin = interface_spin_minutes(entry);
+    const int minute = (game_minute + time_of_day_offset) % spin;
+    pte2SetClock(terrain, muldiv(minute < 0 ? minute + spin : minute, terrain.day_length, spin));
 }
 
 void pte_shutdown()

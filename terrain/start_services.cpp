@@ -3,12 +3,6 @@
 #include "terrain/pte_terrain.h"
 #include "terrain/terrain_view.h"
 
-// TODO(stand-in): the terrain has no weather yet.
-void pte2SetWeather(int weather)
-{
-    (void)weather;
-}
-
 void pte_set_origin(double x, double height, double z)
 {
     pte2SetViewPosition(x, height, z);
