@@ -40,6 +40,8 @@ constexpr int view_crew_first = 445;
 constexpr int view_crew_last = 461;
 constexpr uint32_t view_no_gauges = 0x1000000;
 constexpr int16_t view_cargo_pod = 4;
+// Below the object's name (at the top) and its type name (24 lower, one row high).
+constexpr int view_manifest_top = 36;
 
 void view_text(const char* text, int x, int y, int align, int font, uint32_t colour)
 {
@@ -75,9 +77,10 @@ void view_manifest(int left, int right, int top, int bottom, dynamic& object, in
     const bool narrow = screen_width < 1024;
     const int font = narrow ? 2 : 0;
     const int x = left + hud_w(narrow ? 32 : 36);
-    int y = top + hud_h(4);
+    // The list keeps clear of the names above it and of the destination line below it.
+    int y = top + hud_h(view_manifest_top);
     const int row_height = hud_h(12);
-    const int rows = (bottom - top - hud_h(16)) / std::max(row_height, 1);
+    const int rows = (bottom - y - 2 * row_height) / std::max(row_height, 1);
     cargo_manifest_clear();
     object.cargo_gather();
     if (!object.has_script_id() || object.is_person())

@@ -165,6 +165,20 @@ TEST_F(ScanningPageTest, AnEnemysStoresAreNotShown)
     EXPECT_EQ(recorder.text("HUD_CARGO_MANIFEST"), nullptr);
 }
 
+TEST_F(ScanningPageTest, AStoresListStandsBelowTheNames)
+{
+    constexpr int text_height = 12;
+    dynamic* const object = target_ahead();
+    object->script_id = 7;  // a scripted object shows its stores
+    scanning_page_draw(scan_left, scan_right, scan_top, scan_bottom, true);
+    const test_support::hud_call* const title = recorder.text("HUD_CARGO_MANIFEST");
+    const test_support::hud_call* const name = recorder.text(object_display_name(object));
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(name, nullptr);
+    const int type_name_row = scan_top + 24;
+    EXPECT_GE(title->at[1], type_name_row + text_height) << "the title runs into the names";
+}
+
 TEST_F(ScanningPageTest, TheMapViewShowsTheObjectTheMapFollowsWithoutScanningIt)
 {
     target_ahead();
