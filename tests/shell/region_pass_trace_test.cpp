@@ -41,8 +41,9 @@ constexpr int pass_trace_seconds = 60;
 constexpr int pass_trace_release_s = 30;
 constexpr int pass_trace_abandon_ms = 45000;
 constexpr int32_t pass_trace_missile_life_ms = 20000;
-// The homing missile closes 5,000 m on the station well within this.
-constexpr int pass_trace_strike_s = 5;
+// At no more than its top speed of 600 m/s the homing missile closes 5,000 m on the station well
+// within this.
+constexpr int pass_trace_strike_s = 12;
 
 class RegionPassTraceTest : public testing::Test {
 protected:

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "support/object_kit.h"
 
+class GAMER_CLASS;
 struct dynamic;
 struct region;
 
@@ -33,7 +35,8 @@ public:
     region* surface() const;
     // An active object of the type at pos, level and facing +x, at full engines; freed with the kit.
     dynamic* make(int16_t type, region* where, const vec3d& pos = {});
-    // Craft slot n set up like make; builds the slots on first use.
+    // Craft slot n set up like make; builds the slots, and a player record with whole craft
+    // behind them, on first use.
     dynamic* make_slot(int n, int16_t type, region* where, const vec3d& pos = {});
 
 private:
@@ -41,6 +44,7 @@ private:
 
     bool slots_built_ = false;
     ObjectKit kit_;
+    std::unique_ptr<GAMER_CLASS> record_;
     std::vector<dynamic*> objects_;
 };
 
