@@ -142,7 +142,7 @@ bool DemoGameRun::start_instant_action() const
 
 bool DemoGameRun::accept_first_scenario() const
 {
-    script_->click(230, 146);
+    script_->click(150, 146);  // on the first scenario's file name
     script_->click(150, 705);
     return wait_for_log("Leaving restart()");
 }
