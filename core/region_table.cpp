@@ -234,10 +234,28 @@ void load_connect(const char* file_name)
     std::exit(1);
 }
 
+void region_push_crater_mark(region& where, double u, double v, float radius)
+{
+    auto* const mark = new (std::nothrow) crater_mark{where.crater_marks, u, v, radius};
+    if (mark == nullptr)
+        alloc_failed("pte_interface", 1073);
+    where.crater_marks = mark;
+}
+
+void region_free_crater_marks(region& where)
+{
+    while (where.crater_marks != nullptr) {
+        crater_mark* const mark = where.crater_marks;
+        where.crater_marks = mark->next;
+        delete mark;
+    }
+}
+
 void regions_free()
 {
     for (int i = 0; i < region_count; ++i) {
         region& r = regions[i];
+        region_free_crater_marks(r);
         for (int k = 0; r.items && k < r.item_count; ++k) {
             delete[] r.items[k].links;
             delete[] r.items[k].debris;

@@ -61,6 +61,14 @@ struct region_item {
     int16_t debris_count = 0;
 };
 
+// A crater left in a planet-surface region's terrain, kept so that a reloaded planet gets it back.
+struct crater_mark {
+    crater_mark* next = nullptr;
+    double u = 0.0;
+    double v = 0.0;
+    float radius = 0.0f;  // in terrain cells
+};
+
 struct region {
     region* next = nullptr;                // link of the loaded-regions list
     int16_t loaded = 0;
@@ -94,6 +102,7 @@ struct region {
     int16_t flags = 0;
     int32_t probe_coverage = 0;
     TIO* tios = nullptr;
+    crater_mark* crater_marks = nullptr;   // newest first; kept while the planet is away
 
     // Empties the record: lists empty, counts 0, not loaded, flags 0.
     void clear();
@@ -123,6 +132,10 @@ struct region {
     void check_cycles();
     void free_lists();
 };
+
+// Pushes a crater mark on the front of the region's list.
+void region_push_crater_mark(region& where, double u, double v, float radius);
+void region_free_crater_marks(region& where);
 
 extern region* regions;
 extern uint16_t region_count;

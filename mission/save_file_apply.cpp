@@ -81,6 +81,10 @@ void apply_region(region& where, const saved_region& staged)
     }
     where.flags = staged.flags;
     where.reserved_word = staged.reserved_word;
+    // Each mark goes on the front, as the list was built.
+    region_free_crater_marks(where);
+    for (const crater_mark& mark : staged.craters)
+        region_push_crater_mark(where, mark.u, mark.v, mark.radius);
 }
 
 void apply_routes(saved_world& world)

@@ -61,7 +61,22 @@ bool loader_scene_damage(save_reader& in, saved_region& staged)
     }
 }
 
-// Regions keep no blast or surface marks yet: the stored ones are passed over.
+bool loader_craters(save_reader& in, saved_region& staged)
+{
+    int32_t count = 0;
+    if (!save_read_int32(in, count) ||
+        !save_check_count(in, count, loader_blast_mark_bytes, "Save file Corrupt, invalid blast mark count"))
+        return false;
+    staged.craters.resize(static_cast<size_t>(count));
+    for (crater_mark& mark : staged.craters) {
+        save_read_float64(in, mark.u);
+        save_read_float64(in, mark.v);
+        save_read_float32(in, mark.radius);
+    }
+    return !in.failed();
+}
+
+// Regions keep no surface marks yet: the stored ones are passed over.
 bool loader_skip_marks(save_reader& in, size_t entry_bytes, const char* message)
 {
     int32_t count = 0;
@@ -83,8 +98,7 @@ bool loader_region(save_reader& in, saved_region& staged)
         return false;
     save_read_uint16(in, staged.flags);
     save_read_int32(in, staged.reserved_word);
-    return loader_skip_marks(in, loader_blast_mark_bytes, "Save file Corrupt, invalid blast mark count") &&
-        loader_skip_marks(in, loader_surface_mark_bytes, "Save file Corrupt, invalid surface mark count");
+    return loader_craters(in, staged) && loader_skip_marks(in, loader_surface_mark_bytes, "Save file Corrupt, invalid surface mark count");
 }
 
 void loader_check_region_index(uint16_t index)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/region_table.h"
 #include "mission/save_file_globals.h"
 #include "mission/save_primitives.h"
 #include "mission/saved_object.h"
@@ -48,6 +49,8 @@ struct saved_region {
     std::vector<saved_scene_damage> damage;
     int16_t flags = 0;
     int32_t reserved_word = 0;
+    // The crater marks in file order (newest first); their links are not used.
+    std::vector<crater_mark> craters;
     // Anomalies and TIOs in list order, owned until applied; `anomaly_view` holds the anomalies
     // for the anomaly references of the region's objects.
     std::unique_ptr<region> anomaly_view;

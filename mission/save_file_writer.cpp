@@ -46,7 +46,21 @@ void save_writer_scene_damage(std::vector<uint8_t>& out, const object_group& sce
     save_write_uint16(out, 0);
 }
 
-// No region keeps blast or surface marks yet: both lists go out empty.
+// The craters go out as the blast marks, newest first.
+void save_writer_craters(std::vector<uint8_t>& out, const region& where)
+{
+    int32_t count = 0;
+    for (const crater_mark* mark = where.crater_marks; mark != nullptr; mark = mark->next)
+        ++count;
+    save_write_int32(out, count);
+    for (const crater_mark* mark = where.crater_marks; mark != nullptr; mark = mark->next) {
+        save_write_float64(out, mark->u);
+        save_write_float64(out, mark->v);
+        save_write_float32(out, mark->radius);
+    }
+}
+
+// No region keeps surface marks yet: that list goes out empty.
 void save_writer_region(std::vector<uint8_t>& out, const region& where)
 {
     save_write_uint8(out, where.scene != nullptr ? 1 : 0);
@@ -54,7 +68,7 @@ void save_writer_region(std::vector<uint8_t>& out, const region& where)
         save_writer_scene_damage(out, *where.scene);
     save_write_uint16(out, static_cast<uint16_t>(where.flags));
     save_write_int32(out, where.reserved_word);
-    save_write_int32(out, 0);
+    save_writer_craters(out, where);
     save_write_int32(out, 0);
 }
 

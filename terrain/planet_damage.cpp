@@ -10,14 +10,23 @@
 #include "terrain/pte_terrain.h"
 #include "terrain/terrain_cells.h"
 
-// TODO(stand-in): the region keeps no crater marks yet, so a reloaded planet loses its craters;
-// each call is also recorded.
 void pte_add_crater(region* where, double x, double y, double z, float radius)
 {
+    // Kept for the callers' tests, which run without a planet.
     record_call({.what = "pte_add_crater", .amount = static_cast<int>(radius), .at = {x, y, z}});
     if (where == nullptr || where->name == nullptr || pte_planet == nullptr || !terrain.planet_ready ||
         strcasecmp(where->name, pte_planet->name) != 0)
         return;
     const float half = static_cast<float>(terrain.map_blocks * 102400.0);
-    pte2AddCrater(*pte_planet, half + y, half - x, static_cast<int>(radius / pte_cell_size));
+    const float cells = radius / pte_cell_size;
+    region_push_crater_mark(*where, half + y, half - x, cells);
+    pte2AddCrater(*pte_planet, half + y, half - x, static_cast<int>(cells));
+}
+
+void pte_restamp_craters(const region& where)
+{
+    if (pte_planet == nullptr || pte_planet->craters != nullptr)
+        return;
+    for (const crater_mark* mark = where.crater_marks; mark != nullptr; mark = mark->next)
+        pte2AddCrater(*pte_planet, mark->u, mark->v, static_cast<int>(mark->radius));
 }

@@ -15,6 +15,7 @@
 #include "render/gfx.h"
 #include "terrain/ground_probe.h"
 #include "terrain/map_zones.h"
+#include "terrain/planet_damage.h"
 #include "terrain/pte_climate.h"
 #include "terrain/pte_place_texts.h"
 #include "terrain/pte_planet_load.h"
@@ -185,6 +186,7 @@ int pte_update_camera(region* where, const frame3d& viewer, uint8_t no_lift, pte
     // Years into a campaign the milliseconds pass 2^31: they wrap as the weather drift expects.
     pte2SetGameTime(static_cast<int>(static_cast<uint32_t>(game_minute) * 1000u));
     interface_destroy_if_marked(*where);
+    pte_restamp_craters(*where);
     const double half = terrain.map_blocks * 256.0 * 800.0 * 0.5;
     pte_half_map = half;
     const vec3d e = interface_eye_offset(viewer);

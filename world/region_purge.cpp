@@ -160,7 +160,8 @@ void region::free_lists()
 {
     // First, while every object is still listed: nothing may keep pointing at a freed anomaly.
     region_free_anomalies(this);
-    // TODO(stand-in): the surface-mark lists of the terrain and the save file are not kept yet.
+    region_free_crater_marks(*this);
+    // TODO(stand-in): the surface-mark list of the save file is not kept yet.
     while (statics != nullptr) {
         dynamic* const item = statics;
         statics = item->next;
