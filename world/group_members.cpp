@@ -7,10 +7,7 @@ bool group_member_stays_gone(const dynamic& object)
     return object.group_member != nullptr && (object.group_member->flags & (GROUP_MEMBER_GONE | GROUP_MEMBER_HELD)) != 0;
 }
 
-// TODO(stand-in): group members (the parts of a composite scene) are not built yet; nothing
-// makes one, so no position is ever asked of one.
 vec3d group_member_position(const object_group_member& member)
 {
-    (void)member;
-    return {};
+    return member.position;
 }

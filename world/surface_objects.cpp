@@ -274,7 +274,7 @@ void pte_create_surface_object(region* where, int id, int key, const dynamic_bas
     if ((entry.flags & SURFACE_POSITIONED) != 0)
         return;
     const vec3d p = surface_position(key, pose, typed, *object);
-    entry.position = p;
+    entry.member.position = p;
     if (debug_log != nullptr)
         std::fprintf(debug_log, " :object ti_tag->position: %f,%f,%f\n", p.x, p.y, p.z);
     object->orient.origin = p;

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "core/vec3d.h"
 #include "world/group_members.h"
 #include "world/region_tios.h"
 
@@ -26,7 +25,6 @@ inline constexpr int32_t surface_keepalive_ms = 15000;
 // GROUP_MEMBER_GONE marks the object gone for good.
 struct surface_tio : TIO {
     object_group_member member;
-    vec3d position{};
 };
 
 // Places the surface objects near terrain point (u, v) into the region.

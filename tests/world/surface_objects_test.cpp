@@ -21,6 +21,7 @@
 #include "terrain/pte_objects.h"
 #include "terrain/pte_planet_load.h"
 #include "terrain/zone_placement.h"
+#include "world/group_members.h"
 #include "world/object_groups.h"
 #include "world/surface_objects.h"
 
@@ -236,6 +237,9 @@ TEST_F(SurfaceObjectsTest, GroupMembersAreKeyedFromOneWithTheScenesRaceAndCaste)
         EXPECT_EQ(t->object->objdef_index, m.type);
         EXPECT_NEAR(t->object->pos.x, m.x, 1e-3);
         EXPECT_NEAR(t->object->pos.y, m.y, 1e-3);
+        const vec3d place = group_member_position(t->member);
+        EXPECT_NEAR(place.x, m.x, 1e-3) << "a goal on the member is its own place";
+        EXPECT_NEAR(place.y, m.y, 1e-3);
         EXPECT_EQ(t->object->race, 2) << "the scene's race";
         EXPECT_EQ(t->object->side, 2) << "the scene's caste";
     }
