@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include "core/diagnostics.h"
+#include "effects/effects_manager.h"
 #include "effects/fast_effects.h"
 #include "effects/shader_particles.h"
 #include "model/mesh.h"
@@ -196,9 +197,12 @@ void dvModel::boundsFromHiddenTags()
 void dvModel::destroyEffects()
 {
     dropTrails();
-    // The effects manager still runs and deletes them; they must not reach back into this node.
-    for (dvFastEffect* const effect : effectList)
+    // No effect outlives its node: a regenerating one (a jump gate's glow) would never end. Each is
+    // retired from the effects manager, which deletes it, and must not reach back meanwhile.
+    for (dvFastEffect* const effect : effectList) {
         effect->model = nullptr;
+        effects_manager.retireEffect(effect);
+    }
     effectList.clear();
     if (alphaRampTexture >= 0 && renderer != nullptr)
         renderer->releaseTexture(alphaRampTexture);
