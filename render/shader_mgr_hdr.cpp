@@ -306,6 +306,11 @@ void ShaderMgr::renderHdr(float neutral)
     renderer->pushState(RS_ZENABLE, 0);
     renderer->pushState(RS_ALPHABLENDENABLE, 0);
     device.set_render_state(gpu::rs_alphablendenable, 0);
+    // The bright pass keeps its bloom share in alpha, mostly near 0: the scene's alpha test would
+    // throw those texels away and leave the last frame's scene in their place, to be bloomed whole.
+    uint32_t alphaTest = 0;
+    device.get_render_state(gpu::rs_alphatestenable, &alphaTest);
+    device.set_render_state(gpu::rs_alphatestenable, 0);
     set_addressing(gpu::taddress_clamp);
     for (int sampler = 0; sampler < hdr_stages; ++sampler)
         set_filter(sampler, gpu::texf_linear);
@@ -322,6 +327,7 @@ void ShaderMgr::renderHdr(float neutral)
     set_effect_vector(*program, "blitScale", 1.0f, 1.0f);
     set_filter(1, gpu::texf_linear);
     set_addressing(gpu::taddress_wrap);
+    device.set_render_state(gpu::rs_alphatestenable, alphaTest);
     renderer->popState(RS_CULLMODE);
     renderer->popState(RS_ALPHABLENDENABLE);
     renderer->popState(RS_ZENABLE);

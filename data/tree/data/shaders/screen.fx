@@ -156,7 +156,11 @@ void main()
     float current = texture(s0, vec2(0.5)).r;
     float last = texture(s1, vec2(0.5)).r;
     float adapted = last + (current - last) * (1.0 - exp(-pc[8].x * 1.5));
-    float exposure = pc[9].x * 0.5 / (adapted + 0.5);
+    // The smooth lesser of two gains: twice "neutral" in the dark, and in light the one that
+    // shows the adapted average at 0.55. Models lit for the float target lack the boost of the
+    // 8-bit light: space, mostly dark, is shown about that much brighter, while a sunlit surface
+    // keeps about its own brightness.
+    float exposure = 1.0 / (0.5 / pc[9].x + adapted / 0.55);
     o_color = vec4(adapted, exposure * 0.25, 0.0, 1.0);
 }
 
@@ -177,11 +181,12 @@ uniform sampler2D s0;
 uniform sampler2D s1;
 void main()
 {
-    // The scene goes on as it is; alpha is the share of it bright enough to bloom. The
-    // coordinates name a texel's top left corner at its centre: half a texel on is the texel.
+    // The scene goes on as it is; alpha is the share of it brighter than the screen's white once
+    // exposed, which blooms. The coordinates name a texel's top left corner at its centre: half
+    // a texel on is the texel.
     vec3 scene = texture(s0, t_uv + 0.5 / vec2(textureSize(s0, 0))).rgb;
     float lum = dot(scene, vec3(0.299, 0.587, 0.114)) * texture(s1, vec2(0.5)).g * 4.0;
-    o_color = vec4(scene, lum > 0.7 ? (lum - 0.7) / lum : 0.0);
+    o_color = vec4(scene, lum > 1.0 ? (lum - 1.0) / lum : 0.0);
 }
 
 @technique BloomH
@@ -272,5 +277,8 @@ void main()
     float exposure = texture(s1, vec2(0.5)).g * 4.0;
     vec3 bloom = texture(s2, uv + pc[11].xy).rgb + texture(s3, uv + pc[12].xy).rgb + texture(s4, uv + pc[13].xy).rgb;
     vec3 colour = (texture(s0, scene_uv).rgb + bloom * 1.5) * exposure;
-    o_color = vec4(vec3(1.0) - exp(-colour * 1.6), 1.0);
+    // Shown as it is up to the knee; above it a shoulder eases what is brighter towards white.
+    const float knee = 0.8;
+    vec3 over = max(colour - knee, 0.0);
+    o_color = vec4(min(colour, knee) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee))), 1.0);
 }
