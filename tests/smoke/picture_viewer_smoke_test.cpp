@@ -21,17 +21,18 @@ bool viewer_pixel_near(const test_support::FramePixels& pixels, size_t x, size_t
     return std::abs(p[0] - r) < 24 && std::abs(p[1] - g) < 24 && std::abs(p[2] - b) < 24;
 }
 
-// The key card's paper at its left margin; the ruled line at row 563 is on page 2 only.
+// The key card's paper at its left margin; a key cap in the fourteenth row, which page 1 (flight,
+// fifteen rows) has and page 2 (weapons, thirteen rows) has not.
 bool shows_key_card_page(const std::string& ppm, int page)
 {
     const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
     if (pixels.width != 1024 || pixels.height != 768)
         return false;
-    constexpr int paper[3] = {0x20, 0x38, 0x68};
+    constexpr int paper[3] = {16, 26, 44};
     if (!viewer_pixel_near(pixels, 8, 384, paper[0], paper[1], paper[2]))
         return false;
-    const bool ruled = !viewer_pixel_near(pixels, 200, 563, paper[0], paper[1], paper[2]);
-    return ruled == (page == 2);
+    const bool fourteenth_row = viewer_pixel_near(pixels, 72, 660, 210, 214, 222);
+    return fourteenth_row == (page == 1);
 }
 
 // The map's corner at scroll 0 is black space.

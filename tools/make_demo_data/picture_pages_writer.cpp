@@ -10,6 +10,7 @@
 
 #include "platform/image/image.h"
 #include "tools/make_demo_data/canvas.h"
+#include "tools/make_demo_data/key_card_writer.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ constexpr int viewer_page_height = 768;
 constexpr int galaxy_size = 2048;
 // Demo sets are short: the viewer shows a cleared page for the numbers past them.
 constexpr int demo_book_pages = 3;
-constexpr int key_card_pages = 6;
 
 struct ViewerPageSet {
     const char* prefix;
@@ -32,7 +32,6 @@ struct ViewerPageSet {
 
 // Each set in a colour of its own so a reader of the screen can tell them apart.
 constexpr ViewerPageSet viewer_page_sets[] = {
-    {"game_keys_", ".png", "KEYS", key_card_pages, 0xFF203868},
     {"game_manual_", ".jpg", "MANUAL", demo_book_pages, 0xFF305828},
     {"game_tutorial_", ".jpg", "TUTORIAL", demo_book_pages, 0xFF583028},
 };
@@ -110,6 +109,11 @@ bool write_picture_pages(const DemoDataDirs& dirs)
             std::snprintf(name, sizeof name, "%s%.2i%s", set.prefix, page, set.suffix);
             ok = save_viewer_page(viewer_book_page(set, page), folder / name) && ok;
         }
+    }
+    for (int page = 1; page <= key_card_page_count; ++page) {
+        char name[64];
+        std::snprintf(name, sizeof name, "game_keys_%.2i.png", page);
+        ok = save_viewer_page(key_card_page(page), folder / name) && ok;
     }
     return save_viewer_page(galaxy_map(), folder / "GAME_GALAXY_MAP.JPG") && ok;
 }
