@@ -15,6 +15,7 @@
 #include "shell/front_switch.h"
 #include "shell/key_input.h"
 #include "ship/screens.h"
+#include "support/crew_record_kit.h"
 #include "support/object_kit.h"
 #include "world/alliance.h"
 #include "world/command_state.h"
@@ -88,6 +89,8 @@ protected:
     }
 
     test_support::ObjectKit kit_;
+    // The frame pass places the player's craft from the player record.
+    test_support::CrewRecordKit record_;
     region* sol_ = nullptr;
     const decltype(host_services.present_frame) kept_present_ = host_services.present_frame;
 };

@@ -6,8 +6,6 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
-#include "ship/craft_records.h"
-#include "ship/gamer.h"
 #include "world/world_tick.h"
 
 namespace test_support {
@@ -59,8 +57,6 @@ FlightKit::~FlightKit()
     }
     player_craft = nullptr;
     transit_state = 0;
-    if (record_ != nullptr && gamer == record_.get())
-        gamer = nullptr;
 }
 
 region* FlightKit::space() const
@@ -101,15 +97,7 @@ dynamic* FlightKit::make_slot(int n, int16_t type, region* where, const vec3d& p
 {
     if (!slots_built_) {
         kit_.craft_slots();
-        // The slots' engines and guns run on the player record's craft, whole as a new game
-        // makes them.
-        record_ = std::make_unique<GAMER_CLASS>();
-        for (int i = 0; i < craft_records_per_kind; ++i) {
-            record_->fighters[i].init(i);
-            record_->shuttles[i].init(i);
-            record_->vehicles[i].init(i);
-        }
-        gamer = record_.get();
+        record_ = std::make_unique<WholeCraftRecord>();
         slots_built_ = true;
     }
     craft_slot& slot = craft_slots[n];

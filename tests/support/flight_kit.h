@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "support/object_kit.h"
+#include "support/whole_craft_record.h"
 
-class GAMER_CLASS;
 struct dynamic;
 struct region;
 
@@ -44,7 +44,7 @@ private:
 
     bool slots_built_ = false;
     ObjectKit kit_;
-    std::unique_ptr<GAMER_CLASS> record_;
+    std::unique_ptr<WholeCraftRecord> record_;
     std::vector<dynamic*> objects_;
 };
 

@@ -163,6 +163,7 @@ dynamic* TacticalKit::make_slot(int n, int16_t type, region* where, const vec3d&
 {
     if (!slots_built_) {
         kit_.craft_slots();
+        record_ = std::make_unique<WholeCraftRecord>();
         slots_built_ = true;
     }
     craft_slot& slot = craft_slots[n];

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/vec3d.h"
 #include "support/object_kit.h"
 #include "support/scripted_terrain.h"
+#include "support/whole_craft_record.h"
 
 struct dynamic;
 struct region;
@@ -46,7 +48,8 @@ public:
     // An active live object of the type at pos facing +x, engines at full level, no slot, crew or
     // order, listed in the region; freed with the kit.
     dynamic* make(int16_t type, region* where, const vec3d& pos);
-    // Craft slot n set up like make.
+    // Craft slot n set up like make; the slots, and a player record with whole craft behind
+    // them, are built on first use.
     dynamic* make_slot(int n, int16_t type, region* where, const vec3d& pos);
     // Gives the object one gun firing rounds of the type; freed with the kit.
     void arm(dynamic* object, int16_t round_type);
@@ -73,6 +76,7 @@ private:
     ObjectKit kit_;
     ScriptedTerrain terrain_;
     bool slots_built_ = false;
+    std::unique_ptr<WholeCraftRecord> record_;
     std::vector<dynamic*> objects_;
     std::vector<dynamic*> slots_used_;
 };
