@@ -2,6 +2,7 @@
 
 #include "core/file_layer.h"
 #include "draw/g2d_batch.h"
+#include "draw/texture_tree.h"
 #include "platform/gpu/device_types.h"
 #include "render/d3d_enumeration.h"
 #include "support/effect_files.h"
@@ -50,6 +51,9 @@ GlRenderer::GlRenderer(int width, int height)
 
 GlRenderer::~GlRenderer()
 {
+    // The named textures belong to this renderer: left in the tree, a later renderer's clearing of
+    // the tree would release whatever texture took the same handle there.
+    texture_tree_free();
     gfx.reset();
     hdr_disabled = 0;
     renderer = nullptr;
