@@ -132,7 +132,7 @@ TEST(DisplayPagesSmoke, TheDisplayKeysPageThroughTheCommandCraftsPages)
     ASSERT_TRUE(run.start_at_menu());
     run.script().press_key(test_support::scan::i);
     ASSERT_TRUE(run.wait_for_frame(test_support::shows_front_end_page));
-    run.script().click(230, 146);
+    run.script().click(150, 146);  // on the first scenario's file name
     run.script().click(150, 705);
     ASSERT_TRUE(run.wait_for_log("Leaving restart()")) << run.dir().read("game_debug.log");
     ASSERT_TRUE(run.wait_for_new_frame([](const std::string& ppm) {

@@ -18,7 +18,7 @@ bool start_instant_action(test_support::DemoGameRun& run)
     run.script().press_key(test_support::scan::i);
     if (!run.wait_for_frame(test_support::shows_front_end_page))
         return false;
-    run.script().click(230, 146);
+    run.script().click(150, 146);  // on the first scenario's file name
     run.script().click(150, 705);
     return run.wait_for_log("Leaving restart()") && run.wait_for_new_frame(test_support::shows_sky_in_corners);
 }

@@ -86,7 +86,7 @@ TEST(InstantActionSmoke, TheMenusInstantActionBuildsTheWorldAndShowsTheFlightFra
         << run.dir().read("game_debug.log");
     // The scenario page lists the instant-action scenarios: the first one, then accept.
     ASSERT_TRUE(run.wait_for_frame(test_support::shows_front_end_page));
-    run.script().click(230, 146);
+    run.script().click(150, 146);  // on the first scenario's file name
     run.script().click(150, 705);
     ASSERT_TRUE(run.wait_for_log("Leaving restart()")) << run.dir().read("game_debug.log");
     // The chosen scenario's record docks at headquarters; its script chooses the carrier and Sol.
@@ -96,7 +96,10 @@ TEST(InstantActionSmoke, TheMenusInstantActionBuildsTheWorldAndShowsTheFlightFra
     ASSERT_TRUE(run.wait_for_new_frame(instant_action_shows_flight_frame)) << "no flight frame after the restart";
     EXPECT_TRUE(run.wait_for_frame(instant_action_shows_displays)) << "no display frames and tabs";
     EXPECT_LT(instant_action_view_green_excess(run.dir().read("frame.ppm")), 15.0) << "the cockpit view is tinted";
-    EXPECT_LT(instant_action_statistics_pixels(run.dir().read("frame.ppm")), 50u);
+    // No statistics line before Ctrl+V; the start's first comm messages, white in the same band,
+    // pass within seconds.
+    EXPECT_TRUE(run.wait_for_new_frame([](const std::string& ppm) { return instant_action_statistics_pixels(ppm) < 50; }))
+        << "a statistics line before Ctrl+V";
 
     // The flight keys act once the launch from the carrier's bay has ended: Ctrl+V shows the
     // statistics line, Ctrl+G takes a photo. The modifier is read when the key is taken from the

@@ -65,7 +65,7 @@ TEST(ScenarioPageSmoke, TheLaunchTabShowsLightsUpUnderTheCursorAndStartsTheFligh
 
     script.press_key(test_support::scan::i);
     ASSERT_TRUE(run.wait_for_frame(test_support::shows_front_end_page)) << "no scenario list";
-    script.click(230, 146);
+    script.click(150, 146);  // on the first scenario's file name
     ASSERT_TRUE(run.wait_for_new_frame(shows_tabs_unlit)) << "the description shows no launch and scenarios tabs";
 
     script.mouse_move(150, 705);
