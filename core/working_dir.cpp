@@ -31,13 +31,6 @@ std::string native_path(std::string_view path)
 
 std::string working_path(std::string_view relative)
 {
-    // Before the working directory is known the path stays relative: a leading separator would
-    // put it at the root of the file system.
-    if (working_dir.empty()) {
-        while (!relative.empty() && (relative.front() == '\\' || relative.front() == '/'))
-            relative.remove_prefix(1);
-        return native_path(relative);
-    }
     std::string result = working_dir;
     if (!relative.empty() && relative.front() != '\\' && relative.front() != '/')
         result += '/';

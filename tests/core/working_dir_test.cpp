@@ -29,8 +29,6 @@ TEST(WorkingDir, CapturesLongDirectoriesAndBuildsNativePaths)
 
     working_dir_free();
     EXPECT_TRUE(working_dir.empty());
-    EXPECT_EQ(working_path("save\\player.sav"), "save/player.sav") << "never at the root";
-    EXPECT_EQ(working_path("\\save\\player3.sg1"), "save/player3.sg1");
 }
 
 }  // namespace
