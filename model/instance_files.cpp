@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <new>
+#include <set>
 #include <sstream>
 
 #include "core/diagnostics.h"
@@ -13,6 +14,9 @@ namespace {
 
 constexpr const char* instance_source = ".\\dvModel";
 constexpr size_t instance_token_limit = 255;
+// Half a turn as a binary angle; the world's position keeps 99 hundredths of the model's height.
+constexpr uint32_t instance_half_turn = 0x80000000u;
+constexpr double instance_height_scale = 0.99;
 
 // Passes over the text up to and including the mark; false when the text ends first.
 bool instance_skip_past(std::istream& in, char mark)
@@ -26,8 +30,10 @@ bool instance_skip_past(std::istream& in, char mark)
 bool instance_read_records(const char* fileName, std::vector<instance_record>& records)
 {
     VfsFile file(fileName);
-    if (!file.isOpen())
+    if (!file.isOpen()) {
+        engine_log.writeText("Can't load instance ", fileName);
         return false;
+    }
     const auto image = file.readAll();
     std::istringstream in(image ? std::string(reinterpret_cast<const char*>(image->data()), image->size()) : "");
     long long declared = 0;
@@ -55,6 +61,26 @@ dvModel* instance_place(const instance_record& record)
     model->setPosition(record.position);
     model->setRotation(record.rotation);
     return model;
+}
+
+// The placed instances outlive the reading: their names are kept once each for the program's life.
+const char* instance_kept_name(const std::string& name)
+{
+    static std::set<std::string> names;
+    return names.insert(name).first->c_str();
+}
+
+placed_instance instance_placed(const instance_record& record)
+{
+    placed_instance placed;
+    frame3d_identity(placed.frame);
+    dvModel* const model = instance_place(record);
+    if (model == nullptr)
+        return placed;
+    placed.name = instance_kept_name(record.name);
+    model_to_object_frame(*model, placed.frame);
+    delete model;
+    return placed;
 }
 
 }  // namespace
@@ -110,10 +136,31 @@ std::string* load_instance_names(const char* fileName, int& count)
     return names;
 }
 
-// TODO(stand-in): the object groups do not read their instance files through the placed trees
-// yet; every file holds no instances for them.
 std::vector<placed_instance> read_instance_file(const char* file_name)
 {
-    (void)file_name;
-    return {};
+    std::vector<instance_record> records;
+    std::vector<placed_instance> placed;
+    if (!instance_read_records(file_name, records))
+        return placed;
+    placed.reserve(records.size());
+    for (const instance_record& record : records)
+        placed.push_back(instance_placed(record));
+    return placed;
+}
+
+void model_to_object_frame(const dvModel& model, frame3d& object_frame)
+{
+    const auto& l = model.localMatrix.m;
+    const auto& n = model.nodeMatrix.m;
+    double t[3];
+    for (int j = 0; j < 3; ++j)
+        t[j] = static_cast<double>(l[3][0] * n[0][j] + l[3][1] * n[1][j] + l[3][2] * n[2][j]);
+    const float rows[3][3] = {{l[0][0], l[2][0], l[1][0]}, {l[0][2], l[2][2], l[1][2]}, {l[0][1], l[2][1], l[1][1]}};
+    frame3d_identity(object_frame);
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            object_frame.rotation[i][j] = rows[i][j];
+    }
+    frame3d_rotate_z(object_frame, instance_half_turn);
+    object_frame.origin = vec3d{-t[2], t[0], instance_height_scale * t[1]};
 }

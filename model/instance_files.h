@@ -11,7 +11,8 @@
 
 class dvModel;
 
-// A model instance of an instance file: the model's name and where it stands.
+// A model instance of an instance file: the model's file name (null when that file does not
+// exist) and the object frame it gives, whose origin is also the object's position.
 struct placed_instance {
     const char* name = nullptr;
     frame3d frame{};
@@ -37,5 +38,10 @@ dvModel** load_instance_file(const char* fileName, int& count);
 // exist. The caller owns the array (array delete).
 std::string* load_instance_names(const char* fileName, int& count);
 
-// The instances of the file, in file order; empty when it cannot be read.
+// The instances of the file, one per record in file order, each placed by its model tree's object
+// frame; empty when the file does not exist (reported) or holds no records.
 std::vector<placed_instance> read_instance_file(const char* file_name);
+
+// The frame of an object placed by the model node: its local placement, the translation turned by
+// the node matrix, in world axes and half a turn about z.
+void model_to_object_frame(const dvModel& model, frame3d& object_frame);
