@@ -68,7 +68,8 @@ const char* objdef_single_frame_texture(const objdef& def, int type)
     if (names.size() != static_cast<size_t>(object_type_count))
         names.assign(static_cast<size_t>(object_type_count), {});
     SingleFrameName& entry = names[static_cast<size_t>(type)];
-    if (entry.def != &def) {
+    // A type without a name is read again: its model may not have been loaded the last time.
+    if (entry.def != &def || entry.name[0] == '\0') {
         entry = {};
         entry.def = &def;
         read_single_frame_name(type, entry);

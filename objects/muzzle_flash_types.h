@@ -10,5 +10,6 @@ float objdef_turret_flash_scale(int type);
 
 struct objdef;
 // The picture of the type's projectiles: the lower-case name of its model's last SINGLEFRAME tag
-// on the root node with ".tga"; null when the model has none or cannot be loaded. Read once per type.
+// on the root node with ".tga"; null when the model has none or cannot be loaded. Kept once found;
+// read again at every call until then.
 const char* objdef_single_frame_texture(const objdef& def, int type);

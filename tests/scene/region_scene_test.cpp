@@ -28,6 +28,7 @@
 #include "terrain/terrain_frame.h"
 #include "tests/scene/scene_gfx.h"
 #include "world/command_state.h"
+#include "world/group_members.h"
 #include "world/object_groups.h"
 
 namespace {
