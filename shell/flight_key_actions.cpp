@@ -91,12 +91,13 @@ dynamic* priority_after(const dynamic* target)
     return nullptr;
 }
 
-// The player's wingman after `after` in the region's list, wrapping; null when none.
-dynamic* wingman_after(region* where, const dynamic* after)
+// The player's wingman after `after` in the region's list, wrapping; null when none. A plain
+// list walk: the region's shared cursor may belong to a walk that is running around this call.
+dynamic* wingman_after(const region* where, const dynamic* after)
 {
     dynamic* first = nullptr;
     bool passed = after == nullptr;
-    for (dynamic* object = where->first_object(); object != nullptr; object = where->next_object()) {
+    for (dynamic* object = where->objects; object != nullptr; object = object->next) {
         if (object->leader != player_craft)
             continue;
         if (passed)

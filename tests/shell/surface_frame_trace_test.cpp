@@ -13,6 +13,7 @@
 #include "objects/dynamic.h"
 #include "recording_renderer.h"
 #include "render/host_services.h"
+#include "shell/entry.h"
 #include "shell/frame_loop.h"
 #include "support/object_kit.h"
 #include "support/temp_dir.h"
