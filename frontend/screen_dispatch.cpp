@@ -55,11 +55,10 @@ void set_frame_exit(int code)
     *front_end_links.frame_exit_code = code;
 }
 
-// A text setting of the store, "" when it is missing.
-const char* setting_text(const char* name)
+// The player record's dock location, "" without a record.
+const char* dock_location()
 {
-    const char* const text = config_mgr.getString(name);
-    return text != nullptr ? text : "";
+    return gamer != nullptr ? gamer->dockLocation : "";
 }
 
 void play_dispatch_sound(const char* name)
@@ -120,6 +119,14 @@ std::string first_base_name(const NavPlanet* planet, bool starbase)
     return planet->stationCount() > 0 ? planet->station(0).name : "";
 }
 
+// An empty dock location becomes the name of the planet's first station (starbase when asked).
+void dock_where_empty(const NavPlanet* planet, bool starbase)
+{
+    if (gamer != nullptr && gamer->dockLocation[0] == '\0')
+        std::snprintf(gamer->dockLocation, sizeof gamer->dockLocation, "%s",
+                      first_base_name(planet, starbase).c_str());
+}
+
 void upper_case(char* text)
 {
     for (; *text != '\0'; ++text)
@@ -170,8 +177,7 @@ void start_game(int code)
     active_screen = code;
     front_end_prepare_screen();
     const bool starbase = code == start_from_starbase;
-    if (setting_text("DockLocation")[0] == '\0')
-        config_mgr.setDockLocation(first_base_name(current_nav_planet, starbase).c_str());
+    dock_where_empty(current_nav_planet, starbase);
     set_current_base_class(classify_current_base());
     update_craft_class();
     set_current_base_class(classify_current_base());
@@ -368,7 +374,7 @@ void front_end_prepare_screen()
 {
     char* const reason = front_end_links.screen_reason;
     upper_case(reason);
-    const std::string dock = setting_text("DockLocation");
+    const std::string dock = dock_location();
     const PreparedPlace place = place_for_screen(dock.c_str(), reason);
     current_nav_planet = planet_at(place.candidate.c_str());
     if (place.game_start) {
@@ -379,13 +385,12 @@ void front_end_prepare_screen()
         // left as it is.
     }
     current_nav_system = system_of(current_nav_planet);
-    if ((active_screen == 1 || active_screen == 5) && current_nav_planet != nullptr) {
-        if (dock.empty())
-            config_mgr.setDockLocation(first_base_name(current_nav_planet, false).c_str());
-        config_mgr.setCurrentloc(current_nav_planet->name);
+    if ((active_screen == 1 || active_screen == 5) && current_nav_planet != nullptr && gamer != nullptr) {
+        dock_where_empty(current_nav_planet, false);
+        gamer->setCurrentLocation(current_nav_planet->name);
     }
     // The whole name: a cut one would not be found in the chart again.
-    const char* const location = setting_text("Currentloc");
+    const char* const location = gamer != nullptr ? gamer->currentLocation : "";
     navitron_location = location[0] != '\0' ? location : home_place;
     reason[0] = '\0';
 }

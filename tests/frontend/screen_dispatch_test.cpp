@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
 
 #include "core/config_defaults.h"
 #include "core/config_mgr.h"
+#include "core/nav_chart.h"
 #include "frontend/config_screen.h"
 #include "frontend/popup_lists.h"
 #include "frontend/screen_dispatch.h"
+#include "ship/gamer.h"
 #include "ship/screens.h"
 #include "support/temp_dir.h"
 #include "ui_fixture.h"
@@ -118,17 +123,100 @@ TEST_F(DispatchTest, ANestedDispatchNeitherLoadsNorFreesTheCommonArt)
     EXPECT_EQ(arrow_bitmaps[0][0].texture, -1) << "the outermost chain frees what it loaded";
 }
 
-TEST_F(DispatchTest, TheNavitronPlaceKeepsTheWholeLocationName)
+// A player record and a chart of two planets, each with a station and a starbase, in a fresh
+// configuration whose own player keys name another place: only the record counts.
+class PlacedDispatchTest : public DispatchTest {
+protected:
+    PlacedDispatchTest()
+    {
+        EXPECT_TRUE(config_mgr.setupDefaults());
+        config_mgr.setDockLocation("ELSEWHERE");
+        config_mgr.setCurrentloc("ELSEWHERE");
+        gamer = record_.get();
+        nav_systems.push_back(system_named("SOL"));
+        add_planet("EARTH", "ALPHA", "BETA");
+        add_planet("MARS", "RED DOCK", "PHOBOS");
+    }
+    ~PlacedDispatchTest() override
+    {
+        gamer = nullptr;
+        nav_chart_free();
+    }
+
+    static NavSystem system_named(const char* name)
+    {
+        NavSystem system;
+        std::snprintf(system.name, sizeof system.name, "%s", name);
+        return system;
+    }
+
+    static void add_planet(const char* name, const char* station, const char* starbase)
+    {
+        NavPlanet planet;
+        std::snprintf(planet.name, sizeof planet.name, "%s", name);
+        std::snprintf(planet.system_name, sizeof planet.system_name, "SOL");
+        planet.stations.push_back(add_base(station, 1));
+        planet.starbases.push_back(add_base(starbase, 0));
+        nav_planets.push_back(planet);
+    }
+
+    static int add_base(const char* name, uint8_t is_station)
+    {
+        NavBase base;
+        base.name = name;
+        base.is_station = is_station;
+        nav_bases.push_back(base);
+        return static_cast<int>(nav_bases.size()) - 1;
+    }
+
+    void place(const char* dock, const char* current)
+    {
+        std::snprintf(record_->dockLocation, sizeof record_->dockLocation, "%s", dock);
+        std::snprintf(record_->currentLocation, sizeof record_->currentLocation, "%s", current);
+    }
+
+    const test_support::TempDir dir_;
+    const test_support::ScopedWorkingDir in_dir_{dir_.path()};
+    std::unique_ptr<GAMER_CLASS> record_ = std::make_unique<GAMER_CLASS>(GAMER_CLASS::staging{});
+};
+
+TEST_F(PlacedDispatchTest, AGameStartDocksAnUndockedPlayerAtTheFirstBaseOfThePlanetFound)
 {
-    const test_support::TempDir dir;
-    const test_support::ScopedWorkingDir in_dir(dir.path());
-    ASSERT_TRUE(config_mgr.setupDefaults());
-    for (const char* location : {"NEWCALEDONIA", "ALPHA CENTAURI PRIME", ""}) {
-        config_mgr.setCurrentloc(location);
+    struct Case {
+        int code;
+        const char* reason;
+        const char* dock;
+        const char* dock_after;
+        const char* current_after;
+    };
+    const Case cases[] = {
+        {1, "", "", "ALPHA", "EARTH"},
+        {1, "", "PHOBOS", "PHOBOS", "EARTH"},
+        {5, "mars", "", "RED DOCK", "MARS"},
+        // Only codes 1 and 5 set the current location.
+        {4, "MARS", "", "PHOBOS", ""},
+        {2, "", "", "ALPHA", ""},
+    };
+    for (const Case& c : cases) {
+        place(c.dock, "");
+        std::snprintf(reason, sizeof reason, "%s", c.reason);
+        EXPECT_EQ(front_end_dispatch(c.code), screen_flight) << c.code;
+        EXPECT_STREQ(record_->dockLocation, c.dock_after) << c.code << " " << c.dock;
+        EXPECT_STREQ(record_->currentLocation, c.current_after) << c.code << " " << c.dock;
+    }
+}
+
+TEST_F(PlacedDispatchTest, TheNavitronPlaceIsTheRecordsWholeCurrentLocation)
+{
+    for (const char* location : {"NEWCALEDONI", "MARS", ""}) {
+        place("", location);
         active_screen = screen_navitron;
         front_end_prepare_screen();
         EXPECT_EQ(navitron_location, location[0] != '\0' ? location : "EARTH");
     }
+    gamer = nullptr;
+    front_end_prepare_screen();
+    EXPECT_EQ(navitron_location, "EARTH") << "without a record";
 }
 
 }  // namespace
