@@ -31,11 +31,11 @@ struct instance_record {
 bool read_instance_record(std::istream& in, instance_record& record);
 
 // The placed trees of the file, one slot per record in file order; a slot is null when its model
-// file does not exist. Null with count 0 when the instance file does not exist. The caller owns
-// the array (array delete) and the trees.
+// file does not exist. Null with count 0 when the instance file does not exist (reported). The
+// caller owns the array (array delete) and the trees.
 dvModel** load_instance_file(const char* fileName, int& count);
 // The model file names of the records, in file order; null with count 0 when the file does not
-// exist. The caller owns the array (array delete).
+// exist (reported). The caller owns the array (array delete).
 std::string* load_instance_names(const char* fileName, int& count);
 
 // The instances of the file, one per record in file order, each placed by its model tree's object
