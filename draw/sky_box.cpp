@@ -13,6 +13,7 @@ namespace gpu = platform::gpu;
 
 dvSkyBox* skybox = nullptr;
 SkyboxParser skybox_parser;
+ShaderProgram* (*sky_program_hook)() = nullptr;
 
 namespace {
 
@@ -33,15 +34,9 @@ constexpr float sky_corner_uv[4][2] = {
     {sky_uv_low, sky_uv_low}, {sky_uv_high, sky_uv_low}, {sky_uv_high, sky_uv_high}, {sky_uv_low, sky_uv_high}};
 constexpr uint16_t sky_quad_indices[6] = {0, 1, 2, 0, 2, 3};
 
-// TODO(stand-in): the effects manager's sky program; until the effects manager loads its
-// effect files, the sky box loads its small effect itself.
-ShaderProgram* sky_program_instance = nullptr;
-
 ShaderProgram* sky_program()
 {
-    if (sky_program_instance == nullptr && renderer != nullptr && renderer->isDirect3D())
-        sky_program_instance = new ShaderProgram("skybox.fx");
-    return sky_program_instance;
+    return sky_program_hook != nullptr ? sky_program_hook() : nullptr;
 }
 
 void sky_face_sampler(bool drawing)
@@ -215,6 +210,4 @@ void sky_box_release()
 {
     delete skybox;
     skybox = nullptr;
-    delete sky_program_instance;
-    sky_program_instance = nullptr;
 }

@@ -66,6 +66,10 @@ public:
 // The sky box of the region the frame shows, or null.
 extern dvSkyBox* skybox;
 
+// The effects manager's sky program, handed down from the engine floor at start-up. Without it
+// (or while it answers null) the faces are drawn by the fixed-function stages alone.
+extern ShaderProgram* (*sky_program_hook)();
+
 class SkyboxParser
 {
 public:
@@ -85,5 +89,5 @@ private:
 
 extern SkyboxParser skybox_parser;
 
-// Deletes the sky box and its program at shutdown.
+// Deletes the sky box at shutdown.
 void sky_box_release();

@@ -178,6 +178,8 @@ public:
     int32_t distortionTexture = -1;
     int32_t distortionRequests = 0;
     ShaderProgram* screenProgram = nullptr;
+    // Technique "Skybox" draws the sky box's faces.
+    ShaderProgram* skyProgram = nullptr;
     std::vector<dvFastEffect*> retiredEffects;
     // The sun glow's visibility, asked one frame and read the next without waiting.
     platform::gpu::Query* sunQuery = nullptr;

@@ -229,6 +229,8 @@ void EffectsManager::loadPrograms()
     tunnelProgram = make_program("hj.fx", tunnel_declaration, nullptr);
     shieldProgram = make_program("shield.fx", sphere_declaration, nullptr);
     flareProgram = make_program("flare.fx", particle_declaration, nullptr);
+    // The sky box draws its faces as user primitives of its own vertex format: no declaration.
+    skyProgram = new ShaderProgram("skybox.fx");
 }
 
 void EffectsManager::loadTextures()
@@ -284,7 +286,7 @@ void EffectsManager::releaseResources()
     if (owner_ == nullptr)
         return;
     for (ShaderProgram** const program : {&cloakProgram, &hyperjumpShipProgram, &flareProgram, &laserProgram,
-             &screenProgram, &tunnelProgram, &shieldProgram, &particleProgram})
+             &screenProgram, &tunnelProgram, &shieldProgram, &particleProgram, &skyProgram})
         delete_program(*program);
     releaseBuffers();
     releaseTextures();

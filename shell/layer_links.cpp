@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "core/diagnostics.h"
+#include "draw/sky_box.h"
 #include "effects/effects_manager.h"
 #include "effects/particle_system_list.h"
 #include "frontend/restore_screen.h"
@@ -113,4 +114,5 @@ void link_lower_layers()
     shader_mgr_hooks.skin_rebuild = skin_rebuild;
     shader_mgr_hooks.effects_screen_program = [] { return effects_manager.screenProgram; };
     shader_mgr_hooks.effects_screen_target = [] { return static_cast<int>(effects_manager.screenTarget); };
+    sky_program_hook = [] { return effects_manager.skyProgram; };
 }

@@ -230,8 +230,10 @@ TEST_F(EffectsManagerTest, EveryDemoTechniqueBuildsOnTheDevice)
         {m.tunnelProgram, {"BlurFactor"}},
         {m.shieldProgram, {"Lightning", "BlurFactor"}},
         {m.cloakProgram, {"Cloak", "HJump"}},
+        {m.skyProgram, {"Skybox"}},
     };
     for (const Case& c : cases) {
+        ASSERT_NE(c.program, nullptr);
         ASSERT_NE(c.program->effect(), nullptr);
         for (const char* const technique : c.techniques)
             EXPECT_EQ(c.program->effect()->set_technique(technique), platform::gpu::ok) << technique;

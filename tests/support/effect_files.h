@@ -15,6 +15,6 @@ void copy_demo_effect_files(const TempDir& data);
 
 // Every effect file the effects manager loads.
 inline constexpr const char* demo_effect_names[] = {
-    "shipEffects.fx", "laser.fx", "psys.fx", "screen.fx", "hj.fx", "shield.fx", "flare.fx"};
+    "shipEffects.fx", "laser.fx", "psys.fx", "screen.fx", "hj.fx", "shield.fx", "flare.fx", "skybox.fx"};
 
 }  // namespace test_support
