@@ -15,7 +15,8 @@ int craft_class();
 // command value. Has the shape of a hot-spot callback.
 int set_hover_region(const ui_hotspot* spot);
 
-// The ship's condition and the game time centred at (y, x).
+// The ship's condition and the game time centred at (y, x) in the condition's colour, and above
+// them when the base's repair crews finish their work; nothing for a condition outside 1..4.
 void draw_condition_line(int y, int x);
 
 // The front end's idle callback: takes a tooltip away once it is old enough.

@@ -14,6 +14,7 @@
 #include "ship/profile_file.h"
 #include "ship/profile_slots.h"
 #include "ship/rooms.h"
+#include "ship/screens.h"
 #include "ship/ship_systems.h"
 #include "support/temp_dir.h"
 #include "ui_fixture.h"
