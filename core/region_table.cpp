@@ -251,11 +251,30 @@ void region_free_crater_marks(region& where)
     }
 }
 
+void region_push_surface_mark(region& where, const surface_mark_node& values)
+{
+    auto* const mark = new (std::nothrow) surface_mark_node(values);
+    if (mark == nullptr)
+        alloc_failed("loadsave", __LINE__);
+    mark->next = where.surface_marks;
+    where.surface_marks = mark;
+}
+
+void region_free_surface_marks(region& where)
+{
+    while (where.surface_marks != nullptr) {
+        surface_mark_node* const mark = where.surface_marks;
+        where.surface_marks = mark->next;
+        delete mark;
+    }
+}
+
 void regions_free()
 {
     for (int i = 0; i < region_count; ++i) {
         region& r = regions[i];
         region_free_crater_marks(r);
+        region_free_surface_marks(r);
         for (int k = 0; r.items && k < r.item_count; ++k) {
             delete[] r.items[k].links;
             delete[] r.items[k].debris;

@@ -69,6 +69,19 @@ struct crater_mark {
     float radius = 0.0f;  // in terrain cells
 };
 
+// A mark of the save file's second surface list: nothing in play makes one, so the region keeps
+// what a loaded save held and writes it back unchanged. Members in their stored widths.
+struct surface_mark_node {
+    surface_mark_node* next = nullptr;
+    double x = 0.0;
+    double y = 0.0;
+    float size = 0.0f;
+    int32_t word = 0;
+    uint8_t first_byte = 0;
+    uint8_t second_byte = 0;
+    float last = 0.0f;
+};
+
 struct region {
     region* next = nullptr;                // link of the loaded-regions list
     int16_t loaded = 0;
@@ -103,6 +116,7 @@ struct region {
     int32_t probe_coverage = 0;
     TIO* tios = nullptr;
     crater_mark* crater_marks = nullptr;   // newest first; kept while the planet is away
+    surface_mark_node* surface_marks = nullptr; // as the last loaded save held them
 
     // Empties the record: lists empty, counts 0, not loaded, flags 0.
     void clear();
@@ -136,6 +150,9 @@ struct region {
 // Pushes a crater mark on the front of the region's list.
 void region_push_crater_mark(region& where, double u, double v, float radius);
 void region_free_crater_marks(region& where);
+// Pushes a copy of the values (its link unused) on the front of the region's surface marks.
+void region_push_surface_mark(region& where, const surface_mark_node& values);
+void region_free_surface_marks(region& where);
 
 extern region* regions;
 extern uint16_t region_count;

@@ -85,6 +85,9 @@ void apply_region(region& where, const saved_region& staged)
     region_free_crater_marks(where);
     for (const crater_mark& mark : staged.craters)
         region_push_crater_mark(where, mark.u, mark.v, mark.radius);
+    region_free_surface_marks(where);
+    for (const surface_mark_node& mark : staged.surface_marks)
+        region_push_surface_mark(where, mark);
 }
 
 void apply_routes(saved_world& world)

@@ -76,14 +76,24 @@ bool loader_craters(save_reader& in, saved_region& staged)
     return !in.failed();
 }
 
-// Regions keep no surface marks yet: the stored ones are passed over.
-bool loader_skip_marks(save_reader& in, size_t entry_bytes, const char* message)
+// The members come in their stored order (see the writer).
+bool loader_surface_marks(save_reader& in, saved_region& staged)
 {
     int32_t count = 0;
-    if (!save_read_int32(in, count) || !save_check_count(in, count, entry_bytes, message))
+    if (!save_read_int32(in, count) ||
+        !save_check_count(in, count, loader_surface_mark_bytes, "Save file Corrupt, invalid surface mark count"))
         return false;
-    std::vector<uint8_t> dropped(static_cast<size_t>(count) * entry_bytes);
-    return save_read_bytes(in, dropped);
+    staged.surface_marks.resize(static_cast<size_t>(count));
+    for (surface_mark_node& mark : staged.surface_marks) {
+        save_read_float64(in, mark.x);
+        save_read_float64(in, mark.y);
+        save_read_float32(in, mark.size);
+        save_read_uint8(in, mark.second_byte);
+        save_read_float32(in, mark.last);
+        save_read_uint8(in, mark.first_byte);
+        save_read_int32(in, mark.word);
+    }
+    return !in.failed();
 }
 
 bool loader_region(save_reader& in, saved_region& staged)
@@ -98,7 +108,7 @@ bool loader_region(save_reader& in, saved_region& staged)
         return false;
     save_read_uint16(in, staged.flags);
     save_read_int32(in, staged.reserved_word);
-    return loader_craters(in, staged) && loader_skip_marks(in, loader_surface_mark_bytes, "Save file Corrupt, invalid surface mark count");
+    return loader_craters(in, staged) && loader_surface_marks(in, staged);
 }
 
 void loader_check_region_index(uint16_t index)

@@ -51,6 +51,8 @@ struct saved_region {
     int32_t reserved_word = 0;
     // The crater marks in file order (newest first); their links are not used.
     std::vector<crater_mark> craters;
+    // The surface marks in file order; their links are not used.
+    std::vector<surface_mark_node> surface_marks;
     // Anomalies and TIOs in list order, owned until applied; `anomaly_view` holds the anomalies
     // for the anomaly references of the region's objects.
     std::unique_ptr<region> anomaly_view;

@@ -60,7 +60,25 @@ void save_writer_craters(std::vector<uint8_t>& out, const region& where)
     }
 }
 
-// No region keeps surface marks yet: that list goes out empty.
+// The stored order of a mark's members differs from the record's: the first three, then the
+// second byte, the last float, the first byte and the word.
+void save_writer_surface_marks(std::vector<uint8_t>& out, const region& where)
+{
+    int32_t count = 0;
+    for (const surface_mark_node* mark = where.surface_marks; mark != nullptr; mark = mark->next)
+        ++count;
+    save_write_int32(out, count);
+    for (const surface_mark_node* mark = where.surface_marks; mark != nullptr; mark = mark->next) {
+        save_write_float64(out, mark->x);
+        save_write_float64(out, mark->y);
+        save_write_float32(out, mark->size);
+        save_write_uint8(out, mark->second_byte);
+        save_write_float32(out, mark->last);
+        save_write_uint8(out, mark->first_byte);
+        save_write_int32(out, mark->word);
+    }
+}
+
 void save_writer_region(std::vector<uint8_t>& out, const region& where)
 {
     save_write_uint8(out, where.scene != nullptr ? 1 : 0);
@@ -69,7 +87,7 @@ void save_writer_region(std::vector<uint8_t>& out, const region& where)
     save_write_uint16(out, static_cast<uint16_t>(where.flags));
     save_write_int32(out, where.reserved_word);
     save_writer_craters(out, where);
-    save_write_int32(out, 0);
+    save_writer_surface_marks(out, where);
 }
 
 void save_writer_routes(std::vector<uint8_t>& out)

@@ -161,7 +161,7 @@ void region::free_lists()
     // First, while every object is still listed: nothing may keep pointing at a freed anomaly.
     region_free_anomalies(this);
     region_free_crater_marks(*this);
-    // TODO(stand-in): the surface-mark list of the save file is not kept yet.
+    region_free_surface_marks(*this);
     while (statics != nullptr) {
         dynamic* const item = statics;
         statics = item->next;

@@ -1,5 +1,5 @@
-// Freeing a region's lists: its anomalies go with it, and no traveller anywhere keeps a pointer to
-// one of them.
+// Freeing a region's lists: its anomalies and marks go with it, and no traveller anywhere keeps a
+// pointer to one of them.
 #include <gtest/gtest.h>
 
 #include "objects/craft_slots.h"
@@ -43,6 +43,17 @@ TEST_F(RegionFreeTest, AnomaliesGoWithTheRegionAndNoTravellerKeepsOne)
     EXPECT_EQ(stays->anomaly, elsewhere) << "another region's anomaly was forgotten";
     EXPECT_EQ(vega_->anomalies, elsewhere);
     // Vega's anomaly goes with the fixture's free_regions; the leak check sees it freed.
+}
+
+TEST_F(RegionFreeTest, BothMarkListsGoWithTheRegion)
+{
+    region_push_crater_mark(*sol_, 100.0, 200.0, 3.0f);
+    region_push_surface_mark(*sol_, {.x = 100.0, .y = 200.0, .size = 3.0f});
+    region_push_surface_mark(*sol_, {.x = 300.0, .y = 400.0, .size = 1.0f});
+
+    sol_->free_lists();
+    EXPECT_EQ(sol_->crater_marks, nullptr);
+    EXPECT_EQ(sol_->surface_marks, nullptr);
 }
 
 }  // namespace
