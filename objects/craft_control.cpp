@@ -126,6 +126,7 @@ void craft_control::reset()
     menu_flag_c = 0;
     for (uint8_t& b : scratch)
         b = 0;
+    view_blanked = 0;
     reset_levels();
 }
 

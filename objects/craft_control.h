@@ -222,6 +222,9 @@ struct craft_control {
     // Outside the saved image: the factor on this craft's type ceiling while it enters a planet's
     // atmosphere (the type record is shared by every craft of the type).
     float ceiling_factor = 1.0f;
+    // Outside the saved image: while set (a surgery step of a station's medical treatment shows)
+    // the frame clears the 3-D picture, so only the HUD layer and what follows remain.
+    uint8_t view_blanked = 0;
 
     // Sets every field that has a start value to it, and clears the slot's region and
     // countermeasures. The kind flags, the slot index and the mtd states stay.

@@ -506,6 +506,9 @@ struct dynamic : dynamic_motion {
     uint8_t fp_vision_mode = 0;
     // Outside the saved image: the HUD is hidden for this object (the planet transitions clear it).
     uint8_t hud_hidden = 0;
+    // Outside the saved image: while nonzero the scene draws the object even when it is cloaked,
+    // inside an anomaly or excluded from targeting.
+    int32_t in_anomaly_value = 0;
     // Outside the saved image: the crew rating a launched fighter flies with.
     int32_t pilot_rating = 0;
     // Outside the saved image: the wheels have been looked up in the model.

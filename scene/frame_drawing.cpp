@@ -12,10 +12,12 @@
 #include "draw/camera_view.h"
 #include "draw/frame_conversions.h"
 #include "draw/g2d_frame.h"
+#include "draw/g2d_shapes.h"
 #include "draw/hud_layout.h"
 #include "draw/scene_view.h"
 #include "effects/effects_manager.h"
 #include "effects/particle_system_list.h"
+#include "frontend/ui_host.h"
 #include "hud/cockpit_view.h"
 #include "hud/cockpit_zoom.h"
 #include "hud/hud_draw.h"
@@ -56,6 +58,8 @@ constexpr int minutes_per_day = 1440;
 constexpr int infrared_visor = 3;
 constexpr float overlay_row = 12.0f;
 constexpr float layout_height = 480.0f;
+constexpr int both_mouse_buttons = 3;
+constexpr int grey_levels = 64;
 
 [[noreturn]] void no_region_fatal()
 {
@@ -77,6 +81,12 @@ bool player_on_foot()
 {
     const craft_control* const control = craft_control_of(player_craft);
     return control != nullptr && control->is_person != 0;
+}
+
+bool view_blanked()
+{
+    const craft_control* const control = craft_control_of(player_craft);
+    return control != nullptr && control->view_blanked != 0;
 }
 
 // The time of day in minutes of a day of the given length, held at 0 while the on-foot view
@@ -109,12 +119,31 @@ void draw_sky(region& r)
         set_planet_clock(*r.entry_item);
 }
 
-void draw_debug_overlay()
+void draw_viewed_object_overlay()
 {
-    if (debug_log == nullptr || external_view_on == 0 || view_toggle != 0 || viewed_object == nullptr)
+    if (external_view_on == 0 || view_toggle != 0 || viewed_object == nullptr)
         return;
     object_debug_overlay(viewed_object, fmuldiv(overlay_row, static_cast<float>(screen_height), layout_height),
                          "SHIP");
+}
+
+// Both mouse buttons held grey the scene, lighter towards the right edge, to judge its contrast.
+void draw_contrast_grey()
+{
+    if (ui_host.window_state == nullptr)
+        return;
+    const UiWindowState window = ui_host.window_state();
+    if ((window.mouse_buttons & both_mouse_buttons) != both_mouse_buttons)
+        return;
+    fill_screen_grey(muldiv(window.mouse_x, grey_levels, screen_width));
+}
+
+void draw_debug_overlay()
+{
+    if (debug_log == nullptr)
+        return;
+    draw_viewed_object_overlay();
+    draw_contrast_grey();
 }
 
 void run_particle_systems()
@@ -182,6 +211,8 @@ void draw_overlays(region& r)
         shader_mgr->renderHdr(r.surface_kind != 0 ? surface_exposure : space_exposure);
         shader_mgr->drawRenderQueue(false);
     }
+    if (view_blanked())
+        clear_screen();
     picture_viewer_draw();
     hud_layout = view_mode;
     hud_draw_menus();

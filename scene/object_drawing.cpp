@@ -229,6 +229,8 @@ bool object_hidden(const dynamic& object, int in_scene)
         return object.anomaly != nullptr || object.cloak != 0 || object.ai_state == AI_STATE_BEAM_UP ||
                object.ai_state == AI_STATE_BEAM_DOWN;
     }
+    if (object.in_anomaly_value != 0)
+        return false;
     // The flicker of a cloaked craft holds it in sight.
     return (object.fx_flags & fx_untargetable) != 0 ||
            (object.anomaly != nullptr && object.anomaly->state == anomaly_state_inside) ||

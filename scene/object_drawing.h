@@ -21,8 +21,8 @@ void draw_object(region* r, dynamic* object, const frame3d& frame, int lit, int 
 bool object_is_fading(dynamic& object);
 // The draw flag a pass gives the object: 0 for the player's own object seen from inside it.
 int own_object_draw_flag(const dynamic& object);
-// Whether draw_object leaves the object out: the scene's rules (in_scene 1) or the object
-// view's (0).
+// Whether draw_object leaves the object out: the scene's rules (in_scene 1; none of them while
+// the object's in_anomaly_value is nonzero) or the object view's (0).
 bool object_hidden(const dynamic& object, int in_scene);
 // The model detail factor: grenades stay drawn much farther.
 float object_draw_detail(const dynamic& object);

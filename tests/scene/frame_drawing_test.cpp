@@ -7,17 +7,21 @@
 
 #include "ai/item_manager.h"
 #include "computers/perscan.h"
+#include "core/diagnostics.h"
 #include "core/file_layer.h"
 #include "core/frame_clock.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
+#include "draw/fake_gfx.h"
 #include "draw/g2d_text.h"
 #include "draw/hud_layout.h"
 #include "draw/view_projection.h"
+#include "frontend/ui_host.h"
 #include "hud/cockpit_zoom.h"
 #include "mission/save_file_globals.h"
 #include "model/dv_model.h"
 #include "model/model_file.h"
+#include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "render/host_services.h"
@@ -48,6 +52,11 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(RecordingRendererTest::SetUp());
+        // The 2-D batches' buffers belonged to the renderer of an earlier test.
+        draw_test::reset_batch_type<g2d_batch_t>();
+        draw_test::reset_batch_type<g2d_batch_tm>();
+        draw_test::reset_batch_type<g2d_batch_p>();
+        draw_test::reset_batch_type<g2d_batch_1>();
         using test_support::class_of;
         using test_support::object_type;
         kit_.classes({class_of("OBJECT", 0, {}), class_of("FIGHTER", frame_fighter, {"OBJECT"})});
@@ -285,6 +294,79 @@ TEST_F(FrameDrawingTest, AWarmFrameOfARegionWithShipsAllocatesNothing)
     preload_done = false;
     host_services = saved;
     fsmgr_shutdown();
+}
+
+TEST_F(FrameDrawingTest, ABlankedViewIsClearedOnceMoreBeforeTheMenus)
+{
+    craft_control& control = *craft_control_of(player_craft);
+    const struct {
+        const char* what;
+        uint8_t blanked;
+        bool reset;
+        size_t extra_clears;
+    } cases[] = {
+        {"a surgery step blanks the view", 1, false, 1},
+        {"resetting the slot ends the blanking", 1, true, 0},
+    };
+    draw_all();
+    const size_t plain_clears = deviceCalls("clear").size();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        control.view_blanked = c.blanked;
+        if (c.reset) {
+            control.reset();
+            player_craft->region = sol_;  // the reset takes the slot out of its region
+        }
+        device->clear_calls();
+        hud_layout = -5;
+        draw_all();
+        EXPECT_EQ(deviceCalls("clear").size(), plain_clears + c.extra_clears);
+        EXPECT_EQ(hud_layout, view_mode) << "the menus are drawn over the cleared picture";
+    }
+    control.view_blanked = 0;
+}
+
+int frame_test_mouse_buttons = 0;
+
+UiWindowState frame_test_window()
+{
+    return {700, 300, frame_test_mouse_buttons, 0, 0, true};
+}
+
+// With the debug log open both mouse buttons grey the scene: one more draw over the frame.
+TEST_F(FrameDrawingTest, BothMouseButtonsGreyTheSceneWhileDebugging)
+{
+    const UiHost saved_host = ui_host;
+    FILE* const saved_log = debug_log;
+    ui_host.window_state = frame_test_window;
+    const struct {
+        const char* what;
+        bool log_open;
+        int buttons;
+        uint32_t extra_draws;
+    } cases[] = {
+        {"both buttons while debugging", true, 3, 1},
+        {"both and the middle button", true, 7, 1},
+        {"the left button alone", true, 1, 0},
+        {"the right button alone", true, 2, 0},
+        {"both buttons with no debug log", false, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        debug_log = c.log_open ? std::tmpfile() : nullptr;
+        frame_test_mouse_buttons = 0;
+        uint32_t before = device->draw_calls();
+        draw_all();
+        const uint32_t plain_draws = device->draw_calls() - before;
+        frame_test_mouse_buttons = c.buttons;
+        before = device->draw_calls();
+        draw_all();
+        EXPECT_EQ(device->draw_calls() - before, plain_draws + c.extra_draws);
+        if (debug_log != nullptr)
+            std::fclose(debug_log);
+    }
+    debug_log = saved_log;
+    ui_host = saved_host;
 }
 
 using FrameDrawingDeathTest = FrameDrawingTest;

@@ -117,6 +117,15 @@ TEST_F(ObjectDrawingTest, HidingRulesOfTheSceneAndOfTheObjectView)
         {"beaming up", [](dynamic& o, anomaly*, anomaly*) { o.ai_state = AI_STATE_BEAM_UP; }, false, true},
         {"beaming down", [](dynamic& o, anomaly*, anomaly*) { o.ai_state = AI_STATE_BEAM_DOWN; }, false, true},
         {"not live", [](dynamic& o, anomaly*, anomaly*) { o.flags &= ~DYN_FLAG_LIVE; o.cloak = 2; }, false, false},
+        // An anomaly value overrides the scene's rules, not the object view's.
+        {"inside an anomaly with an anomaly value",
+            [](dynamic& o, anomaly* in, anomaly*) { o.anomaly = in; o.in_anomaly_value = 1; }, false, true},
+        {"cloaked with a negative anomaly value",
+            [](dynamic& o, anomaly*, anomaly*) { o.cloak = 2; o.in_anomaly_value = -1; }, false, true},
+        {"excluded from targeting with an anomaly value",
+            [](dynamic& o, anomaly*, anomaly*) { o.fx_flags = 0x20; o.in_anomaly_value = 3; }, false, false},
+        {"beaming up with an anomaly value",
+            [](dynamic& o, anomaly*, anomaly*) { o.ai_state = AI_STATE_BEAM_UP; o.in_anomaly_value = 1; }, false, true},
     };
     for (const Case& c : cases) {
         dynamic& o = make();
