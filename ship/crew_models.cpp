@@ -34,9 +34,7 @@ const char* crew_model_file(int id)
 {
     if (id == 0)
         return gamer != nullptr && gamer->selfModel[0] != '\0' ? gamer->selfModel : crew_models_default;
-    // TODO(stand-in): the persons put into the world use the plain officer's model until the
-    // crew's own models are among the object types; crew_model_of_group is the table to come.
-    return crew_models_default;
+    return crew_model_of_group(id);
 }
 
 const char* crew_model_of_group(int id)

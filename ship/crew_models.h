@@ -3,7 +3,8 @@
 
 #include <cstdint>
 
-// The 3-D model file of the crew member of slot id (the player's own model for id 0).
+// The 3-D model file of the crew member of slot id: the player's own model for id 0, his group's
+// for any other. A person whose model is no object type cannot be put into the world.
 const char* crew_model_file(int id);
 // The model of a crew slot id's group: officers and pilots their own, engineers, medics and
 // marine kinds theirs, visitors the guest's; the plain officer's for any other id.

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/object_types.h"
 #include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "objects/craft_control.h"
@@ -23,7 +22,7 @@ namespace {
 
 using test_support::CrewRecordKit;
 using test_support::TacticalKit;
-using test_support::TACTICAL_PERSON;
+using test_support::TACTICAL_CREW;
 using test_support::TACTICAL_POD;
 using test_support::TACTICAL_SHUTTLE;
 
@@ -60,7 +59,8 @@ protected:
         return shuttle;
     }
 
-    TacticalKit kit_;
+    // Pilots 1 and 4 (the escape pods' crews) step out as persons of their own models.
+    TacticalKit kit_{{"PILOT_NIGHTWING.3D", "PILOT_LACE.3D"}};
 };
 
 TEST_F(DustOffTest, CountdownAnnouncesTensThenSecondsButNeitherItsStartNorZero)
@@ -249,6 +249,8 @@ TEST_F(EscapePodTest, LandedPodPutsItsTwoPilotsOutAndGoesAfterTwoMinutes)
     const std::vector<dynamic*> persons = put_out();
     ASSERT_EQ(persons.size(), 2u);
     for (const dynamic* person : persons) {
+        // Each is a person of his own model: Nightwing (slot 10) the first crew type, Lace (13) the second.
+        EXPECT_EQ(person->objdef_index, person->crew_index == 10 ? TACTICAL_CREW : TACTICAL_CREW + 1) << person->crew_index;
         EXPECT_EQ(person->slot, pod_slot);
         EXPECT_EQ(person->order, ORDER_NONE);
         EXPECT_EQ(person->ai_state, AI_STATE_HALT);
@@ -277,13 +279,9 @@ TEST_F(EscapePodTest, PlayerInThePodStepsOutAndHisCraftIsLeftAbandoned)
 
 TEST_F(EscapePodTest, PilotWhoCannotBeLaunchedDiesAndAPodWithoutPilotsStillReports)
 {
+    // No person type has Scorpion's model (nor is he let out as the plain officer): he cannot be launched.
     PILOT_CLASS& stuck = pilot(0, pod_assignment);
-    // No person type has the pilot's model: nobody can be launched.
-    char* const model = object_type_files[TACTICAL_PERSON].model_file;
-    char other[] = "NOBODY.3D";
-    object_type_files[TACTICAL_PERSON].model_file = other;
     TacticalKit::think(pod_);
-    object_type_files[TACTICAL_PERSON].model_file = model;
 
     EXPECT_TRUE(put_out().empty());
     EXPECT_EQ(stuck.getFlags(), PERSON_DEAD) << "he died rather than stay in the pod";

@@ -24,6 +24,7 @@ namespace {
 using test_support::CrewRecordKit;
 using test_support::TacticalKit;
 using test_support::TACTICAL_BODY;
+using test_support::TACTICAL_CREW;
 using test_support::TACTICAL_PAD;
 using test_support::TACTICAL_PERSON;
 using test_support::TACTICAL_SHUTTLE;
@@ -43,7 +44,8 @@ protected:
         return p;
     }
 
-    TacticalKit kit_;
+    // An infantry marine let out of a shuttle walks as a person of his own model.
+    TacticalKit kit_{{"MARINE_INFANTRY.3D"}};
 };
 
 TEST_F(TacticalPersonTest, FollowerWaitsForTheTransporterThenWalksToItsSpotAndComesOutAtTheLeadersPad)
@@ -234,6 +236,7 @@ TEST_F(MarineLandingTest, MarineLeavesTheShuttleStaysNearItDuringLandingOpsThenS
     TacticalKit::frame(shuttle_);
     dynamic* const m = marine();
     ASSERT_NE(m, nullptr) << "the marine was let out";
+    EXPECT_EQ(m->objdef_index, TACTICAL_CREW);
     EXPECT_EQ(m->ai_state, AI_STATE_DEPLOYING);
     EXPECT_EQ(gamer->crewMember(marine_id)->getAssignment(), ASSIGN_AWAY);
 

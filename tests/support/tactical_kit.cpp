@@ -48,9 +48,9 @@ object_type_source tactical_kit_round(const char* model, int32_t flags)
     return type;
 }
 
-object_type_source tactical_kit_person()
+object_type_source tactical_kit_person(const std::string& model)
 {
-    object_type_source type = object_type("OFFICER_M.3D", 5);
+    object_type_source type = object_type(model, 5);
     type.def.arrive_range = 5.0f;
     type.def.ceiling = 1000.0f;
     return type;
@@ -77,19 +77,25 @@ terrain_layout tactical_kit_flat_land()
 
 }  // namespace
 
-TacticalKit::TacticalKit() : terrain_(tactical_kit_flat_land())
+TacticalKit::TacticalKit(const std::vector<std::string>& crew_models) : terrain_(tactical_kit_flat_land())
 {
     sine_table_fill();
     const int32_t craft = tactical_kit_flies | tactical_kit_carrier_craft;
-    kit_.types({tactical_kit_mover("FIGHTER.3D", 22, craft, 200), tactical_kit_mover("SHUTTLE.3D", 20, craft, 40),
-                tactical_kit_mover("DRONE.3D", 22, tactical_kit_flies, 200),
-                tactical_kit_mover("TANK.3D", 11, tactical_kit_carrier_craft, 20), object_type("BODY.3D", 25),
-                tactical_kit_round("ROUND.3D", 0), tactical_kit_round("BEAM.3D", tactical_kit_instant),
-                tactical_kit_person(), tactical_kit_mover("EJECTPOD.3D", 20, tactical_kit_flies, 40),
-                object_type("DJP.3D", 2)});
-    jump_portal_type = TACTICAL_PAD;
+    std::vector<object_type_source> types = {tactical_kit_mover("FIGHTER.3D", 22, craft, 200),
+        tactical_kit_mover("SHUTTLE.3D", 20, craft, 40), tactical_kit_mover("DRONE.3D", 22, tactical_kit_flies, 200),
+        tactical_kit_mover("TANK.3D", 11, tactical_kit_carrier_craft, 20), object_type("BODY.3D", 25),
+        tactical_kit_round("ROUND.3D", 0), tactical_kit_round("BEAM.3D", tactical_kit_instant),
+        tactical_kit_person("OFFICER_M.3D"), tactical_kit_mover("EJECTPOD.3D", 20, tactical_kit_flies, 40),
+        object_type("DJP.3D", 2)};
     // Persons are launched (let out of craft and pods) and need a class of their type.
-    kit_.classes({class_of("OBJECT", 0, {}), class_of("PERSON", TACTICAL_PERSON, {"OBJECT"})});
+    std::vector<class_source> classes = {class_of("OBJECT", 0, {}), class_of("PERSON", TACTICAL_PERSON, {"OBJECT"})};
+    for (const std::string& model : crew_models) {
+        classes.push_back(class_of("CREW" + std::to_string(types.size()), static_cast<int16_t>(types.size()), {"PERSON"}));
+        types.push_back(tactical_kit_person(model));
+    }
+    kit_.types(types);
+    jump_portal_type = TACTICAL_PAD;
+    kit_.classes(classes);
     kit_.regions({"Sol", "Terra"});
     surface()->surface_kind = tactical_kit_surface_kind;
     frame_ms = tactical_frame_ms;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/vec3d.h"
@@ -31,6 +32,7 @@ enum : int16_t {
     TACTICAL_PERSON,    // type 5 on foot, the plain officer's model "OFFICER_M.3D"; arrive range 5
     TACTICAL_POD,       // an escape pod "EJECTPOD.3D", type 20
     TACTICAL_PAD,       // a transporter pad "DJP.3D" (jump_portal_type while the kit lives)
+    TACTICAL_CREW,      // the first of the crew's own person types the kit was given (type 5, as TACTICAL_PERSON)
 };
 
 inline constexpr int tactical_frame_ms = 33;
@@ -38,7 +40,9 @@ inline constexpr float tactical_arrive_range = 100.0f;
 
 class TacticalKit {
 public:
-    TacticalKit();
+    // Crew members are put into the world by their own models: each of crew_models becomes a
+    // person type from TACTICAL_CREW on, in the order given.
+    explicit TacticalKit(const std::vector<std::string>& crew_models = {});
     TacticalKit(const TacticalKit&) = delete;
     TacticalKit& operator=(const TacticalKit&) = delete;
     ~TacticalKit();
