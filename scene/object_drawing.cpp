@@ -49,6 +49,12 @@ bool object_is_live(const dynamic& object)
     return (object.flags & DYN_FLAG_LIVE) != 0;
 }
 
+// The person's DIE display device is switched on.
+bool display_device_raised(const dynamic& person)
+{
+    return person.fp_byte_a != 0;
+}
+
 // Persons are always drawn; so are dormant sites, and dormant types while the scene draws a
 // vanished object.
 bool object_always_drawn(const dynamic& object)
@@ -214,9 +220,8 @@ int own_object_draw_flag(const dynamic& object)
     if (player_craft == nullptr || &object != player_craft || external_view_on != 0 || map_region != nullptr ||
         view_mode == view_mode_tactical_map)
         return 1;
-    // On foot at no zoom the own body shows. TODO(stand-in): the DIE vision item is not built, so
-    // it never hides the body.
-    if (view_mode == view_mode_on_foot && view_zoom == 1.0f)
+    // On foot at no zoom the own body shows, unless the display device is raised before the eyes.
+    if (view_mode == view_mode_on_foot && view_zoom == 1.0f && !display_device_raised(*player_craft))
         return 1;
     return player_craft->naval_view_active() ? 1 : 0;
 }

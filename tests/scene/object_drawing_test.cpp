@@ -289,24 +289,29 @@ TEST_F(ObjectDrawingTest, ThePlayersOwnObjectFromInsideGetsDrawFlagZero)
         int mode;
         int external;
         float zoom;
+        uint8_t display_device;
         int flag;
     };
     const Case cases[] = {
-        {"cockpit", 1, 0, 1.0f, 0},
-        {"external camera", 1, 1, 1.0f, 1},
-        {"map view", view_mode_tactical_map, 0, 1.0f, 1},
-        {"on foot, no zoom", view_mode_on_foot, 0, 1.0f, 1},
-        {"on foot, zoomed", view_mode_on_foot, 0, 2.0f, 0},
+        {"cockpit", 1, 0, 1.0f, 0, 0},
+        {"external camera", 1, 1, 1.0f, 0, 1},
+        {"map view", view_mode_tactical_map, 0, 1.0f, 0, 1},
+        {"on foot, no zoom", view_mode_on_foot, 0, 1.0f, 0, 1},
+        {"on foot, zoomed", view_mode_on_foot, 0, 2.0f, 0, 0},
+        {"on foot, no zoom, display device raised", view_mode_on_foot, 0, 1.0f, 1, 0},
+        {"external camera, display device raised", view_mode_on_foot, 1, 1.0f, 1, 1},
     };
     for (const Case& c : cases) {
         view_mode = c.mode;
         external_view_on = c.external;
         view_zoom = c.zoom;
+        own.fp_byte_a = c.display_device;
         EXPECT_EQ(own_object_draw_flag(own), c.flag) << c.label;
         EXPECT_EQ(own_object_draw_flag(other), 1) << c.label;
     }
     view_mode = 1;
     external_view_on = 0;
+    own.fp_byte_a = 0;
     bool first_view = false;
     draw_object_pass(&space, camera, &first_view, 1);
     ASSERT_EQ(model(own).draws.size(), 1u) << "still handed to the model";
