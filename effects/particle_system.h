@@ -116,6 +116,9 @@ public:
 
     // Draws at once, outside the batches, the sprites of the live particles whose colour is not 0.
     void drawSprites();
+    // Draws at once, outside the batches, the live particles as point sprites whose size falls
+    // with their distance.
+    void drawPointSprites();
 
 protected:
     // Turns the live particles' squares to the camera and colours them with their rounded alpha;

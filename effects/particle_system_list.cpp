@@ -99,6 +99,7 @@ void ParticleSystemList::deleteAll()
 
 void ParticleSystemList::releaseDeviceResources()
 {
+    particle_buffer_release(pointVertexBuffer);
     particle_buffer_release(quadVertexBuffer);
     particle_buffer_release(quadIndexBuffer);
     for (dvParticleSystem* system : live)

@@ -68,6 +68,15 @@ public:
     // Streams whole sprites through the ring, 48 per lock, each block drawn before the next is
     // locked; the caller has bound the ring and set the texture and blend states.
     void drawQuads(std::span<const ParticleSprite* const> quads);
+    // The point ring, made on first use; null when the device refused it.
+    platform::gpu::VertexBuffer* getPointVertexBuffer();
+    // Binds the point ring as stream 0 with fixed-function vertices of the point layout, as point
+    // sprites that shrink with distance, and switches the alpha test off; false when there is no
+    // ring or no device.
+    bool bindPoints();
+    // Streams the live particles as points through the ring, 192 per lock, each block drawn
+    // before the next is locked; the caller has bound the ring and set the texture and blend.
+    void drawPoints(std::span<const Particle> particles);
     // A scratch list for a system's immediate draw; kept so that warm frames allocate nothing.
     std::vector<const ParticleSprite*>& directSprites() { return direct; }
 
@@ -80,6 +89,7 @@ private:
     void reportBufferFailure(const char* what);
 
     std::list<dvParticleSystem*> live;
+    platform::gpu::VertexBuffer* pointVertexBuffer = nullptr;
     platform::gpu::VertexBuffer* quadVertexBuffer = nullptr;
     platform::gpu::IndexBuffer* quadIndexBuffer = nullptr;
     std::vector<SpriteBatch> frameBatches;
