@@ -82,11 +82,15 @@ uint32_t steer_rate_angle(float rate)
     return static_cast<uint32_t>(static_cast<int32_t>(rate));
 }
 
+int32_t steer_rate_allowed(dynamic& object, float max_rate)
+{
+    return muldiv(static_cast<int32_t>(max_rate), object.engine_level() * object.tow_speed_percent() + turn_engine_floor,
+        turn_engine_full);
+}
+
 float dynamic::turn_rate_step(int angle, int side, float& rate, float max_rate, float dt, float cap, int divisor)
 {
-    const int32_t allowed =
-        muldiv(static_cast<int32_t>(max_rate), engine_level() * tow_speed_percent() + turn_engine_floor, turn_engine_full);
-    float limit = static_cast<float>(allowed) * dt;
+    float limit = static_cast<float>(steer_rate_allowed(*this, max_rate)) * dt;
     if (cap != 0.0f && cap < limit)
         limit = cap;
     const float wanted = static_cast<float>(side < 0 ? -angle : angle) * dt / static_cast<float>(divisor);

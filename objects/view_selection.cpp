@@ -1,13 +1,18 @@
 #include "objects/view_selection.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 
+#include "core/diagnostics.h"
+#include "core/object_types.h"
 #include "draw/camera_view.h"
 #include "draw/scene_view.h"
 #include "mission/save_file_globals.h"
 #include "objects/craft_slots.h"
 #include "objects/object_identification.h"
+#include "objects/object_names.h"
+#include "objects/turn_rates.h"
 #include "world/command_state.h"
 #include "world/menu_selection.h"
 
@@ -90,6 +95,17 @@ bool aim_preset(int preset)
     return true;
 }
 
+// What the steering lets the object turn by, which its engines' health limits.
+void log_turn_rates(dynamic* object)
+{
+    const ::objdef* const type = object != nullptr ? object->type_record() : nullptr;
+    if (debug_log == nullptr || debug_level < 2 || type == nullptr)
+        return;
+    std::fprintf(debug_log, "External view of %s: engines %d%%, turn rates yaw %d roll %d pitch %d deg/s\n",
+        object_display_name(object), object->engine_level(), steer_rate_allowed(*object, type->rates[0]),
+        steer_rate_allowed(*object, type->rates[1]), steer_rate_allowed(*object, type->rates[2]));
+}
+
 }  // namespace
 
 void select_view(int kind)
@@ -124,6 +140,7 @@ void set_external_view(int preset, int mode, float scale)
         return;
     set_external_view_mode(mode);
     view_mode = view_mode_external;
+    log_turn_rates(viewed_object);
 
     frame3d turned = player->orient;
     frame3d_rotate_z(turned, view_yaw);
