@@ -1,5 +1,6 @@
 #include "draw/bitmap_cache.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@ Bitmap* bitmap_list = nullptr;
 int bitmap_clock = 0;
 Bitmap* icon_bitmaps[icon_sheet_count] = {};
 Bitmap* planet_textures[planet_texture_slots] = {};
+Bitmap* damage_texture_nodes[damage_texture_count] = {};
 
 namespace {
 
@@ -113,6 +115,16 @@ int64_t bitmap_memory(const Bitmap& b)
 {
     return 48 + 4 * static_cast<int64_t>(b.height) +
            static_cast<int64_t>(b.width) * b.height * bitmap_bytes_per_pixel(b.flags);
+}
+
+// The slots that keep a bitmap drop it when it is freed.
+template <size_t n>
+void forget_in(Bitmap* (&slots)[n], const Bitmap* bitmap)
+{
+    for (Bitmap*& slot : slots) {
+        if (slot == bitmap)
+            slot = nullptr;
+    }
 }
 
 }  // namespace
@@ -226,16 +238,9 @@ int bitmap_free(Bitmap* bitmap)
 {
     if (bitmap == nullptr)
         return 0;
-    // TODO(stand-in): the damage decals keep bitmap slots too; they are cleared here once they
-    // exist.
-    for (Bitmap*& slot : icon_bitmaps) {
-        if (slot == bitmap)
-            slot = nullptr;
-    }
-    for (Bitmap*& slot : planet_textures) {
-        if (slot == bitmap)
-            slot = nullptr;
-    }
+    forget_in(icon_bitmaps, bitmap);
+    forget_in(planet_textures, bitmap);
+    forget_in(damage_texture_nodes, bitmap);
     for (Bitmap** link = &bitmap_list; *link != nullptr; link = &(*link)->next) {
         if (*link == bitmap) {
             *link = bitmap->next;

@@ -53,6 +53,11 @@ inline constexpr int planet_texture_slots = 4;
 // The planet drawing's last planet textures, newest first; a freed bitmap's slot becomes null.
 extern Bitmap* planet_textures[planet_texture_slots];
 
+inline constexpr int damage_texture_count = 4;
+// The wrecks' damage textures "damageL1.tga" to "damageL4.tga", loaded on first use by the
+// object code; null until loaded, and again once their bitmap is freed.
+extern Bitmap* damage_texture_nodes[damage_texture_count];
+
 // A record with a row table and a copy of the name; pixels unless width is 0 or noPixels is
 // set. Not put into the cache.
 Bitmap* bitmap_new(int width, int height, const char* name, int flags, bool noPixels);

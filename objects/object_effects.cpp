@@ -19,8 +19,6 @@
 #include "objects/type_tables.h"
 #include "world/command_state.h"
 
-Bitmap* damage_texture_nodes[damage_texture_count] = {};
-
 namespace {
 
 constexpr int diag_impact_effects_off = 9;

@@ -1,10 +1,6 @@
 // The damage textures a wreck's model is drawn with, loaded on first use by
-// dynamic::apply_damage_skin; the index lives in dynamic.damage_skin.
+// dynamic::apply_damage_skin; the index lives in dynamic.damage_skin. Their slots
+// (damage_texture_nodes) live with the bitmap cache, which empties a slot when it frees the bitmap.
 #pragma once
 
-struct Bitmap;
-
-inline constexpr int damage_texture_count = 4;
-
-// "damageL1.tga" to "damageL4.tga"; null until loaded.
-extern Bitmap* damage_texture_nodes[damage_texture_count];
+#include "draw/bitmap_cache.h"

@@ -495,6 +495,22 @@ TEST_F(BitmapCacheTest, IconSheetsLoadOnceAndTheirSlotClearsWhenFreed)
     EXPECT_EQ(cached(), 0);
 }
 
+TEST_F(BitmapCacheTest, AFreedBitmapLeavesNoDamageTextureOrPlanetSlotBehind)
+{
+    Bitmap* scorch = bitmap_load("sky.dds", BITMAP_TYPE_TEXTURE, PIXELS_8888, 0);
+    Bitmap* other = bitmap_load("PANEL.TGA", BITMAP_TYPE_TGA, PIXELS_8888, 0);
+    ASSERT_NE(scorch, nullptr);
+    damage_texture_nodes[1] = scorch;
+    damage_texture_nodes[3] = other;
+    planet_textures[0] = scorch;
+    bitmap_free(scorch);
+    EXPECT_EQ(damage_texture_nodes[1], nullptr);
+    EXPECT_EQ(planet_textures[0], nullptr);
+    EXPECT_EQ(damage_texture_nodes[3], other);
+    bitmap_free(other);
+    EXPECT_EQ(damage_texture_nodes[3], nullptr);
+}
+
 TEST_F(BitmapCacheTest, RendererTextureBitmaps)
 {
     Bitmap* sky = bitmap_load("sky.dds", BITMAP_TYPE_TEXTURE, PIXELS_8888, 1);
