@@ -1,5 +1,7 @@
 #include "objects/object_items.h"
 
+#include <cstdint>
+
 #include "core/region_table.h"
 #include "objects/dynamic.h"
 
@@ -17,19 +19,15 @@ bool is_planet_type(int type)
     return items_type_between(type, REGION_ITEM_PLANET, REGION_ITEM_BODY3);
 }
 
-// TODO(stand-in): the item is found by the object it is bound to, as the region's scene binds
-// them; finding it by type index (type index - first_item) waits for test regions that number
-// their items after the object types.
+// Region items are numbered after the object types: an object whose type index lies in the
+// region's item numbers stands for that item. Both read as unsigned 16 bits; a type below the
+// first item stands for none.
 ::region_item* dynamic::region_item() const
 {
     if (region == nullptr || region->items == nullptr)
         return nullptr;
-    for (int i = 0; i < region->item_count; ++i) {
-        ::region_item& item = region->items[i];
-        if (item.object == this || item.rep_object == this)
-            return &item;
-    }
-    return nullptr;
+    const int k = static_cast<uint16_t>(objdef_index) - static_cast<uint16_t>(region->first_item);
+    return k >= 0 && k < region->item_count ? &region->items[k] : nullptr;
 }
 
 int dynamic::region_item_type() const

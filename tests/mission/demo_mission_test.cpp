@@ -118,7 +118,7 @@ TEST_F(DemoMissionTest, DemoLoadsWholeIntoTheDemoWorld)
     EXPECT_EQ(count_objects(regions[2]), 2) << "Vega";
     EXPECT_NE(log.text().find("Mission object 2049"), std::string::npos);
     EXPECT_EQ(regions[2].generator_count, 1);
-    EXPECT_NE(log.text().find("Debris 2,5,2,Vega Debris Field"), std::string::npos);
+    EXPECT_NE(log.text().find("Debris 2,105,2,Vega Debris Field"), std::string::npos);
     EXPECT_EQ(campaign_step_count, 3);
     EXPECT_STREQ(script_string(campaign_steps[0].log_entries[0]),
                  "Stand by on Terra while the Sol patrol launches its wing.");

@@ -248,6 +248,9 @@ TEST_F(ArrivalTest, AGateIsJumpedThroughAndAJumpToItEndsThere)
     item.link_count = 1;
     sol_->items = &item;
     sol_->item_count = 1;
+    // Sol's items are numbered after the object types; the gate stands for the first by its type.
+    sol_->first_item = 100;
+    gate->objdef_index = sol_->first_item;
     vega_->loaded = 1;
 
     dynamic* const jumper = sent_for(gate, ORDER_JUMP);

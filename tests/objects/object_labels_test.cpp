@@ -216,6 +216,7 @@ TEST_F(ObjectLabelsTest, RegionItemsAreNamedByTheirKind)
     for (const Case& c : cases) {
         dynamic body;
         body.region = &space;
+        body.objdef_index = static_cast<int16_t>(space.first_item + c.k);
         items[c.k].object = &body;
         EXPECT_STREQ(labels_full(&body), c.label);
         EXPECT_EQ(object_display_flags(&body), c.flags);

@@ -86,17 +86,19 @@ protected:
     {
         std::vector<region_source> universe(5);
         universe[0].name = "nulspace";
+        // Items are numbered after the object types; the gate and the planet stand for theirs by type.
         universe[1].name = "Sol";
-        universe[1].items = {order_test_item(0, REGION_ITEM_JUMPGATE, {2}),
-                             order_test_item(1, REGION_ITEM_PLANET, {3})};
+        universe[1].first_item = 100;
+        universe[1].items = {order_test_item(100, REGION_ITEM_JUMPGATE, {2}),
+                             order_test_item(101, REGION_ITEM_PLANET, {3})};
         universe[2].name = "Vega";
-        universe[2].first_item = 2;
+        universe[2].first_item = 102;
         universe[3].name = "Earth";
         universe[3].surface_kind = 7;
         universe[3].parent = 1;
-        universe[3].first_item = 2;
+        universe[3].first_item = 102;
         universe[4].name = "Far";
-        universe[4].first_item = 2;
+        universe[4].first_item = 102;
         std::vector<uint8_t> image;
         ASSERT_TRUE(connect_encode_image(universe, image));
         ASSERT_EQ(connect_load_image(image), connect_status::loaded);
@@ -105,6 +107,8 @@ protected:
         planet_.region = sol_;
         sol_->items[0].object = &gate_;
         sol_->items[1].object = &planet_;
+        gate_.objdef_index = 100;
+        planet_.objdef_index = 101;
         for (dynamic* object : {&craft_, &other_, &gate_, &planet_}) {
             object->slot = -1;
             object->crew_index = -1;

@@ -41,6 +41,9 @@ protected:
         item_.link_count = 1;
         kit_.space()->items = &item_;
         kit_.space()->item_count = 1;
+        // Items are numbered after the object types; the planet stands for the first by its type.
+        kit_.space()->first_item = 100;
+        planet_->objdef_index = kit_.space()->first_item;
         kit_.surface()->parent = kit_.space();
         kit_.surface()->entry_item = &item_;
         // The kit's space has no scene of its own: a craft that climbs out must not load one.
@@ -52,6 +55,7 @@ protected:
     {
         kit_.space()->items = nullptr;
         kit_.space()->item_count = 0;
+        kit_.space()->first_item = 0;
         kit_.surface()->parent = nullptr;
         kit_.surface()->entry_item = nullptr;
     }

@@ -48,8 +48,10 @@ protected:
         minute_ms_left = ms_per_game_minute;
         config_mgr.setSettingTable(default_settings, default_setting_count);
         config_mgr.setBool("ExtPlanetCloudMap", true);
+        // Items are numbered after the object types; planet k stands for item k by its type index.
         space_.items = items_.data();
         space_.item_count = planet_test_count;
+        space_.first_item = 100;
         const char* const names[planet_test_count] = {"TERRA", "EARTH", "P2", "P3", "P4", "P5"};
         for (int k = 0; k < planet_test_count; ++k) {
             surfaces_[static_cast<size_t>(k)].name = names[k];
@@ -61,6 +63,7 @@ protected:
             planets_[static_cast<size_t>(k)] = std::make_unique<dynamic>();
             dynamic& planet = *planets_[static_cast<size_t>(k)];
             planet.region = &space_;
+            planet.objdef_index = static_cast<int16_t>(space_.first_item + k);
             planet.radius = 1000.0f;
             planet.orient.origin = {0.0, 0.0, 1.0e6};
             item.object = &planet;

@@ -22,7 +22,7 @@ const std::string transit_smoke_mission = std::string(R"(regions 7
 define NULSPACE 0
 define SOL 1
 define VEGA 2
-define SOL_GATE 2
+define SOL_GATE 102
 define DIRECTOR 2100
 define BEACON 2101
 define DEPOT 2102

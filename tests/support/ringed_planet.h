@@ -22,6 +22,9 @@ struct RingedPlanet {
         item.value_b = 300;
         space.items = &item;
         space.item_count = 1;
+        // Items are numbered after the object types; the body stands for the item by its type index.
+        space.first_item = 100;
+        body.objdef_index = space.first_item;
         body.region = &space;
         body.radius = radius;
         body.orient.origin = {0.0, 0.0, ahead};

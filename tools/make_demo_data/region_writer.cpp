@@ -3,22 +3,31 @@
 // [region] sections in index order, each followed by the [item] sections of its items. Keys are
 // the field names of region and region_item; "parent" and "links" name regions (links separated
 // by commas), "type" is a number or one of the item type words below. Item numbers and each
-// region's first item number are counted through the file.
+// region's first item number are counted through the file, from demo_first_item_number on.
 #include "tools/make_demo_data/region_writer.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/object_types.h"
 #include "core/region_codec.h"
 #include "tools/make_demo_data/table_source.h"
 
 namespace {
+
+// The game takes an object whose type index is one of a region's item numbers for that item, so
+// the items are numbered after the object types, with room for more types; the missions name
+// the items by these numbers.
+constexpr int16_t demo_first_item_number = 100;
 
 const std::pair<const char*, int16_t> item_type_words[] = {
     {"planet", 1}, {"moon", 2}, {"body3", 3}, {"jumpgate", 4}, {"fluxfield", 5},
@@ -86,7 +95,7 @@ private:
 
     const SectionSource& source_;
     std::vector<region_source> regions_;
-    int16_t next_item_number_ = 0;
+    int16_t next_item_number_ = demo_first_item_number;
     std::map<std::string, int16_t> index_of_name_;
     std::vector<PendingRef> refs_;
 };
@@ -234,10 +243,30 @@ bool RegionReader::resolve_refs()
     return true;
 }
 
+// False, with the reason, when the object types (objdefs.dat, written before) reach the first
+// item number.
+bool object_types_below_items(const std::filesystem::path& objdefs)
+{
+    std::ifstream in(objdefs, std::ios::binary);
+    const std::vector<uint8_t> image{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!objdefs_load_image(image)) {
+        std::fprintf(stderr, "cannot read %s\n", objdefs.c_str());
+        return false;
+    }
+    const int count = object_type_count;
+    objdefs_free();
+    if (count <= demo_first_item_number)
+        return true;
+    std::fprintf(stderr, "%d object types reach the first region item number %d\n", count, demo_first_item_number);
+    return false;
+}
+
 }  // namespace
 
 bool write_region_table(const DemoDataDirs& dirs)
 {
+    if (!object_types_below_items(dirs.out / "objdefs.dat"))
+        return false;
     SectionSource source;
     if (!source.read(dirs.source / "tables" / "connect.txt"))
         return false;
