@@ -157,6 +157,9 @@ protected:
         planet_item_.object = &planet;
         sol_->items = &planet_item_;
         sol_->item_count = 1;
+        // Sol's items are numbered after the object types; the planet stands for the first by its type.
+        sol_->first_item = 100;
+        planet.objdef_index = sol_->first_item;
         return planet;
     }
 
