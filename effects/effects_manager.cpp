@@ -1,7 +1,9 @@
 #include "effects/effects_manager.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "core/diagnostics.h"
 #include "effects/effect_params.h"
 #include "effects/fast_effects.h"
 #include "model/dv_model.h"
@@ -42,12 +44,17 @@ void EffectsManager::retireEffect(dvFastEffect* effect)
 
 void EffectsManager::deleteRetiredEffects()
 {
+    if (retiredEffects.empty())
+        return;
     for (dvFastEffect* const effect : retiredEffects) {
         if (effect == nullptr)
             continue;
         std::erase(effects, effect);
         delete effect;
     }
+    // How many effects live on shows one that outlives its model.
+    if (debug_log != nullptr && debug_level > 2)
+        std::fprintf(debug_log, "%d effects retired, %d left\n", static_cast<int>(retiredEffects.size()), effectCount());
     retiredEffects.clear();
 }
 
