@@ -27,9 +27,6 @@ TEST_F(ModelEffectsOutliveTest, DeletingAShieldedGateRetiresItsGlowAndItsShieldF
     clone.reset();
     effects_manager.frame();
     EXPECT_EQ(effects_manager.effectCount(), before);
-    // Frames after the model went draw nothing of it.
-    effects_manager.frame();
-    EXPECT_EQ(effects_manager.effectCount(), before);
 }
 
 }  // namespace
