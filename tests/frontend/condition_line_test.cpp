@@ -34,15 +34,7 @@ protected:
     }
 
     // The blits that put the page back.
-    std::vector<frontend_test::Blit> restores() const
-    {
-        std::vector<frontend_test::Blit> found;
-        for (const frontend_test::Blit& blit : gfx.blits) {
-            if (blit.texture == page_texture)
-                found.push_back(blit);
-        }
-        return found;
-    }
+    std::vector<frontend_test::Blit> restores() const { return gfx.blitsFrom(page_texture); }
 
     static constexpr int page_texture = 7;
     test_support::CrewRecordKit kit_;

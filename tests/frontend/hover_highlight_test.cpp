@@ -24,15 +24,7 @@ protected:
     }
 
     // The page's background put back: blits from the page picture onto the same place.
-    std::vector<frontend_test::Blit> restores() const
-    {
-        std::vector<frontend_test::Blit> found;
-        for (const frontend_test::Blit& blit : gfx.blits) {
-            if (blit.texture == page_texture)
-                found.push_back(blit);
-        }
-        return found;
-    }
+    std::vector<frontend_test::Blit> restores() const { return gfx.blitsFrom(page_texture); }
 
     static constexpr int page_texture = 7;
     ui_bitmap saved_{};

@@ -76,6 +76,17 @@ public:
         return nullptr;
     }
 
+    // The blits that copied from that texture, in drawing order.
+    std::vector<Blit> blitsFrom(int texture) const
+    {
+        std::vector<Blit> found;
+        for (const Blit& blit : blits) {
+            if (blit.texture == texture)
+                found.push_back(blit);
+        }
+        return found;
+    }
+
     int charWidth = 8;
     int nextTexture = 100;
     std::vector<int> released;
