@@ -1,7 +1,9 @@
 #include "terrain/planet_damage.h"
 
+#include <cstdio>
 #include <strings.h>
 
+#include "core/diagnostics.h"
 #include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "terrain/pte_craters.h"
@@ -9,6 +11,12 @@
 #include "terrain/pte_planet_load.h"
 #include "terrain/pte_terrain.h"
 #include "terrain/terrain_cells.h"
+
+namespace {
+
+constexpr int planet_damage_log_level = 1;
+
+}  // namespace
 
 void pte_add_crater(region* where, double x, double y, double z, float radius)
 {
@@ -25,8 +33,12 @@ void pte_add_crater(region* where, double x, double y, double z, float radius)
 
 void pte_restamp_craters(const region& where)
 {
-    if (pte_planet == nullptr || pte_planet->craters != nullptr)
+    if (pte_planet == nullptr || pte_planet->craters != nullptr || where.crater_marks == nullptr)
         return;
-    for (const crater_mark* mark = where.crater_marks; mark != nullptr; mark = mark->next)
+    int count = 0;
+    for (const crater_mark* mark = where.crater_marks; mark != nullptr; mark = mark->next, ++count)
         pte2AddCrater(*pte_planet, mark->u, mark->v, static_cast<int>(mark->radius));
+    // Once per planet load: the planet then has craters.
+    if (debug_log != nullptr && debug_level > planet_damage_log_level)
+        std::fprintf(debug_log, "Restamped %d crater marks on %s\n", count, pte_planet->name);
 }
