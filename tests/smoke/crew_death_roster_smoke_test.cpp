@@ -103,10 +103,10 @@ TEST(CrewDeathRosterSmoke, PilotsKilledInTheirFightersBayAreGoneFromTheRostersCr
     const std::vector<std::vector<bool>> recounted = totals_values(after, totals_top);
     ASSERT_EQ(counted.size(), totals_rows);
     ASSERT_EQ(recounted.size(), totals_rows);
-    EXPECT_NE(counted[totals_pilots_row], recounted[totals_pilots_row]) << "the pilots' count";
-    EXPECT_NE(counted[totals_total_row], recounted[totals_total_row]) << "the crew's total";
+    EXPECT_TRUE(counted[totals_pilots_row] != recounted[totals_pilots_row]) << "the pilots' count is as before";
+    EXPECT_TRUE(counted[totals_total_row] != recounted[totals_total_row]) << "the crew's total is as before";
     // The officers stay on the bridge, far from the bay.
-    EXPECT_EQ(counted[totals_officers_row], recounted[totals_officers_row]) << "the officers' count";
+    EXPECT_TRUE(counted[totals_officers_row] == recounted[totals_officers_row]) << "the officers' count changed";
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
 }
