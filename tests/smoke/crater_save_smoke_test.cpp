@@ -1,7 +1,7 @@
 // A crater in a planet's terrain outlives the quick save in the real program: the run that resumes
 // the profile stamps it into the planet again. No weapon of the demo data can crater the ground, so
 // the crater is written into the world save that the first run's profile carries; the second run
-// resumes it and quick-saves, the third resumes what the second saved.
+// resumes it and quick-saves, the third loads the quick save's slot.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +12,7 @@
 
 #include "core/keyed_digest.h"
 #include "support/demo_game_run.h"
+#include "support/frame_picture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -161,6 +162,23 @@ bool resume(test_support::DemoGameRun& run)
     return run.wait_for_log("Leaving restart()");
 }
 
+// S on the main menu, the profile's row, the quick save's slot (the last row on the right), load
+// and yes.
+bool resume_quick_save(test_support::DemoGameRun& run)
+{
+    if (!run.start_at_menu())
+        return false;
+    const test_support::InputScript& script = run.script();
+    script.press_key(scan::s);
+    if (!run.wait_for_new_frame(test_support::shows_front_end_page))
+        return false;
+    script.click(132, 170);
+    script.click(530, 575);
+    script.click(244, 704);
+    script.click(600, 400);
+    return run.wait_for_log("Leaving restart()");
+}
+
 TEST(CraterSaveSmoke, APlanetKeepsItsCraterThroughTheQuickSaveAndTheResume)
 {
     test_support::DemoGameRun run;
@@ -178,7 +196,7 @@ TEST(CraterSaveSmoke, APlanetKeepsItsCraterThroughTheQuickSaveAndTheResume)
     EXPECT_EQ(run.terminate(), 0);
 
     // After the resume of the quick save: the same crater on the same planet.
-    ASSERT_TRUE(resume(run)) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(resume_quick_save(run)) << run.dir().read("game_debug.log");
     EXPECT_TRUE(run.wait_for_log(crater_log_line)) << run.dir().read("game_debug.log");
     EXPECT_EQ(test_support::log_line(run.dir().read("game_debug.log"), crater_log_line), before);
     EXPECT_EQ(run.terminate(), 0);
