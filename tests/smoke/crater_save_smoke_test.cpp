@@ -22,7 +22,7 @@ namespace scan = test_support::scan;
 
 constexpr const char* crater_log_line = "Restamped ";
 
-// The crater every loaded region is given: the map's middle on a planet of four blocks, six cells.
+// The crater every region is given: the map's middle on a planet of four blocks, six cells.
 constexpr double crater_u = 409600.0;
 constexpr double crater_v = 409600.0;
 constexpr float crater_cells = 6.0f;
@@ -35,6 +35,7 @@ constexpr size_t crater_bytes = 20;
 constexpr size_t surface_mark_bytes = 30;
 constexpr uint8_t routes_marker_length = 17;
 
+// Walks the save image in place; a step past its end fails the walk.
 class SaveCursor {
 public:
     explicit SaveCursor(std::string& image) : image_(image) {}
