@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/asset_manager.h"
 #include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "hud/hot_button_lamps.h"
@@ -34,12 +35,15 @@ class LampRowTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        objects.types({test_support::object_type("NONE.3D", OBJTYPE_CARGO, lamps_test_flies),
+        // A fighter whose class lacks no system: it carries its disruptor.
+        asset_manager.parse("CLASS\n{\n    ASSET { fighter, alliance, FIGHTER, FIGHTER.3D, 0 }\n}\n");
+        objects.types({test_support::object_type("NONE.3D", OBJTYPE_FIGHTER, lamps_test_flies),
             test_support::object_type("NONE.3D", OBJTYPE_CARGO, 0)});
         objects.craft_slots();
         player_craft = &craft_slots[lamps_test_slot];
         player_craft->flags = DYN_FLAG_LIVE;
         player_craft->objdef = &object_types[0];
+        player_craft->integrity = 100;
         gamer = record.get();
     }
 
@@ -47,6 +51,7 @@ protected:
     {
         player_craft = nullptr;
         gamer = nullptr;
+        asset_manager.parse("");
         blink_on = 0;
         hud_blink_phase = 0;
     }

@@ -56,6 +56,8 @@ protected:
 
     void TearDown() override
     {
+        if (player_craft != nullptr)
+            player_craft->guns = nullptr;
         player_craft = nullptr;
         asset_manager.parse("");
         std::fill(std::begin(hud_panel_requests), std::end(hud_panel_requests), 0);
@@ -69,6 +71,7 @@ protected:
         player_craft = &craft_slots[slot];
         player_craft->flags = DYN_FLAG_LIVE;
         player_craft->objdef = &object_types[0];
+        player_craft->guns = &gun_;  // its gun is fitted
         return *craft_control_of(player_craft);
     }
 
@@ -116,6 +119,7 @@ protected:
     test_support::ScreenSizeScope screen{640, 480};
     test_support::ObjectKit objects;
     test_support::CrewRecordKit kit;
+    gun gun_{};
     test_support::HudRecorder recorder;
 };
 

@@ -17,6 +17,7 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "ship/comm_messages.h"
+#include "ship/crew_classes.h"
 #include "ship/gamer.h"
 #include "sound/voice_queue.h"
 #include "support/asset_classes.h"
@@ -39,7 +40,8 @@ const char* const actions_assets =
     "    POWER\n    {\n        shield control, 10, 0;\n    }\n"
     "    POWER\n    {\n        cloaking system, 10, 0;\n    }\n"
     "    POWER\n    {\n        tractor beam, 10, 0;\n    }\n"
-    "    POWER\n    {\n        ion disruptor array, 10, 0;\n    }\n}\n"
+    "    POWER\n    {\n        ion disruptor array, 10, 0;\n    }\n"
+    "    POWER\n    {\n        navigation systems, 10, 0;\n    }\n}\n"
     "CLASS\n{\n    ASSET { hulk, alliance, HULK, HULK.3D, 0 }\n"
     "    SEXCLUDE\n    {\n        DV_CLOAKING_SYSTEM;\n        DV_TRACTOR_BEAM_CONTROL;\n        SH_TRACTOR_BEAM;\n    }\n}\n";
 
@@ -636,6 +638,10 @@ protected:
     {
         JumpTest::SetUp();
         record_.record->cargo[71] = 100;
+        // A ready jump drive: the device with the flight officer and the navigator on station.
+        record_.record->cargo[441] = 1;
+        record_.place<FLIGHT_OFFICER_CLASS>(2, 2, ASSIGN_ON_STATION, -1);
+        record_.place<NAVIGATIONS_OFFICER_CLASS>(4, 4, ASSIGN_ON_STATION, -1);
         // Whole craft records, as a new game makes them: the craft's engines run on them.
         for (int n = 0; n < craft_records_per_kind; ++n) {
             record_.record->fighters[n].init(n);

@@ -23,6 +23,7 @@ namespace {
 constexpr int weapons_test_fighter = 1;
 constexpr int weapons_test_shuttle = 17;
 constexpr int weapons_test_atv = 33;
+constexpr int weapons_test_warship = 3;  // the fighter type, a warship
 // Object types: 1 the probe type that items 196-198 launch, 2 a round that waits for its recharge.
 constexpr int16_t weapons_test_probe_type = 1;
 constexpr int16_t weapons_test_round_type = 2;
@@ -37,7 +38,8 @@ protected:
         probe.type_flags = 0x400 | 0x1000;
         object_type_source round = test_support::object_type("ROUND.3D", OBJTYPE_WEAPON);
         round.type_flags = 0x20000;
-        objects.types({test_support::object_type("NONE.3D", OBJTYPE_CARGO), probe, round});
+        objects.types({test_support::object_type("NONE.3D", OBJTYPE_CARGO), probe, round,
+                       test_support::object_type("FIGHTER.3D", OBJTYPE_FIGHTER)});
         objects.craft_slots();
         // Each entry: the consumer's name, its maximum, its minimum.
         test_support::command_first_asset_class(
@@ -318,17 +320,20 @@ TEST_F(CraftWeaponsTest, GunHealthReadsEachKindsGunSystems)
         int vehicle;
         int health;
     };
+    // Shuttles and ground vehicles never fire a primary weapon, so their guns read 0.
     const Case cases[] = {
-        {0, 60}, {weapons_test_fighter, 55}, {weapons_test_shuttle, 66}, {weapons_test_atv, 60}, {49, 0},
+        {0, 60}, {weapons_test_fighter, 55}, {weapons_test_shuttle, 0}, {weapons_test_atv, 0}, {49, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("vehicle " + std::to_string(c.vehicle));
         craft_slot& vehicle = slot(c.vehicle);
+        vehicle.objdef_index = weapons_test_warship;
         vehicle.status = STATUS_ACTIVE;
-        vehicle.flags = DYN_FLAG_LIVE;
+        vehicle.integrity = 100;
         EXPECT_EQ(vehicle.gun_health(), c.health);
-        vehicle.flags = 0;
+        vehicle.integrity = 49;
         EXPECT_EQ(vehicle.gun_health(), 0) << "a craft that may not fire";
+        vehicle.objdef_index = 0;
     }
 }
 

@@ -11,6 +11,8 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
+#include "objects/weapon_records.h"
+#include "support/asset_classes.h"
 #include "support/crew_record_kit.h"
 #include "support/object_kit.h"
 #include "world/world_tick.h"
@@ -303,6 +305,10 @@ TEST(SlotLevelsTest, CraftSlotsRunOnTheirRecordsWhileTheirEnginesRun)
     test_support::CrewRecordKit record_kit;
     GAMER_CLASS& record = *record_kit.record;
     craft_slot& fighter = craft_slots[3];
+    // The command craft's gun is fitted: it has a gun record and its class lacks no system.
+    test_support::command_first_asset_class(record, "CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n}\n");
+    gun ship_gun{};
+    craft_slots[0].guns = &ship_gun;
 
     // A craft's engine and gun run at the health of their systems in the player record, so a
     // hit on them slows the craft or its gun.
@@ -341,6 +347,8 @@ TEST(SlotLevelsTest, CraftSlotsRunOnTheirRecordsWhileTheirEnginesRun)
     EXPECT_EQ(fighter.engine_level(), 100);
     transit_state = 0;
     player_craft = nullptr;
+    craft_slots[0].guns = nullptr;
+    asset_manager.parse("");
 }
 
 }  // namespace

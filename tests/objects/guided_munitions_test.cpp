@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/asset_manager.h"
 #include "core/fixed_math.h"
 #include "core/frame_clock.h"
 #include "core/object_types.h"
@@ -81,6 +82,7 @@ protected:
         sol_->items = saved_items_;
         sol_->item_count = saved_item_count_;
         player_craft = nullptr;
+        asset_manager.parse("");
         crash_camera_state = 0;
         view_mode = 1;
         external_view_on = 0;
@@ -104,6 +106,7 @@ protected:
         object.motion_def = &object_types[type];
         object.flags = DYN_FLAG_LIVE;
         object.status = STATUS_ACTIVE;
+        object.integrity = 100;
         object.region = where;
         object.nav_region = -1;
         frame3d_identity(object.orient);
@@ -271,6 +274,8 @@ TEST_F(GuidedMunitionTest, ATargetWithADisruptorSwitchesOnCountermeasuresOnce)
 
 TEST_F(GuidedMunitionTest, ThePlayersCraftGetsCountermeasuresOnlyOnAutopilot)
 {
+    // The fighter's class, which lacks no system, carries its disruptor.
+    asset_manager.parse("CLASS\n{\n    ASSET { fighter, alliance, FIGHTER, FIGHTER.3D, 0 }\n}\n");
     craft_slot& craft = craft_slots[1];
     place(craft, GUIDED_FIGHTER, {2000.0, 0.0, 0.0}, sol_);
     craft.shield = 100;

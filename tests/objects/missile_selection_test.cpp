@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/asset_manager.h"
 #include "core/item_defs.h"
 #include "core/object_types.h"
 #include "objects/craft_slots.h"
@@ -29,6 +30,8 @@ protected:
     {
         objects.types({test_support::object_type("NONE.3D", OBJTYPE_CARGO)});
         objects.craft_slots();
+        // The vehicles' class lacks no system: their missile systems are fitted.
+        asset_manager.parse("CLASS\n{\n    ASSET { fighter, alliance, FIGHTER, FIGHTER.3D, 0 }\n}\n");
         for (int16_t& item : record.weaponLoad)
             item = no_item;
         for (int16_t& item : record.fighters[0].loadout)
@@ -43,6 +46,7 @@ protected:
         craft_slots[missiles_test_fighter].tubes = nullptr;
         craft_slots[missiles_test_atv].tubes = nullptr;
         player_craft = nullptr;
+        asset_manager.parse("");
     }
 
     void fly(int slot)
@@ -103,7 +107,8 @@ TEST_F(MissileSelectionTest, TheControlsNamesStepAndSelect)
 TEST_F(MissileSelectionTest, WithoutAMissileSystemNothingMoves)
 {
     record.fighters[0].loadout[0] = missiles_test_a;
-    craft_slots[missiles_test_fighter].tubes = nullptr;
+    asset_manager.parse("CLASS\n{\n    ASSET { fighter, alliance, FIGHTER, FIGHTER.3D, 0 }\n"
+                        "    SEXCLUDE\n    {\n        IC_WEAPON_SYSTEMS;\n    }\n}\n");
     missile_select_step(false);
     EXPECT_EQ(selected_slot(), -1);
 }

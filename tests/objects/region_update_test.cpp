@@ -5,10 +5,12 @@
 #include <climits>
 #include <memory>
 
+#include "core/asset_manager.h"
 #include "core/config_mgr.h"
 #include "draw/camera_view.h"
 #include "objects/craft_control.h"
 #include "objects/model_tags.h"
+#include "objects/weapon_records.h"
 #include "object_update_fixture.h"
 #include "platform/input/fake_input.h"
 #include "support/object_kit.h"
@@ -124,9 +126,12 @@ protected:
         pad_ = devices.get();
         pad_->pad_connected = true;
         ASSERT_TRUE(config_mgr.initInput(nullptr, std::move(devices)));
+        // The fighter's class lacks no system: its guns and missiles are fitted.
+        asset_manager.parse("CLASS\n{\n    ASSET { fighter, alliance, FIGHTER, FIGHTER.3D, 0 }\n}\n");
         craft_ = make_slot(1, UPD_FIGHTER, vec3d{});
         craft_->dormant_ms = INT_MIN;
         craft_->objdef->gun_count = 2;
+        craft_->guns = fire_guns_;
         craft_slots[1].weapons_armed = 1;
         // Engines running power the weapons; a full pool pays a volley at energy setting 10.
         craft_slots[1].engine_on = 1;
@@ -138,7 +143,9 @@ protected:
     void TearDown() override
     {
         craft_->objdef->gun_count = -1;
+        craft_->guns = nullptr;
         craft_slots[1].weapons_armed = 0;
+        asset_manager.parse("");
         UpdateFixture::TearDown();
     }
 
@@ -153,6 +160,7 @@ protected:
 
     platform::FakeInput* pad_ = nullptr;
     dynamic* craft_ = nullptr;
+    gun fire_guns_[2] = {};
 };
 
 TEST_F(RegionFireTest, AGunShotRumblesForTenFramesOnlyWithThePad)

@@ -13,6 +13,7 @@
 
 #include "computers/perscan.h"
 #include "computers/perscan_screen.h"
+#include "core/asset_manager.h"
 #include "core/command_switches.h"
 #include "core/config_mgr.h"
 #include "core/frame_clock.h"
@@ -204,7 +205,9 @@ TEST_F(FlightKeys, AHeldJoystickFireButtonRequestsGunFireEveryFrame)
 
 TEST_F(FlightKeys, GamepadCycleWeaponHeldSelectsOnce)
 {
-    // Two kinds of missile in the fighter's loadout; each selection steps to the next kind.
+    // Two kinds of missile in the fighter's loadout; each selection steps to the next kind. The
+    // fighter's class lacks no system, so its missile system is fitted.
+    asset_manager.parse("CLASS\n{\n    ASSET { fighter, alliance, FIGHTER, FIGHTER.3D, 0 }\n}\n");
     lock_record selection;
     tube launcher{};
     craft->mtd_states = &selection;
@@ -228,6 +231,7 @@ TEST_F(FlightKeys, GamepadCycleWeaponHeldSelectsOnce)
     EXPECT_EQ(selected(), 1);
     craft->mtd_states = nullptr;
     craft->tubes = nullptr;
+    asset_manager.parse("");
 }
 
 TEST_F(FlightKeys, GamepadNextTargetActsOnRelease)

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/command_switches.h"
 #include "objects/dynamic.h"
 #include "ship/gamer.h"
 #include "tests/world/hyperspace_fixture.h"
@@ -23,6 +24,7 @@ protected:
     void TearDown() override
     {
         gamer = nullptr;
+        cheats_enabled = 0;
         HyperspaceTest::TearDown();
     }
 
@@ -34,9 +36,11 @@ protected:
         return craft;
     }
 
-    // The player record with the fuel in its stores; the craft becomes the capital ship.
+    // The player record with the fuel in its stores; the craft becomes the capital ship, its jump
+    // drive readied by the cheat switch.
     void capital_ship_with_fuel(dynamic* craft, int32_t fuel)
     {
+        cheats_enabled = 1;
         record_ = std::make_unique<GAMER_CLASS>();
         gamer = record_.get();
         gamer->cargo[JUMP_FUEL_ITEM] = static_cast<int16_t>(fuel);
