@@ -47,5 +47,6 @@ inline constexpr int diagnostic_flag_count = 12;
 inline constexpr int diag_disable_font_display = 10;
 inline constexpr int diag_disable_icon_display = 11;
 
-// TODO(stand-in): the diagnostic menu that toggles these is not built yet; every switch is off.
+// TODO(stand-in): the command menus' "Diagnostic Menu" toggles these; until it is built every
+// switch is off.
 extern uint8_t diagnostic_flags[diagnostic_flag_count];

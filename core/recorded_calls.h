@@ -1,5 +1,6 @@
-// TODO(stand-in): operations that are not built yet (destruction, the planetfall transition,
-// script triggers and the like) record each call here so that their callers can be checked.
+// TODO(stand-in): operations that are not built yet (the AI's orders and steps, people on foot,
+// the command menus, the tactical map and the like) record each call here so that their callers
+// can be checked.
 #pragma once
 
 #include "core/vec3d.h"

@@ -64,7 +64,7 @@ void release_region_light()
     region_light = -1;
 }
 
-// TODO(stand-in): the asteroid fields are not built yet.
+// No region generates asteroid-field asteroids, so there are none to expire.
 void asteroid_fields_expire(int now_ms, int force)
 {
     (void)now_ms;

@@ -96,7 +96,7 @@ whereabouts whereabouts_of(int assignment, char* seat, size_t size)
     }
 }
 
-// TODO(stand-in): persons keep no marked byte yet, so no name is dimmed for it.
+// The person record keeps no marked byte and nothing marks a person, so no name is dimmed for it.
 bool person_marked(const PERSON_CLASS&)
 {
     return false;

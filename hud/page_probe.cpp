@@ -52,7 +52,8 @@ int probe_wrap(int8_t& index)
     return index;
 }
 
-// TODO(stand-in): the probe slot keeps no program yet; every probe runs the normal one.
+// TODO(stand-in): the command menus' probe entries (normal or silent running) set the program;
+// until they are built the slot keeps none and every probe runs the normal one.
 const char* probe_program_key(const probe_slot&)
 {
     return "HUD_P_NORMAL";

@@ -137,8 +137,9 @@ bool profile_replace_file(const std::filesystem::path& path, const std::string& 
 
 uint32_t save_file_tag()
 {
-    // TODO(stand-in): the tag sums only the records the profile holds; the world save's record
-    // kinds join it with the save games.
+    // The byte sizes of the fixed-layout records the profile and the save slots hold, so a file of
+    // another layout is told apart; the world save copied in behind them is written field by field
+    // and read by its own loader.
     constexpr size_t sizes[] = {gamer_image_size,
         stored_record<PERSON_CLASS>::size, stored_record<OFFICER_CLASS>::size, stored_record<PILOT_CLASS>::size,
         stored_record<MARINE_CLASS>::size, stored_record<GUEST_CLASS>::size, fighter_record_size,

@@ -1,4 +1,5 @@
 #include "ship/upgrade_selection.h"
 
-// TODO(stand-in): the logistics screen is not built yet; nothing chooses a level, so it stays 0.
+// TODO(stand-in): the LOGISTIX computer's upgrade page chooses the level; until it is built nothing
+// chooses one, so it stays 0.
 uint8_t upgrade_selection = 0;

@@ -25,6 +25,7 @@ bool object_sweep_hit(const dynamic& target, const dynamic_motion& mover, const 
 // collision record are set), else of the terrain under `from`.
 float surface_height_at(region* where, const vec3d& from, const vec3d& to, const dynamic* object);
 
-// TODO(stand-in): models carry no contact rectangle yet; a script (tests) may give one.
+// The model files carry no contact rectangle, so an object has a contact box only when a script
+// (the tests) gives one.
 using contact_box_fn = bool (*)(const dynamic& object, vec3d& corner_a, vec3d& corner_b);
 extern contact_box_fn contact_box_script;

@@ -21,7 +21,8 @@ region* hud_region()
     return player_craft != nullptr ? player_craft->region : nullptr;
 }
 
-// TODO(stand-in): the fleet command checks are not built yet.
+// TODO(stand-in): the command menus' fleet command checks (rank, officers at their posts, the
+// ship's computers and power) replace this; until then the state is left as it is.
 void check_fleet_command()
 {
 }

@@ -3,8 +3,8 @@
 #include "core/recorded_calls.h"
 #include "objects/dynamic.h"
 
-// TODO(stand-in): the standard-orbit selection and its announcements are not built yet; the entry
-// is only recorded.
+// TODO(stand-in): the player chooses standard orbit by the command menus' orders; until they are
+// built nothing selects it, and the entry is only recorded.
 void craft_orbit_entered(dynamic* object)
 {
     record_call({"craft_orbit_entered", object, nullptr, 0, nullptr, {}});

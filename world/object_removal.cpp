@@ -219,7 +219,7 @@ void forget_in_regions(const dynamic* object, bool full)
 void remove_object_references(dynamic* object, bool full)
 {
     sound_forget_object(object);
-    // TODO(stand-in): the contact display keeps no per-region tables yet; its list is rebuilt.
+    // The contact list is rebuilt, which drops the object.
     contact_count = -1;
     clear_if(player_missile, object);
     if (full)

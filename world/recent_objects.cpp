@@ -5,8 +5,8 @@
 
 namespace {
 
-// TODO(stand-in): the menus that show these lists and the lengths of lists 0 and 1 are not built
-// yet; every list keeps 20 entries.
+// TODO(stand-in): the command menus that show these lists give the lengths of lists 0 and 1; until
+// they are built every list keeps 20 entries.
 dynamic* recent_object_lists[recent_objects_lists][recent_objects_length];
 
 bool recent_list_valid(int list)

@@ -146,7 +146,8 @@ bool is_friendly(const dynamic* a, const dynamic* b)
     return a->friendly_to_codes(b->race, b->side);
 }
 
-// TODO(stand-in): the region record carries no default race yet; every region answers race 0.
+// The region table gives no region a default race (its loader clears the byte and nothing sets
+// it), so every region answers race 0.
 int8_t region_default_race(const region* where)
 {
     (void)where;
