@@ -51,11 +51,11 @@ int shield_smoke_mean(const std::string& ppm, Value value)
     return static_cast<int>(sum / area);
 }
 
-// The station's lit hull behind the sight (green near 100 even where its texture is darkest),
-// where the sky was dark (below 20).
+// The station's lit hull behind the sight (green about 50 where its texture is darkest, once the
+// eye has adapted to it), where the sky was dark (below 20).
 bool shield_smoke_hull_ahead(const std::string& ppm)
 {
-    return shield_smoke_mean(ppm, [](const unsigned char* rgb) { return rgb[1]; }) >= 60;
+    return shield_smoke_mean(ppm, [](const unsigned char* rgb) { return rgb[1]; }) >= 35;
 }
 
 int shield_smoke_blueness(const std::string& ppm)
@@ -77,7 +77,7 @@ TEST(ShieldFlashSmoke, TheGunsRoundsStrikeAStationsShieldAndItGlowsBlueAroundThe
     ASSERT_TRUE(run.wait_for_new_frame([&before](const std::string& ppm) {
         before = ppm;
         return shield_smoke_hull_ahead(ppm);
-    })) << "no station behind the sight";
+    })) << "no station behind the sight\n" << run.dir().read("game_debug.log");
 
     run.script().press_key(test_support::scan::enter);
     ASSERT_TRUE(run.wait_for_log("unit hit on MUL/MIL Target by FC-1")) << run.dir().read("game_debug.log");
