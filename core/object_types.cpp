@@ -198,3 +198,10 @@ bool objdef_is_dormant_site(const objdef& def)
 {
     return def.dormant_ms != 0 && (def.type == 2 || def.type == 3 || def.type == 25);
 }
+
+const object_type_file* object_type_file_at(int index)
+{
+    if (object_type_files == nullptr || index < 0 || index >= object_type_count)
+        return nullptr;
+    return &object_type_files[index];
+}

@@ -97,6 +97,10 @@ char* read_pool_text(table_cursor& cursor);
 // Frees the texts, the tag tables of every type and both tables.
 void objdefs_free();
 
+// The file entry of a type, or null for an index outside the table: region item objects carry
+// item numbers, which lie past the types.
+const object_type_file* object_type_file_at(int index);
+
 // Blast size class 0..5 of an object of the type when destroyed.
 int objdef_blast_size(const objdef& def);
 bool objdef_is_grenade(const objdef& def);

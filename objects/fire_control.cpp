@@ -39,7 +39,8 @@ constexpr int16_t fire_sead_types[] = {10, 11, 13, 14, 18, 27, 28};
 
 uint32_t fire_type_flags(const dynamic& object)
 {
-    return object_type_files[object.objdef_index].type_flags;
+    const object_type_file* const file = object_type_file_at(object.objdef_index);
+    return file != nullptr ? file->type_flags : 0;
 }
 
 int fire_missiles_carried(const dynamic& object)
@@ -130,7 +131,7 @@ bool tube_can_engage(int missile_type, const dynamic* target)
     const uint32_t missile_flags = object_type_files[missile_type].type_flags;
     if (target->region == nullptr || target->region->surface_kind == 0)
         return (missile_flags & TYPE_FILE_GROUND) == 0 && (missile_flags & TYPE_FILE_SPACE) != 0;
-    const uint32_t target_flags = object_type_files[target->objdef_index].type_flags;
+    const uint32_t target_flags = fire_type_flags(*target);
     if ((missile_flags & TYPE_FILE_GROUND) != 0)
         return (target_flags & TYPE_FILE_GROUND) != 0;
     if ((missile_flags & TYPE_FILE_AIR) != 0)

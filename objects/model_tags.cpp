@@ -14,10 +14,8 @@ namespace {
 
 const char* type_name_of(const dynamic* object)
 {
-    if (object == nullptr || object->objdef_index < 0 || object->objdef_index >= object_type_count ||
-        object_type_files == nullptr || object_type_files[object->objdef_index].display_name == nullptr)
-        return "<unkown object>";
-    return object_type_files[object->objdef_index].display_name;
+    const object_type_file* const file = object != nullptr ? object_type_file_at(object->objdef_index) : nullptr;
+    return file != nullptr && file->display_name != nullptr ? file->display_name : "<unkown object>";
 }
 
 // The name that marks a weapon node of the kind; null for kinds no weapon node carries.

@@ -48,10 +48,8 @@ void clear_if(T*& field, const dynamic* object)
 
 const char* removal_display_name(const dynamic& object)
 {
-    if (object.objdef_index < 0 || object.objdef_index >= object_type_count || object_type_files == nullptr ||
-        object_type_files[object.objdef_index].display_name == nullptr)
-        return "";
-    return object_type_files[object.objdef_index].display_name;
+    const object_type_file* const file = object_type_file_at(object.objdef_index);
+    return file != nullptr && file->display_name != nullptr ? file->display_name : "";
 }
 
 // The object comes back after its respawn time: holders may keep orbiting it.

@@ -502,6 +502,12 @@ TEST_F(FireControlTest, TubeMissilesOnASurfaceNeedTargetsOfTheirKind)
         object_type_files[LT_FIGHTER].type_flags = c.target;
         EXPECT_EQ(tube_can_engage(LT_MISSILE, target_), c.fits);
     }
+    // A region item's object carries its item number, past the types: it is of no kind.
+    object_type_files[LT_MISSILE].type_flags = 0x400;
+    const int16_t own_type = target_->objdef_index;
+    target_->objdef_index = static_cast<int16_t>(object_type_count);
+    EXPECT_FALSE(tube_can_engage(LT_MISSILE, target_));
+    target_->objdef_index = own_type;
     target_->region = sol_;
 }
 
