@@ -99,6 +99,8 @@ void ParticleSystemList::deleteAll()
 
 void ParticleSystemList::releaseDeviceResources()
 {
+    // The next device's buffers get their own report.
+    failureReported = false;
     particle_buffer_release(pointVertexBuffer);
     particle_buffer_release(quadVertexBuffer);
     particle_buffer_release(quadIndexBuffer);
@@ -271,8 +273,8 @@ bool ParticleSystemList::makeQuadBuffers()
     return false;
 }
 
-// Said once until the buffers work again: a device that refuses them would otherwise fill the
-// log every frame.
+// Said once until the buffers work again or are released: a device that refuses them would
+// otherwise fill the log every frame.
 void ParticleSystemList::reportBufferFailure(const char* what)
 {
     if (failureReported)
