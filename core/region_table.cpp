@@ -211,6 +211,15 @@ connect_status connect_load_image(std::span<const uint8_t> image)
     return connect_status::loaded;
 }
 
+bool region_exists(const char* name)
+{
+    for (int i = 0; name != nullptr && i < region_count; ++i) {
+        if (regions[i].name != nullptr && strcasecmp(regions[i].name, name) == 0)
+            return true;
+    }
+    return false;
+}
+
 void load_connect(const char* file_name)
 {
     if (debug_log)

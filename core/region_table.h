@@ -159,6 +159,9 @@ extern uint16_t region_count;
 // Index of the region named "nulspace" (any case, the last such); -1 until loaded.
 extern int nulspace_region;
 
+// Whether the table has a region of that name (any case); unlike find_region, a miss is no error.
+bool region_exists(const char* name);
+
 // Loads the table through the file layer; called once by start-up with "connect.dat".
 // A missing, unreadable or damaged file is fatal ("Error Loading %s"), and so is a table without
 // "nulspace" ("NULLSPACE region not found"); both exit with code 1.

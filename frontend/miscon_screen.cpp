@@ -1,6 +1,5 @@
 // "MISCON": the scenarios of the player's career and game kind, and the description of one. After
 // a new game is set up the player must pick one, which becomes the record's scenario.
-#include <strings.h>
 
 #include <cstdio>
 #include <cstring>
@@ -142,15 +141,6 @@ void draw_message(const char* key, const std::string& name)
     std::snprintf(text, sizeof text, "%s %s", text_lookup(key), name.c_str());
     set_text_color(ui_value_colour);
     ui_text_left(miscon_message_y, miscon_message_x, text);
-}
-
-bool region_exists(const char* name)
-{
-    for (int i = 0; i < region_count; ++i) {
-        if (regions[i].name != nullptr && strcasecmp(regions[i].name, name) == 0)
-            return true;
-    }
-    return false;
 }
 
 void new_instant_action_player()

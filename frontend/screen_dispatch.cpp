@@ -11,6 +11,7 @@
 #include "computers/screen_frame.h"
 #include "core/config_mgr.h"
 #include "core/nav_chart.h"
+#include "core/region_table.h"
 #include "frontend/config_screen.h"
 #include "frontend/exit_confirm.h"
 #include "frontend/popup_lists.h"
@@ -169,6 +170,17 @@ PreparedPlace place_for_screen(const char* dock, const char* reason)
     if (place.candidate.empty() || (gamer != nullptr && gamer->status != 0))
         place.candidate = home_place;
     return place;
+}
+
+// A starbase start begins in the planet's own region, a station start in the space around it
+// (its name followed by "Z"). A region the world lacks would end the restart, so the start
+// region stays as it is then.
+void set_start_region(const NavPlanet& planet)
+{
+    char name[sizeof GAMER_CLASS::startRegion];
+    std::snprintf(name, sizeof name, active_screen == start_from_starbase ? "%s" : "%sZ", planet.code);
+    if (region_exists(name))
+        std::snprintf(gamer->startRegion, sizeof gamer->startRegion, "%s", name);
 }
 
 // 1, 2, 5, 6 (station) and 4 (starbase): the game begins at the base found for the planet.
@@ -381,8 +393,8 @@ void front_end_prepare_screen()
         const int base = base_named(dock.c_str());
         if (base >= 0)
             gamer_set_market(base);
-        // TODO(stand-in): the chart's planets carry no region name yet, so the start region is
-        // left as it is.
+        if (current_nav_planet != nullptr && gamer != nullptr && dock != current_nav_planet->name)
+            set_start_region(*current_nav_planet);
     }
     current_nav_system = system_of(current_nav_planet);
     if ((active_screen == 1 || active_screen == 5) && current_nav_planet != nullptr && gamer != nullptr) {

@@ -81,7 +81,7 @@ void dynamic::apply_damage_skin()
         return;
     const int index = damage_skin < 0 ? game_rand() % damage_texture_count : damage_skin;
     if (damage_texture_nodes[index] == nullptr) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "damageL%d.tga", index + 1);
         damage_texture_nodes[index] = bitmap_load(name, BITMAP_TYPE_TEXTURE, PIXELS_8888, 0);
     }

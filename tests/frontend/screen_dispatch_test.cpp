@@ -8,6 +8,7 @@
 #include "core/config_defaults.h"
 #include "core/config_mgr.h"
 #include "core/nav_chart.h"
+#include "core/region_table.h"
 #include "frontend/config_screen.h"
 #include "frontend/popup_lists.h"
 #include "frontend/screen_dispatch.h"
@@ -154,6 +155,7 @@ protected:
     {
         NavPlanet planet;
         std::snprintf(planet.name, sizeof planet.name, "%s", name);
+        std::snprintf(planet.code, sizeof planet.code, "%s", name);
         std::snprintf(planet.system_name, sizeof planet.system_name, "SOL");
         planet.stations.push_back(add_base(station, 1));
         planet.starbases.push_back(add_base(starbase, 0));
@@ -204,6 +206,40 @@ TEST_F(PlacedDispatchTest, AGameStartDocksAnUndockedPlayerAtTheFirstBaseOfThePla
         EXPECT_STREQ(record_->dockLocation, c.dock_after) << c.code << " " << c.dock;
         EXPECT_STREQ(record_->currentLocation, c.current_after) << c.code << " " << c.dock;
     }
+}
+
+TEST_F(PlacedDispatchTest, AGameStartBeginsInThePlanetsRegionOrTheSpaceAroundIt)
+{
+    region table[3];
+    table[0].name = "nulspace";
+    table[1].name = "EarthZ";
+    table[2].name = "Mars";
+    regions = table;
+    region_count = 3;
+    struct Case {
+        int code;
+        const char* reason;
+        const char* dock;
+        const char* start_after;
+    };
+    const Case cases[] = {
+        {1, "", "ALPHA", "EARTHZ"},   // a station start: the space around the planet
+        {4, "MARS", "PHOBOS", "MARS"},  // a starbase start: the planet's own region
+        {5, "MARS", "RED DOCK", "KEPT"},  // the world has no "MARSZ"
+        {4, "EARTH", "BETA", "KEPT"},   // nor an "EARTH"
+        {5, "MARS", "MARS", "KEPT"},    // docked at the planet itself
+        {8, "", "ALPHA", "KEPT"},       // not a game start
+    };
+    for (const Case& c : cases) {
+        place(c.dock, "");
+        std::snprintf(record_->startRegion, sizeof record_->startRegion, "KEPT");
+        std::snprintf(reason, sizeof reason, "%s", c.reason);
+        active_screen = c.code;
+        front_end_prepare_screen();
+        EXPECT_STREQ(record_->startRegion, c.start_after) << c.code << " " << c.dock;
+    }
+    regions = nullptr;
+    region_count = 0;
 }
 
 TEST_F(PlacedDispatchTest, TheNavitronPlaceIsTheRecordsWholeCurrentLocation)
