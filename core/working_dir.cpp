@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/file_replace.h"
+
 std::string working_dir;
 
 int working_dir_init()
@@ -13,6 +15,7 @@ int working_dir_init()
     if (error || current.empty())
         return 1;
     working_dir = current.string();
+    check_data_folder_writable(working_dir);
     return 0;
 }
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 #include "core/config_mgr.h"
 #include "core/diagnostics.h"
+#include "core/file_replace.h"
 #include "core/working_dir.h"
 #include "draw/camera_view.h"
 #include "draw/scene_setup.h"
@@ -35,19 +35,19 @@ std::vector<uint8_t> loadsave_read_file(const std::string& path)
 
 // Without a loaded profile slot there is nowhere the save belongs: nothing is written and the
 // player's craft is left as it is.
-void write_player_sav()
+bool write_player_sav()
 {
     if (gamer != nullptr && gamer->instantAction != 0)
-        return;
+        return true;
     external_view_mode = 1;
     init_stars();
     if (!loadsave_profile_loaded())
-        return;
+        return true;
     const std::string path = working_path(save_file_name);
     if (debug_log != nullptr)
         std::fprintf(debug_log, "saving %s\n", path.c_str());
     const std::vector<uint8_t> image = save_file_image();
-    save_file_store(image, path, ::write);
+    return file_replace(path, image);
 }
 
 int load_player_sav()

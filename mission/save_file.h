@@ -2,12 +2,8 @@
 // that applies a decoded file to the world.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
-#include <string>
-#include <sys/types.h>
 #include <vector>
 
 struct region;
@@ -21,14 +17,6 @@ void save_number_region(region& where);
 
 // The whole file for the current world; numbers the objects first.
 std::vector<uint8_t> save_file_image();
-
-// The call the store writes through (tests fail it on purpose).
-using save_write_call = ssize_t (*)(int fd, const void* data, size_t size);
-
-// Writes the image to path + ".tmp" with every write checked, flushes and syncs it, and renames
-// it over path. On any failure the temporary file is removed, a line goes to the debug log, the
-// file at path stays as it was, and the answer is false.
-bool save_file_store(std::span<const uint8_t> image, const std::string& path, save_write_call write_call);
 
 // Decodes a whole file without touching the world (saved_world is in save_file_staging.h). Null when the file ends before its last field
 // (a cut file); a count, index, length or reference that cannot be right ends the program through

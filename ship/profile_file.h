@@ -29,11 +29,12 @@ uint32_t save_file_tag();
 std::string profile_relative_path(int profile);
 
 // Writes the record's file through a temporary file in the same folder; 0 when it replaced the
-// old file, 1 when a write failed (the old file is then kept).
+// old file, 1 when a write failed, its own or the world save's (the old file is then kept).
 int profile_write(GAMER_CLASS& record, const profile_file_spec& spec);
 
 // Reads and checks the file; the record, the markets, the captain's log and the world save are
-// replaced only when the whole file holds together. 0 when loaded, 1 otherwise.
+// replaced only when the whole file holds together, and the record only once the log and the
+// world save are on disk. 0 when loaded, 1 otherwise.
 int profile_read(GAMER_CLASS& record, std::string_view relative_path);
 
 // The name field of a file whose digest verifies and whose tag is the save file's (up to its first

@@ -16,6 +16,7 @@
 
 #include "core/config_mgr.h"
 #include "core/data_error_log.h"
+#include "core/file_replace.h"
 #include "core/keyed_digest.h"
 #include "core/table_codec.h"
 #include "core/working_dir.h"
@@ -64,29 +65,28 @@ bool profile_split_tail(std::string_view rest, profile_tail& tail)
     return true;
 }
 
-void profile_replace_or_remove(const std::string& path, bool keep, const std::string& content)
+// A file the profile leaves out is removed; one it holds replaces the old one whole or not at all.
+bool profile_replace_or_remove(const std::string& path, bool keep, const std::string& content)
 {
+    if (keep)
+        return file_replace(path, content);
     std::error_code ignored;
-    if (!keep) {
-        std::filesystem::remove(path, ignored);
-        return;
-    }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file.write(content.data(), static_cast<std::streamsize>(content.size())))
-        log_fatal_error("Profile loaded, but " + path + " could not be written");
+    std::filesystem::remove(path, ignored);
+    return true;
 }
 
-void profile_restore_tail(const profile_tail& tail)
+// The log goes first: when the world save then fails, the running world and record still match.
+bool profile_restore_tail(const profile_tail& tail)
 {
     std::string log;
     for (const std::string_view piece : tail.log_pieces) {
         log += piece;
         log += '\0';
     }
-    profile_replace_or_remove(captains_log_path(), !tail.log_pieces.empty(), log);
     // A world save of fewer than two bytes cannot be a save.
-    profile_replace_or_remove(working_path(profile_world_save_path), tail.world_save.size() >= 2,
-                              std::string(tail.world_save));
+    return profile_replace_or_remove(captains_log_path(), !tail.log_pieces.empty(), log) &&
+        profile_replace_or_remove(working_path(profile_world_save_path), tail.world_save.size() >= 2,
+            std::string(tail.world_save));
 }
 
 // Reads the record's parts into a record of its own, leaving the markets and the return screen
@@ -154,10 +154,12 @@ int profile_read(GAMER_CLASS& record, std::string_view relative_path)
     profile_tail tail;
     if (!profile_stage(content, tail))
         return 1;
+    // A record without its world save on disk would be played on, and saved, with another world.
+    if (!profile_restore_tail(tail))
+        return 1;
     // The same bytes were read once already, so this reading holds together too.
     std::istringstream in(std::string(content), std::ios::binary);
     record.loadState(in);
-    profile_restore_tail(tail);
     gamer_tick_phase = 0;
     return 0;
 }

@@ -9,10 +9,12 @@
 #include "core/config_mgr.h"
 #include "core/data_error_log.h"
 #include "core/region_table.h"
+#include "core/text_table.h"
 #include "core/working_dir.h"
 #include "mission/loadsave.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "ship/comm_messages.h"
 #include "ship/gamer.h"
 #include "ship/profile_file.h"
 #include "terrain/pte_interface.h"
@@ -22,6 +24,14 @@ namespace {
 
 // Blanks at the end of a label are cut from this index back.
 constexpr int16_t profile_slot_trim_from = 25;
+constexpr int profile_slot_failure_ms = 4000;
+constexpr int profile_slot_failure_colour = 15;
+
+// The player learns on the comm panel that the game was not saved and the old save stands.
+void profile_slot_tell_failure()
+{
+    comm_message(0, text_lookup("SAVE_FAILED"), "BEEP01.WAV", profile_slot_failure_ms, profile_slot_failure_colour, 0);
+}
 
 void profile_remove(const std::string& relative_path)
 {
@@ -40,7 +50,7 @@ void profile_slot_save(int slot, const char* label)
 {
     if (gamer == nullptr)
         return;
-    write_player_sav();
+    const bool world_saved = write_player_sav();
     const int profile = config_mgr.getPlayerProfile();
     char log_text[64];
     std::snprintf(log_text, sizeof log_text, "Full Save Profile... %d", profile);
@@ -49,8 +59,11 @@ void profile_slot_save(int slot, const char* label)
     char field[profile_name_field_size + 1] = {};
     std::strncpy(field, label != nullptr ? label : "", profile_name_field_size);
     trim_trailing_blanks(field, profile_slot_trim_from);
-    if (profile_write(*gamer, {profile_slot_path(profile, slot), field, true}) != 0)
+    // A slot beside a world save that failed would pair the new record with an older world.
+    if (!world_saved || profile_write(*gamer, {profile_slot_path(profile, slot), field, true}) != 0) {
         log_fatal_error("Error saving profile");
+        profile_slot_tell_failure();
+    }
 }
 
 void quick_save_name(char* destination, size_t size, const char* prefix)

@@ -2,7 +2,6 @@
 // the world save, replaced through a temporary file so that a failed write keeps the old one.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "core/config_mgr.h"
+#include "core/file_replace.h"
 #include "core/keyed_digest.h"
 #include "core/table_codec.h"
 #include "core/working_dir.h"
@@ -113,24 +113,12 @@ std::string profile_name_field(std::string_view name)
     return field;
 }
 
-// Written beside the file, signed, then renamed over it: the old file stays whole until then.
+// Signed in memory and written once: the old file stays whole until the new one is on disk.
 bool profile_replace_file(const std::filesystem::path& path, const std::string& content)
 {
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
-    const std::filesystem::path temp = path.string() + ".tmp";
-    bool written = false;
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        written = file.write(content.data(), static_cast<std::streamsize>(content.size())).good();
-        file.close();
-        written = written && !file.fail();
-    }
-    if (!written || !digest_sign_file(temp) || std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::filesystem::remove(temp, ignored);
-        return false;
-    }
-    return true;
+    return file_replace(path.string(), digest_sign_buffer(content));
 }
 
 }  // namespace
@@ -163,8 +151,9 @@ int profile_write(GAMER_CLASS& record, const profile_file_spec& spec)
     out.write(reinterpret_cast<const char*>(tag.data()), static_cast<std::streamsize>(tag.size()));
     out << profile_name_field(spec.name);
     record.saveState(out);
-    if (!spec.world_save_written)
-        write_player_sav();
+    // A profile beside a world save that failed would pair the new record with an older world.
+    if (!spec.world_save_written && !write_player_sav())
+        return 1;
     profile_copy_log(out);
     profile_copy_world_save(out);
     return profile_replace_file(working_path(spec.relative_path), out.str()) ? 0 : 1;

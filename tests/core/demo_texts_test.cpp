@@ -31,8 +31,10 @@ constexpr std::array<std::string_view, 8> files_without_text_keys = {"core/asset
     "core/keyed_digest.cpp", "ship/entity_defs.cpp", "objects/craft_loop_sounds.cpp", "terrain/planet_sphere.cpp",
     "terrain/planet_sphere.h", "shell/entry.cpp"};
 
-// Words of key shape beside text keys in a file: a person class and a portrait file prefix.
-constexpr std::array<std::string_view, 2> words_not_text_keys = {"MARINE_SFORCE", "PLAYER_IMG"};
+// Words of key shape beside text keys in a file: a person class, a portrait file prefix and a
+// setting's name.
+constexpr std::array<std::string_view, 3> words_not_text_keys = {"MARINE_SFORCE", "PLAYER_IMG",
+    "DEEPFIELD_WRITE_FAULT_FILE"};
 
 // A chatter group's text is "N,M": its lines are the keys of group N, variants 'A' to 'A' + M - 1.
 struct ChatterFamily {

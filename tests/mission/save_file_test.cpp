@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "ship/gamer.h"
 #include "support/save_world.h"
 #include "support/temp_dir.h"
+#include "support/write_faults.h"
 #include "world/anomalies.h"
 #include "world/event_queue.h"
 #include "world/object_groups.h"
@@ -318,21 +320,27 @@ TEST_F(PlayerSaveTest, NoFileOrAnEmptyFileLoadsNothing)
 }
 
 // Without a loaded profile slot, and in instant action, nothing is written and the player's craft
-// stays.
+// stays; only a write that fails is a failed save.
 TEST_F(PlayerSaveTest, TheWriterWritesOnlyForALoadedProfileOutsideInstantAction)
 {
     struct writer_case {
         int profile_slot;
         int32_t instant_action;
+        bool disk_full;
         bool written;
     };
-    for (const writer_case& c : {writer_case{-1, 0, false}, writer_case{10, 0, false}, writer_case{3, 1, false},
-                                 writer_case{0, 0, true}}) {
-        SCOPED_TRACE(testing::Message() << "profile slot " << c.profile_slot << ", instant action " << c.instant_action);
+    for (const writer_case& c : {writer_case{-1, 0, false, false}, writer_case{10, 0, false, false},
+                                 writer_case{3, 1, false, false}, writer_case{0, 0, false, true},
+                                 writer_case{0, 0, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "profile slot " << c.profile_slot << ", instant action " << c.instant_action
+                                        << ", disk full " << c.disk_full);
         std::filesystem::remove(dir_.path() / save_file_name);
         loaded_profile_slot = c.profile_slot;
         record_->instantAction = c.instant_action;
-        write_player_sav();
+        const auto fault = c.disk_full ? std::make_unique<test_support::WriteFault>(100) : nullptr;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(write_player_sav(), !c.disk_full);
+        testing::internal::GetCapturedStderr();
         EXPECT_EQ(player_craft, &craft_slots[0]);
         EXPECT_EQ(std::filesystem::exists(dir_.path() / save_file_name), c.written);
     }
@@ -346,39 +354,6 @@ TEST_F(PlayerSaveTest, AWholeSaveIsLoaded)
     EXPECT_EQ(load_player_sav(), 1);
     EXPECT_EQ(player_craft, &craft_slots[0]);
     EXPECT_EQ(region_objects(world_.alpha()).size(), 2u);
-}
-
-// ---- The store: a temporary file renamed over the old one. ----
-
-size_t store_test_budget = 0;
-
-// Writes at most the budget left, then fails.
-ssize_t store_test_failing_write(int fd, const void* data, size_t size)
-{
-    if (store_test_budget == 0)
-        return -1;
-    const size_t part = std::min(size, store_test_budget);
-    store_test_budget -= part;
-    return ::write(fd, data, part);
-}
-
-TEST(SaveFileStore, AWriterFailingAtAnyByteLeavesTheOldFileWhole)
-{
-    const test_support::TempDir dir;
-    const std::string path = (dir.path() / "player.sav").string();
-    const std::string old_file = "the previous save";
-    const std::vector<uint8_t> image(5000, 0x5A);
-    for (const size_t k : {size_t{0}, size_t{1}, size_t{2500}, image.size() - 1}) {
-        SCOPED_TRACE(k);
-        dir.write("player.sav", old_file);
-        store_test_budget = k;
-        EXPECT_FALSE(save_file_store(image, path, store_test_failing_write));
-        EXPECT_EQ(dir.read("player.sav"), old_file);
-        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-    }
-    store_test_budget = image.size();
-    EXPECT_TRUE(save_file_store(image, path, store_test_failing_write));
-    EXPECT_EQ(dir.read("player.sav"), std::string(image.begin(), image.end()));
 }
 
 }  // namespace

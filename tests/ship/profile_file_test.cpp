@@ -2,6 +2,7 @@
 // and files that were altered, cut or hold ids that lead nowhere.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "ship/rooms.h"
 #include "support/asset_classes.h"
 #include "support/temp_dir.h"
+#include "support/write_faults.h"
 
 namespace {
 
@@ -349,6 +351,71 @@ TEST_F(ProfileFileTest, AFailedWriteKeepsTheOldFile)
     EXPECT_EQ(saved_->saveProfile(0), 1);
     ASSERT_EQ(running_->loadProfile(0), 0);
     EXPECT_EQ(running_->clock, 18544140);
+}
+
+// The file is signed in memory and put on disk in one pass, so a disk filling up at any byte of
+// it leaves the old profile.
+TEST_F(ProfileFileTest, TheFileIsWrittenOnceAndADiskFillingUpKeepsTheOldOne)
+{
+    size_t size = 0;
+    {
+        const test_support::WriteFault counting(SIZE_MAX);
+        ASSERT_EQ(saved_->saveProfile(0), 0);
+        size = file(profile_test_path).size();
+        EXPECT_EQ(counting.written(), size) << "the profile went to disk more than once";
+    }
+    saved_->clock = 1;
+    for (const size_t room : {size_t{0}, size_t{1}, size / 2, size - 1}) {
+        SCOPED_TRACE(room);
+        const test_support::WriteFault full(room);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(saved_->saveProfile(0), 1);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("Could not save"), std::string::npos);
+        EXPECT_FALSE(exists("save/player0.sgd.tmp"));
+    }
+    ASSERT_EQ(running_->loadProfile(0), 0);
+    EXPECT_EQ(running_->clock, 18544140);
+}
+
+// A profile saved beside a world save that failed would resume the new record in an older world.
+TEST_F(ProfileFileTest, AWorldSaveThatFailsKeepsTheOldProfile)
+{
+    ASSERT_EQ(saved_->saveProfile(0), 0);
+    const std::string old_profile = file(profile_test_path);
+    loaded_profile_slot = 0;
+    saved_->clock = 1;
+    const test_support::WriteFault full(0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(saved_->saveProfile(0), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    loaded_profile_slot = -1;
+    EXPECT_EQ(full.refused(), 1) << "the profile was written after its world save failed";
+    EXPECT_NE(said.find("player.sav"), std::string::npos) << said;
+    EXPECT_EQ(file(profile_test_path), old_profile);
+}
+
+// The world save a profile carries goes back on disk before the record is taken: when it cannot,
+// the load is refused and the running record and the files on disk stay as they were.
+TEST_F(ProfileFileTest, ALoadWhoseWorldSaveCannotBeWrittenIsRefused)
+{
+    dir_.write("save/player.log", std::string("SAVED LOG\0", 10));
+    dir_.write("save/player.sav", "SAVED WORLD");
+    ASSERT_EQ(saved_->saveProfile(0), 0);
+    dir_.write("save/player.log", "RUNNING LOG");
+    dir_.write("save/player.sav", "RUNNING WORLD");
+    running_->clock = 5;
+    const std::string image = profile_test_image(*running_);
+    for (const size_t room : {size_t{0}, size_t{10}, size_t{14}}) {
+        SCOPED_TRACE(room);
+        const test_support::WriteFault full(room);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(running_->loadProfile(0), 1);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(profile_test_image(*running_), image);
+        EXPECT_EQ(file("save/player.sav"), "RUNNING WORLD");
+    }
+    ASSERT_EQ(running_->loadProfile(0), 0);
+    EXPECT_EQ(file("save/player.sav"), "SAVED WORLD");
 }
 
 TEST_F(ProfileFileTest, TheCurrentProfileIsTheSettingsOne)

@@ -14,10 +14,12 @@
 #include "core/working_dir.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "ship/comm_messages.h"
 #include "ship/gamer.h"
 #include "ship/profile_file.h"
 #include "ship/profile_slots.h"
 #include "support/temp_dir.h"
+#include "support/write_faults.h"
 
 namespace {
 
@@ -106,6 +108,46 @@ TEST_F(ProfileSlotsTest, AFailedWriteKeepsTheOldFileAndIsLogged)
 
     EXPECT_EQ(dir_.read(profile_slot_file), first);
     EXPECT_NE(dir_.read("FatalError.log").find("Error saving profile"), std::string::npos);
+}
+
+bool profile_slot_told(const char* text)
+{
+    for (const comm_node* node = comm_channels[0]; node != nullptr; node = node->next) {
+        if (node->text == text)
+            return true;
+    }
+    return false;
+}
+
+// A quick save that fails, in its world save or in its own file, keeps the old slot file whole
+// and tells the player on the comm panel.
+TEST_F(ProfileSlotsTest, AFailedSaveKeepsTheOldSlotAndTellsThePlayer)
+{
+    profile_slot_save(9, "FIRST");
+    const std::string first = dir_.read(profile_slot_file);
+    ASSERT_FALSE(first.empty());
+    struct failure_case {
+        const char* what;
+        int profile_slot;  // a loaded slot has a world save written first
+        size_t room;
+    };
+    for (const failure_case& c : {failure_case{"world save", 3, 0}, failure_case{"slot file", -1, 100}}) {
+        SCOPED_TRACE(c.what);
+        comm_messages_init();
+        loaded_profile_slot = c.profile_slot;
+        {
+            const test_support::WriteFault full(c.room);
+            testing::internal::CaptureStderr();
+            profile_slot_save(9, "SECOND");
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(full.refused(), 1);
+        }
+        loaded_profile_slot = -1;
+        EXPECT_EQ(dir_.read(profile_slot_file), first);
+        EXPECT_NE(dir_.read("FatalError.log").find("Error saving profile"), std::string::npos);
+        EXPECT_TRUE(profile_slot_told("SAVE_FAILED"));
+        comm_messages_flush();
+    }
 }
 
 TEST_F(ProfileSlotsTest, TheNameTellsTheGameClockInSpaceAndTheLocalTimeOnAPlanet)
