@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/data_error_log.h"
 #include "core/file_layer.h"
 #include "platform/gpu/device_types.h"
 #include "render/gfx.h"
@@ -69,7 +68,7 @@ int fine_make_vertex_buffer()
 void fine_load_mask(const char* name, uint8_t (&mask)[pte_mask_bytes])
 {
     if (pte_copy_whole_file(name, mask, sizeof mask) == pte_copy_result::missing)
-        log_fatal_error(std::string("Cannot find file ") + name);
+        pte_log_line(std::string("Cannot find file ") + name);
 }
 
 int fine_mask_value(const uint8_t (&mask)[pte_mask_bytes], int type, int rotation, int x, int y)
@@ -109,12 +108,12 @@ void pte2InitCoastalHeights()
         pte_file_error("Cannot find file coastheight.ref");
     const std::int64_t length = file.length();
     if (length > pte_coast_height_bytes) {
-        log_fatal_error("coastheight.ref: " + std::to_string(length) + " bytes where at most " +
+        pte_log_line("coastheight.ref: " + std::to_string(length) + " bytes where at most " +
                         std::to_string(pte_coast_height_bytes) + " belong; the file is refused");
         return;
     }
     if (length > 0 && !file.read(coastal_heights, static_cast<std::size_t>(length), 0))
-        log_fatal_error("coastheight.ref: the file cannot be read");
+        pte_log_line("coastheight.ref: the file cannot be read");
 }
 
 void pte2FineGridInit()

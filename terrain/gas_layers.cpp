@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "core/data_error_log.h"
 #include "core/file_layer.h"
 #include "core/random.h"
 #include "platform/gpu/device_types.h"
@@ -145,12 +144,12 @@ void pte2LoadGasMap()
     const std::int64_t length = file.length();
     // The maps fill the start of the layer object: a longer file would run over the layers.
     if (length > gas_map_bytes) {
-        log_fatal_error("gasmap.ref: " + std::to_string(length) + " bytes where at most " +
+        pte_log_line("gasmap.ref: " + std::to_string(length) + " bytes where at most " +
                         std::to_string(gas_map_bytes) + " belong; the file is refused");
         return;
     }
     if (length > 0 && !file.read(gas_layers.maps, static_cast<std::size_t>(length), 0))
-        log_fatal_error("gasmap.ref: the file cannot be read");
+        pte_log_line("gasmap.ref: the file cannot be read");
 }
 
 void pte2SetLayer(int layer, const char* texture, float speed_1, float speed_2, uint32_t colour, int alpha,

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/data_error_log.h"
 #include "platform/gpu/device_types.h"
 #include "render/gfx.h"
 #include "terrain/pte_terrain.h"
+#include "terrain/pte_tokenizer.h"
 #include "terrain/terrain_patches.h"
 #include "terrain/terrain_window.h"
 
@@ -70,7 +70,7 @@ bool buffers_room_for_group(int count, bool& logged)
     if (count < pte_max_patch_groups)
         return true;
     if (!logged)
-        log_fatal_error("terrain: more than 32 grounds in the patch window; the rest are not drawn");
+        pte_log_line("terrain: more than 32 grounds in the patch window; the rest are not drawn");
     logged = true;
     return false;
 }
@@ -176,7 +176,7 @@ private:
         if (vertex_count_ + vertices <= pte_patch_vertex_capacity && index_count_ + 6 <= pte_patch_index_capacity)
             return true;
         if (!full_)
-            log_fatal_error("terrain: the patch buffers are full; the rest of the window is not drawn");
+            pte_log_line("terrain: the patch buffers are full; the rest of the window is not drawn");
         full_ = true;
         return false;
     }

@@ -5,9 +5,9 @@
 #include <strings.h>
 #include <utility>
 
-#include "core/data_error_log.h"
 #include "terrain/pte_craters.h"
 #include "terrain/pte_planet_load.h"
+#include "terrain/pte_tokenizer.h"
 
 std::vector<pte_weather_row> weather_table;
 int weather_count = 0;
@@ -80,7 +80,7 @@ pte_planet_record* pte2FindPlanet(const char* text)
         if (upper.find(definitions_upper(planet.name)) != std::string::npos)
             return &planet;
     }
-    log_fatal_error(std::string("ptedefs.ini: no planet \"") + text + "\"; " + planet_table.front().name + " stands in");
+    pte_log_line(std::string("ptedefs.ini: no planet \"") + text + "\"; " + planet_table.front().name + " stands in");
     return &planet_table.front();
 }
 

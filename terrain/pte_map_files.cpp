@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "core/data_error_log.h"
 #include "core/file_layer.h"
 #include "terrain/pte_tokenizer.h"
 
@@ -13,7 +12,7 @@ pte_copy_result pte_copy_whole_file(const char* file_name, uint8_t* destination,
     if (!file.isOpen())
         return pte_copy_result::missing;
     if (file.length() != static_cast<std::int64_t>(size) || !file.read(destination, size, 0)) {
-        log_fatal_error(std::string(file_name) + ": " + std::to_string(file.length()) + " bytes where " +
+        pte_log_line(std::string(file_name) + ": " + std::to_string(file.length()) + " bytes where " +
                         std::to_string(size) + " belong; the file is refused");
         return pte_copy_result::wrong_size;
     }

@@ -1,4 +1,5 @@
 // Reads "ptedefs.ini": the planets with their sites, zones and scene placements.
+#include <climits>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -13,6 +14,10 @@ namespace {
 constexpr int planets_default_day = 1440;
 constexpr int planets_smallest_map = 4;
 constexpr double planets_block_size = 204800.0;
+// The map's width in units is an int.
+constexpr int planets_largest_map = INT_MAX / 204800 & ~3;
+// A day's length plus half a day of offset stays an int.
+constexpr int planets_longest_day = INT_MAX / 2;
 
 // "[-]name": the name into the field; 1 when a '-' preceded it.
 int planets_read_map_name(const pte_text_stream& stream, char (&field)[16])
@@ -33,8 +38,9 @@ void planets_read_type(pte_planet_record& planet)
 void planets_read_size(const pte_text_stream& stream, pte_planet_record& planet)
 {
     const int size = pte_token_int(1);
-    if (size < planets_smallest_map) {
-        pte_log_refusal(stream, (std::string(planet.name) + ": a \"size\" below 4 is refused").c_str());
+    if (size < planets_smallest_map || size > planets_largest_map) {
+        pte_log_refusal(stream, (std::string(planet.name) + ": a \"size\" outside 4.." +
+                                 std::to_string(planets_largest_map) + " is refused").c_str());
         return;
     }
     planet.map_blocks = size & ~3;
@@ -43,9 +49,10 @@ void planets_read_size(const pte_text_stream& stream, pte_planet_record& planet)
 void planets_read_day(const pte_text_stream& stream, pte_planet_record& planet)
 {
     planet.planet_day = pte_token_int(1);
-    if (planet.planet_day > 0)
+    if (planet.planet_day > 0 && planet.planet_day <= planets_longest_day)
         return;
-    pte_log_refusal(stream, (std::string(planet.name) + ": a \"planetday\" of 0 or less reads as 1440").c_str());
+    pte_log_refusal(stream, (std::string(planet.name) + ": a \"planetday\" outside 1.." +
+                             std::to_string(planets_longest_day) + " reads as 1440").c_str());
     planet.planet_day = planets_default_day;
 }
 

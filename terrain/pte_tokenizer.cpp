@@ -125,12 +125,19 @@ pte_text_stream pte_open_definition_file(const char* name)
 void pte_file_error(const char* text)
 {
     platform::message_box(fatal_report_window, text, "PTE2 Error");
+    log_fatal_error(std::string("Game terminated due to FATAL error:\n") + text);
     shutdown_and_exit(1);
+}
+
+void pte_log_line(std::string_view line)
+{
+    if (debug_log != nullptr)
+        std::fprintf(debug_log, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
 void pte_log_refusal(const pte_text_stream& stream, const char* what)
 {
-    log_fatal_error(stream.name + ": " + what);
+    pte_log_line(stream.name + ": " + what);
 }
 
 bool pte_has_tokens(const pte_text_stream& stream, int count)

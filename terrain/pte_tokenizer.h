@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 inline constexpr int pte_token_slots = 68;
 inline constexpr int pte_token_size = 64;
@@ -41,11 +42,15 @@ bool pte_section_line(pte_text_stream& stream, const char* end_header);
 // with "Cannot find file <name>".
 pte_text_stream pte_open_definition_file(const char* name);
 
-// Shows the text in a "PTE2 Error" box (standard error without a display), shuts the game down
-// and ends the program with code 1.
+// Shows the text in a "PTE2 Error" box (standard error without a display), writes it to the
+// fatal-error log, shuts the game down and ends the program with code 1.
 [[noreturn]] void pte_file_error(const char* text);
 
-// Appends "<file>: <what>" to the data-error log: a value of a definition file refused or cut.
+// Writes the line to the debug log (when one is open): terrain data refused or cut, which the game
+// goes on without.
+void pte_log_line(std::string_view line);
+
+// Logs "<file>: <what>" with pte_log_line: a value of a definition file refused or cut.
 void pte_log_refusal(const pte_text_stream& stream, const char* what);
 
 // True when the line has at least `count` tokens; otherwise the line is refused with a logged line.

@@ -1,6 +1,8 @@
 // Reads "ptetypes.ini": site textures, weather rows, decals, craters, tree and flock kinds and
 // the planet types.
 #include <cctype>
+#include <climits>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -18,6 +20,17 @@ bool types_room(const pte_text_stream& stream, int count, int limit, const char*
     if (count < limit)
         return true;
     pte_log_refusal(stream, (std::string("more than ") + std::to_string(limit) + " " + table + ": the line is refused").c_str());
+    return false;
+}
+
+// A value that counts, sizes or indexes something; outside its range the line is refused with a
+// logged line.
+bool types_in_range(const pte_text_stream& stream, int value, int low, int high, const char* what)
+{
+    if (value >= low && value <= high)
+        return true;
+    pte_log_refusal(stream, (std::string("a ") + what + " of " + std::to_string(value) + " outside " +
+                             std::to_string(low) + ".." + std::to_string(high) + ": the line is refused").c_str());
     return false;
 }
 
@@ -97,7 +110,8 @@ void types_read_tree_list(pte_text_stream& stream)
     stream.rewind();
     while (pte2SkipTo("[treelist]", stream) == 1) {
         while (pte_section_line(stream, "[endtreelist]")) {
-            if (!pte_has_tokens(stream, 5) || !types_room(stream, tree_list_count, pte_max_tree_list, "tree kinds"))
+            if (!pte_has_tokens(stream, 5) || !types_room(stream, tree_list_count, pte_max_tree_list, "tree kinds") ||
+                !types_in_range(stream, pte_token_int(2), 0, pte_tree_atlas_tiles - 1, "tree kind's atlas tile"))
                 continue;
             char name[32];
             char second[32];
@@ -115,7 +129,9 @@ void types_read_flock_list(pte_text_stream& stream)
     stream.rewind();
     while (pte2SkipTo("[flocklist]", stream) == 1) {
         while (pte_section_line(stream, "[endflocklist]")) {
-            if (!pte_has_tokens(stream, 11))
+            if (!pte_has_tokens(stream, 11) ||
+                !types_in_range(stream, pte_token_int(7), 0, INT_MAX, "flock kind's member count") ||
+                !types_in_range(stream, pte_token_int(9), 1, pte_flock_widest_half_range, "flock kind's half range"))
                 continue;
             char name[32];
             char model[32];
@@ -139,6 +155,24 @@ int types_value_count(const pte_text_stream& stream, int limit)
     return limit;
 }
 
+// The kinds a set names, found by name in their list; an empty list has none to give, and the
+// names are refused with a logged line. The number of kinds kept.
+template <typename Entry, std::size_t N>
+uint8_t types_read_kinds(const pte_text_stream& stream, Entry* (&kinds)[N], Entry* (*find)(const char*),
+    const char* list)
+{
+    const int count = types_value_count(stream, static_cast<int>(N));
+    int kept = 0;
+    for (int k = 0; k < count; ++k) {
+        if (Entry* const kind = find(pte_tokens[k + 1]))
+            kinds[kept++] = kind;
+    }
+    if (kept < count)
+        pte_log_refusal(stream, (std::string("a \"") + pte_tokens[0] + "\" line names kinds of an empty " + list +
+                                 ": they are refused").c_str());
+    return static_cast<uint8_t>(kept);
+}
+
 void types_read_tree_set(pte_text_stream& stream, pte_climate_band& band)
 {
     pte_tree_set& set = *pte2AddTreeSet(band);
@@ -151,9 +185,7 @@ void types_read_tree_set(pte_text_stream& stream, pte_climate_band& band)
         } else if (std::strcmp(key, "density") == 0 && pte_has_tokens(stream, 2)) {
             set.density = pte_token_int(1);
         } else if (std::strcmp(key, "trees") == 0) {
-            set.tree_count = static_cast<uint8_t>(types_value_count(stream, pte_max_tree_set_entries));
-            for (int k = 0; k < set.tree_count; ++k)
-                set.trees[k] = pte2FindTreeListEntry(pte_tokens[k + 1]);
+            set.tree_count = types_read_kinds(stream, set.trees, pte2FindTreeListEntry, "[treelist]");
         }
     }
 }
@@ -164,9 +196,7 @@ void types_read_flock_set(pte_text_stream& stream, pte_climate_band& band)
     while (pte_section_line(stream, "[endflockset]")) {
         if (std::strcmp(pte_tokens[0], "flocks") != 0)
             continue;
-        set.flock_count = static_cast<uint8_t>(types_value_count(stream, pte_max_flock_set_entries));
-        for (int k = 0; k < set.flock_count; ++k)
-            set.flocks[k] = pte2FindFlockListEntry(pte_tokens[k + 1]);
+        set.flock_count = types_read_kinds(stream, set.flocks, pte2FindFlockListEntry, "[flocklist]");
     }
 }
 

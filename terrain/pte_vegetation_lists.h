@@ -40,6 +40,11 @@ struct pte_flock_list_entry {
 // The tree templates hold 20 kinds, four variants of each.
 inline constexpr int pte_max_tree_list = 20;
 inline constexpr int pte_tree_group = 4;
+// A tree kind frames one of the 21 tiles of the tree atlas.
+inline constexpr int pte_tree_atlas_tiles = 21;
+// A flock lives in a square around the view no wider than the terrain window, whose ground it
+// walks on and whose wrap a float position can still step through.
+inline constexpr int pte_flock_widest_half_range = 102400;
 
 extern pte_tree_list_entry* tree_list;
 extern int tree_list_count;

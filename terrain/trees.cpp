@@ -150,7 +150,7 @@ void pte2InitTrees()
     tree_template_count = 0;
     for (const pte_tree_list_entry* kind = tree_list; kind != nullptr && tree_template_count < tree_template_total;
          kind = kind->next) {
-        const int atlas = kind->atlas_index >= 0 && kind->atlas_index < 21 ? kind->atlas_index : 0;
+        const int atlas = kind->atlas_index >= 0 && kind->atlas_index < pte_tree_atlas_tiles ? kind->atlas_index : 0;
         billboard_template(tree_templates[tree_template_count], terrain.uv_table[atlas][0], kind->size / 2.0f,
                            kind->size);
         ++tree_template_count;

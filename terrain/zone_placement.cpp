@@ -1,10 +1,10 @@
 #include "terrain/zone_placement.h"
 
-#include "core/data_error_log.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_objects.h"
 #include "terrain/pte_planet_load.h"
 #include "terrain/pte_terrain.h"
+#include "terrain/pte_tokenizer.h"
 #include "terrain/terrain_cells.h"
 
 ZonePlacement zone_placements[pte_max_placements];
@@ -75,7 +75,7 @@ void placement_list(placement_walk& walk, const pte_mzone& zone, const pte_scene
 {
     if (zone_placement_count >= pte_max_placements) {
         if (!walk.list_full_logged)
-            log_fatal_error("terrain: more than 256 scene objects near the view; the rest are not placed");
+            pte_log_line("terrain: more than 256 scene objects near the view; the rest are not placed");
         walk.list_full_logged = true;
         return;
     }

@@ -174,18 +174,29 @@ size 4
     EXPECT_EQ(planet("Cinder").destroyed, 1) << "destroyed in any case";
 }
 
-TEST_F(DefinitionFilesTest, RefusesZeroDivisorsWithALoggedLine)
+TEST_F(DefinitionFilesTest, RefusesSizesAndDaysOutOfRangeWithALoggedLine)
 {
+    // Too small a map or day divides by zero; too large a one overflows the map width or the clock.
     read(test_support::TerrainDataBuilder().planets(R"([planet]
 name Tiny
 size 3
 planetday 0
 [endplanet]
+[planet]
+name Huge
+size 10488
+planetday 1073741824
+[endplanet]
 )"));
-    EXPECT_EQ(planet("Tiny").map_blocks, 4) << "a size below 4 is refused; the map stays usable";
-    EXPECT_EQ(planet("Tiny").planet_day, 1440);
-    EXPECT_NE(dataErrors().find("a \"size\" below 4 is refused"), std::string::npos) << dataErrors();
-    EXPECT_NE(dataErrors().find("\"planetday\" of 0 or less reads as 1440"), std::string::npos);
+    for (const char* name : {"Tiny", "Huge"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(planet(name).map_blocks, 4) << "the size is refused; the map stays usable";
+        EXPECT_EQ(planet(name).planet_day, 1440);
+        const std::string log = dataErrors();
+        EXPECT_NE(log.find(std::string(name) + ": a \"size\" outside 4..10484 is refused"), std::string::npos) << log;
+        EXPECT_NE(log.find(std::string(name) + ": a \"planetday\" outside 1..1073741823 reads as 1440"),
+            std::string::npos);
+    }
 }
 
 TEST_F(DefinitionFilesTest, ReadsTheTypesFile)

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/diagnostics.h"
 #include "render/render_fixture.h"
 #include "terrain/gas_layers.h"
 #include "terrain/pte_planet_load.h"
@@ -31,6 +32,7 @@ protected:
     void TearDown() override
     {
         pte2ReleaseLayerTexture();
+        close_debug_log();
         gas_layers.scroll_1 = gas_layers.scroll_2 = 0.0f;
         DataRendererTest::TearDown();
     }
@@ -127,10 +129,11 @@ TEST_F(GasLayersTest, AGasMapLongerThanItsPlaceIsRefused)
     gas_layers.layers[0].alpha = 77;
     gas_layers.maps[0] = 0;
     gas_layers.maps[gas_map_bytes - 1] = 0;
+    open_debug_log();  // where the refusal goes
     pte2LoadGasMap();
     EXPECT_EQ(gas_layers.maps[0], 0) << "nothing copied";
     EXPECT_EQ(gas_layers.layers[0].alpha, 77) << "the layers after the maps untouched";
-    EXPECT_NE(data.read("FatalError.log").find("gasmap.ref: 131073 bytes"), std::string::npos);
+    EXPECT_NE(data.read(debug_log_name).find("gasmap.ref: 131073 bytes"), std::string::npos);
     data.write("gasmap.ref", std::string(gas_map_bytes, '\x55'));
     pte2LoadGasMap();
     EXPECT_EQ(gas_layers.maps[gas_map_bytes - 1], 0x55);

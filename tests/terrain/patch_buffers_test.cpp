@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "render/gfx.h"
 #include "support/temp_dir.h"
 #include "support/texture_gfx.h"
@@ -49,6 +50,7 @@ class PatchBuffersTest : public testing::Test {
 protected:
     PatchBuffersTest() : cwd_(dir_.path())
     {
+        open_debug_log();  // where the left-out grounds are logged
         renderer = &gfx_;
         pte2AllocWindowBuffers(terrain);
         pte2CreatePatchBuffers();
@@ -58,6 +60,7 @@ protected:
         pte2ReleasePatchBuffers();
         pte2FreeWindowBuffers(terrain);
         renderer = nullptr;
+        close_debug_log();
     }
 
     // A window of 2n x 2n patches on their grid vertices, all of the base ground given.
@@ -119,7 +122,7 @@ TEST_F(PatchBuffersTest, GroundsPastTheGroupTablesAreLeftOut)
         patch(k).base_ground = static_cast<uint8_t>(k % 40);
     pte2BuildPatchBuffers();
     EXPECT_EQ(patch_base_groups[31].ground, 31);
-    EXPECT_NE(dir_.read("FatalError.log").find("more than 32 grounds"), std::string::npos);
+    EXPECT_NE(dir_.read(debug_log_name).find("more than 32 grounds"), std::string::npos);
 }
 
 TEST_F(PatchBuffersTest, QuadsPastEitherBufferAreLeftOut)
@@ -133,7 +136,7 @@ TEST_F(PatchBuffersTest, QuadsPastEitherBufferAreLeftOut)
     pte2BuildPatchBuffers();
     EXPECT_LE(patch_vertices_written, pte_patch_vertex_capacity);
     EXPECT_GT(patch_vertices_written, pte_patch_vertex_capacity - 4);
-    EXPECT_NE(dir_.read("FatalError.log").find("patch buffers are full"), std::string::npos);
+    EXPECT_NE(dir_.read(debug_log_name).find("patch buffers are full"), std::string::npos);
 }
 
 }  // namespace

@@ -238,10 +238,14 @@ TEST_F(PlanetLoadTest, EveryLoaderSurvivesMissingCutOversizedAndRandomFiles)
             fsmgr_shutdown();
             std::filesystem::remove(dir_.path() / file.name);
             std::filesystem::remove(dir_.path() / "FatalError.log");
+            close_debug_log();  // a fresh log for each case
+            open_debug_log();
             data.write(dir_.path());
             ASSERT_TRUE(fsmgr_init());
             if (fault == loader_fault::missing && file.required) {
                 EXPECT_EXIT(loader_run(), testing::ExitedWithCode(1), std::string("PTE2 Error Cannot find file ") + file.name);
+                EXPECT_NE(dir_.read("FatalError.log").find(std::string("Cannot find file ") + file.name), std::string::npos)
+                    << "the end is reported as every fatal end is";
             } else if (file.whole_copy || fault == loader_fault::missing) {
                 EXPECT_EXIT(loader_run(), testing::ExitedWithCode(0), "engine run complete");
             } else {

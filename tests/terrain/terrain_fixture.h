@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/diagnostics.h"
 #include "core/file_layer.h"
 #include "render/gfx.h"
 #include "support/temp_dir.h"
@@ -18,7 +19,9 @@ namespace terrain_test {
 
 class TerrainTest : public testing::Test {
 protected:
-    TerrainTest() : cwd_(dir_.path()) {}
+    // Refused data goes to the debug log, so each test has its own.
+    TerrainTest() : cwd_(dir_.path()) { open_debug_log(); }
+    ~TerrainTest() override { close_debug_log(); }
 
     // Writes the data set and starts the file layer and the renderer over it.
     void start(const test_support::TerrainDataBuilder& data = {})
@@ -35,8 +38,8 @@ protected:
         fsmgr_shutdown();
     }
 
-    // The data-error log of the run so far.
-    std::string dataErrors() const { return dir_.read("FatalError.log"); }
+    // The debug log of the run so far, where refused data is logged.
+    std::string dataErrors() const { return dir_.read(debug_log_name); }
 
     test_support::TempDir dir_;
     test_support::ScopedWorkingDir cwd_;
