@@ -1,6 +1,7 @@
 #include "world/collision_beams.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/diagnostics.h"
 #include "core/fixed_math.h"
@@ -13,12 +14,12 @@
 #include "world/collision_pair.h"
 #include "world/collision_record.h"
 #include "world/collision_response.h"
+#include "world/collision_sweep_boxes.h"
 #include "world/world_tick.h"
 
 namespace {
 
 constexpr float beam_probe_radius = 10.0f;
-constexpr float beam_box_margin = 1.1f;
 // Farther than anything: 2^60, the square of 2^30.
 constexpr float beam_far = 1073741824.0f * 1073741824.0f;
 constexpr uint32_t beam_no_damage = 0x1000000 | 0x2000000;
@@ -34,6 +35,12 @@ struct beam_box {
     double min[3];
     double max[3];
 };
+
+// Objects a beam or a projectile may meet: those whose boxes overlap its box.
+const std::vector<dynamic*>& beam_near(collision_sweep_boxes& boxes, const beam_box& box)
+{
+    return boxes.along(box.min, box.max);
+}
 
 beam_box beam_box_of(const vec3d& a, const vec3d& b, double margin)
 {
@@ -52,7 +59,7 @@ bool beam_boxes_apart(const beam_box& a, const beam_box& b)
 
 beam_box beam_sweep_box(const dynamic& o)
 {
-    return beam_box_of(o.sweep_from, o.prev_pos, beam_box_margin * o.radius);
+    return beam_box_of(o.sweep_from, o.prev_pos, collision_beam_margin * o.radius);
 }
 
 float beam_distance_sq(const vec3d& a, const vec3d& b)
@@ -81,20 +88,21 @@ struct beam_best {
 };
 
 // The beam from start to end against the shooter's region's objects; the shooter itself only
-// for a turret.
-beam_best beam_trace(dynamic& shooter, const vec3d& start, const vec3d& end, bool self)
+// for a turret. Every active object of the region counts as a candidate.
+beam_best beam_trace(dynamic& shooter, collision_sweep_boxes& boxes, const vec3d& start, const vec3d& end, bool self)
 {
     dynamic_motion probe;
     probe.flags = DYN_FLAG_LIGHT;
     probe.radius = beam_probe_radius;
     probe.sweep_from = start;
     probe.prev_pos = end;
-    const beam_box box = beam_box_of(start, end, beam_box_margin * beam_probe_radius);
+    const beam_box box = beam_box_of(start, end, collision_beam_margin * beam_probe_radius);
+    boxes.keep_current(*shooter.region, false);
+    collision_candidates += boxes.active() - (!self && shooter.status == STATUS_ACTIVE ? 1 : 0);
     beam_best best;
-    for (dynamic* x = shooter.region->objects; x != nullptr; x = x->next) {
+    for (dynamic* x : beam_near(boxes, box)) {
         if ((x == &shooter && !self) || x->status != STATUS_ACTIVE)
             continue;
-        ++collision_candidates;
         if (beam_boxes_apart(box, beam_sweep_box(*x)))
             continue;
         const float d = beam_distance_sq(x->pos, start);
@@ -124,26 +132,26 @@ void beam_burn(dynamic& shooter, const beam_best& best, int16_t beam_type, int32
     }
 }
 
-void beam_guns(dynamic& shooter)
+void beam_guns(dynamic& shooter, collision_sweep_boxes& boxes)
 {
     for (int i = 0; i < shooter.objdef->gun_count; ++i) {
         gun& g = shooter.guns[i];
         if (g.beam_ms <= 0)
             continue;
-        const beam_best best = beam_trace(shooter, g.beam_start, g.beam_end, false);
+        const beam_best best = beam_trace(shooter, boxes, g.beam_start, g.beam_end, false);
         if (best.live())
             beam_burn(shooter, best, g.ammo, g.retarget_ms, g.beam_end, "beam");
     }
 }
 
 // A turret beam that would first hit its own ship goes off and waits to pick a target again.
-void beam_turrets(dynamic& shooter)
+void beam_turrets(dynamic& shooter, collision_sweep_boxes& boxes)
 {
     for (int i = 0; i < shooter.objdef->turret_count; ++i) {
         turret& t = shooter.turrets[i];
         if (t.beam_ms <= 0)
             continue;
-        const beam_best best = beam_trace(shooter, t.beam_start, t.beam_end, true);
+        const beam_best best = beam_trace(shooter, boxes, t.beam_start, t.beam_end, true);
         if (best.object == &shooter) {
             t.beam_ms = 0;
             t.target = nullptr;
@@ -169,13 +177,15 @@ bool light_passes_over(const dynamic& light, const dynamic& x)
     return c.munition && c.type_code != OBJTYPE_MINE;
 }
 
-beam_best light_trace(region& where, dynamic& light)
+// Every object of the region counts as a candidate.
+beam_best light_trace(region& where, collision_sweep_boxes& boxes, dynamic& light)
 {
     const beam_box box = beam_sweep_box(light);
+    boxes.keep_current(where, false);
+    collision_candidates += boxes.listed();
     beam_best best;
-    for (dynamic* x = where.objects; x != nullptr; x = x->next) {
-        ++collision_candidates;
-        if (light_passes_over(light, *x) || beam_boxes_apart(box, beam_sweep_box(*x)))
+    for (dynamic* x : beam_near(boxes, box)) {
+        if (beam_boxes_apart(box, beam_sweep_box(*x)) || light_passes_over(light, *x))
             continue;
         ++collision_pairs_tested;
         const float d = beam_distance_sq(x->pos, light.sweep_from);
@@ -213,23 +223,25 @@ void light_strikes(dynamic& light, const beam_best& best)
 
 }  // namespace
 
-void collide_beams(dynamic& shooter)
+void collide_beams(dynamic& shooter, collision_sweep_boxes& boxes)
 {
     if (shooter.objdef == nullptr || shooter.region == nullptr)
         return;
     if (shooter.guns != nullptr)
-        beam_guns(shooter);
+        beam_guns(shooter, boxes);
     if (shooter.turrets != nullptr)
-        beam_turrets(shooter);
+        beam_turrets(shooter, boxes);
 }
 
-void collide_light_projectiles(region& where)
+void collide_light_projectiles(region& where, collision_sweep_boxes& boxes)
 {
+    // Responses to the object pass may have added objects to the list or taken some away.
+    boxes.keep_current(where, true);
     for (dynamic* light = where.statics; light != nullptr; light = light->next) {
         const ::objdef* const type = light->type_record();
         if (light->energy == 0 || (type != nullptr && (type->flags & beam_untouchable) != 0))
             continue;
-        const beam_best best = light_trace(where, *light);
+        const beam_best best = light_trace(where, boxes, *light);
         if (best.live())
             light_strikes(*light, best);
     }

@@ -225,14 +225,19 @@ bool pass_craft_meet(dynamic& a, const collision_class& ca, dynamic& b, const co
     return false;
 }
 
-// True when the response moved a path (a craft set back) or may have re-ordered the list (an
-// object came to rest on another): the pass's boxes no longer hold.
-bool pass_contact_response(dynamic& a, const collision_class& ca, dynamic& b, const collision_class& cb)
+// What a contact's response did to the pass's boxes.
+enum class pass_change {
+    none,
+    moved,      // a craft was set back: its path moved
+    reordered,  // an object came to rest on another, which may re-order the list
+};
+
+pass_change pass_contact_response(dynamic& a, const collision_class& ca, dynamic& b, const collision_class& cb)
 {
     if (pass_rests_on(b, cb, a, ca) || pass_rests_on(a, ca, b, cb))
-        return true;
+        return pass_change::reordered;
     if (pass_walkers_bump(a, b))
-        return false;
+        return pass_change::none;
     if (ca.person || cb.person) {
         if (ca.person && cb.person)
             pass_persons_meet(a, b);
@@ -240,7 +245,7 @@ bool pass_contact_response(dynamic& a, const collision_class& ca, dynamic& b, co
             pass_person_bumps(a, b);
         else
             pass_person_bumps(b, a);
-        return false;
+        return pass_change::none;
     }
     if (ca.grenade || cb.grenade) {
         if (!ca.grenade || !cb.grenade) {
@@ -248,9 +253,9 @@ bool pass_contact_response(dynamic& a, const collision_class& ca, dynamic& b, co
             grenade.grenade_bounce();
             collide_ships(a, b, false, !ca.grenade, !cb.grenade);
         }
-        return false;
+        return pass_change::none;
     }
-    return pass_craft_meet(a, ca, b, cb);
+    return pass_craft_meet(a, ca, b, cb) ? pass_change::moved : pass_change::none;
 }
 
 // A munition that struck earlier in the pass (on its other visit) strikes nothing more: it would
@@ -260,24 +265,23 @@ bool pass_spent(const dynamic& o, const collision_class& c)
     return c.munition && (o.coll_flags & COLL_PASS_MARK) != 0;
 }
 
-// True when the pair's response invalidated the pass's boxes (see pass_contact_response).
-bool pass_pair(dynamic& a, const collision_class& ca, dynamic& b)
+pass_change pass_pair(dynamic& a, const collision_class& ca, dynamic& b)
 {
     const collision_class cb = collision_classify(b);
     if (pass_spent(a, ca) || pass_spent(b, cb))
-        return false;
+        return pass_change::none;
     if (pass_ignores(a, ca, b) || pass_ignores(b, cb, a) || pass_towed_pair(a, b))
-        return false;
+        return pass_change::none;
     const int kind = pass_kind(ca, cb);
     if (kind == pass_kind_both && ca.type_code != OBJTYPE_MINE && cb.type_code != OBJTYPE_MINE)
-        return false;
+        return pass_change::none;
     if (ca.fixed && cb.fixed)
-        return false;
+        return pass_change::none;
     if (kind == 0)
-        return pass_craft_test(a, ca, b, cb) && pass_contact_response(a, ca, b, cb);
+        return pass_craft_test(a, ca, b, cb) ? pass_contact_response(a, ca, b, cb) : pass_change::none;
     if (pass_munition_test(a, ca, b, cb, kind))
         pass_munition_response(a, b, ca, cb, kind);
-    return false;
+    return pass_change::none;
 }
 
 // The boxes round this frame's paths, kept between passes so that a pass does not allocate.
@@ -293,19 +297,25 @@ int pass_rank(region& where, const dynamic& a, float mines)
 }
 
 // A meets, in list order, every marked object whose box overlaps its own: those the whole list
-// would reach. When a response moves a path or re-orders the list, the boxes are built again and
-// the walk goes on after B in the new order.
+// would reach. When a response moves a path, that box is filed again; when it may have re-ordered
+// the list, the boxes are built again. The walk then goes on after B.
 void pass_meet_overlapping(region& where, dynamic& a, const collision_class& ca, float mines)
 {
     const std::vector<dynamic*>* others = &pass_boxes.overlapping(pass_rank(where, a, mines), -1);
     std::size_t i = 0;
     while (i < others->size()) {
         dynamic& b = *(*others)[i++];
-        if (pass_pair(a, ca, b)) {
+        const pass_change change = pass_pair(a, ca, b);
+        if (change == pass_change::none)
+            continue;
+        if (change == pass_change::reordered) {
             pass_boxes.build(where, mines);
-            others = &pass_boxes.overlapping(pass_boxes.rank_of(a), pass_boxes.rank_of(b));
-            i = 0;
+        } else {
+            pass_boxes.refile(a);
+            pass_boxes.refile(b);
         }
+        others = &pass_boxes.overlapping(pass_boxes.rank_of(a), pass_boxes.rank_of(b));
+        i = 0;
     }
 }
 
@@ -321,7 +331,7 @@ void collide_region(region* where)
         const collision_class ca = collision_classify(*a);
         if (pass_outer(*a, ca))
             pass_meet_overlapping(*where, *a, ca, mines);
-        collide_beams(*a);
+        collide_beams(*a, pass_boxes);
     }
-    collide_light_projectiles(*where);
+    collide_light_projectiles(*where, pass_boxes);
 }

@@ -1,7 +1,7 @@
 #include "world/collision_sweep_boxes.h"
 
 #include <algorithm>
-#include <numeric>
+#include <cmath>
 
 #include "core/region_table.h"
 #include "objects/dynamic.h"
@@ -13,48 +13,221 @@ namespace {
 constexpr double sweep_widest_reach = 8.0;
 // Keeps the boxes on the safe side of rounding: the pair tests work in single precision.
 constexpr double sweep_box_margin = 1.0;
-// Above this share of the marked objects, the overlapping ranks are put in order by flags.
-constexpr std::size_t sweep_sort_share = 8;
+// A box covering more cells than this is met by every query instead of being filed in them.
+constexpr int sweep_aside_cells = 64;
+// Room kept for this many cells per box when storage grows.
+constexpr std::size_t sweep_typical_cells = 8;
+// The grid has at most about this many cells per box.
+constexpr double sweep_cells_per_box = 2.0;
+// The spread is taken between these shares of the box centres, so a few far objects do not
+// stretch the grid; they fall in its edge cells.
+constexpr std::size_t sweep_spread_outliers = 20;  // one in 20 at each end
 
 bool sweep_marked(const dynamic& o)
 {
     return (o.coll_flags & COLL_COLLIDABLE) != 0;
 }
 
+bool sweep_filed(const dynamic& o)
+{
+    return sweep_marked(o) || o.status == STATUS_ACTIVE;
+}
+
+bool sweep_pairs_overlap(const double (&a_low)[3], const double (&a_high)[3], const double (&b_low)[3],
+                         const double (&b_high)[3])
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        if (a_low[axis] > b_high[axis] || b_low[axis] > a_high[axis])
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void collision_sweep_boxes::build(const region& where, float mines)
 {
-    boxes_.clear();
-    widest_x_ = 0.0;
+    filed_region_ = &where;
+    filed_count_ = where.object_count;
+    filed_head_ = where.objects;
+    filed_tail_ = nullptr;
+    mines_ = mines;
+    listed_ = 0;
+    active_ = 0;
     cursor_ = 0;
+    boxes_.clear();
     for (dynamic* o = where.objects; o != nullptr; o = o->next) {
-        if (!sweep_marked(*o))
+        ++listed_;
+        filed_tail_ = o;
+        active_ += o->status == STATUS_ACTIVE ? 1 : 0;
+        if (!sweep_filed(*o))
             continue;
-        const double grow = sweep_widest_reach * (o->radius + 0.5 * mines) + sweep_box_margin;
-        const double from[3] = {o->sweep_from.x, o->sweep_from.y, o->sweep_from.z};
-        const double to[3] = {o->prev_pos.x, o->prev_pos.y, o->prev_pos.z};
-        sweep_box box{};
-        for (int axis = 0; axis < 3; ++axis) {
-            box.low[axis] = std::min(from[axis], to[axis]) - grow;
-            box.high[axis] = std::max(from[axis], to[axis]) + grow;
-        }
-        box.object = o;
-        widest_x_ = std::max(widest_x_, box.high[0] - box.low[0]);
-        boxes_.push_back(box);
+        boxes_.emplace_back();
+        fill_box(boxes_.back(), *o);
     }
-    by_low_x_.resize(boxes_.size());
-    std::iota(by_low_x_.begin(), by_low_x_.end(), 0);
-    std::sort(by_low_x_.begin(), by_low_x_.end(), [this](int a, int b) { return boxes_[a].low[0] < boxes_[b].low[0]; });
-    low_x_.resize(boxes_.size());
-    for (std::size_t k = 0; k < by_low_x_.size(); ++k)
-        low_x_[k] = boxes_[by_low_x_[k]].low[0];
-    found_flags_.assign(boxes_.size(), 0);
+    if (seen_.size() < boxes_.size())
+        seen_.resize(boxes_.size(), query_);
+    reserve_for_queries();
+    lay_out_grid();
+    file_boxes();
+}
+
+// Sized once for the most a pass over this many boxes needs (a box files into a few cells, seldom
+// more), so that queries and refiling do not allocate.
+void collision_sweep_boxes::reserve_for_queries()
+{
+    const std::size_t n = boxes_.size();
+    if (found_.capacity() >= n)
+        return;
+    found_.reserve(n);
+    answer_.reserve(n);
+    aside_.reserve(n);
+    scratch_.reserve(n);
+    cell_start_.reserve(static_cast<std::size_t>(sweep_cells_per_box * static_cast<double>(n)) + 2);
+    cell_ranks_.reserve(sweep_typical_cells * n);
+}
+
+void collision_sweep_boxes::fill_box(sweep_box& box, dynamic& object) const
+{
+    const double grow = sweep_widest_reach * (object.radius + 0.5 * mines_) + sweep_box_margin;
+    const double file_grow = std::max(grow, static_cast<double>(collision_beam_margin * object.radius));
+    const double from[3] = {object.sweep_from.x, object.sweep_from.y, object.sweep_from.z};
+    const double to[3] = {object.prev_pos.x, object.prev_pos.y, object.prev_pos.z};
+    for (int axis = 0; axis < 3; ++axis) {
+        const double low = std::min(from[axis], to[axis]);
+        const double high = std::max(from[axis], to[axis]);
+        box.pair_low[axis] = low - grow;
+        box.pair_high[axis] = high + grow;
+        box.low[axis] = low - file_grow;
+        box.high[axis] = high + file_grow;
+    }
+    box.object = &object;
+    box.marked = sweep_marked(object);
+    box.aside = false;
+}
+
+// Cells about as long as the median box, along the axes the centres spread over; coarser when
+// that would make too many cells.
+void collision_sweep_boxes::lay_out_grid()
+{
+    const std::size_t n = boxes_.size();
+    cell_size_ = 1.0;
+    std::fill(std::begin(cells_), std::end(cells_), 1);
+    std::fill(std::begin(origin_), std::end(origin_), 0.0);
+    if (n == 0)
+        return;
+    scratch_.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const sweep_box& b = boxes_[k];
+        scratch_[k] = std::max({b.high[0] - b.low[0], b.high[1] - b.low[1], b.high[2] - b.low[2]});
+    }
+    std::nth_element(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(n / 2), scratch_.end());
+    double size = std::isfinite(scratch_[n / 2]) ? std::max(scratch_[n / 2], sweep_box_margin) : sweep_box_margin;
+    double spread[3] = {};
+    const std::size_t low_k = n / sweep_spread_outliers;
+    const std::size_t high_k = n - 1 - low_k;
+    for (int axis = 0; axis < 3; ++axis) {
+        for (std::size_t k = 0; k < n; ++k)
+            scratch_[k] = 0.5 * (boxes_[k].low[axis] + boxes_[k].high[axis]);
+        std::nth_element(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(low_k), scratch_.end());
+        const double low = scratch_[low_k];
+        std::nth_element(scratch_.begin() + static_cast<std::ptrdiff_t>(low_k),
+                         scratch_.begin() + static_cast<std::ptrdiff_t>(high_k), scratch_.end());
+        const double extent = scratch_[high_k] - low;
+        origin_[axis] = std::isfinite(low) ? low : 0.0;
+        spread[axis] = std::isfinite(extent) ? extent : 0.0;
+    }
+    const double most_cells = sweep_cells_per_box * static_cast<double>(n) + 1.0;
+    auto cells_along = [&](int axis) { return std::floor(spread[axis] / size) + 1.0; };
+    while (cells_along(0) * cells_along(1) * cells_along(2) > most_cells)
+        size *= 1.5;
+    cell_size_ = size;
+    for (int axis = 0; axis < 3; ++axis)
+        cells_[axis] = static_cast<int>(cells_along(axis));
+}
+
+// Each box goes into the cells it covers (ranks ascending in every cell), or aside when it covers
+// too many.
+void collision_sweep_boxes::file_boxes()
+{
+    const auto cell_count = static_cast<std::size_t>(cells_[0]) * cells_[1] * cells_[2];
+    cell_start_.assign(cell_count + 1, 0);
+    aside_.clear();
+    auto each_cell = [this](const sweep_box& b, auto&& visit) {
+        for (int z = b.cell_low[2]; z <= b.cell_high[2]; ++z)
+            for (int y = b.cell_low[1]; y <= b.cell_high[1]; ++y)
+                for (int x = b.cell_low[0]; x <= b.cell_high[0]; ++x)
+                    visit(static_cast<std::size_t>((z * cells_[1] + y) * cells_[0] + x));
+    };
+    for (std::size_t k = 0; k < boxes_.size(); ++k) {
+        sweep_box& b = boxes_[k];
+        cell_range(b.low, b.high, b.cell_low, b.cell_high);
+        long covered = 1;
+        for (int axis = 0; axis < 3; ++axis)
+            covered *= b.cell_high[axis] - b.cell_low[axis] + 1;
+        if (covered > sweep_aside_cells) {
+            b.aside = true;
+            aside_.push_back(static_cast<int>(k));
+            continue;
+        }
+        each_cell(b, [this](std::size_t c) { ++cell_start_[c + 1]; });
+    }
+    for (std::size_t c = 0; c < cell_count; ++c)
+        cell_start_[c + 1] += cell_start_[c];
+    cell_ranks_.resize(static_cast<std::size_t>(cell_start_[cell_count]));
+    // Filling moves each cell's start to its end; the starts are then shifted back into place.
+    for (std::size_t k = 0; k < boxes_.size(); ++k) {
+        if (!boxes_[k].aside)
+            each_cell(boxes_[k], [this, k](std::size_t c) { cell_ranks_[static_cast<std::size_t>(cell_start_[c]++)] = static_cast<int>(k); });
+    }
+    for (std::size_t c = cell_count; c > 0; --c)
+        cell_start_[c] = cell_start_[c - 1];
+    cell_start_[0] = 0;
+}
+
+int collision_sweep_boxes::cell_of(double at, int axis) const
+{
+    // Places beyond the grid (and a place that is not a number) fall in its edge cells.
+    const double t = (at - origin_[axis]) / cell_size_;
+    if (!(t > 0.0))
+        return 0;
+    if (t >= static_cast<double>(cells_[axis] - 1))
+        return cells_[axis] - 1;
+    return static_cast<int>(t);
+}
+
+void collision_sweep_boxes::cell_range(const double (&low)[3], const double (&high)[3], int (&from)[3],
+                                       int (&to)[3]) const
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        from[axis] = cell_of(low[axis], axis);
+        to[axis] = cell_of(high[axis], axis);
+    }
+}
+
+void collision_sweep_boxes::keep_current(const region& where, bool thorough)
+{
+    bool current = filed_region_ == &where && where.object_count == filed_count_ && where.objects == filed_head_
+        && (filed_tail_ == nullptr || filed_tail_->next == nullptr);
+    if (current && thorough) {
+        std::size_t k = 0;
+        int listed = 0;
+        for (const dynamic* o = where.objects; o != nullptr && current; o = o->next) {
+            ++listed;
+            if (k < boxes_.size() && boxes_[k].object == o)
+                ++k;
+            else
+                current = !sweep_filed(*o);
+        }
+        current = current && k == boxes_.size() && listed == listed_;
+    }
+    if (!current)
+        build(where, mines_);
 }
 
 int collision_sweep_boxes::rank_of(const dynamic& object)
 {
-    // The outer loop asks in list order, so the next box is nearly always the one.
+    // The pass asks in list order, so the next box is nearly always the one.
     for (std::size_t n = 0; n < boxes_.size(); ++n) {
         const std::size_t k = (cursor_ + n) % boxes_.size();
         if (boxes_[k].object == &object) {
@@ -65,47 +238,94 @@ int collision_sweep_boxes::rank_of(const dynamic& object)
     return -1;
 }
 
-bool collision_sweep_boxes::boxes_overlap(const sweep_box& a, const sweep_box& b) const
+template <class Test>
+void collision_sweep_boxes::collect(const int (&from)[3], const int (&to)[3], Test test)
 {
-    for (int axis = 0; axis < 3; ++axis) {
-        if (a.low[axis] > b.high[axis] || b.low[axis] > a.high[axis])
-            return false;
+    found_.clear();
+    long covered = 1;
+    for (int axis = 0; axis < 3; ++axis)
+        covered *= to[axis] - from[axis] + 1;
+    if (covered >= static_cast<long>(boxes_.size())) {
+        // As many cells as boxes: one walk over the boxes costs less, and is in list order.
+        for (std::size_t k = 0; k < boxes_.size(); ++k) {
+            if (test(boxes_[k], static_cast<int>(k)))
+                found_.push_back(static_cast<int>(k));
+        }
+        return;
     }
-    return true;
+    if (++query_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0U);
+        query_ = 1;
+    }
+    for (int z = from[2]; z <= to[2]; ++z) {
+        for (int y = from[1]; y <= to[1]; ++y) {
+            const std::size_t row = static_cast<std::size_t>(z * cells_[1] + y) * cells_[0];
+            const auto first = static_cast<std::size_t>(cell_start_[row + from[0]]);
+            const auto last = static_cast<std::size_t>(cell_start_[row + to[0] + 1]);
+            for (std::size_t i = first; i < last; ++i) {
+                const int k = cell_ranks_[i];
+                sweep_box& b = boxes_[k];
+                if (b.aside || seen_[k] == query_)
+                    continue;
+                seen_[k] = query_;
+                if (test(b, k))
+                    found_.push_back(k);
+            }
+        }
+    }
+    for (const int k : aside_) {
+        if (test(boxes_[k], k))
+            found_.push_back(k);
+    }
+    std::sort(found_.begin(), found_.end());
 }
 
 const std::vector<dynamic*>& collision_sweep_boxes::overlapping(int rank, int after)
 {
-    found_.clear();
     const sweep_box& box = boxes_[rank];
-    // A box overlapping this one along x starts at most the widest box's length before it.
-    const auto first = std::lower_bound(low_x_.begin(), low_x_.end(), box.low[0] - widest_x_);
-    const auto last = std::upper_bound(first, low_x_.end(), box.high[0]);
-    for (auto it = first; it != last; ++it) {
-        const int other = by_low_x_[static_cast<std::size_t>(it - low_x_.begin())];
-        if (other != rank && other > after && boxes_overlap(box, boxes_[other]))
-            found_.push_back(other);
-    }
-    collect_in_list_order(after);
-    return overlapping_;
+    int from[3];
+    int to[3];
+    cell_range(box.pair_low, box.pair_high, from, to);
+    collect(from, to, [&box, rank, after](const sweep_box& other, int k) {
+        return k > after && k != rank && other.marked
+            && sweep_pairs_overlap(box.pair_low, box.pair_high, other.pair_low, other.pair_high);
+    });
+    answer_.clear();
+    for (const int k : found_)
+        answer_.push_back(boxes_[k].object);
+    return answer_;
 }
 
-void collision_sweep_boxes::collect_in_list_order(int after)
+const std::vector<dynamic*>& collision_sweep_boxes::along(const double (&low)[3], const double (&high)[3])
 {
-    overlapping_.clear();
-    if (found_.size() * sweep_sort_share < boxes_.size()) {
-        std::sort(found_.begin(), found_.end());
-        for (const int k : found_)
-            overlapping_.push_back(boxes_[k].object);
-        return;
-    }
-    // Most objects overlap: one walk over the flags orders them without a sort.
+    int from[3];
+    int to[3];
+    cell_range(low, high, from, to);
+    collect(from, to, [&low, &high](const sweep_box& other, int) {
+        return sweep_pairs_overlap(low, high, other.low, other.high);
+    });
+    answer_.clear();
     for (const int k : found_)
-        found_flags_[k] = 1;
-    for (std::size_t k = static_cast<std::size_t>(after + 1); k < boxes_.size(); ++k) {
-        if (found_flags_[k] != 0) {
-            found_flags_[k] = 0;
-            overlapping_.push_back(boxes_[k].object);
-        }
-    }
+        answer_.push_back(boxes_[k].object);
+    return answer_;
+}
+
+void collision_sweep_boxes::refile(const dynamic& object)
+{
+    const int rank = rank_of(object);
+    if (rank < 0)
+        return;
+    sweep_box& box = boxes_[rank];
+    const bool was_aside = box.aside;
+    int from[3];
+    int to[3];
+    std::copy(std::begin(box.cell_low), std::end(box.cell_low), std::begin(from));
+    std::copy(std::begin(box.cell_high), std::end(box.cell_high), std::begin(to));
+    fill_box(box, *box.object);
+    cell_range(box.low, box.high, box.cell_low, box.cell_high);
+    const bool same_cells = std::equal(std::begin(from), std::end(from), std::begin(box.cell_low))
+        && std::equal(std::begin(to), std::end(to), std::begin(box.cell_high));
+    box.aside = was_aside || !same_cells;
+    if (box.aside && !was_aside)
+        aside_.push_back(rank);
 }

@@ -1,7 +1,9 @@
-// The first step of the region's collision pass: a box round each marked object's path this
-// frame, grown by the farthest any pair test reaches, with the boxes sorted along x. An object is
-// then tested only against the objects whose boxes overlap its own, still in list order, so the
-// pass no longer walks the whole list for every object.
+// The broad phase of the region's collision pass: a box round each object's path this frame, filed
+// in a grid whose cells are sized and laid out by how far the region's paths spread (an axis along
+// which they hardly spread gets a single cell). A query looks only at the boxes filed in the cells
+// its own box covers; a box too long for the grid is kept aside and met by every query, so that
+// one long path does not widen the others. Answers come in list order, on which the pass's rules
+// depend.
 #pragma once
 
 #include <cstddef>
@@ -11,37 +13,84 @@
 struct dynamic;
 struct region;
 
+// A beam's or a light projectile's box, and the box of an object it may meet, are the path grown
+// by this many times the radius.
+inline constexpr float collision_beam_margin = 1.1f;
+
 class collision_sweep_boxes {
 public:
-    // The boxes of the marked objects of the region's list, in list order. `mines` is the reach
+    // Files the region's objects that are marked for the pass or active. `mines` is the reach
     // proximity mines add to a pair at most. The storage is kept from pass to pass, so a pass
     // allocates only when the region holds more objects than any region before it.
     void build(const region& where, float mines);
 
-    // The place of the marked object among the boxes (list order); -1 when it has none, as when
-    // the list changed since the boxes were built.
+    // Builds again when the region's list is no longer the one filed: `thorough` compares every
+    // link, else only the count, the head and the tail are checked.
+    void keep_current(const region& where, bool thorough);
+
+    // The place of the filed object in list order; -1 when it has none, as when the list changed
+    // since the boxes were built.
     int rank_of(const dynamic& object);
 
-    // The marked objects, other than the one at `rank`, whose boxes overlap its box and that come
-    // after `after` (-1: from the head) in list order; valid until the next call.
+    // The marked objects, other than the one at `rank`, whose pair boxes (the path grown by the
+    // farthest any pair test reaches) overlap its own and that come after `after` (-1: from the
+    // head) in list order; valid until the next query.
     const std::vector<dynamic*>& overlapping(int rank, int after);
+
+    // Files the object's box again after a response moved its path.
+    void refile(const dynamic& object);
+
+    // The filed objects whose path, grown by collision_beam_margin times their radius, may meet the box from low to
+    // high, in list order; the caller makes the exact test. Valid until the next query.
+    const std::vector<dynamic*>& along(const double (&low)[3], const double (&high)[3]);
+
+    // Objects of the list, and active ones among them, when the boxes were built.
+    int listed() const { return listed_; }
+    int active() const { return active_; }
 
 private:
     struct sweep_box {
-        double low[3];
+        double pair_low[3];
+        double pair_high[3];
+        double low[3];  // the box it is filed by: wide enough for a pair and for a beam
         double high[3];
+        int cell_low[3];
+        int cell_high[3];
         dynamic* object;
+        bool marked;
+        bool aside;  // not in the grid's cells: too long, or moved since it was filed
     };
 
-    bool boxes_overlap(const sweep_box& a, const sweep_box& b) const;
-    void collect_in_list_order(int after);
+    void reserve_for_queries();
+    void fill_box(sweep_box& box, dynamic& object) const;
+    void lay_out_grid();
+    void file_boxes();
+    void cell_range(const double (&low)[3], const double (&high)[3], int (&from)[3], int (&to)[3]) const;
+    int cell_of(double at, int axis) const;
+    template <class Test>
+    void collect(const int (&from)[3], const int (&to)[3], Test test);
+    void sort_found();
+
+    const region* filed_region_ = nullptr;
+    float mines_ = 0.0f;
+    int listed_ = 0;
+    int active_ = 0;
+    int16_t filed_count_ = 0;
+    const dynamic* filed_head_ = nullptr;
+    const dynamic* filed_tail_ = nullptr;
 
     std::vector<sweep_box> boxes_;
-    std::vector<int> by_low_x_;   // ranks sorted by their box's low x
-    std::vector<double> low_x_;   // the low x of by_low_x_'s boxes, for the search
+    std::vector<int> aside_;       // ranks met by every query
+    std::vector<int> cell_start_;  // per cell, where its ranks begin in cell_ranks_
+    std::vector<int> cell_ranks_;
+    std::vector<double> scratch_;  // for the spread and the cell size
+    std::vector<uint32_t> seen_;   // per rank, the query that met it last
+    uint32_t query_ = 0;
+    double origin_[3] = {};
+    double cell_size_ = 1.0;
+    int cells_[3] = {1, 1, 1};
+
     std::vector<int> found_;
-    std::vector<uint8_t> found_flags_;
-    std::vector<dynamic*> overlapping_;
-    double widest_x_ = 0.0;
+    std::vector<dynamic*> answer_;
     std::size_t cursor_ = 0;
 };

@@ -1,0 +1,187 @@
+// The collision pass's broad phase against the one it replaced, over random worlds of many
+// shapes: both must offer every object the same partners, in the same list order, and a light
+// projectile the same objects its box overlaps, also after responses moved some paths.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "collision_fixture.h"
+#include "collision_reference_boxes.h"
+#include "core/region_table.h"
+#include "world/collision_sweep_boxes.h"
+
+namespace collision_test {
+namespace {
+
+struct broad_world {
+    const char* name;
+    int objects;
+    double spread[3];     // objects lie uniformly in this box round the origin
+    double long_share;    // share of objects whose path this frame is long
+    double long_path;     // how long a long path may be
+    int stragglers;       // objects far from all others
+    float mines;
+};
+
+const broad_world broad_worlds[] = {
+    {"a battle cloud", 400, {4000.0, 4000.0, 4000.0}, 0.1, 5000.0, 0, 0.0f},
+    {"a flat field with mines", 400, {20000.0, 20000.0, 0.0}, 0.05, 2000.0, 0, 500.0f},
+    {"a line", 300, {30000.0, 0.0, 0.0}, 0.05, 3000.0, 0, 0.0f},
+    {"all at one point", 120, {0.0, 0.0, 0.0}, 0.0, 0.0, 0, 0.0f},
+    {"a tight swarm with far stragglers", 300, {2000.0, 2000.0, 2000.0}, 0.02, 1000.0, 10, 0.0f},
+    {"missiles on very long paths", 300, {10000.0, 10000.0, 10000.0}, 0.3, 100000.0, 0, 500.0f},
+};
+
+const int16_t broad_types[] = {col_fighter, col_station, col_missile, col_mine, col_rock,
+                               col_person,  col_civil,   col_grenade, col_dart};
+
+class BroadPhaseTest : public CollisionFixture {
+protected:
+    double uniform(double half)
+    {
+        return half == 0.0 ? 0.0 : std::uniform_real_distribution<double>(-half, half)(random_);
+    }
+    bool chance(double share) { return std::uniform_real_distribution<double>(0.0, 1.0)(random_) < share; }
+
+    vec3d somewhere(const double (&spread)[3])
+    {
+        return vec3d{uniform(0.5 * spread[0]), uniform(0.5 * spread[1]), uniform(0.5 * spread[2])};
+    }
+
+    vec3d path_offset(double length) { return vec3d{uniform(length), uniform(length), uniform(length)}; }
+
+    // Objects of every kind; most take part in the pass, some are stowed, some destroyed.
+    void populate(const broad_world& w)
+    {
+        for (int i = 0; i < w.objects + w.stragglers; ++i) {
+            const bool straggler = i >= w.objects;
+            vec3d at = somewhere(w.spread);
+            if (straggler)
+                at.x += 1.0e7 * (i % 2 == 0 ? 1.0 : -1.0);
+            const int16_t type = broad_types[std::uniform_int_distribution<int>(0, static_cast<int>(std::size(broad_types)) - 1)(random_)];
+            dynamic* const o = make(type, at);
+            vec3d step = path_offset(chance(w.long_share) ? w.long_path : 30.0);
+            vec3d_sub(o->sweep_from, at, step);
+            o->status = chance(0.9) ? STATUS_ACTIVE : (chance(0.5) ? int8_t{0} : int8_t{1});
+            const bool marked = o->status <= 0 && chance(0.9);
+            o->coll_flags = static_cast<uint8_t>(marked ? COLL_COLLIDABLE : 0);
+        }
+    }
+
+    // A light projectile's box: its path grown by the margin of its radius.
+    static void light_box(const vec3d& from, const vec3d& to, float radius, double (&low)[3], double (&high)[3])
+    {
+        const double a[3] = {from.x, from.y, from.z};
+        const double b[3] = {to.x, to.y, to.z};
+        const double grow = collision_beam_margin * radius;
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = std::min(a[axis], b[axis]) - grow;
+            high[axis] = std::max(a[axis], b[axis]) + grow;
+        }
+    }
+
+    static bool boxes_meet(const double (&low)[3], const double (&high)[3], const dynamic& x)
+    {
+        double x_low[3];
+        double x_high[3];
+        light_box(x.sweep_from, x.prev_pos, x.radius, x_low, x_high);
+        for (int axis = 0; axis < 3; ++axis) {
+            if (high[axis] < x_low[axis] || x_high[axis] < low[axis])
+                return false;
+        }
+        return true;
+    }
+
+    // Every marked object meets the same partners from both, from the head of the list and after
+    // a partner half-way through.
+    void expect_same_pairs(const char* when)
+    {
+        SCOPED_TRACE(when);
+        for (dynamic* a = sol_->objects; a != nullptr; a = a->next) {
+            if ((a->coll_flags & COLL_COLLIDABLE) == 0)
+                continue;
+            const std::vector<dynamic*> expected = reference_.overlapping(reference_.rank_of(*a), -1);
+            ASSERT_EQ(boxes_.overlapping(boxes_.rank_of(*a), -1), expected);
+            if (expected.empty())
+                continue;
+            const dynamic& b = *expected[expected.size() / 2];
+            const std::vector<dynamic*> rest = reference_.overlapping(reference_.rank_of(*a), reference_.rank_of(b));
+            ASSERT_EQ(boxes_.overlapping(boxes_.rank_of(*a), boxes_.rank_of(b)), rest);
+        }
+    }
+
+    // Rounds, some on long paths, are offered every active object whose box their own overlaps.
+    void expect_same_light_candidates(const broad_world& w)
+    {
+        for (int i = 0; i < 200; ++i) {
+            const vec3d from = somewhere(w.spread);
+            vec3d to;
+            vec3d_add(to, from, path_offset(chance(0.2) ? 20000.0 : 100.0));
+            double low[3];
+            double high[3];
+            light_box(from, to, 1.0f, low, high);
+            std::vector<dynamic*> expected;
+            for (dynamic* x = sol_->objects; x != nullptr; x = x->next) {
+                if (x->status == STATUS_ACTIVE && boxes_meet(low, high, *x))
+                    expected.push_back(x);
+            }
+            std::vector<dynamic*> offered;
+            for (dynamic* x : boxes_.along(low, high)) {
+                if (x->status == STATUS_ACTIVE && boxes_meet(low, high, *x))
+                    offered.push_back(x);
+            }
+            ASSERT_EQ(offered, expected) << "round " << i;
+        }
+    }
+
+    std::mt19937 random_{66};
+    collision_reference::reference_sweep_boxes reference_;
+    collision_sweep_boxes boxes_;
+};
+
+TEST_F(BroadPhaseTest, FindsTheSamePairsAsTheSortedBoxesOverRandomWorlds)
+{
+    for (const broad_world& w : broad_worlds) {
+        SCOPED_TRACE(w.name);
+        sol_->free_lists();
+        populate(w);
+        reference_.build(*sol_, w.mines);
+        boxes_.build(*sol_, w.mines);
+        expect_same_pairs("as built");
+        expect_same_light_candidates(w);
+
+        // Responses set craft back along their paths; only their boxes are filed again.
+        for (dynamic* o = sol_->objects; o != nullptr; o = o->next) {
+            if ((o->coll_flags & COLL_COLLIDABLE) != 0 && chance(0.1)) {
+                vec3d_sub(o->sweep_from, o->prev_pos, path_offset(chance(0.3) ? w.long_path + 1000.0 : 500.0));
+                boxes_.refile(*o);
+            }
+        }
+        reference_.build(*sol_, w.mines);
+        expect_same_pairs("after set-backs");
+        expect_same_light_candidates(w);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// An object that joins the list after the boxes were built (a pod a kill drops) is still met.
+TEST_F(BroadPhaseTest, AnObjectAddedSinceTheBuildIsMet)
+{
+    make(col_rock, vec3d{0.0, 0.0, 0.0});
+    boxes_.build(*sol_, 0.0f);
+    dynamic* const pod = make(col_fighter, vec3d{500.0, 0.0, 0.0});
+    double low[3];
+    double high[3];
+    light_box(vec3d{480.0, 0.0, 0.0}, vec3d{520.0, 0.0, 0.0}, 1.0f, low, high);
+    boxes_.keep_current(*sol_, false);
+    const std::vector<dynamic*> offered = boxes_.along(low, high);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), pod), offered.end());
+    EXPECT_EQ(boxes_.listed(), 2);
+}
+
+}  // namespace
+}  // namespace collision_test
