@@ -73,9 +73,22 @@ void planets_add_site(const pte_text_stream& stream, pte_planet_record& planet, 
     planet.sites_last = site;
 }
 
+// A place read from the file that must lie inside its bounds; outside them the line is refused.
+bool planets_inside(const pte_text_stream& stream, const pte_planet_record& planet, double value, double high,
+    const char* what)
+{
+    if (value >= 0.0 && value <= high)
+        return true;
+    pte_log_refusal(stream, (std::string(planet.name) + ": a \"" + pte_tokens[0] + "\" line whose " + what +
+                             " lies outside 0.." + std::to_string(static_cast<long long>(high)) + " is refused").c_str());
+    return false;
+}
+
 void planets_add_zone(const pte_text_stream& stream, pte_planet_record& planet)
 {
-    if (!pte_has_tokens(stream, 4))
+    if (!pte_has_tokens(stream, 4) ||
+        !planets_inside(stream, planet, pte_token_int(2), planets_largest_map - 1, "block u") ||
+        !planets_inside(stream, planet, pte_token_int(3), planets_largest_map - 1, "block v"))
         return;
     auto* const zone = new pte_mzone{};
     zone->id = planet.zones_last != nullptr ? planet.zones_last->id + 1 : 0;
@@ -89,7 +102,10 @@ void planets_add_zone(const pte_text_stream& stream, pte_planet_record& planet)
 
 void planets_add_placement(const pte_text_stream& stream, pte_planet_record& planet)
 {
-    if (!pte_has_tokens(stream, 6))
+    // A scene stands inside its zone's block.
+    if (!pte_has_tokens(stream, 6) ||
+        !planets_inside(stream, planet, pte_token_float(2), planets_block_size, "place along u") ||
+        !planets_inside(stream, planet, pte_token_float(3), planets_block_size, "place along v"))
         return;
     pte_scene_def* const scene = pte2FindScene(pte_tokens[1]);
     if (scene == nullptr)

@@ -199,6 +199,34 @@ planetday 1073741824
     }
 }
 
+TEST_F(DefinitionFilesTest, RefusesZonesOffEveryMapAndScenesOutsideTheirZoneWithALoggedLine)
+{
+    // Placed that far, a zone's or a scene's cell overflows the window arithmetic.
+    read(test_support::TerrainDataBuilder().planets(R"([planet]
+name Dune
+size 4
+[mzone] Far 10484 0
+[mzone] Below 0 -1
+[mzone] Oasis 1 2
+[scene] camp -1 5 Human Military
+[scene] camp 5 204801 Human Military
+[scene] camp 204800 0 Human Military
+[endplanet]
+)"));
+    const pte_planet_record& dune = planet("Dune");
+    ASSERT_NE(dune.zones, nullptr);
+    EXPECT_STREQ(dune.zones->name, "Oasis");
+    EXPECT_EQ(dune.zones->next, nullptr);
+    ASSERT_NE(dune.zones->placements, nullptr);
+    EXPECT_DOUBLE_EQ(dune.zones->placements->u, 204800 + 1 * 204800.0) << "the block's far edge is inside";
+    EXPECT_EQ(dune.zones->placements->next, nullptr);
+    const std::string log = dataErrors();
+    for (const char* refused : {"Dune: a \"[mzone]\" line whose block u lies outside 0..10483 is refused",
+             "Dune: a \"[mzone]\" line whose block v lies outside", "Dune: a \"[scene]\" line whose place along u lies outside 0..204800",
+             "Dune: a \"[scene]\" line whose place along v lies outside"})
+        EXPECT_NE(log.find(refused), std::string::npos) << refused << "\n" << log;
+}
+
 TEST_F(DefinitionFilesTest, ReadsTheTypesFile)
 {
     read(test_support::TerrainDataBuilder().types(R"([weathersystem]
