@@ -1,40 +1,94 @@
+#include <cstdint>
+
+#include "core/object_types.h"
 #include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "objects/dynamic.h"
+#include "world/relations.h"
 
-// TODO(stand-in): the strike, SEAD, CAP and supply orders are not built yet; each order is only
-// recorded.
+namespace {
+
+constexpr int32_t player_orders_minute_ms = 60000;
+// The height a craft climbs to before it leaves a planet for space.
+constexpr double player_orders_space_height = 152400.0;
+
+bool player_orders_on_surface(const region* where)
+{
+    return where != nullptr && where->surface_kind != 0;
+}
+
+}  // namespace
+
 void dynamic::order_strike(dynamic* object)
 {
-    record_call({"order_strike", this, object, 0, nullptr, {}});
+    if (object == this)
+        return;
+    if (object == nullptr) {
+        target = nullptr;
+        return;
+    }
+    order = ORDER_STRIKE;
+    ai_state = AI_STATE_PURSUE;
+    set_target(object);
+    order_target = object;
+    alliance_link(this, object, true);
+    alliance_link(object, this, true);
 }
 
-void dynamic::order_sead(int x, int y)
+// The area orders: the zone is kept when it names no region; the parameter is the object type to
+// hunt (-1 any).
+void dynamic::order_sead(int zone, int param)
 {
-    record_call({"order_sead", this, nullptr, x, nullptr, {}});
-    (void)y;
+    if (zone >= 0 && zone < region_count)
+        nav_region = static_cast<int16_t>(zone);
+    order_param = static_cast<int16_t>(param);
+    order_param2 = static_cast<int16_t>(order_param2 & 0xFF00);
+    order = ORDER_SEAD;
 }
 
-void dynamic::order_cap(int x, int y)
+void dynamic::order_cap(int zone, int param)
 {
-    record_call({"order_cap", this, nullptr, x, nullptr, {}});
-    (void)y;
+    if (zone >= 0 && zone < region_count)
+        nav_region = static_cast<int16_t>(zone);
+    order_param = static_cast<int16_t>(param);
+    order_param2 = static_cast<int16_t>(order_param2 & 0xFF00);
+    order = ORDER_CAP;
 }
 
+// TODO(stand-in): the supply order is not built yet; it is only recorded.
 void dynamic::order_supply()
 {
     record_call({"order_supply", this, nullptr, 0, nullptr, {}});
 }
 
-// TODO(stand-in): the command menus' dock, lay and escort orders are not built yet; each sets the
-// order and its target or zone, and is recorded.
 void dynamic::order_dock(dynamic* dock_at, int32_t minutes, int param)
 {
     if (dock_at == nullptr || dock_at == this)
         return;
+    // The player's command craft never stays away or hands over services by a menu's choice.
+    if (is_command_craft()) {
+        minutes = 0;
+        param = 0;
+    }
+    set_target(dock_at);
+    order_target = dock_at;
+    dock_target = dock_at;
+    const ::objdef* const type = type_record();
+    speed_set = type != nullptr ? static_cast<float>(type->vcruise) : 0.0f;
+    docked_stay_ms = minutes > 0 ? minutes * player_orders_minute_ms : minutes;
     order = ORDER_DOCK;
-    order_target = set_target(dock_at);
-    record_call({"order_dock", this, dock_at, minutes, nullptr, {static_cast<double>(param), 0.0, 0.0}});
+    if (player_orders_on_surface(region) && !player_orders_on_surface(dock_at->region)) {
+        entry_point = pos;
+        entry_point.z = player_orders_space_height;
+        ai_state = AI_STATE_LEAVE_PLANET;
+    } else {
+        ai_state = AI_STATE_COLLIDE;
+    }
+    if (param != 0) {
+        const uint32_t services = static_cast<uint32_t>(param);
+        order_param = static_cast<int16_t>(services & 0xFFFF);
+        order_param2 = static_cast<int16_t>(services >> 16);
+    }
 }
 
 void dynamic::order_lay(int zone, int param)
@@ -43,17 +97,25 @@ void dynamic::order_lay(int zone, int param)
         nav_region = static_cast<int16_t>(zone);
     order_param = static_cast<int16_t>(param);
     order = ORDER_LAY;
-    record_call({"order_lay", this, nullptr, zone, nullptr, {static_cast<double>(param), 0.0, 0.0}});
 }
 
 void dynamic::order_escort(dynamic* escorted)
 {
-    record_call({"order_escort", this, escorted, 0, nullptr, {}});
+    if (escorted == this)
+        return;
     if (escorted == nullptr) {
+        if (order_target == escort_target)
+            order_target = nullptr;
+        if (target == escort_target)
+            target = nullptr;
         escort_target = nullptr;
         return;
     }
     order = ORDER_ESCORT;
+    ai_state = AI_STATE_PURSUE;
+    set_target(escorted);
     escort_target = escorted;
-    order_target = set_target(escorted);
+    order_target = escorted;
+    if (leader == nullptr)
+        leader = escorted;
 }

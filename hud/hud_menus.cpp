@@ -2,7 +2,6 @@
 
 #include "draw/hud_layout.h"
 #include "menus/menu_service.h"
-#include "menus/popup_menu.h"
 #include "mission/save_file_globals.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -24,6 +23,7 @@ void hud_draw_menus()
     }
     if (player_craft != nullptr && player_craft->ai_state == AI_STATE_BEAM_UP)
         return;
-    if (open_menus != nullptr && (player_craft == nullptr || player_craft->fp_busy == 0))
+    // The driver runs every frame, menus or not: it also shows the one-frame information panel.
+    if (player_craft == nullptr || player_craft->fp_busy == 0)
         menus_update();
 }

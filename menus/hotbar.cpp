@@ -1,10 +1,20 @@
 #include "menus/hotbar.h"
 
 #include "core/text_table.h"
+#include "menus/menu_service.h"
+#include "menus/popup_menu.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 
 uint8_t hud_panel_requests[hud_request_count] = {};
+int32_t hotbar_buttons = 0;
+int32_t hotbar_prev_buttons = 0;
+int32_t hotbar_tooltip_timer = 0;
+const hotbar_button* hotbar_hint_row = nullptr;
+char hotbar_info_text[hotbar_info_text_size] = {};
+int32_t hotbar_info_x = 0;
+int32_t hotbar_info_y = 0;
+uint32_t hotbar_info_colour = 0;
 
 namespace {
 
@@ -252,7 +262,16 @@ void hotbar_init_texts()
     }
 }
 
-// TODO(stand-in): the hot-button bar is not built yet; it draws nothing.
+// TODO(stand-in): the hot-button bar is not built yet; it draws nothing and only passes the mouse
+// to the open menus, closing them on a press outside.
 void hotbar_update()
 {
+    const UiWindowState pointer = menu_pointer();
+    menu_anchor_x = pointer.mouse_x;
+    menu_anchor_y = pointer.mouse_y;
+    hotbar_buttons = pointer.mouse_buttons;
+    if (open_menus != nullptr &&
+        !menu_press(open_menus, pointer.mouse_x, pointer.mouse_y, hotbar_buttons, hotbar_prev_buttons))
+        menu_close_all();
+    hotbar_prev_buttons = hotbar_buttons;
 }

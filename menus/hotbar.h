@@ -11,6 +11,8 @@ inline constexpr int hotbar_kind_mine_mount = 5;
 inline constexpr int hotbar_kind_fighter_lamp = 6;
 inline constexpr int hotbar_kind_shuttle_lamp = 7;
 inline constexpr int hotbar_kind_vehicle_lamp = 8;
+inline constexpr int hotbar_kind_navigation_panel = 10;
+inline constexpr int hotbar_kind_target_panel = 11;
 
 // Mask bits that name the HUD panel group a row belongs to.
 inline constexpr uint32_t hotbar_mask_right_panel = 0x1;
@@ -41,6 +43,21 @@ inline constexpr int hud_request_reactor = 5;
 inline constexpr int hud_request_command = 6;
 inline constexpr int hud_request_count = 7;
 extern uint8_t hud_panel_requests[hud_request_count];
+
+// Mouse button bits of this frame and of the previous one (bit 0 the left button).
+extern int32_t hotbar_buttons;
+extern int32_t hotbar_prev_buttons;
+// Milliseconds before a tool-tip may show; 0 when due.
+extern int32_t hotbar_tooltip_timer;
+// The row whose hint the hint line shows next, or null.
+extern const hotbar_button* hotbar_hint_row;
+// The one-line information text of a hovered button (empty when its first byte is 0), where it
+// shows and its colour code (foreground palette index in bits 0-7, background in bits 16-23).
+inline constexpr int hotbar_info_text_size = 256;
+extern char hotbar_info_text[hotbar_info_text_size];
+extern int32_t hotbar_info_x;
+extern int32_t hotbar_info_y;
+extern uint32_t hotbar_info_colour;
 
 // The table of the player's vehicle kind (command craft, fighter, shuttle or ground vehicle, in
 // that order of test); null for no player craft or any other kind.

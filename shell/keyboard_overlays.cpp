@@ -1,6 +1,5 @@
 #include "shell/keyboard_overlays.h"
 
-#include "core/diagnostics.h"
 #include "menus/popup_menu.h"
 #include "render/host_services.h"
 #include "ship/comm_messages.h"
@@ -24,22 +23,19 @@ void message_menu_rebuild()
     menu_close_all();
     message_line_full = 0;
     Menu* const menu = menu_create(message_menu_type);
-    if (menu == nullptr)
-        alloc_failed("keymap", 651);
     menu_add_item(menu, menu_item_title, message_menu_title);
-    MenuItem& line = menu->items[menu_add_item(menu, menu_item_text, message_line)];
-    line.style = message_text_wide;
+    // The typed line is shown as typed: its "@", "*" and "~" are no menu marks.
+    menu_add_item(menu, menu_item_text, message_line, 0, true)->font = message_text_wide;
     const int widest = screen_width - screen_width / 16;
     menu_layout_vertical(menu, mouse_x, mouse_y, screen_height - 1);
-    if (menu->width > widest) {
-        line.style = message_text_narrow;
+    if (menu->x2 - menu->x1 > widest) {
+        menu->items[1].font = message_text_narrow;
         menu_layout_vertical(menu, mouse_x, mouse_y, screen_height - 1);
-        if (menu->width > widest)
+        if (menu->x2 - menu->x1 > widest)
             message_line_full = 1;
     }
     menu_center(menu, false, false);
     menu_draw(menu);
-    open_menus = menu;
 }
 
 void message_entry_key(int code, int ch)

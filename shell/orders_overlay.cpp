@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "core/diagnostics.h"
 #include "menus/popup_menu.h"
 #include "objects/craft_slots.h"
 #include "objects/object_names.h"
@@ -15,6 +14,7 @@
 namespace {
 
 constexpr int orders_menu_type = 1;
+constexpr int orders_text_size = 136;
 // The colour of the orders that need a designated object while there is none.
 constexpr int orders_unavailable_colour = 64;
 
@@ -36,11 +36,12 @@ dynamic* orders_live_target()
     return target != nullptr && (target->flags & DYN_FLAG_LIVE) != 0 ? target : nullptr;
 }
 
-void orders_add_formatted(Menu* menu, int kind, const char* format, const char* name)
+// Taken raw: an object's name is shown as it is, never read as menu marks.
+MenuItem* orders_add_formatted(Menu* menu, int kind, const char* format, const char* name)
 {
-    char text[menu_item_text_size];
+    char text[orders_text_size];
     std::snprintf(text, sizeof text, format, name);
-    menu_add_item(menu, kind, text);
+    return menu_add_item(menu, kind, text, 0, true);
 }
 
 // The two orders that name the designated object; without one they read "N/A" in their own
@@ -51,9 +52,9 @@ void orders_add_designated_items(Menu* menu)
     const char* const name = designated != nullptr ? object_display_name(designated) : "N/A";
     const char* const formats[] = {" F2 \tDEFEND/ESCORT %s", " F3 \tENGAGE/ATTACK %s"};
     for (const char* format : formats) {
-        orders_add_formatted(menu, menu_item_text, format, name);
+        MenuItem* const item = orders_add_formatted(menu, menu_item_text, format, name);
         if (designated == nullptr)
-            menu->items[menu->item_count - 1].colour = orders_unavailable_colour;
+            item->colour = orders_unavailable_colour;
     }
 }
 
@@ -84,7 +85,6 @@ void orders_show(Menu* menu)
     menu_layout_vertical(menu, mouse_x, mouse_y, screen_height - 1);
     menu_center(menu, false, false);
     menu_draw(menu);
-    open_menus = menu;
 }
 
 void orders_close()
@@ -158,9 +158,8 @@ void orders_overlay_build()
         return;
     }
     const bool obeys = (target->flags & DYN_FLAG_LIVE) != 0 && target->accepts_player_orders();
+    menu_close_all();
     Menu* const menu = menu_create(orders_menu_type);
-    if (menu == nullptr)
-        alloc_failed("keymap", obeys ? 706 : 690);
     if (obeys)
         orders_fill(menu, target);
     else

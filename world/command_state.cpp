@@ -6,6 +6,7 @@
 uint32_t pause_count = 0;
 region* map_region = nullptr;
 uint8_t menu_redraw = 0;
+uint8_t menu_zoom_back = 0;
 
 region* shown_region()
 {
@@ -19,10 +20,4 @@ region* hud_region()
     if (view_mode == view_mode_tactical_map)
         return shown_region();
     return player_craft != nullptr ? player_craft->region : nullptr;
-}
-
-// TODO(stand-in): the command menus' fleet command checks (rank, officers at their posts, the
-// ship's computers and power) replace this; until then the state is left as it is.
-void check_fleet_command()
-{
 }

@@ -229,7 +229,7 @@ TEST_F(KeyboardOverlays, MessageEntryTypesEditsAndFreesTheKeyboardAfterEnter)
     EXPECT_EQ(overlay_state, overlay_message_active);
     EXPECT_STREQ(message_line, "_");
     ASSERT_NE(open_menus, nullptr);
-    EXPECT_STREQ(open_menus->items[0].text, "ENTER MESSAGE. ENTER:SEND ESC:TOGGLE LOG DISPLAY");
+    EXPECT_STREQ(open_menus->items[0].text.c_str(), "ENTER MESSAGE. ENTER:SEND ESC:TOGGLE LOG DISPLAY");
 
     overlay_key(14, 0);  // Backspace on an empty line
     EXPECT_STREQ(message_line, "_");
@@ -239,7 +239,7 @@ TEST_F(KeyboardOverlays, MessageEntryTypesEditsAndFreesTheKeyboardAfterEnter)
     EXPECT_STREQ(message_line, "Hi 2u_");
     overlay_key(14, 0);
     EXPECT_STREQ(message_line, "Hi 2_");
-    EXPECT_STREQ(open_menus->items[1].text, "Hi 2_");
+    EXPECT_STREQ(open_menus->items[1].text.c_str(), "Hi 2_");
 
     overlay_key(28, '\r');
     EXPECT_EQ(overlay_state, overlay_none);
@@ -340,11 +340,11 @@ TEST_F(OrdersOverlay, WithoutADesignatedObjectF2ShowsNAInItsColourAndOnlyCloses)
     open();
     ASSERT_EQ(overlay_state, overlay_orders_menu);
     ASSERT_NE(open_menus, nullptr);
-    ASSERT_EQ(open_menus->item_count, 14);
+    ASSERT_EQ(open_menus->count, 14);
     const MenuItem& f2 = open_menus->items[4];
-    EXPECT_STREQ(f2.text, " F2 \tDEFEND/ESCORT N/A");
+    EXPECT_STREQ(f2.text.c_str(), " F2 \tDEFEND/ESCORT N/A");
     EXPECT_EQ(f2.colour, 64);
-    EXPECT_STREQ(open_menus->items[5].text, " F3 \tENGAGE/ATTACK N/A");
+    EXPECT_STREQ(open_menus->items[5].text.c_str(), " F3 \tENGAGE/ATTACK N/A");
     EXPECT_EQ(open_menus->items[6].colour, menu_item_default_colour);
 
     overlay_key(60, 0);
@@ -360,16 +360,20 @@ TEST_F(OrdersOverlay, OrdersActOnTheTargetAndClose)
     control().target_b = &designated;
     struct Case {
         int code;
-        const char* call;
+        uint8_t order;
     };
-    const Case cases[] = {{61, "order_strike"}, {63, "order_sead"}, {64, "order_cap"}, {67, "order_supply"}};
+    const Case cases[] = {{61, ORDER_STRIKE}, {63, ORDER_SEAD}, {64, ORDER_CAP}};
     for (const Case& c : cases) {
-        clear_recorded_calls();
+        wingman->order = ORDER_HOLD;
         open();
         overlay_key(c.code, 0);
-        EXPECT_EQ(recorded_count(c.call, wingman), 1) << c.code;
+        EXPECT_EQ(wingman->order, c.order) << c.code;
         EXPECT_EQ(overlay_state, overlay_none) << c.code;
     }
+    clear_recorded_calls();
+    open();
+    overlay_key(67, 0);
+    EXPECT_EQ(recorded_count("order_supply", wingman), 1);
 }
 
 TEST_F(OrdersOverlay, AnyOtherKeyClosesWithoutAnOrder)
@@ -396,7 +400,7 @@ TEST_F(OrdersOverlay, TheRefusalMenuRebuildsForTheNextContact)
     wingman->flags &= ~DYN_FLAG_LIVE;
     open();
     ASSERT_EQ(overlay_state, overlay_refusal_menu);
-    EXPECT_EQ(open_menus->item_count, 4);
+    EXPECT_EQ(open_menus->count, 4);
     overlay_key(30, 0);
     EXPECT_EQ(overlay_state, overlay_refusal_menu);
 
