@@ -1,11 +1,13 @@
 // The region pass over 2,000 mixed objects at 33 ms frames: fighters holding station, freighters
 // (every tenth towing a pod), tumbling asteroids, guided missiles homing on freighters and a few
-// stations. Reports simulated seconds per wall-clock second and the allocations of the steady
-// state, which has no launches here and so must allocate nothing.
+// stations. Reports simulated seconds per wall-clock second, the collision pass's share of the
+// frames' time and the allocations of the steady state, which has no launches here and so must
+// allocate nothing.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "bench/collision_share.h"
 #include "bench/frame_steps.h"
 #include "core/fixed_math.h"
 #include "core/frame_clock.h"
@@ -15,7 +17,6 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
-#include "objects/region_update.h"
 #include "support/object_kit.h"
 
 namespace {
@@ -75,7 +76,9 @@ public:
         sol_->loaded = 0;
     }
 
-    void frame() { update_region_objects(bench_frame_ms, sol_, false); }
+    void frame() { frames_.run(sol_, bench_frame_ms); }
+
+    double collision_share() const { return frames_.share(); }
 
 private:
     dynamic* add(int16_t type, const vec3d& pos)
@@ -130,6 +133,7 @@ private:
     ::region* sol_ = nullptr;
     dynamic** tail_ = nullptr;
     int count_ = 0;
+    collision_share_frames frames_;
 };
 
 void BM_region_pass_2000_objects(benchmark::State& state)
@@ -140,6 +144,7 @@ void BM_region_pass_2000_objects(benchmark::State& state)
     run_frames_without_allocation(state, world, "the steady state allocated");
     state.counters["sim_s_per_wall_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * bench_frame_ms / 1000.0, benchmark::Counter::kIsRate);
+    state.counters["collision_share"] = world.collision_share();
 }
 BENCHMARK(BM_region_pass_2000_objects)->Unit(benchmark::kMillisecond);
 

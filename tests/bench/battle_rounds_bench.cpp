@@ -1,0 +1,196 @@
+// A battle region of 2,000 objects at 33 ms frames: 800 craft on a lattice (fighters holding
+// station, freighters, a few stations), 400 guided missiles and 800 gun rounds flying through it
+// in lanes between the craft rows. Missiles and rounds that leave the battle come back in at its
+// other side, so the mix stays the same however long the run. Reports simulated seconds per
+// wall-clock second, the collision pass's share of the frames' time, and the allocations of the
+// steady state, which must be none.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/collision_share.h"
+#include "bench/frame_steps.h"
+#include "core/fixed_math.h"
+#include "core/object_types.h"
+#include "core/random.h"
+#include "core/region_table.h"
+#include "objects/dynamic.h"
+#include "objects/object_lifetime.h"
+#include "support/object_kit.h"
+
+namespace {
+
+using test_support::class_of;
+using test_support::object_type;
+
+constexpr int battle_frame_ms = 33;
+constexpr int battle_warm_frames = 30;
+constexpr int battle_craft = 800;
+constexpr int battle_missiles = 400;
+constexpr int battle_rounds = 800;
+// The craft lattice: 10 x 10 x 8 points this far apart.
+constexpr int battle_rows = 10;
+constexpr int battle_layers = 8;
+constexpr double battle_spacing = 250.0;
+// Lanes run along x half-way between the lattice's rows and layers.
+constexpr double battle_lane_offset = 0.5 * battle_spacing;
+constexpr int battle_lanes = battle_rows * battle_layers;
+// What leaves the battle past this x comes back in this much farther back.
+constexpr double battle_far_x = battle_rows * battle_spacing;
+constexpr double battle_wrap = battle_far_x + 2.0 * battle_spacing;
+// The missiles home on a beacon far ahead, so they keep flying along their lanes.
+constexpr double battle_beacon_x = 1.0e6;
+
+enum : int16_t {
+    BATTLE_NONE,
+    BATTLE_FIGHTER,
+    BATTLE_FREIGHTER,
+    BATTLE_STATION,
+    BATTLE_MISSILE,
+    BATTLE_ROUND,
+};
+
+class BattleRegion {
+public:
+    BattleRegion()
+    {
+        sine_table_fill();
+        game_srand(11);
+        kit_.classes({class_of("OBJECT", 0, {}), class_of("FIGHTER", BATTLE_FIGHTER, {"OBJECT"}),
+                      class_of("FREIGHTER", BATTLE_FREIGHTER, {"OBJECT"}), class_of("STATION", BATTLE_STATION, {"OBJECT"}),
+                      class_of("MISSILE", BATTLE_MISSILE, {"OBJECT"}), class_of("ROUND", BATTLE_ROUND, {"OBJECT"})});
+        object_type_source fighter = object_type("FIGHTER.3D", OBJTYPE_FIGHTER, OBJDEF_FLAG_FLIES);
+        fighter.def.vmax = 300;
+        fighter.def.vcruise = 200;
+        fighter.def.accel = 50.0f;
+        object_type_source freighter = object_type("FREIGHTER.3D", OBJTYPE_TRANSPORT);
+        freighter.def.vmax = 100;
+        freighter.def.accel = 10.0f;
+        object_type_source missile = object_type("MISSILE.3D", 0, OBJDEF_FLAG_MUNITION);
+        missile.def.vmax = 600;
+        missile.def.vcruise = 400;
+        missile.def.vmin = 100;
+        missile.def.accel = 50.0f;
+        object_type_source round = object_type("ROUND.3D", 0);
+        round.def.vmax = 1000;
+        round.def.energy = 40;
+        kit_.types({object_type("NONE.3D", 0), fighter, freighter, object_type("STATION.3D", OBJTYPE_STATION), missile,
+                    round});
+        kit_.regions({"Sol"});
+        kit_.craft_slots();
+        for (const char* file : {"FIGHTER.3D", "FREIGHTER.3D", "STATION.3D", "MISSILE.3D", "ROUND.3D"})
+            kit_.group(file, 10.0f, test_support::model_node(file));
+        sol_ = kit_.region_named("Sol");
+        sol_->loaded = 1;
+        tail_ = &sol_->objects;
+        populate();
+    }
+    BattleRegion(const BattleRegion&) = delete;
+    BattleRegion& operator=(const BattleRegion&) = delete;
+    ~BattleRegion()
+    {
+        sol_->free_lists();
+        sol_->loaded = 0;
+    }
+
+    void frame()
+    {
+        frames_.run(sol_, battle_frame_ms);
+        bring_back(sol_->objects);
+        bring_back(sol_->statics);
+    }
+
+    double collision_share() const { return frames_.share(); }
+
+    int rounds_flying() const
+    {
+        int n = 0;
+        for (const dynamic* r = sol_->statics; r != nullptr; r = r->next)
+            n += r->status == STATUS_ACTIVE ? 1 : 0;
+        return n;
+    }
+
+private:
+    static vec3d lane_point(int lane, double x)
+    {
+        return vec3d{x, (lane % battle_rows) * battle_spacing + battle_lane_offset,
+                     (lane / battle_rows) * battle_spacing + battle_lane_offset};
+    }
+
+    dynamic* add(int16_t type, const vec3d& pos)
+    {
+        dynamic* const object = dynamic_allocate();
+        object->init(sol_, type, nullptr, false);
+        object->pos = object->orient.origin = object->prev_pos = object->sweep_from = pos;
+        object->order = ORDER_HOLD;
+        *tail_ = object;
+        tail_ = &object->next;
+        return object;
+    }
+
+    void add_round(dynamic& launcher, const vec3d& pos)
+    {
+        dynamic* const round = dynamic_allocate();
+        round->place(sol_, BATTLE_ROUND, &launcher);
+        round->status = STATUS_ACTIVE;
+        round->pos = round->orient.origin = round->prev_pos = round->sweep_from = pos;
+        round->vel = vec3d{static_cast<double>(object_types[BATTLE_ROUND].vmax), 0.0, 0.0};
+        round->life_ms = 0;
+        round->next = sol_->statics;
+        sol_->statics = round;
+    }
+
+    void populate()
+    {
+        dynamic* const beacon = add(BATTLE_STATION, vec3d{battle_beacon_x, 0.0, 0.0});
+        for (int i = 1; i < battle_craft; ++i) {
+            const int column = i % battle_rows;
+            const int lane = i / battle_rows;
+            const vec3d at{column * battle_spacing, (lane % battle_rows) * battle_spacing,
+                           (lane / battle_rows) * battle_spacing};
+            add(i % 4 == 1 ? BATTLE_FREIGHTER : (i % 97 == 0 ? BATTLE_STATION : BATTLE_FIGHTER), at);
+        }
+        for (int i = 0; i < battle_missiles; ++i) {
+            dynamic* const missile =
+                add(BATTLE_MISSILE, lane_point(i % battle_lanes, (i / battle_lanes) * battle_wrap / 5.0));
+            missile->target = beacon;
+        }
+        for (int i = 0; i < battle_rounds; ++i)
+            add_round(*sol_->objects->next, lane_point(i % battle_lanes, (i / battle_lanes) * battle_wrap / 10.0));
+    }
+
+    // What flew out past the far side comes back in at the near side, keeping its lane.
+    static void bring_back(dynamic* list)
+    {
+        for (dynamic* o = list; o != nullptr; o = o->next) {
+            if (o->objdef_index != BATTLE_MISSILE && o->objdef_index != BATTLE_ROUND)
+                continue;
+            if (o->pos.x > battle_far_x) {
+                o->pos.x -= battle_wrap;
+                o->orient.origin.x -= battle_wrap;
+                o->prev_pos.x -= battle_wrap;
+                o->sweep_from.x -= battle_wrap;
+            }
+        }
+    }
+
+    test_support::ObjectKit kit_;
+    ::region* sol_ = nullptr;
+    dynamic** tail_ = nullptr;
+    collision_share_frames frames_;
+};
+
+void BM_battle_2000_objects_with_rounds(benchmark::State& state)
+{
+    BattleRegion world;
+    for (int i = 0; i < battle_warm_frames; ++i)
+        world.frame();
+    run_frames_without_allocation(state, world, "the battle's steady state allocated");
+    state.counters["sim_s_per_wall_s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * battle_frame_ms / 1000.0, benchmark::Counter::kIsRate);
+    state.counters["collision_share"] = world.collision_share();
+    state.counters["rounds_flying"] = world.rounds_flying();
+}
+BENCHMARK(BM_battle_2000_objects_with_rounds)->Unit(benchmark::kMillisecond);
+
+}  // namespace
