@@ -3,5 +3,6 @@
 
 struct dynamic;
 
-// "TOWED", "OFF", "H/S", "A/L", "LAND", "TAXI", "FLOAT" or "VTOL"; null when none applies.
+// " TOWED ", " OFF ", " H/S ", " LAND ", " TAXI " or " FLOAT ", and a ground vehicle's stick mode
+// " W" or " C"; null when none applies.
 const char* flight_mode_label(const dynamic& craft);
