@@ -18,10 +18,12 @@ constexpr int sweep_aside_cells = 64;
 // Room kept for this many cells per box when storage grows.
 constexpr std::size_t sweep_typical_cells = 8;
 // The grid has at most about this many cells per box.
-constexpr double sweep_cells_per_box = 2.0;
+constexpr double sweep_cells_per_box = 8.0;
 // The spread is taken between these shares of the box centres, so a few far objects do not
 // stretch the grid; they fall in its edge cells.
 constexpr std::size_t sweep_spread_outliers = 20;  // one in 20 at each end
+// At most about this many boxes are looked at to lay out the grid.
+constexpr std::size_t sweep_layout_sample = 256;
 
 bool sweep_marked(const dynamic& o)
 {
@@ -116,19 +118,22 @@ void collision_sweep_boxes::lay_out_grid()
     std::fill(std::begin(origin_), std::end(origin_), 0.0);
     if (n == 0)
         return;
-    scratch_.resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        const sweep_box& b = boxes_[k];
-        scratch_[k] = std::max({b.high[0] - b.low[0], b.high[1] - b.low[1], b.high[2] - b.low[2]});
+    // A sample of the boxes tells the sizes and the spread well enough.
+    const std::size_t stride = std::max<std::size_t>(1, n / sweep_layout_sample);
+    const std::size_t m = (n + stride - 1) / stride;
+    scratch_.resize(m);
+    for (std::size_t i = 0; i < m; ++i) {
+        const sweep_box& b = boxes_[i * stride];
+        scratch_[i] = std::max({b.high[0] - b.low[0], b.high[1] - b.low[1], b.high[2] - b.low[2]});
     }
-    std::nth_element(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(n / 2), scratch_.end());
-    double size = std::isfinite(scratch_[n / 2]) ? std::max(scratch_[n / 2], sweep_box_margin) : sweep_box_margin;
+    std::nth_element(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(m / 2), scratch_.end());
+    double size = std::isfinite(scratch_[m / 2]) ? std::max(scratch_[m / 2], sweep_box_margin) : sweep_box_margin;
     double spread[3] = {};
-    const std::size_t low_k = n / sweep_spread_outliers;
-    const std::size_t high_k = n - 1 - low_k;
+    const std::size_t low_k = m / sweep_spread_outliers;
+    const std::size_t high_k = m - 1 - low_k;
     for (int axis = 0; axis < 3; ++axis) {
-        for (std::size_t k = 0; k < n; ++k)
-            scratch_[k] = 0.5 * (boxes_[k].low[axis] + boxes_[k].high[axis]);
+        for (std::size_t i = 0; i < m; ++i)
+            scratch_[i] = 0.5 * (boxes_[i * stride].low[axis] + boxes_[i * stride].high[axis]);
         std::nth_element(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(low_k), scratch_.end());
         const double low = scratch_[low_k];
         std::nth_element(scratch_.begin() + static_cast<std::ptrdiff_t>(low_k),
@@ -253,7 +258,10 @@ void collision_sweep_boxes::collect(const int (&from)[3], const int (&to)[3], Te
         }
         return;
     }
-    if (++query_ == 0) {
+    // A box is filed once in each cell it covers: met through one cell only, it needs no check
+    // for having been met already, and the cell's ranks are in order.
+    const bool one_cell = covered == 1;
+    if (!one_cell && ++query_ == 0) {
         std::fill(seen_.begin(), seen_.end(), 0U);
         query_ = 1;
     }
@@ -265,7 +273,7 @@ void collision_sweep_boxes::collect(const int (&from)[3], const int (&to)[3], Te
             for (std::size_t i = first; i < last; ++i) {
                 const int k = cell_ranks_[i];
                 sweep_box& b = boxes_[k];
-                if (b.aside || seen_[k] == query_)
+                if (b.aside || (!one_cell && seen_[k] == query_))
                     continue;
                 seen_[k] = query_;
                 if (test(b, k))
@@ -273,11 +281,13 @@ void collision_sweep_boxes::collect(const int (&from)[3], const int (&to)[3], Te
             }
         }
     }
+    const std::size_t from_cells = found_.size();
     for (const int k : aside_) {
         if (test(boxes_[k], k))
             found_.push_back(k);
     }
-    std::sort(found_.begin(), found_.end());
+    if (!one_cell || (from_cells != 0 && found_.size() != from_cells))
+        std::sort(found_.begin(), found_.end());
 }
 
 const std::vector<dynamic*>& collision_sweep_boxes::overlapping(int rank, int after)
@@ -326,6 +336,7 @@ void collision_sweep_boxes::refile(const dynamic& object)
     const bool same_cells = std::equal(std::begin(from), std::end(from), std::begin(box.cell_low))
         && std::equal(std::begin(to), std::end(to), std::begin(box.cell_high));
     box.aside = was_aside || !same_cells;
+    // Kept in list order, as the ranks found in a cell are.
     if (box.aside && !was_aside)
-        aside_.push_back(rank);
+        aside_.insert(std::lower_bound(aside_.begin(), aside_.end(), rank), rank);
 }

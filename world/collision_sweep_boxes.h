@@ -80,7 +80,7 @@ private:
     const dynamic* filed_tail_ = nullptr;
 
     std::vector<sweep_box> boxes_;
-    std::vector<int> aside_;       // ranks met by every query
+    std::vector<int> aside_;       // ranks met by every query, in list order
     std::vector<int> cell_start_;  // per cell, where its ranks begin in cell_ranks_
     std::vector<int> cell_ranks_;
     std::vector<double> scratch_;  // for the spread and the cell size
