@@ -138,7 +138,7 @@ void ShaderMgr::init()
         std::memcpy(vertices, unit_quad, sizeof unit_quad);
         renderer->unlockVertexBuffer(quadBuffer);
     }
-    createHdrResources();
+    wantHdrResources();
 }
 
 void ShaderMgr::loadEffects()
@@ -172,12 +172,6 @@ bool ShaderMgr::loadLookupTextures()
     if (gfx == nullptr)
         return false;
     bool complete = true;
-    const int size = quality_ >= 0 && quality_ <= 2 ? quality_ : 2;
-    normalizerCube = load_lookup_cube(*gfx, normalizer_files[size]);
-    if (normalizerCube == nullptr) {
-        engine_log.write("Couldn't load Normalization Cube Map!\n");
-        complete = false;
-    }
     cloudMap = load_lookup_texture(*gfx, "ExtPlanetCloudMap.dds");
     if (cloudMap == nullptr) {
         engine_log.write("Couldn't load Normalization ExtPlanetCloudMap.dds!\n");
@@ -190,6 +184,18 @@ bool ShaderMgr::loadLookupTextures()
         complete = false;
     }
     return complete;
+}
+
+gpu::CubeTexture* ShaderMgr::normalisationCube()
+{
+    GfxD3D* const gfx = shader_renderer();
+    if (normalizerCube != nullptr || !loaded || gfx == nullptr)
+        return normalizerCube;
+    const int size = quality_ >= 0 && quality_ <= 2 ? quality_ : 2;
+    normalizerCube = load_lookup_cube(*gfx, normalizer_files[size]);
+    if (normalizerCube == nullptr)
+        engine_log.write("Couldn't load Normalization Cube Map!\n");
+    return normalizerCube;
 }
 
 void ShaderMgr::unloadEffects()
@@ -229,7 +235,7 @@ void ShaderMgr::onDeviceReset()
     shader_mgr_hooks.skin_rebuild();
     shader_mgr_hooks.effects_load_resources();
     shader_mgr_hooks.effects_reload_devices();
-    createHdrResources();
+    wantHdrResources();
 }
 
 void ShaderMgr::applyTextureFiltering(uint32_t sampler) const

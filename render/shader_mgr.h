@@ -79,6 +79,8 @@ public:
     // Lighting quality 0, 1 or 2: the size of the normalisation cube map; a change reloads.
     void setQuality(int n);
     int quality() const { return quality_; }
+    // Made when first asked for: the picture is large and no menu needs it.
+    platform::gpu::CubeTexture* normalisationCube();
     // 0 bilinear or trilinear, 1 "ANISO NORMAL", 2 highest.
     void setTextureFiltering(int mode) { textureFiltering = mode; }
     int getTextureFiltering() const { return textureFiltering; }
@@ -111,6 +113,9 @@ public:
     // buffer. Nothing is made while hdr_disabled is set; a failure sets it.
     void createHdrResources();
     void releaseHdrResources();
+    // The device is new or reset: the resources are made when a frame or a render into a texture
+    // first needs them, so that the menus never pay for them.
+    void wantHdrResources();
     void beginHdrTarget();
     // `neutral` is the luminance the adaptation aims at: 1.2 in space, 2.6 on a planet surface.
     void renderHdr(float neutral);
@@ -121,7 +126,7 @@ public:
     void drawRenderQueue(bool lastOnly);
 
     // The single-sample depth surface used while rendering into a texture; null without HDR.
-    platform::gpu::Surface* depthStencilSurface() const { return targetDepthSurface; }
+    platform::gpu::Surface* depthStencilSurface();
 
     std::vector<RenderQueueItem> renderQueue;
     ShaderProgram* posProgram = nullptr;
@@ -164,6 +169,7 @@ private:
     bool loadLookupTextures();
     void setPlanetMatrices(ShaderProgram* program, const dvMatrix& model) const;
     void setPlanetLight(ShaderProgram* program, const float ambient[4]) const;
+    void makeWantedHdrResources();
     bool createHdrTarget(uint32_t& format, uint32_t& multisample);
     void createHdrChain(uint32_t& format, uint32_t& multisample);
     void restoreBackBuffer();
@@ -175,6 +181,7 @@ private:
     const ShaderSkyBox* skyBox = nullptr;
     float rimColour[3] = {};
     bool reflectionPass = false;
+    bool hdrWanted = false;
 };
 
 extern ShaderMgr* shader_mgr;

@@ -155,6 +155,23 @@ void ShaderMgr::createHdrResources()
     floatHdr = format == gpu::fmt_a16b16g16r16f;
 }
 
+void ShaderMgr::wantHdrResources()
+{
+    hdrWanted = true;
+    // The lighting constants depend on the format before the first HDR frame has made anything.
+    const GfxD3D* const gfx = hdr_renderer();
+    if (hdr_disabled == 0 && sceneTexture == nullptr && gfx != nullptr && gfx->device != nullptr)
+        floatHdr = float_targets_usable();
+}
+
+void ShaderMgr::makeWantedHdrResources()
+{
+    if (!hdrWanted)
+        return;
+    hdrWanted = false;
+    createHdrResources();
+}
+
 bool ShaderMgr::createHdrTarget(uint32_t& format, uint32_t& multisample)
 {
     const GfxD3D& gfx = *hdr_renderer();
@@ -246,8 +263,15 @@ void ShaderMgr::releaseHdrResources()
         drop_hdr_object(texture);
 }
 
+gpu::Surface* ShaderMgr::depthStencilSurface()
+{
+    makeWantedHdrResources();
+    return targetDepthSurface;
+}
+
 void ShaderMgr::beginHdrTarget()
 {
+    makeWantedHdrResources();
     const GfxD3D* const gfx = hdr_renderer();
     if (hdr_disabled != 0 || hdrTarget == nullptr || gfx == nullptr)
         return;

@@ -2,19 +2,15 @@
 
 #include <SDL.h>
 
-#include "platform/gpu/gl_context.h"
-
 namespace platform {
 
 GpuProbeResult probe_gpu()
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return GpuProbeResult::no_display;
-    // The driver stays loaded for the game window: loading it is most of what a context costs,
-    // and the probe's window going away would otherwise unload it again.
-    if (SDL_GL_LoadLibrary(nullptr) != 0)
-        return GpuProbeResult::no_device;
-    return gpu::HiddenContext().made() ? GpuProbeResult::ok : GpuProbeResult::no_device;
+    // The driver stays loaded for the game window. No context is made here: a second one costs
+    // as much as the game's own, and the device's creation reports a driver that cannot make one.
+    return SDL_GL_LoadLibrary(nullptr) == 0 ? GpuProbeResult::ok : GpuProbeResult::no_device;
 }
 
 void release_gpu()

@@ -1,5 +1,5 @@
-// The graphics probe of start-up: can the video system start, and can it make an OpenGL 3.3
-// core context.
+// The graphics probe of start-up: can the video system start, and can it load the OpenGL
+// driver. Whether the driver makes a 3.3 core context is learnt when the device is created.
 #pragma once
 
 namespace platform {
@@ -7,11 +7,10 @@ namespace platform {
 enum class GpuProbeResult {
     ok,
     no_display,  // the video system cannot start
-    no_device,   // no OpenGL 3.3 core context can be made
+    no_device,   // the OpenGL driver cannot be loaded
 };
 
-// Starts the video system and checks that an OpenGL 3.3 core context can be made. The video
-// system stays up for the game window.
+// Starts the video system and loads the OpenGL driver; both stay up for the game window.
 GpuProbeResult probe_gpu();
 
 // Shuts the video system down (process exit).

@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
+#include "bench/paired_timing.h"
 #include "model/model_file.h"
 #include "render/host_services.h"
 #include "support/allocation_watch.h"
@@ -45,9 +47,19 @@ double timed_work_frames(benchmark::State& state, Frame& frame)
     return counted && frames > 0 ? static_cast<double>(frame.workAllocations) / static_cast<double>(frames) : -1.0;
 }
 
+// Seconds of one frame.
+template <class Frame>
+double frame_seconds(Frame& frame, bool withWork)
+{
+    const auto start = std::chrono::steady_clock::now();
+    frame.draw(withWork);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Frame: `ok()`, `draw(bool withWork)`, its `gl` renderer and the `workAllocations` its draw adds
 // to. Reports "empty_frame_ms", "<name>_frame_ms", their "ratio" and "<name>_allocations_per_frame"
-// (-1 where this build does not count allocations).
+// (-1 where this build does not count allocations). Both kinds of frame are timed after the
+// warm-up, in pairs, so that a change in the machine's load touches both alike.
 template <class Frame>
 void run_against_empty_frame(benchmark::State& state, Frame& frame, const std::string& name)
 {
@@ -55,15 +67,20 @@ void run_against_empty_frame(benchmark::State& state, Frame& frame, const std::s
         state.SkipWithError("no GL device or no demo data");
         return;
     }
-    const double empty = mean_frame_seconds(frame, 20, false);
     // Warm: the textures streamed in, the queue and its blocks at their size.
+    mean_frame_seconds(frame, 5, false);
     frame.draw(true);
     frame.gl.gfx->startLoaderThreads("Models", true);
     mean_frame_seconds(frame, 5, true);
     const double allocations = timed_work_frames(state, frame);
-    const double full = mean_frame_seconds(frame, 20, true);
-    state.counters["empty_frame_ms"] = empty * 1000.0;
-    state.counters[name + "_frame_ms"] = full * 1000.0;
-    state.counters["ratio"] = empty > 0.0 ? full / empty : 0.0;
+    std::vector<TimedPair> pairs(20);
+    for (TimedPair& pair : pairs) {
+        pair.floor = frame_seconds(frame, false);
+        pair.work = frame_seconds(frame, true);
+    }
+    const PairedMedians medians = paired_medians(pairs);
+    state.counters["empty_frame_ms"] = medians.floor * 1000.0;
+    state.counters[name + "_frame_ms"] = medians.work * 1000.0;
+    state.counters["ratio"] = medians.ratio;
     state.counters[name + "_allocations_per_frame"] = allocations;
 }

@@ -151,14 +151,18 @@ void scene_frame_with_hdr_against_without(benchmark::State& state)
     mean_frame_seconds(frame, 5, true);
     for (auto _ : state)
         frame.draw(true);
-    const double withHdr = mean_frame_seconds(frame, 20, true);
-    frame.throughHdr = false;
-    mean_frame_seconds(frame, 5, true);
-    const double without = mean_frame_seconds(frame, 20, true);
+    std::vector<TimedPair> pairs(20);
+    for (TimedPair& pair : pairs) {
+        frame.throughHdr = false;
+        pair.floor = frame_seconds(frame, true);
+        frame.throughHdr = true;
+        pair.work = frame_seconds(frame, true);
+    }
     shader_mgr_hooks = savedHooks;
-    state.counters["hdr_frame_ms"] = withHdr * 1000.0;
-    state.counters["plain_frame_ms"] = without * 1000.0;
-    state.counters["ratio"] = without > 0.0 ? withHdr / without : 0.0;
+    const PairedMedians medians = paired_medians(pairs);
+    state.counters["hdr_frame_ms"] = medians.work * 1000.0;
+    state.counters["plain_frame_ms"] = medians.floor * 1000.0;
+    state.counters["ratio"] = medians.ratio;
 }
 
 BENCHMARK(scene_frame_with_hdr_against_without)->Unit(benchmark::kMillisecond)->Iterations(20);

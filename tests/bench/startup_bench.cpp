@@ -4,7 +4,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <vector>
 
+#include "bench/paired_timing.h"
 #include "support/frame_picture.h"
 #include "support/game_process.h"
 #include "support/temp_dir.h"
@@ -43,8 +45,8 @@ double seconds_since(Clock::time_point start)
 }
 
 // Each iteration starts the game until its dumped frame shows the menu picture, then the floor
-// program (the same window and context, one cleared frame, then it ends); the counters are the
-// mean times and their ratio.
+// program (the same window and context, one cleared frame, then it ends): one pair. The counters
+// are the medians of the two times and of the pairs' ratios.
 void BM_FirstMenuFrameAgainstFloor(benchmark::State& state)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -52,9 +54,9 @@ void BM_FirstMenuFrameAgainstFloor(benchmark::State& state)
     const test_support::TempDir dir;
     std::filesystem::copy(test_support::demo_data_dir(), dir.path(), std::filesystem::copy_options::recursive);
     const std::filesystem::path dump = dir.path() / "frame.ppm";
-    double game_total = 0.0;
-    double floor_total = 0.0;
+    std::vector<TimedPair> pairs;
     for (auto _ : state) {
+        TimedPair pair;
         std::filesystem::remove(dump);
         Clock::time_point start = Clock::now();
         test_support::GameProcess game(test_support::game_executable(), dir.path(), {"-w", "-n"},
@@ -63,7 +65,7 @@ void BM_FirstMenuFrameAgainstFloor(benchmark::State& state)
             state.SkipWithError("the game showed no main menu");
             break;
         }
-        game_total += seconds_since(start);
+        pair.work = seconds_since(start);
         state.PauseTiming();
         game.signal(SIGTERM);
         game.wait(60s);
@@ -75,12 +77,13 @@ void BM_FirstMenuFrameAgainstFloor(benchmark::State& state)
             state.SkipWithError("the floor program failed");
             break;
         }
-        floor_total += seconds_since(start);
+        pair.floor = seconds_since(start);
+        pairs.push_back(pair);
     }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["game_s"] = game_total / runs;
-    state.counters["floor_s"] = floor_total / runs;
-    state.counters["ratio"] = floor_total > 0.0 ? game_total / floor_total : 0.0;
+    const PairedMedians medians = paired_medians(pairs);
+    state.counters["game_s"] = medians.work;
+    state.counters["floor_s"] = medians.floor;
+    state.counters["ratio"] = medians.ratio;
 }
 BENCHMARK(BM_FirstMenuFrameAgainstFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
 #include "render/loader_threads.h"
+#include "render/stream_budget.h"
 #include "support/game_process.h"
 #include "support/image_files.h"
 #include "support/menu_renderer.h"
@@ -43,12 +45,35 @@ FrameStats frame_stats(std::vector<double> frames)
     return stats;
 }
 
-// Draws a main-menu frame and adds its length in milliseconds.
-void timed_frame(test_support::MenuRenderer& menu, std::vector<double>& frames)
+// Milliseconds of CPU this thread has used: the main thread's own work, without what the GL
+// driver's and the loader's threads do meanwhile.
+double thread_cpu_ms()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
+}
+
+// Lengths of frames in milliseconds: on the clock, and of the main thread's own CPU.
+struct FrameTimes {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+
+    void clear()
+    {
+        wall.clear();
+        cpu.clear();
+    }
+};
+
+// Draws a main-menu frame and adds its lengths.
+void timed_frame(test_support::MenuRenderer& menu, FrameTimes& frames)
 {
     const auto begin = std::chrono::steady_clock::now();
+    const double cpu = thread_cpu_ms();
     menu.drawFrame();
-    frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    frames.cpu.push_back(thread_cpu_ms() - cpu);
+    frames.wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
 }
 
 // The demo data with the streamed textures added.
@@ -68,7 +93,7 @@ void write_data(const test_support::TempDir& dir)
 
 // Main-menu frames until every texture was tried, each frame's length in milliseconds; false
 // when a texture did not get its device object.
-bool stream_textures(GfxD3D& gfx, test_support::MenuRenderer& menu, std::vector<double>& frames)
+bool stream_textures(GfxD3D& gfx, test_support::MenuRenderer& menu, FrameTimes& frames)
 {
     std::vector<int> handles;
     for (int i = 0; i < texture_count; ++i) {
@@ -91,8 +116,8 @@ void texture_streaming_frames(benchmark::State& state)
 {
     const test_support::TempDir dir;
     write_data(dir);
-    std::vector<double> idle;
-    std::vector<double> frames;
+    FrameTimes idle;
+    FrameTimes frames;
     for (auto _ : state) {
         test_support::MenuRenderer menu(dir.path());
         GfxD3D* const gfx = menu.gfx();
@@ -115,17 +140,21 @@ void texture_streaming_frames(benchmark::State& state)
             return;
         }
     }
-    const FrameStats streaming = frame_stats(frames);
-    state.counters["frames"] = static_cast<double>(frames.size());
+    const FrameStats streaming = frame_stats(frames.wall);
+    state.counters["frames"] = static_cast<double>(frames.wall.size());
     state.counters["median_ms"] = streaming.median;
     state.counters["longest_ms"] = streaming.longest;
     state.counters["frames_over_2x_median"] = streaming.over_twice_median;
     // 1 when the longest frame reached twice the median: a stall.
     state.counters["stalled"] = streaming.longest >= 2.0 * streaming.median ? 1.0 : 0.0;
-    const FrameStats without = frame_stats(idle);
+    const FrameStats without = frame_stats(idle.wall);
     state.counters["idle_median_ms"] = without.median;
     state.counters["idle_longest_ms"] = without.longest;
     state.counters["idle_frames_over_2x_median"] = without.over_twice_median;
+    // What streaming added to the main thread's heaviest frame, against the budget per frame.
+    const double added = frame_stats(frames.cpu).longest - frame_stats(idle.cpu).median;
+    state.counters["main_thread_added_ms"] = added;
+    state.counters["budget_ms"] = std::chrono::duration<double, std::milli>(stream_budget_per_frame).count();
 }
 BENCHMARK(texture_streaming_frames)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -38,22 +38,23 @@ TEST_F(LookupTexturesTest, TheManagerLoadsEveryLookupTextureOfTheDemoData)
 {
     LogWatch log;
     startRenderer();
-    const ShaderMgr* const manager = ShaderMgr::instance();
+    ShaderMgr* const manager = ShaderMgr::instance();
+    gpu::CubeTexture* const cube = manager->normalisationCube();
     for (const std::string& line : log.lines)
         EXPECT_EQ(line.find("Couldn't load"), std::string::npos) << line;
-    ASSERT_NE(manager->normalizerCube, nullptr);
+    ASSERT_NE(cube, nullptr);
     EXPECT_NE(manager->cloudMap, nullptr);
     EXPECT_NE(manager->specularMap, nullptr);
     const TextureEntry* const clouds = gfx->textureEntry(manager->cloudTexture);
     ASSERT_NE(clouds, nullptr);
     EXPECT_NE(clouds->object, nullptr);
     gpu::SurfaceDesc desc{};
-    manager->normalizerCube->level_desc(0, &desc);
+    cube->level_desc(0, &desc);
     EXPECT_EQ(desc.width, 512u);
     // Face centres hold their axis: +x, -x, +y, -y, +z, -z, as (d + 1) / 2.
     const uint32_t centres[6] = {0xFFFF8080, 0xFF008080, 0xFF80FF80, 0xFF800080, 0xFF8080FF, 0xFF808000};
     for (uint32_t face = 0; face < 6; ++face) {
-        const uint32_t texel = lookup_test_texel(*manager->normalizerCube, face, 256, 256);
+        const uint32_t texel = lookup_test_texel(*cube, face, 256, 256);
         for (const int shift : {16, 8, 0})
             EXPECT_NEAR(static_cast<int>(texel >> shift & 0xFF), static_cast<int>(centres[face] >> shift & 0xFF), 2)
                 << "face " << face << " channel " << shift;

@@ -102,7 +102,8 @@ TEST_F(ShaderHdrTest, TargetsAreTheScreenTakenUpToPowersOfTwo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
         start(c.width, c.height);
-        EXPECT_TRUE(manager->floatHdr);
+        EXPECT_TRUE(manager->floatHdr) << "known before anything is made";
+        manager->beginHdrTarget();
         const gpu::SurfaceDesc target = manager->hdrTarget->desc();
         EXPECT_EQ(target.width, c.target);
         EXPECT_EQ(target.height, c.target);
@@ -151,6 +152,7 @@ TEST_F(ShaderHdrTest, ADeviceWithoutTheFloatFormatFallsBackOrSwitchesHdrOff)
         if (c.unblendable)
             system.unblendable.insert(gpu::fmt_a16b16g16r16f);
         start();
+        manager->beginHdrTarget();
         const uint32_t before = recorder()->default_pool_count();
         manager->releaseHdrResources();
         const uint32_t without = recorder()->default_pool_count();
@@ -202,6 +204,7 @@ TEST_F(ShaderHdrTest, AFrameDrawsTheSceneIntoTheTargetAndRunsThePassesIntoTheBac
 TEST_F(ShaderHdrTest, TheAdaptationClockAndTheTexturesChangingRoles)
 {
     start();
+    manager->beginHdrTarget();
     gpu::Texture* const scene = manager->sceneTexture;
     gpu::Texture* const bright = manager->brightTexture;
     gpu::Texture* const adapted = manager->adaptedLuminance[0];
@@ -235,16 +238,43 @@ TEST_F(ShaderHdrTest, HdrOffMakesNothingAndLeavesTheSceneInTheBackBuffer)
     EXPECT_TRUE(recorder()->calls_named("set_render_target").empty());
 }
 
+// The menus draw no HDR frame: the device's creation and the reset of start-up make nothing, and
+// whatever first needs the chain makes it once.
+TEST_F(ShaderHdrTest, TheResourcesAreMadeOnceWhenFirstNeeded)
+{
+    struct Case {
+        const char* name;
+        void (*firstUse)(ShaderMgr&);
+    };
+    const Case cases[] = {
+        {"an HDR frame", [](ShaderMgr& m) { m.beginHdrTarget(); }},
+        {"a render into a texture", [](ShaderMgr& m) { m.depthStencilSurface(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        ASSERT_TRUE(gfx->resetDevice(nullptr));
+        EXPECT_EQ(manager->hdrTarget, nullptr);
+        EXPECT_EQ(recorder()->calls_named("create_render_target").size(), 0u);
+        c.firstUse(*manager);
+        ASSERT_NE(manager->hdrTarget, nullptr);
+        EXPECT_NE(manager->depthStencilSurface(), nullptr);
+        frame();
+        frame();
+        EXPECT_EQ(recorder()->calls_named("create_render_target").size(), 1u);
+        stop();
+    }
+}
+
 TEST_F(ShaderHdrTest, ADeviceResetReleasesAndRemakesTheResources)
 {
     start();
     frame();
     hdr_test_clock_ms += 1000;
     ASSERT_TRUE(gfx->resetDevice(nullptr)) << "nothing of the chain may keep the device from resetting";
-    ASSERT_NE(manager->hdrTarget, nullptr);
     EXPECT_EQ(manager->savedBackBuffer, nullptr);
-    EXPECT_TRUE(manager->luminanceReset);
     frame();
+    ASSERT_NE(manager->hdrTarget, nullptr);
     EXPECT_EQ(value("elapsed"), 0.0f) << "the first frame after a reset";
     // Switched off and reset: everything goes.
     hdr_disabled = 1;

@@ -265,12 +265,14 @@ TEST_F(ShaderMgrTest, MissingLookupTexturesAreLoggedAndTheRestStillLoads)
     mgr_test_effect_loads = 0;
     LogWatch log;
     start();
-    EXPECT_TRUE(log.has("Couldn't load Normalization Cube Map!\n"));
     EXPECT_TRUE(log.has("Couldn't load Normalization ExtPlanetCloudMap.dds!\n"));
     EXPECT_TRUE(log.has("Couldn't load Normalization envmapSpec.png!\n"));
     ASSERT_NE(manager->blitProgram, nullptr);
     EXPECT_NE(manager->blitProgram->effect(), nullptr);
     EXPECT_EQ(mgr_test_effect_loads, 1);
+    EXPECT_FALSE(log.has("Couldn't load Normalization Cube Map!\n")) << "the cube is read when first asked for";
+    EXPECT_EQ(manager->normalisationCube(), nullptr);
+    EXPECT_TRUE(log.has("Couldn't load Normalization Cube Map!\n"));
 }
 
 TEST_F(ShaderMgrTest, QualityPicksTheCubeMapAndReloadsOnlyOnAChange)
@@ -281,14 +283,14 @@ TEST_F(ShaderMgrTest, QualityPicksTheCubeMapAndReloadsOnlyOnAChange)
     ASSERT_TRUE(fsmgr_init());
     start();
     ASSERT_EQ(manager->quality(), 2);
-    EXPECT_EQ(manager->normalizerCube, nullptr);
+    EXPECT_EQ(manager->normalisationCube(), nullptr);
     ShaderProgram* const before = manager->lightingEffect;
     manager->setQuality(2);
     EXPECT_EQ(manager->lightingEffect, before);
     manager->setQuality(0);
-    ASSERT_NE(manager->normalizerCube, nullptr);
+    ASSERT_NE(manager->normalisationCube(), nullptr);
     gpu::SurfaceDesc desc{};
-    manager->normalizerCube->level_desc(0, &desc);
+    manager->normalisationCube()->level_desc(0, &desc);
     EXPECT_EQ(desc.width, 8u);
     manager->setQuality(2);
 }
