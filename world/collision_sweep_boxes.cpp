@@ -15,8 +15,6 @@ constexpr double sweep_widest_reach = 8.0;
 constexpr double sweep_box_margin = 1.0;
 // A box covering more cells than this is met by every query instead of being filed in them.
 constexpr int sweep_aside_cells = 64;
-// Room kept for this many cells per box when storage grows.
-constexpr std::size_t sweep_typical_cells = 8;
 // The grid has at most about this many cells per box.
 constexpr double sweep_cells_per_box = 8.0;
 // The spread is taken between these shares of the box centres, so a few far objects do not
@@ -74,8 +72,8 @@ void collision_sweep_boxes::build(const region& where, float mines)
     file_boxes();
 }
 
-// Sized once for the most a pass over this many boxes needs (a box files into a few cells, seldom
-// more), so that queries and refiling do not allocate.
+// Sized once for the most a pass over this many boxes can need, so that building, queries and
+// refiling do not allocate again until the region holds more boxes.
 void collision_sweep_boxes::reserve_for_queries()
 {
     const std::size_t n = boxes_.size();
@@ -86,7 +84,7 @@ void collision_sweep_boxes::reserve_for_queries()
     aside_.reserve(n);
     scratch_.reserve(n);
     cell_start_.reserve(static_cast<std::size_t>(sweep_cells_per_box * static_cast<double>(n)) + 2);
-    cell_ranks_.reserve(sweep_typical_cells * n);
+    cell_ranks_.reserve(static_cast<std::size_t>(sweep_aside_cells) * n);
 }
 
 void collision_sweep_boxes::fill_box(sweep_box& box, dynamic& object) const
