@@ -3,5 +3,5 @@
 
 struct dynamic;
 
-// TODO(stand-in): the command menus and the map do not select objects yet; it stays null.
+// The object last selected in the command menus or on the tactical map; null for none.
 extern dynamic* selected_object;

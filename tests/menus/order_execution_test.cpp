@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+#include "core/recorded_calls.h"
+#include "menus/menu_orders.h"
+#include "mission/save_file_globals.h"
+#include "objects/craft_control.h"
+#include "objects/craft_slots.h"
+#include "objects/dynamic.h"
+#include "world/contact_list.h"
+#include "world/recent_objects.h"
+
+namespace {
+
+// Receivers outside the player's slots (they always take orders) and a target.
+class OrderExecution : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::fill(std::begin(priority_targets), std::end(priority_targets), nullptr);
+        for (dynamic& d : fleet)
+            d.slot = -1;
+        target.slot = -1;
+        order_target = &target;
+        priority_pending = nullptr;
+        priority_menu_mode = 0;
+        clear_recorded_calls();
+    }
+    void TearDown() override
+    {
+        std::fill(std::begin(priority_targets), std::end(priority_targets), nullptr);
+        order_target = nullptr;
+        pending_order = 0;
+        order_object_count = 0;
+        order_objects[0] = nullptr;
+    }
+
+    void give(int32_t code, int receivers)
+    {
+        pending_order = code;
+        order_object_count = receivers;
+        for (int i = 0; i < receivers; ++i)
+            order_objects[i] = &fleet[static_cast<size_t>(i)];
+    }
+
+    std::array<dynamic, 4> fleet;
+    dynamic target;
+    std::array<dynamic, 20> listed;
+};
+
+}  // namespace
+
+TEST_F(OrderExecution, AStrikeReachesEveryReceiverAndEmptiesTheReceivers)
+{
+    give(pending_strike, 3);
+    order_objects[1] = nullptr;
+    EXPECT_EQ(execute_pending_order(), nullptr);
+    EXPECT_EQ(fleet[0].order, ORDER_STRIKE);
+    EXPECT_EQ(fleet[2].order, ORDER_STRIKE);
+    EXPECT_EQ(fleet[2].order_target, &target);
+    EXPECT_EQ(order_objects[0], nullptr);
+    EXPECT_EQ(order_object_count, 0);
+}
+
+TEST_F(OrderExecution, AnOrderWithoutAFirstReceiverDoesNothing)
+{
+    give(pending_strike, 2);
+    order_objects[0] = nullptr;
+    execute_pending_order();
+    EXPECT_NE(fleet[1].order, ORDER_STRIKE);
+}
+
+TEST_F(OrderExecution, DockingAtTheReceiversOwnLauncherDoesNothing)
+{
+    give(pending_dock, 1);
+    fleet[0].launcher = &target;
+    fleet[0].order = ORDER_HOLD;
+    execute_pending_order();
+    EXPECT_EQ(fleet[0].order, ORDER_HOLD);
+
+    give(pending_dock, 1);
+    fleet[0].launcher = nullptr;
+    execute_pending_order();
+    EXPECT_EQ(fleet[0].order, ORDER_DOCK);
+    EXPECT_EQ(fleet[0].docked_stay_ms, 600000);
+    EXPECT_EQ(fleet[0].order_param, 0x39);
+}
+
+TEST_F(OrderExecution, APriorityTargetGoesInFrontWhileTheListHasRoom)
+{
+    pending_order = pending_priority;
+    EXPECT_EQ(execute_pending_order(), nullptr);
+    EXPECT_EQ(priority_targets[0], &target);
+    EXPECT_EQ(recorded_count("priority_list_menu"), 0);
+}
+
+TEST_F(OrderExecution, AFullPriorityListOpensTheReplaceMenu)
+{
+    for (dynamic& d : listed)
+        recent_objects_add(2, &d);
+    pending_order = pending_priority;
+    execute_pending_order();
+    EXPECT_EQ(priority_pending, &target);
+    EXPECT_EQ(order_target, nullptr);
+    EXPECT_EQ(priority_menu_mode, priority_menu_replace);
+    EXPECT_EQ(recorded_count("priority_list_menu"), 1);
+    EXPECT_EQ(std::count(std::begin(priority_targets), std::end(priority_targets), &target), 0);
+}
+
+TEST_F(OrderExecution, ADesignationTakesTheFirstFreeRecordAndNoneWhenAllEightAreUsed)
+{
+    craft_slots_construct();
+    craft_slots_init_controls();
+    craft_control& command = craft_slots[0];
+    ASSERT_NE(command.mtd_states, nullptr);
+    dynamic other;
+    for (int i = 1; i < mtd_states_command_craft; ++i)
+        command.mtd_states[i].target = &other;
+    command.mtd_states[5].target = nullptr;
+    designation_weapon = 0x107;
+    pending_order = pending_designate;
+    execute_pending_order();
+    EXPECT_EQ(command.mtd_states[5].target, &target);
+    EXPECT_EQ(command.mtd_states[5].weapon_slot, 7);
+    EXPECT_EQ(contact_count, -1);
+
+    dynamic late;
+    order_target = &late;
+    contact_count = 0;
+    pending_order = pending_designate;
+    execute_pending_order();
+    for (int i = 1; i < mtd_states_command_craft; ++i)
+        EXPECT_NE(command.mtd_states[i].target, &late) << i;
+    EXPECT_EQ(contact_count, 0);
+    craft_slots_free_controls();
+}
+
+TEST_F(OrderExecution, OnlyObjectsThatCanActNowTakeOrders)
+{
+    EXPECT_FALSE(menu_takes_orders(nullptr));
+    EXPECT_TRUE(menu_takes_orders(&fleet[0]));
+    craft_slots_construct();
+    craft_slots[3].slot = 3;
+    static_cast<craft_control&>(craft_slots[3]).deploy_state = 1;
+    EXPECT_TRUE(menu_takes_orders(&craft_slots[3]));
+    static_cast<craft_control&>(craft_slots[3]).deploy_state = 2;
+    EXPECT_FALSE(menu_takes_orders(&craft_slots[3]));
+}
