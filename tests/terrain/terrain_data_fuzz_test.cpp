@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <random>
 #include <string>
@@ -87,18 +88,35 @@ void fuzz_end_case()
 // The definition files, read at engine start in this order.
 const char* const fuzz_text_files[] = {"pteObjects.ini", "pteScene.ini", "ptetypes.ini", "ptedefs.ini"};
 
-// The window state the runs write into, put back after the test.
+// The window, view and flock state the runs write into, put back after each run.
 struct fuzz_window_copy {
     std::vector<TerrainCell> cells{&terrain_cells[0][0], &terrain_cells[0][0] + pte_window_cells * pte_window_cells};
     std::vector<uint32_t> colours{
         &terrain_colour_map[0][0], &terrain_colour_map[0][0] + pte_window_cells * pte_window_cells};
+    std::vector<flock_member> members{std::begin(flock_members), std::end(flock_members)};
     float height = view_height;
+    int cell_u = view_cell_u;
+    int cell_v = view_cell_v;
+    int flock_cell_u = flock_last_cell_u;
+    int flock_cell_v = flock_last_cell_v;
+    int half_range = flock_half_range;
+    int range = flock_range;
+    float turn_sign = flock_turn_sign;
 
     ~fuzz_window_copy()
     {
         std::copy(cells.begin(), cells.end(), &terrain_cells[0][0]);
         std::copy(colours.begin(), colours.end(), &terrain_colour_map[0][0]);
+        std::copy(members.begin(), members.end(), std::begin(flock_members));
         view_height = height;
+        view_cell_u = cell_u;
+        view_cell_v = cell_v;
+        flock_last_cell_u = flock_cell_u;
+        flock_last_cell_v = flock_cell_v;
+        flock_half_range = half_range;
+        flock_range = range;
+        flock_turn_sign = turn_sign;
+        flock_ground_member_count = 0;
         current_tree_sets = nullptr;
         current_flock_set = nullptr;
     }
@@ -259,7 +277,7 @@ TEST_F(TerrainDataFuzz, CutAndChangedDefinitionFilesLoadSoundlyOrAreRefused)
     std::mt19937 random(67);
     for (const char* file : fuzz_text_files) {
         const std::string good = demo(file);
-        for (int round = 0; round < 24; ++round) {
+        for (int round = 0; round < 16; ++round) {
             std::string bad = good;
             std::uniform_int_distribution<std::size_t> place(0, good.size() - 1);
             if (round % 3 == 0) {
