@@ -109,7 +109,7 @@ void pte2InitCoastalHeights()
     const std::int64_t length = file.length();
     if (length > pte_coast_height_bytes) {
         pte_log_line("coastheight.ref: " + std::to_string(length) + " bytes where at most " +
-                        std::to_string(pte_coast_height_bytes) + " belong; the file is refused");
+                     std::to_string(pte_coast_height_bytes) + " belong; the file is refused");
         return;
     }
     if (length > 0 && !file.read(coastal_heights, static_cast<std::size_t>(length), 0))

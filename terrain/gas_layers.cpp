@@ -145,7 +145,7 @@ void pte2LoadGasMap()
     // The maps fill the start of the layer object: a longer file would run over the layers.
     if (length > gas_map_bytes) {
         pte_log_line("gasmap.ref: " + std::to_string(length) + " bytes where at most " +
-                        std::to_string(gas_map_bytes) + " belong; the file is refused");
+                     std::to_string(gas_map_bytes) + " belong; the file is refused");
         return;
     }
     if (length > 0 && !file.read(gas_layers.maps, static_cast<std::size_t>(length), 0))

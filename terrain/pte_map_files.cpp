@@ -13,7 +13,7 @@ pte_copy_result pte_copy_whole_file(const char* file_name, uint8_t* destination,
         return pte_copy_result::missing;
     if (file.length() != static_cast<std::int64_t>(size) || !file.read(destination, size, 0)) {
         pte_log_line(std::string(file_name) + ": " + std::to_string(file.length()) + " bytes where " +
-                        std::to_string(size) + " belong; the file is refused");
+                     std::to_string(size) + " belong; the file is refused");
         return pte_copy_result::wrong_size;
     }
     return pte_copy_result::copied;
