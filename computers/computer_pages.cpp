@@ -2,31 +2,14 @@
 
 #include "ship/screens.h"
 
-// TODO(stand-in): the ship-computer pages are not built yet; each leads back to flight.
-int navitron_screen()
-{
-    return screen_flight;
-}
-
-// TODO(stand-in): see navitron_screen.
+// TODO(stand-in): the trading computer is not built yet; its page leads back to flight.
 int tradcom_screen()
 {
     return screen_flight;
 }
 
-// TODO(stand-in): see navitron_screen.
-int logistix_screen()
-{
-    return screen_flight;
-}
-
-// TODO(stand-in): see navitron_screen.
+// TODO(stand-in): the tactical computer is not built yet; its page leads back to flight.
 int tactical_screen()
 {
     return screen_flight;
-}
-
-// TODO(stand-in): the crew reset at game start is not built yet; the crew stays as it is.
-void reset_crew_on_game_start()
-{
 }

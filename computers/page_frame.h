@@ -12,6 +12,20 @@ extern int selected_craft_index;
 // screen and draws both (the title keyed).
 void load_screen_bitmaps(const char* background, const char* title);
 
+// "locbak.bmp", the background every ship-computer page shares.
+const char* screen_background_name();
+// Loads and draws the shared background with the title over it.
+void set_screen_title(const char* title);
+// The first call of every ship-computer page: background, title, default font, and the condition
+// line on the pages that show it while the player is aboard the capital ship.
+void set_screen_background(const char* title);
+
+// Whether ship system id is critical (health below 15); false without a player record.
+bool ship_system_is_critical(int id);
+
+// a + (b - a) / 2, truncated: the column between two others.
+int int_midpoint(int a, int b);
+
 // Redraws the rectangle from the page background and, keyed, its title.
 void blit_background_region(int top, int left, int height, int width);
 

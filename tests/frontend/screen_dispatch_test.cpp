@@ -134,6 +134,8 @@ protected:
         config_mgr.setDockLocation("ELSEWHERE");
         config_mgr.setCurrentloc("ELSEWHERE");
         gamer = record_.get();
+        // Started from the main menu: a start on arrival from flight would open LOGISTIX.
+        return_screen = 0;
         nav_systems.push_back(system_named("SOL"));
         add_planet("EARTH", "ALPHA", "BETA");
         add_planet("MARS", "RED DOCK", "PHOBOS");

@@ -73,8 +73,10 @@ size_t light_pixels(const FramePixels& pixels, size_t left, size_t top, size_t r
 
 bool shows_roster_statistics(const std::string& ppm)
 {
+    // The labels' column left of the captain's log, whose lines start at x 128 and whose page
+    // arrows stand just left of them.
     const FramePixels pixels = page_pixels(ppm);
-    return pixels.width != 0 && light_pixels(pixels, 41, 136, 512, 400) > 1000;
+    return pixels.width != 0 && light_pixels(pixels, 41, 136, 100, 400) > 200;
 }
 
 bool start_commander_profile(const DemoGameRun& run)

@@ -19,7 +19,8 @@ inline constexpr int screen_menu_roster_row_y = 262;
 FramePixels page_pixels(const std::string& ppm);
 // Light grey or white (text) pixels within the rectangle.
 size_t light_pixels(const FramePixels& pixels, size_t left, size_t top, size_t right, size_t bottom);
-// The roster's statistics block: light text on the left of the page, which the log page leaves dark.
+// The roster's statistics block: light labels at the left edge of the page, which the log page
+// leaves dark.
 bool shows_roster_statistics(const std::string& ppm);
 
 // From the main menu: R, the first profile place, the name typed, COMMANDER chosen from the career

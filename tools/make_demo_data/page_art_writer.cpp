@@ -141,9 +141,11 @@ bool write_page_art(const DemoDataDirs& dirs)
     std::vector<std::pair<std::string, Canvas>> pictures;
     pictures.emplace_back("locbak.bmp", page_background());
     pictures.emplace_back("con-on.bmp", configuration_title());
+    // ar0 up, ar1 down, ar2 left, ar3 the pointer, ar4 left (back), ar5 right (on).
+    constexpr int arrow_shapes[] = {0, 1, 2, 3, 2, 3};
     for (int direction = 0; direction < 6; ++direction) {
         for (int lit = 0; lit < 2; ++lit)
-            pictures.emplace_back(numbered("ar%d%d.bmp", direction, lit), arrow(direction % 4, lit != 0 ? line_green : grey));
+            pictures.emplace_back(numbered("ar%d%d.bmp", direction, lit), arrow(arrow_shapes[direction], lit != 0 ? line_green : grey));
     }
     for (size_t row = 0; row < screen_menu_rows.size(); ++row) {
         for (int lit = 0; lit < 2; ++lit)

@@ -3,6 +3,7 @@
 #include "tools/make_demo_data/cargo_model_writer.h"
 #include "tools/data_writers/lookup_textures.h"
 #include "tools/make_demo_data/class_table_writer.h"
+#include "tools/make_demo_data/computer_art_writer.h"
 #include "tools/make_demo_data/definition_signer.h"
 #include "tools/make_demo_data/demo_animation_writer.h"
 #include "tools/make_demo_data/demo_model_writer.h"
@@ -43,6 +44,7 @@ const DemoDataStep steps[] = {
     {"definition files", sign_definition_files},
     {"menu pictures and cursor", write_menu_art},
     {"front-end page art", write_page_art},
+    {"ship-computer page art", write_computer_art},
     {"profile, scenario and roster art", write_profile_art},
     {"crew and story portraits", write_portrait_art},
     {"particle and flare textures", write_particle_art},
