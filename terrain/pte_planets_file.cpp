@@ -1,5 +1,6 @@
 // Reads "ptedefs.ini": the planets with their sites, zones and scene placements.
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -132,7 +133,9 @@ void planets_read_colours(const pte_text_stream& stream, pte_planet_record& plan
     if (!pte_has_tokens(stream, 4))
         return;
     if (std::strcmp(pte_tokens[0], "fogcolor") == 0) {
-        planet.fog_colour = (pte_token_int(1) << 16) + (pte_token_int(2) << 8) + pte_token_int(3);
+        // Packed without a signed overflow, whatever the numbers.
+        const auto part = [](int n) { return static_cast<uint32_t>(pte_token_int(n)); };
+        planet.fog_colour = static_cast<int32_t>((part(1) << 16) + (part(2) << 8) + part(3));
         return;
     }
     planet.tint_r = pte_token_byte(1);
