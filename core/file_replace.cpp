@@ -33,6 +33,7 @@ std::string data_folder_reported;
     va_end(arguments);
 }
 
+// Lets a test of the whole program fill the disk at the moment it chooses.
 bool write_fault_armed()
 {
     const char* const marker = std::getenv("DEEPFIELD_WRITE_FAULT_FILE");

@@ -1,9 +1,14 @@
 // The saved world in the real program: a new profile's game is left for the menu, which writes
-// the save; the next run resumes the profile and rebuilds the world from that save.
+// the save; the next run resumes the profile and rebuilds the world from that save. In that run
+// the disk fills up during a quick save: the old files stay, and the run after it resumes the
+// old save.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 
@@ -16,6 +21,7 @@ namespace scan = test_support::scan;
 
 // The demo mission's one-off alarm, a minute into the game.
 constexpr const char* alarm = "Signalling user event 1";
+constexpr std::chrono::milliseconds resume_poll{100};
 
 // The log holds a line that starts and ends with these texts.
 bool logs_line(const std::string& log, const std::string& start, const std::string& end)
@@ -30,56 +36,118 @@ bool logs_line(const std::string& log, const std::string& start, const std::stri
     return false;
 }
 
-// The quit question is answered only once it waits on the comm panel: Y is pressed again every
-// two seconds until the menu saves the world. The log decides, not the picture: a planet's surface
-// is as colourful as the menu's.
-bool answer_until_saved(const test_support::DemoGameRun& run)
+bool logged(const test_support::DemoGameRun& run, const std::string& text)
 {
-    for (auto waited = 0s; waited < test_support::demo_run_limit; waited += 2s) {
+    return run.dir().read("game_debug.log").find(text) != std::string::npos;
+}
+
+// The file of the save folder with that extension (the profile's number is the game's choice);
+// empty when there is none.
+std::filesystem::path saved_file(const test_support::DemoGameRun& run, const std::string& extension)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(run.dir().path() / "save", error)) {
+        if (entry.path().extension() == extension)
+            return entry.path();
+    }
+    return {};
+}
+
+// A question is answered only once it waits on the comm panel: Y is pressed again every two
+// seconds until what the answer does has happened.
+bool answer_yes_until(const test_support::DemoGameRun& run, const std::function<bool()>& done)
+{
+    for (auto waited = 0ms; waited < test_support::demo_run_limit;) {
         run.script().press_key(scan::y);
-        if (test_support::wait_for_text(run.dir().path() / "game_debug.log", "saving ", 2s))
-            return true;
+        for (auto step = 0ms; step < 2s; step += resume_poll, waited += resume_poll) {
+            if (done())
+                return true;
+            std::this_thread::sleep_for(resume_poll);
+        }
     }
     return false;
+}
+
+// The game reads the modifiers when it takes a key from its queue, frames after the press: they
+// are held until the question is answered (Y reads as yes with any modifier).
+bool ask_and_answer_yes(const test_support::DemoGameRun& run, std::initializer_list<int> modifiers, int key,
+    const std::function<bool()>& done)
+{
+    for (const int modifier : modifiers)
+        run.script().key_down(modifier);
+    run.script().press_key(key);
+    const bool answered = answer_yes_until(run, done);
+    for (const int modifier : modifiers)
+        run.script().key_up(modifier);
+    return answered;
+}
+
+// Ctrl+Shift+G asks for the quick save.
+bool quick_save(const test_support::DemoGameRun& run, const std::function<bool()>& done)
+{
+    return ask_and_answer_yes(run, {scan::ctrl, scan::shift}, scan::g, done);
+}
+
+// From the main menu, L resumes the profile: the world comes from the save, not from the
+// scenario, and frames run.
+void expect_resumed_from_save(test_support::DemoGameRun& run)
+{
+    run.script().press_key(scan::l);
+    ASSERT_TRUE(run.wait_for_log("Leaving restart()")) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(run.wait_for_log("after elapse_time")) << "no frame ran after the resume";
+    const std::string log = run.dir().read("game_debug.log");
+    EXPECT_TRUE(logs_line(log, "Loaded ", "save/player.sav")) << log;
+    EXPECT_EQ(log.find("Starting at WP"), std::string::npos) << "the scenario start ran again";
 }
 
 TEST(SaveResumeSmoke, TheMenuWritesTheSaveAndTheNextRunResumesFromIt)
 {
     test_support::DemoGameRun run;
     ASSERT_TRUE(run.start_at_menu());
-    const test_support::InputScript& script = run.script();
 
     ASSERT_TRUE(run.start_new_profile("Jane")) << run.dir().read("game_debug.log");
     // The alarm fires in the game's first minute; once spent it stays out of the saved event queue.
     ASSERT_TRUE(run.wait_for_log(alarm)) << run.dir().read("game_debug.log");
 
-    // Alt+Q asks whether to leave; yes goes back to the menu, which saves the world. The game reads
-    // the modifiers when it takes the key from its queue, frames after the press: Alt is held a
-    // while.
-    script.key_down(scan::alt);
-    script.press_key(scan::q);
-    std::this_thread::sleep_for(3s);
-    script.key_up(scan::alt);
-    ASSERT_TRUE(answer_until_saved(run)) << run.dir().read("game_debug.log");
+    // Alt+Q asks whether to leave; yes goes back to the menu, which saves the world.
+    ASSERT_TRUE(ask_and_answer_yes(run, {scan::alt}, scan::q, [&] { return logged(run, "saving "); }))
+        << run.dir().read("game_debug.log");
     ASSERT_TRUE(run.wait_for_menu()) << run.dir().read("game_debug.log");
     const std::string first_log = run.dir().read("game_debug.log");
     EXPECT_TRUE(logs_line(first_log, "saving ", "save/player.sav")) << first_log;
     EXPECT_EQ(run.quit_from_menu(), 0);
     EXPECT_EQ(run.fatal_report(), "");
+    const std::filesystem::path profile = saved_file(run, ".sgd");
+    ASSERT_FALSE(profile.empty()) << "no profile file";
+    const std::string left_profile = test_support::read_file(profile);
 
-    // The next run resumes the profile: the world comes from the save, not from the scenario, and
-    // its clock runs on without firing the spent alarm again.
-    ASSERT_TRUE(run.start_at_menu());
-    run.script().press_key(scan::l);
-    ASSERT_TRUE(run.wait_for_log("Leaving restart()")) << run.dir().read("game_debug.log");
-    EXPECT_TRUE(run.wait_for_log("after elapse_time")) << "no frame ran after the resume";
+    // The next run resumes the profile; its clock runs on without firing the spent alarm again.
+    const std::filesystem::path disk_full = run.dir().path() / "disk_full";
+    ASSERT_TRUE(run.start({"-w", "-n", "-d2"}, {{"DEEPFIELD_WRITE_FAULT_FILE", disk_full.string()}}));
+    ASSERT_TRUE(run.wait_for_menu());
+    ASSERT_NO_FATAL_FAILURE(expect_resumed_from_save(run));
     const std::string log = run.dir().read("game_debug.log");
-    EXPECT_TRUE(logs_line(log, "Loaded ", "save/player.sav")) << log;
-    EXPECT_EQ(log.find("Starting at WP"), std::string::npos) << "the scenario start ran again";
     const std::string resumed = log.substr(log.find("Leaving restart()"));
     EXPECT_EQ(resumed.find(alarm), std::string::npos) << resumed;
+
+    // A quick save, then one while the disk is full: the slot keeps the first, and the leave save
+    // that the end of the run tries fails too, leaving the profile as the first run left it.
+    ASSERT_TRUE(quick_save(run, [&] { return !saved_file(run, ".sg9").empty(); })) << run.dir().read("game_debug.log");
+    const std::filesystem::path slot = saved_file(run, ".sg9");
+    const std::string first_quick_save = test_support::read_file(slot);
+    run.dir().write("disk_full", "");
+    EXPECT_TRUE(quick_save(run, [&] { return logged(run, "Could not save "); })) << run.dir().read("game_debug.log");
     EXPECT_EQ(run.terminate(), 0);
-    EXPECT_EQ(run.fatal_report(), "");
+    EXPECT_EQ(test_support::read_file(slot), first_quick_save);
+    EXPECT_EQ(test_support::read_file(profile), left_profile);
+    EXPECT_EQ(run.fatal_report(), "Error saving profile\n");
+
+    // With room again, the next start resumes the save the first run left.
+    std::filesystem::remove(disk_full);
+    ASSERT_TRUE(run.start_at_menu());
+    ASSERT_NO_FATAL_FAILURE(expect_resumed_from_save(run));
+    EXPECT_EQ(run.terminate(), 0);
+    EXPECT_EQ(run.fatal_report(), "") << "the resume went wrong";
 }
 
 }  // namespace

@@ -72,6 +72,11 @@ bool transit_smoke_sky_is_vegas(const std::array<int, 3>& sky)
     return sky[0] > sky[2];
 }
 
+bool transit_smoke_shows_vega(const std::string& ppm)
+{
+    return transit_smoke_shows_flight(ppm) && transit_smoke_sky_is_vegas(transit_smoke_sky(ppm));
+}
+
 void transit_smoke_press(const test_support::DemoGameRun& run, int key)
 {
     run.script().press_key(key);
@@ -109,10 +114,10 @@ TEST(TransitSmoke, AFighterFliesThroughTheSolGateAndDocksAtAStationInVega)
     transit_smoke_press(run, transit_smoke_full_throttle);
     ASSERT_TRUE(run.wait_for_log("FC-1 has left Sol")) << run.dir().read("game_debug.log");
     EXPECT_TRUE(run.wait_for_log("FC-1 has entered Vega")) << run.dir().read("game_debug.log");
-    ASSERT_TRUE(run.wait_for_new_frame(transit_smoke_shows_flight)) << "no flight frame in Vega";
     EXPECT_FALSE(transit_smoke_sky_is_vegas(sol_sky)) << "Sol shows Vega's sky";
-    EXPECT_TRUE(transit_smoke_sky_is_vegas(transit_smoke_sky(run.dir().read("frame.ppm"))))
-        << "the frame after the jump still shows Sol's sky";
+    // The first frames after the jump may still show Sol's sky; a loaded machine draws more of them.
+    EXPECT_TRUE(run.wait_for_new_frame(transit_smoke_shows_vega))
+        << "no flight frame after the jump shows Vega's sky";
 
     // Vega's contacts are the gate back to Sol, Vega Prime and the station; Alt+D docks with it.
     transit_smoke_press(run, transit_smoke_x);
