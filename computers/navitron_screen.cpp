@@ -44,6 +44,7 @@ struct Drag {
     int start_y = 0;
 };
 Drag right_drag;
+int last_buttons = 0;
 
 constexpr int nav_system = 2;
 constexpr int navitron_ship_computer = 3;
@@ -51,8 +52,8 @@ constexpr int nav_damaged_health = 90;
 constexpr int navigation_officer = 4;
 constexpr int hyperion_device = 435;
 constexpr int device_ready = 2;
+constexpr int left_button = 1;
 constexpr int right_button = 2;
-constexpr int click_key = 13;
 constexpr int close_key = 0x251;  // Alt+Q
 constexpr uint32_t warning_colour = 0xFFFF0000;
 constexpr const char* no_destination = "- - - - -";
@@ -227,13 +228,19 @@ int navitron_frame()
         return -1;
     }
     scroll_galaxy_map();
-    const int key = read_key_with_modifiers();
-    if (key == click_key && navitron_state != navitron_destroyed)
-        navitron_select_destination();
-    if (key != close_key)
+    if (read_key_with_modifiers() == close_key) {
+        active_screen = return_screen;
+        return navitron_close();
+    }
+    // The buttons as the pass read them: a click shorter than a frame still counts.
+    const int buttons = ui_mouse_buttons;
+    if (buttons == last_buttons)
         return 2;
-    active_screen = return_screen;
-    return navitron_close();
+    const bool left_pressed = (buttons & left_button) != 0 && (last_buttons & left_button) == 0;
+    last_buttons = buttons;
+    if (left_pressed && navitron_state != navitron_destroyed)
+        navitron_select_destination();
+    return 2;
 }
 
 int navitron_close()
