@@ -6,6 +6,7 @@
 #include "computers/computer_pages.h"
 #include "computers/navitron_chart.h"
 #include "computers/page_frame.h"
+#include "computers/screen_frame.h"
 #include "core/nav_chart.h"
 #include "core/text_table.h"
 #include "frontend/screen_dispatch.h"
