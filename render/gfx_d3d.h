@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "render/stream_budget.h"
 #include "render/texture_entry.h"
 #include "render/texture_files.h"
+
+struct PreloadedTexture;
 
 // Vertex layouts: an index into the renderer's table of formats and sizes.
 enum GfxVertexType : int {
@@ -286,8 +289,8 @@ public:
     // Makes the entry's object present again (or queues a deferred one for streaming).
     bool ensureLoaded(TextureEntry* entry);
     // Makes the device objects of what the loader threads decoded; main thread (flip calls it).
-    // Streamed textures are made while the time budget allows (the first always); the rest wait
-    // for a later call.
+    // Streamed and preloaded textures are made while the time budget allows (the first always);
+    // the rest wait for a later call.
     void takeLoadedTextures(StreamClock::duration budget = stream_budget_per_frame);
     uint32_t backBufferFormat() const { return presentParams.back_buffer_format; }
     uint32_t depthStencilFormat() const { return presentParams.auto_depth_stencil_format; }
@@ -356,6 +359,10 @@ public:
 
 private:
     void setLastError(platform::gpu::Result result);
+    // takeLoadedTextures' steps (loader_threads.cpp).
+    std::optional<StreamedTexture> takeStreamedTexture();
+    void makeStreamedTexture(const StreamedTexture& done);
+    void makePreloadedTexture(const PreloadedTexture& item);
     // Sends the top of a stack as the device transform.
     void sendTransform(const MatrixStack& stack);
     void readClientRect();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "platform/gpu/device_types.h"
 #include "platform/sys/file_search.h"
@@ -71,6 +72,19 @@ bool read_queued_models()
         if (preload_done)
             return false;
     }
+}
+
+// The first preloaded texture waiting for its device object, taken off the list.
+std::optional<PreloadedTexture> take_preloaded_texture()
+{
+    model_list_lock.enter();
+    std::optional<PreloadedTexture> item;
+    if (!preload_decoded.empty()) {
+        item = std::move(preload_decoded.front());
+        preload_decoded.erase(preload_decoded.begin());
+    }
+    model_list_lock.leave();
+    return item;
 }
 
 }  // namespace
@@ -252,47 +266,60 @@ void GfxD3D::dropStreamRequest(int texture)
 }
 
 // One texture at a time, so that the budget is checked between textures and a frame allocates
-// no list of them.
+// no list of them; the preloaded effect textures share the budget with the streamed ones.
 void GfxD3D::takeLoadedTextures(StreamClock::duration budget)
 {
     StreamBudget time(budget);
     while (time.allows()) {
-        streamLock.enter();
-        if (streamedTextures.empty()) {
-            streamLock.leave();
-            break;
-        }
-        const StreamedTexture done = std::move(streamedTextures.front());
-        streamedTextures.erase(streamedTextures.begin());
-        streamLock.leave();
-        TextureEntry* entry = entryAt(done.handle);
-        if (entry == nullptr || entry->serial != done.serial || entry->object != nullptr || device == nullptr)
+        std::optional<StreamedTexture> streamed = takeStreamedTexture();
+        if (streamed) {
+            makeStreamedTexture(*streamed);
             continue;
-        gpu::Result result = done.decoded.result;
-        if (!gpu::failed(result))
-            entry->object = create_texture_object(*device, done.decoded, &result);
-        // Tried counts as loaded, so a missing file is not queued again at every bind.
-        entry->loaded = true;
-        entry->lastUse = gfx_frame_time;
-    }
-
-    model_list_lock.enter();
-    std::vector<PreloadedTexture> preloaded = std::move(preload_decoded);
-    preload_decoded.clear();
-    model_list_lock.leave();
-    for (const PreloadedTexture& item : preloaded) {
-        const TextureRequest& request = item.request;
-        int handle = findTexture(request.name.c_str(), false, 0, 0, request.flags);
-        if (TextureEntry* entry = entryAt(handle)) {
-            ensureLoaded(entry);
-            ++entry->references;
-        } else if (item.decoded.result != gpu::err_not_found && device != nullptr) {
-            gpu::Result result = item.decoded.result;
-            gpu::Resource* object =
-                gpu::failed(result) ? nullptr : create_texture_object(*device, item.decoded, &result);
-            handle = object != nullptr ? addFileTexture(request, object) : -1;
         }
-        if (handle >= 0)
-            preloaded_textures.push_back(handle);
+        std::optional<PreloadedTexture> preloaded = take_preloaded_texture();
+        if (!preloaded)
+            break;
+        makePreloadedTexture(*preloaded);
     }
+}
+
+std::optional<StreamedTexture> GfxD3D::takeStreamedTexture()
+{
+    streamLock.enter();
+    std::optional<StreamedTexture> done;
+    if (!streamedTextures.empty()) {
+        done = std::move(streamedTextures.front());
+        streamedTextures.erase(streamedTextures.begin());
+    }
+    streamLock.leave();
+    return done;
+}
+
+void GfxD3D::makeStreamedTexture(const StreamedTexture& done)
+{
+    TextureEntry* entry = entryAt(done.handle);
+    if (entry == nullptr || entry->serial != done.serial || entry->object != nullptr || device == nullptr)
+        return;
+    gpu::Result result = done.decoded.result;
+    if (!gpu::failed(result))
+        entry->object = create_texture_object(*device, done.decoded, &result);
+    // Tried counts as loaded, so a missing file is not queued again at every bind.
+    entry->loaded = true;
+    entry->lastUse = gfx_frame_time;
+}
+
+void GfxD3D::makePreloadedTexture(const PreloadedTexture& item)
+{
+    const TextureRequest& request = item.request;
+    int handle = findTexture(request.name.c_str(), false, 0, 0, request.flags);
+    if (TextureEntry* entry = entryAt(handle)) {
+        ensureLoaded(entry);
+        ++entry->references;
+    } else if (item.decoded.result != gpu::err_not_found && device != nullptr) {
+        gpu::Result result = item.decoded.result;
+        gpu::Resource* object = gpu::failed(result) ? nullptr : create_texture_object(*device, item.decoded, &result);
+        handle = object != nullptr ? addFileTexture(request, object) : -1;
+    }
+    if (handle >= 0)
+        preloaded_textures.push_back(handle);
 }

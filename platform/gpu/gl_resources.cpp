@@ -82,6 +82,30 @@ void GlTextureObject::define_level(GLenum face_target, uint32_t level, uint32_t 
     }
 }
 
+void GlTextureObject::fill_level(GLenum face_target, uint32_t level, uint32_t width, uint32_t height, uint32_t depth,
+    const uint8_t* bytes, uint32_t size)
+{
+    GlFormat gl{};
+    if (!gl_format(format_, &gl))
+        return;
+    glBindTexture(target_, name_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const auto w = static_cast<GLsizei>(width);
+    const auto h = static_cast<GLsizei>(height);
+    const auto l = static_cast<GLint>(level);
+    if (target_ == GL_TEXTURE_3D) {
+        const auto d = static_cast<GLsizei>(depth);
+        if (gl.compressed)
+            glCompressedTexSubImage3D(target_, l, 0, 0, 0, w, h, d, gl.internal_format, static_cast<GLsizei>(size), bytes);
+        else
+            glTexSubImage3D(target_, l, 0, 0, 0, w, h, d, gl.format, gl.type, bytes);
+    } else if (gl.compressed) {
+        glCompressedTexSubImage2D(face_target, l, 0, 0, w, h, gl.internal_format, static_cast<GLsizei>(size), bytes);
+    } else {
+        glTexSubImage2D(face_target, l, 0, 0, w, h, gl.format, gl.type, bytes);
+    }
+}
+
 void GlTextureObject::generate_mipmaps_if_asked(uint32_t level)
 {
     if (autogen_ && level == 0) {
@@ -104,7 +128,9 @@ void GlTexture::level_unlocked(uint32_t face, uint32_t index)
 {
     if (gl_.render_target())
         return;
-    define(index, level(index).bytes());
+    const SurfaceDesc desc = level(index).desc();
+    gl_.fill_level(GL_TEXTURE_2D, index, desc.width, desc.height, 1, level(index).bytes(),
+        level(index).pitch() * format_rows(desc.format, desc.height));
     gl_.generate_mipmaps_if_asked(index);
 }
 
@@ -128,7 +154,10 @@ GlCubeTexture::GlCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uin
 
 void GlCubeTexture::level_unlocked(uint32_t face, uint32_t index)
 {
-    define(face, index, face_level(face, index).bytes());
+    CpuSurface& surface = face_level(face, index);
+    const SurfaceDesc desc = surface.desc();
+    gl_.fill_level(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, index, desc.width, desc.height, 1, surface.bytes(),
+        surface.pitch() * format_rows(desc.format, desc.height));
 }
 
 void GlCubeTexture::define(uint32_t face, uint32_t index, const uint8_t* bytes)
@@ -138,6 +167,15 @@ void GlCubeTexture::define(uint32_t face, uint32_t index, const uint8_t* bytes)
     gl_.define_level(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, index, desc.width, desc.height, 1, bytes,
         surface.pitch() * format_rows(desc.format, desc.height));
 }
+
+namespace {
+
+uint32_t level_size(const VolumeDesc& desc)
+{
+    return format_pitch(desc.format, desc.width) * format_rows(desc.format, desc.height) * desc.depth;
+}
+
+}  // namespace
 
 GlVolumeTexture::GlVolumeTexture(uint32_t width, uint32_t height, uint32_t depth, uint32_t levels, uint32_t usage,
     uint32_t format, uint32_t pool, PoolCounter counter)
@@ -150,15 +188,16 @@ GlVolumeTexture::GlVolumeTexture(uint32_t width, uint32_t height, uint32_t depth
 
 void GlVolumeTexture::level_unlocked(uint32_t index)
 {
-    define(index, level_bytes(index));
+    VolumeDesc desc{};
+    level_desc(index, &desc);
+    gl_.fill_level(GL_TEXTURE_3D, index, desc.width, desc.height, desc.depth, level_bytes(index), level_size(desc));
 }
 
 void GlVolumeTexture::define(uint32_t index, const uint8_t* bytes)
 {
     VolumeDesc desc{};
     level_desc(index, &desc);
-    const uint32_t size = format_pitch(desc.format, desc.width) * format_rows(desc.format, desc.height) * desc.depth;
-    gl_.define_level(GL_TEXTURE_3D, index, desc.width, desc.height, desc.depth, bytes, size);
+    gl_.define_level(GL_TEXTURE_3D, index, desc.width, desc.height, desc.depth, bytes, level_size(desc));
 }
 
 GLsizei sample_count(const SurfaceDesc& desc)

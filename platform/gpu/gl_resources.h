@@ -55,6 +55,9 @@ public:
     // Allocates level `level` of face target `face_target` and fills it from `bytes` (null: empty).
     void define_level(GLenum face_target, uint32_t level, uint32_t width, uint32_t height, uint32_t depth,
         const uint8_t* bytes, uint32_t size);
+    // Replaces the contents of a level that has its storage: no new storage on the GL side.
+    void fill_level(GLenum face_target, uint32_t level, uint32_t width, uint32_t height, uint32_t depth,
+        const uint8_t* bytes, uint32_t size);
     void generate_mipmaps_if_asked(uint32_t level);
 
 private:

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/file_layer.h"
+#include "render/loader_threads.h"
 #include "render/stream_budget.h"
 #include "render/texture_files.h"
 #include "render/texture_prefetch.h"
@@ -388,6 +389,25 @@ TEST_F(TextureTableTest, StreamedTexturesAreMadeWhileTheBudgetAllowsAndAtLeastOn
     gfx->takeLoadedTextures(stream_budget_unlimited);
     EXPECT_EQ(made(), 4);
     EXPECT_TRUE(gfx->streamedTextures.empty());
+}
+
+// The preload thread's effect textures wait beside the streamed ones and share their budget: a
+// frame does not make them all at once.
+TEST_F(TextureTableTest, PreloadedTexturesShareTheStreamingBudget)
+{
+    createRenderer();
+    for (const char* name : {"hull.bmp", "other.bmp", "third.bmp"}) {
+        const TextureRequest request{name, gpu::fmt_a8r8g8b8, TEX_PINNED, 0, 0};
+        preload_decoded.push_back({request, decode_texture_file(request, texture_device_info(*gfx))});
+    }
+    gfx->takeLoadedTextures(StreamClock::duration::zero());
+    EXPECT_EQ(preloaded_textures.size(), 1u);
+    EXPECT_EQ(preload_decoded.size(), 2u);
+    gfx->takeLoadedTextures(stream_budget_unlimited);
+    EXPECT_EQ(preloaded_textures.size(), 3u);
+    for (const int texture : preloaded_textures)
+        EXPECT_NE(gfx->textureEntry(texture)->object, nullptr);
+    gfx->stopLoaderThreads();
 }
 
 StreamClock::time_point fake_now;
