@@ -1,20 +1,9 @@
 #include "menus/hotbar.h"
 
 #include "core/text_table.h"
-#include "menus/menu_service.h"
-#include "menus/popup_menu.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 
-uint8_t hud_panel_requests[hud_request_count] = {};
-int32_t hotbar_buttons = 0;
-int32_t hotbar_prev_buttons = 0;
-int32_t hotbar_tooltip_timer = 0;
-const hotbar_button* hotbar_hint_row = nullptr;
-char hotbar_info_text[hotbar_info_text_size] = {};
-int32_t hotbar_info_x = 0;
-int32_t hotbar_info_y = 0;
-uint32_t hotbar_info_colour = 0;
 
 namespace {
 
@@ -224,12 +213,22 @@ hotbar_table ground_vehicle_table()
     return t;
 }
 
+hotbar_table on_foot_table()
+{
+    hotbar_table t;
+    t.add(hotbar_kind_plain, 174, 584, 310, 639, 12, right | mask_cheats, "TT_CHEATS");
+    t.end();
+    return t;
+}
+
 hotbar_table hotbar_command_craft = command_craft_table();
 hotbar_table hotbar_fighter = fighter_table();
 hotbar_table hotbar_shuttle = shuttle_table();
 hotbar_table hotbar_ground_vehicle = ground_vehicle_table();
+hotbar_table hotbar_on_foot = on_foot_table();
 
-hotbar_table* const hotbar_tables[] = {&hotbar_command_craft, &hotbar_fighter, &hotbar_shuttle, &hotbar_ground_vehicle};
+hotbar_table* const hotbar_tables[] = {
+    &hotbar_command_craft, &hotbar_fighter, &hotbar_shuttle, &hotbar_ground_vehicle, &hotbar_on_foot};
 
 bool hotbar_texts_looked_up = false;
 
@@ -249,6 +248,11 @@ hotbar_button* hotbar_select_table()
     return control->is_atv != 0 ? hotbar_ground_vehicle.rows() : nullptr;
 }
 
+hotbar_button* hotbar_on_foot_table()
+{
+    return hotbar_on_foot.rows();
+}
+
 void hotbar_init_texts()
 {
     if (hotbar_texts_looked_up)
@@ -260,18 +264,4 @@ void hotbar_init_texts()
                 row->text = text_lookup(row->text);
         }
     }
-}
-
-// TODO(stand-in): the hot-button bar is not built yet; it draws nothing and only passes the mouse
-// to the open menus, closing them on a press outside.
-void hotbar_update()
-{
-    const UiWindowState pointer = menu_pointer();
-    menu_anchor_x = pointer.mouse_x;
-    menu_anchor_y = pointer.mouse_y;
-    hotbar_buttons = pointer.mouse_buttons;
-    if (open_menus != nullptr &&
-        !menu_press(open_menus, pointer.mouse_x, pointer.mouse_y, hotbar_buttons, hotbar_prev_buttons))
-        menu_close_all();
-    hotbar_prev_buttons = hotbar_buttons;
 }

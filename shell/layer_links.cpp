@@ -9,6 +9,7 @@
 #include "frontend/restore_screen.h"
 #include "frontend/ui_host.h"
 #include "hud/hud_input.h"
+#include "menus/menu_links.h"
 #include "mission/save_restore_progress.h"
 #include "model/model_file.h"
 #include "model/skin_effect.h"
@@ -82,6 +83,7 @@ void link_lower_layers()
     fatal_shutdown = fatal_game_shutdown;
     hud_key_held = key_down;
     picture_viewer_read_key = read_command_key;
+    menu_push_command_key = push_command_key;
     save_restore_screen_hook = save_restore_screen;
     link_sound_sources();
     host_services = {

@@ -132,6 +132,7 @@ TEST_F(MenuDriver, TheRowHintRunsTowardsTheMiddleOfTheScreen)
     const Case cases[] = {{100, driver_test_align_left}, {320, driver_test_align_left}, {321, driver_test_align_right}};
     for (const Case& c : cases) {
         point_at(c.x, 200);
+        hotbar_tooltip_timer = 0;
         hotbar_hint_row = &row;
         menu_hint_draw();
         const test_support::hud_call* const hint = frames.canvas.text("SHIELDS");

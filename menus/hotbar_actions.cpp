@@ -1,0 +1,188 @@
+#include "menus/hotbar_actions.h"
+
+#include <cstdint>
+
+#include "core/fixed_math.h"
+#include "menus/hotbar.h"
+#include "menus/menu_links.h"
+#include "menus/popup_menu.h"
+#include "menus/setting_menus.h"
+#include "menus/systems_menu.h"
+#include "objects/craft_control.h"
+#include "objects/craft_slots.h"
+#include "render/host_services.h"
+#include "world/command_state.h"
+
+namespace {
+
+// Group bits of craft_control::hud_options.
+constexpr uint8_t actions_group_fighters = 0x1;
+constexpr uint8_t actions_group_shuttles = 0x2;
+constexpr uint8_t actions_group_vehicles = 0x4;
+constexpr uint8_t actions_group_probes = 0x8;
+constexpr uint8_t actions_group_weapons = 0x10;
+
+constexpr uint8_t actions_autopilot = 0x1;
+constexpr uint8_t actions_computer_control = 0x2;
+
+// The keys J and C without modifiers: the disruptor and the tractor beam.
+constexpr int actions_key_disruptor = 36;
+constexpr int actions_key_tractor = 46;
+
+constexpr int actions_focus_target = 0;
+constexpr int actions_focus_second = 1;
+constexpr int actions_focus_first = 2;
+constexpr int actions_mission_page = 6;
+
+int actions_scaled_x(int x)
+{
+    return fmuldiv(static_cast<float>(x), static_cast<float>(screen_width), 640.0f);
+}
+
+int actions_scaled_y(int y)
+{
+    return fmuldiv(static_cast<float>(y), static_cast<float>(screen_height), 480.0f);
+}
+
+// A menu opens beside the row, towards the middle of the screen.
+void actions_anchor_at(const hotbar_button& row)
+{
+    menu_anchor_y = actions_scaled_y(row.y1 + row.height);
+    if (actions_scaled_x(row.x1) < screen_width / 2) {
+        menu_cascade_right = 1;
+        menu_anchor_x = actions_scaled_x(row.x2 + 5);
+    } else {
+        menu_cascade_right = 0;
+        menu_anchor_x = actions_scaled_x(row.x1 - 5);
+    }
+}
+
+// The index of the player's craft within its group; a person keeps the last one.
+void actions_note_craft_index()
+{
+    if (player_craft == nullptr)
+        return;
+    const int slot = player_craft->slot;
+    const int kind = craft_slot_kind(slot);
+    if (kind == 0)
+        menu_craft_index = 0;
+    else if (kind < 4)
+        menu_craft_index = craft_slot_index_in_kind(slot);
+}
+
+void actions_toggle_group(craft_control& control, uint8_t group)
+{
+    control.hud_options = static_cast<uint8_t>(control.hud_options ^ group);
+    menu_redraw = 1;
+}
+
+uint8_t actions_next_autopilot(uint8_t bits)
+{
+    if ((bits & actions_autopilot) == 0)
+        return actions_autopilot;
+    if ((bits & actions_computer_control) == 0)
+        return actions_autopilot | actions_computer_control;
+    return 0;
+}
+
+bool actions_display_shown(const craft_control& control, int focus)
+{
+    switch (focus) {
+    case actions_focus_target: return control.mfd_toggle_a != 0;
+    case actions_focus_second: return control.mfd2_on != 0;
+    default: return control.mfd_toggle_b != 0;
+    }
+}
+
+void actions_focus(craft_control& control, int focus)
+{
+    if (actions_display_shown(control, focus))
+        control.mfd_focus = static_cast<uint8_t>(focus);
+}
+
+void actions_open(MenuHandler handler)
+{
+    handler(nullptr, 0);
+}
+
+// TODO(stand-in): the command craft's top menu is not built yet; its button opens the systems
+// menu, which the top menu offers as a sub-menu.
+void actions_command_craft_menu()
+{
+    menu_craft_index = 0;
+    menu_craft = craft_slots != nullptr ? &craft_slots[0] : nullptr;
+    actions_open(menu_systems);
+}
+
+// The displays' selectors: the first display's page, the second display's page, the target
+// display's mode; each takes the focus.
+bool actions_display_selector(craft_control& control, int id)
+{
+    if (id >= 166 && id <= 173) {
+        control.mfd1_page = static_cast<uint8_t>(id - 166);
+        control.mfd_focus = actions_focus_first;
+        if (control.mfd1_page == actions_mission_page)
+            actions_open(menu_mission);
+        return true;
+    }
+    switch (id) {
+    case 161: control.target_display_mode = 3; control.mfd_focus = actions_focus_target; return true;
+    case 162: control.mfd2_page = 0; control.mfd_focus = actions_focus_second; return true;
+    case 163: control.mfd2_page = 1; control.mfd_focus = actions_focus_second; return true;
+    case 164: control.mfd2_page = 3; control.mfd_focus = actions_focus_second; return true;
+    case 165: control.mfd2_page = 2; control.mfd_focus = actions_focus_second; return true;
+    default: return false;
+    }
+}
+
+void actions_craft_row(craft_control& control, int id)
+{
+    switch (id) {
+    case 35: actions_toggle_group(control, actions_group_fighters); return;
+    case 36: actions_toggle_group(control, actions_group_shuttles); return;
+    case 37: actions_toggle_group(control, actions_group_vehicles); return;
+    case 38: actions_toggle_group(control, actions_group_probes); return;
+    case 39: actions_open(menu_reactor_set); return;
+    case 41: actions_open(menu_shield_set); return;
+    case 44: actions_open(menu_engine_set); return;
+    case 45: actions_open(menu_iod_set); return;
+    case 46: actions_open(menu_pta_set); return;
+    case 47: menu_push_key(actions_key_disruptor); return;
+    case 48: menu_push_key(actions_key_tractor); return;
+    case 50: control.autopilot = actions_next_autopilot(control.autopilot); return;
+    case 51: actions_command_craft_menu(); return;
+    case 100: actions_focus(control, actions_focus_second); return;
+    case 101: actions_focus(control, actions_focus_target); return;
+    case 102:
+        if (control.target != nullptr)
+            control.target = nullptr;
+        else
+            actions_focus(control, actions_focus_first);
+        return;
+    case 103: actions_open(menu_cloak_set); return;
+    case hotbar_commlink_id: {
+        Menu* const menu = menu_commlink(nullptr, 0);
+        menu->side_marker = 0;
+        return;
+    }
+    case 154: actions_toggle_group(control, actions_group_weapons); return;
+    case 155:
+        control.show_mine_grid = control.show_mine_grid != 0 ? 0 : 1;
+        menu_redraw = 1;
+        return;
+    default: actions_display_selector(control, id); return;
+    }
+}
+
+}  // namespace
+
+void hotbar_click(const hotbar_button& row)
+{
+    craft_control* const control = craft_control_of(player_craft);
+    if (control == nullptr)
+        return;
+    actions_note_craft_index();
+    actions_anchor_at(row);
+    menu_redraw = 1;
+    actions_craft_row(*control, row.id);
+}

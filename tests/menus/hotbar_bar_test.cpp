@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/command_switches.h"
+#include "core/recorded_calls.h"
+#include "core/text_table.h"
+#include "menus/hotbar.h"
+#include "menus/menu_links.h"
+#include "menus/popup_menu.h"
+#include "menus/setting_menus.h"
+#include "menus/systems_menu.h"
+#include "objects/craft_control.h"
+#include "objects/craft_slots.h"
+#include "objects/dynamic.h"
+#include "ship/comm_messages.h"
+#include "ship/commlink_settings.h"
+#include "ship/gamer.h"
+#include "ship/screens.h"
+#include "support/comm_keys.h"
+#include "support/crew_record_kit.h"
+#include "support/menu_frames.h"
+#include "support/temp_dir.h"
+#include "world/anomalies.h"
+#include "world/command_state.h"
+
+using test_support::MenuFrames;
+
+namespace {
+
+constexpr char bar_test_texts[] =
+    "MENU_SHIELD_SET Shields|Off|Quarter|Half|Three quarters|Full\n"
+    "MENU_SYSTEMS Systems\n"
+    "MENU_QUIT_SAVE_RESUME |Quit\n"
+    "MENU_QUIT_SAVE_RESTORE |Save and quit\n"
+    "MENU_PTA_SET Turrets|0|1|2|3|4|5|6|7|8|9|10\n"
+    "MENU_COM_DELAY Delay|0|1|2|3|4|5|6|7|8|9\n"
+    "MENU_CLOAK_SET Cloak|Engage|Disengage\n"
+    "MENU_CLOAK_LOCKED Locked|Close\n";
+
+// Where the command craft's shield button lies at 640 x 480 (x 1-55, y 148-160).
+constexpr int bar_shield_x = 20;
+constexpr int bar_shield_y = 150;
+
+std::vector<int>& bar_pushed_keys()
+{
+    static std::vector<int> pushed;
+    return pushed;
+}
+
+int bar_record_key(int code)
+{
+    bar_pushed_keys().push_back(code);
+    return 1;
+}
+
+// The player record of a commander aboard his command craft, the craft slots, a scripted pointer
+// on a 640 x 480 screen and the menu texts.
+class HotbarBar : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        texts_.write("LANGUAGE.LNG", bar_test_texts);
+        ASSERT_EQ(text_table_load_file((texts_.path() / "LANGUAGE.LNG").c_str()), 0);
+        craft_slots_construct();
+        craft_slots_init_controls();
+        kit_.record->career = 0;
+        kit_.record->gameMode = game_mode_campaign;
+        fly(0);
+        cheats_enabled = 0;
+        comm_panel_mode = 0;
+        hotbar_hint_row = nullptr;
+        menu_push_command_key = bar_record_key;
+        bar_pushed_keys().clear();
+        clear_recorded_calls();
+    }
+    void TearDown() override
+    {
+        menu_close_all();
+        pause_count = 0;
+        player_craft = nullptr;
+        cheats_enabled = 0;
+        comm_panel_mode = 0;
+        menu_push_command_key = nullptr;
+        active_screen = return_screen = 0;
+        craft_slots_free_controls();
+        text_table_free();
+    }
+
+    void fly(int slot) { player_craft = &craft_slots[slot]; }
+    craft_control& control(int slot) { return craft_slots[slot]; }
+
+    // Rests the pointer for a number of 10 ms frames; the hint row of the last one.
+    const hotbar_button* rest(int x, int y, int frames_count)
+    {
+        const hotbar_button* named = nullptr;
+        for (int i = 0; i < frames_count; ++i) {
+            hotbar_hint_row = nullptr;
+            frames.frame(x, y, false);
+            named = hotbar_hint_row;
+        }
+        return named;
+    }
+
+    // Clicks the middle of the front menu's entry with the number.
+    void choose(int number)
+    {
+        for (int i = 0; i < front_menu->count; ++i) {
+            const MenuItem& item = front_menu->items[static_cast<size_t>(i)];
+            if (item.kind == menu_item_text && item.number == number) {
+                frames.click((item.x1 + item.x2) / 2, (item.y1 + item.y2) / 2);
+                frames.frame((item.x1 + item.x2) / 2, (item.y1 + item.y2) / 2, false);
+                return;
+            }
+        }
+        FAIL() << "no entry " << number;
+    }
+
+    static int selectable(const Menu* menu)
+    {
+        int count = 0;
+        for (int i = 0; i < menu->count; ++i)
+            count += menu->items[static_cast<size_t>(i)].selectable() ? 1 : 0;
+        return count;
+    }
+
+    test_support::TempDir texts_;
+    test_support::CrewRecordKit kit_;
+    MenuFrames frames{640, 480};
+};
+
+}  // namespace
+
+TEST_F(HotbarBar, MaskConditionsNeedTheirCareerCraftAndCheats)
+{
+    struct mask_case {
+        const char* what;
+        uint32_t mask;
+        int16_t career;
+        uint8_t deploy_state;
+        uint8_t cheats;
+        bool usable;
+    };
+    const mask_case cases[] = {
+        {"commander with the command craft in play", 0x481, 0, 1, 0, true},
+        {"pilot", 0x481, 1, 1, 0, false},
+        {"command craft stowed", 0x481, 0, 0, 0, false},
+        {"cheats off", 0x41, 0, 1, 0, false},
+        {"cheats on", 0x41, 0, 1, 1, true},
+    };
+    for (const mask_case& c : cases) {
+        kit_.record->career = c.career;
+        craft_slots[0].deploy_state = c.deploy_state;
+        cheats_enabled = c.cheats;
+        const hotbar_button row{hotbar_kind_plain, 151, 584, 298, 639, 12, c.mask, "TT_FLEET"};
+        EXPECT_EQ(hotbar_row_usable(row), c.usable) << c.what;
+    }
+}
+
+TEST_F(HotbarBar, OnFootOnlyTheCheatsButtonAnswersAndOnlyWithCheats)
+{
+    fly(66);
+    EXPECT_EQ(rest(600, 315, 60), nullptr);
+    cheats_enabled = 1;
+    const hotbar_button* const named = rest(600, 315, 60);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->id, 174);
+}
+
+TEST_F(HotbarBar, TheToolTipWaitsFor500MsOfRestAndAOnePixelMoveRestartsIt)
+{
+    EXPECT_EQ(rest(bar_shield_x, bar_shield_y, 49), nullptr);
+    EXPECT_EQ(rest(bar_shield_x + 1, bar_shield_y, 49), nullptr) << "the move restarts the delay";
+    const hotbar_button* const named = rest(bar_shield_x + 1, bar_shield_y, 2);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->id, 41);
+}
+
+TEST_F(HotbarBar, RowsWithoutTextNeverNameAHintAndTheDisplayPanelsNameTheirsAtOnce)
+{
+    EXPECT_EQ(rest(10, 289, 80), nullptr) << "the text-less area beside the status column";
+    for (const int x : {100, 300}) {
+        const hotbar_button* const named = rest(x, 400, 1);
+        ASSERT_NE(named, nullptr) << x;
+        EXPECT_TRUE(named->kind == hotbar_kind_navigation_panel || named->kind == hotbar_kind_target_panel);
+    }
+}
+
+TEST_F(HotbarBar, AClickOpensTheShieldMenuBesideTheButtonPausedAndAChoiceSetsTheShield)
+{
+    fly(1);
+    craft_slots[1].shield_max = 1000;
+    // The fighter's shield button: x 1-55, y 220-232.
+    frames.click(20, 225);
+    ASSERT_NE(open_menus, nullptr);
+    EXPECT_EQ(open_menus->items[0].text, "SHIELDS");
+    EXPECT_EQ(pause_count, 1u);
+    EXPECT_EQ(menu_cascade_right, 1);
+    EXPECT_GE(open_menus->x1, 60);
+    choose(3);
+    EXPECT_EQ(control(1).shield_setting, 500);
+    EXPECT_EQ(open_menus, nullptr);
+    EXPECT_EQ(pause_count, 0u);
+}
+
+TEST_F(HotbarBar, APressOutsideAnOpenMenuOnlyClosesIt)
+{
+    MenuFrames::open("Test|One|Two", 300, 100);
+    frames.click(bar_shield_x, bar_shield_y);
+    EXPECT_EQ(open_menus, nullptr) << "closed, and the shield button beneath did not open its menu";
+    frames.frame(bar_shield_x, bar_shield_y, true);
+    EXPECT_EQ(open_menus, nullptr) << "the held press is not a fresh one";
+}
+
+TEST_F(HotbarBar, MessageEntryOnTheCommPanelIgnoresTheMouse)
+{
+    comm_panel_mode = 1;
+    frames.click(bar_shield_x, bar_shield_y);
+    EXPECT_EQ(open_menus, nullptr);
+    EXPECT_EQ(rest(bar_shield_x, bar_shield_y, 60), nullptr);
+}
+
+TEST_F(HotbarBar, TheSystemsMenuTranslatesOrdinalsThroughItsEntries)
+{
+    struct systems_case {
+        const char* what;
+        int16_t career;
+        int choice;
+        int key;
+        int screen;
+    };
+    const systems_case cases[] = {
+        {"commander: PERSCAN", 0, 2, 225, 0},
+        {"commander: ROSTER", 0, 6, 0, screen_roster},
+        {"commander: COMMLINK", 0, 8, 246, 0},
+        {"pilot: ROSTER", 1, 2, 0, screen_roster},
+        {"pilot: MISCON", 1, 3, 250, 0},
+        {"pilot: save", 1, 6, 0, screen_profile_save},
+    };
+    for (const systems_case& c : cases) {
+        kit_.record->career = c.career;
+        bar_pushed_keys().clear();
+        active_screen = 0;
+        Menu* const menu = menu_systems(nullptr, 0);
+        EXPECT_EQ(menu_systems(menu, c.choice), nullptr) << c.what;
+        EXPECT_EQ(open_menus, nullptr) << c.what;
+        EXPECT_EQ(bar_pushed_keys(), c.key != 0 ? std::vector<int>{c.key} : std::vector<int>{}) << c.what;
+        EXPECT_EQ(active_screen, c.screen) << c.what;
+    }
+}
+
+TEST_F(HotbarBar, InInstantActionTheSystemsMenuEndsWithTheSingleQuitEntry)
+{
+    kit_.record->career = 1;
+    const Menu* const campaign = menu_systems(nullptr, 0);
+    EXPECT_EQ(selectable(campaign), 6);
+    menu_close_all();
+    kit_.record->gameMode = game_mode_instant_action;
+    const Menu* const instant = menu_systems(nullptr, 0);
+    EXPECT_EQ(selectable(instant), 5);
+    EXPECT_EQ(instant->items[static_cast<size_t>(instant->count - 1)].text, "QUIT");
+}
+
+TEST_F(HotbarBar, TheTurretArraySetterArmsOnceAndLevelZeroDisarms)
+{
+    craft_control& cc = control(0);
+    menu_pta_set(menu_pta_set(nullptr, 0), 6);
+    EXPECT_EQ(cc.pta_level, 5);
+    EXPECT_EQ(cc.weapons_armed, 1);
+    menu_pta_set(menu_pta_set(nullptr, 0), 8);
+    EXPECT_EQ(cc.pta_level, 7);
+    EXPECT_EQ(test_support::comm_texts_asked(), std::vector<std::string>{"DVV87PTO"});
+    menu_pta_set(menu_pta_set(nullptr, 0), 1);
+    EXPECT_EQ(cc.weapons_armed, 0);
+    EXPECT_EQ(open_menus, nullptr);
+}
+
+TEST_F(HotbarBar, TheMessageDelayRescalesWhatIsOnThePanel)
+{
+    comm_node shown;
+    shown.delay = 1000;
+    shown.timer = 20;
+    comm_channels[3] = &shown;
+    menu_com_delay(menu_com_delay(nullptr, 0), 5);
+    comm_channels[3] = nullptr;
+    EXPECT_EQ(comm_delay, 4);
+    EXPECT_EQ(shown.timer, 5000);
+}
+
+TEST_F(HotbarBar, TheCloakMenuIsLockedDuringATransit)
+{
+    anomaly transit;
+    craft_slots[0].anomaly = &transit;
+    Menu* const menu = menu_cloak_set(nullptr, 0);
+    craft_slots[0].anomaly = nullptr;
+    EXPECT_TRUE(cloak_menu_locked);
+    EXPECT_EQ(menu->items[0].text, "LOCKED");
+    EXPECT_EQ(menu_cloak_set(menu, 2), menu) << "nothing else to choose";
+    EXPECT_EQ(menu_cloak_set(menu, 1), nullptr);
+    EXPECT_EQ(open_menus, nullptr);
+}
