@@ -1,9 +1,11 @@
-#include "core/recorded_calls.h"
+#include "core/region_table.h"
 #include "objects/dynamic.h"
 
-// TODO(stand-in): search-and-destroy is not built yet; the order is given and recorded.
 void dynamic::order_sad(int x, int y)
 {
     order = ORDER_SAD;
-    record_call({"order_sad", this, nullptr, x, nullptr, {static_cast<double>(x), static_cast<double>(y), 0.0}});
+    if (x >= 0 && x < region_count)
+        nav_region = static_cast<int16_t>(x);
+    order_param = static_cast<int16_t>(y);
+    order_param2 = 0;
 }

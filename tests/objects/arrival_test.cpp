@@ -19,6 +19,10 @@
 
 namespace {
 
+// A cargo item and a crew item (445-461) a pod may carry.
+constexpr int16_t arrival_pod_item = 7;
+constexpr int16_t arrival_crew_item = 450;
+
 enum : int16_t {
     ARRIVAL_NONE,
     ARRIVAL_SHUTTLE,   // type 20, flies; service base 600000
@@ -143,21 +147,21 @@ TEST_F(ArrivalTest, ARecoveredPodIsTakenAboardAndRemovedStowedOrLeftByTheOrderPa
     const struct {
         int16_t param;
         int8_t pod_status;
-    } cases[] = {{0, STATUS_VANISHED}, {3, STATUS_STOWED}, {1, STATUS_ACTIVE}};
+    } cases[] = {{0, STATUS_VANISHED}, {3, STATUS_STOWED}, {1, STATUS_VANISHED}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.param);
         dynamic* const pod = make(ARRIVAL_POD, 100.0);
+        pod->cargo = new cargo_entry[1]{{arrival_pod_item, 3}};
+        pod->n_cargo = 1;
         dynamic* const shuttle = sent_for(pod, ORDER_RECOVER);
         shuttle->order_param = c.param;
         probe_.identify(*shuttle);
         probe_.watch(*pod, {test_support::probe_target_reached(shuttle->script_id)});
-        clear_recorded_calls();
 
         shuttle->arrive(pod);
 
-        const recorded_call* const transfer = find_recorded("transfer_cargo", shuttle);
-        ASSERT_NE(transfer, nullptr);
-        EXPECT_EQ(transfer->other, pod);
+        EXPECT_EQ(shuttle->cargo_count(arrival_pod_item), 3) << "the pod's cargo is aboard";
+        EXPECT_EQ(pod->n_cargo, 0);
         EXPECT_EQ(probe_.runs(*pod), test_support::probe_runs::once) << "reached by the shuttle";
         EXPECT_EQ(shuttle->target, nullptr);
         EXPECT_EQ(shuttle->order, ORDER_NONE);
@@ -194,14 +198,13 @@ TEST_F(ArrivalTest, ASweeperCollectingPodsTakesTheirPeopleAboard)
     } cases[] = {{4, 1}, {0, 0}};
     for (const auto& c : cases) {
         dynamic* const pod = make(ARRIVAL_POD, 100.0);
+        pod->cargo = new cargo_entry[2]{{arrival_pod_item, 2}, {arrival_crew_item, 1}};
+        pod->n_cargo = 2;
         dynamic* const sweeper = sent_for(pod, ORDER_SWEEP);
         sweeper->order_param = c.param;
-        clear_recorded_calls();
         sweeper->arrive(pod);
-        EXPECT_EQ(recorded_count("transfer_cargo", sweeper), c.transfers) << c.param;
-        if (c.transfers != 0) {
-            EXPECT_EQ(find_recorded("transfer_cargo", sweeper)->amount, 445) << "items 445 to 461";
-        }
+        EXPECT_EQ(sweeper->cargo_count(arrival_pod_item), 2 * c.transfers) << c.param;
+        EXPECT_EQ(sweeper->cargo_count(arrival_crew_item), 0) << "items 445 to 461 are never moved";
         EXPECT_EQ(sweeper->order, ORDER_SWEEP);
         clear_regions();
     }

@@ -29,7 +29,8 @@ class CaptureTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        kit_.types({object_type("CRUISER.3D", OBJTYPE_CRUISER)});
+        // Carrier-launched (0x20), so a craft cut loose may flee.
+        kit_.types({object_type("CRUISER.3D", OBJTYPE_CRUISER, 0x20)});
         saved_loaded_ = loaded_regions;
         loaded_regions = &region_;
         comm_messages_init();

@@ -278,7 +278,7 @@ TEST_F(CommandeerTest, EachCasteTakesItsStandingOrder)
         uint8_t order;
     };
     const Case cases[] = {
-        {2, true, ORDER_LEAVE},     // no planet to visit: it flees
+        {2, true, ORDER_NONE},      // a ground vehicle may not leave the region
         {13, true, ORDER_SWEEP},  {15, true, ORDER_SWEEP},
         {16, true, ORDER_PATROL}, {18, true, ORDER_PATROL},
         {0, false, ORDER_NONE},   {5, false, ORDER_NONE},

@@ -53,6 +53,11 @@ enum : int16_t {
 
 constexpr int32_t damage_test_munition = 0x4000;
 
+// objdef.flags: carrier-launched craft, which break off to their launcher.
+constexpr int32_t damage_test_carrier_craft = 0x20;
+// An order parameter that only a break-off clears.
+constexpr int16_t damage_test_order_param = 5;
+
 object_type_source damage_test_type(const char* name, int16_t code, int32_t flags = 0)
 {
     object_type_source type = object_type(std::string(name) + ".3D", code, flags);
@@ -71,9 +76,11 @@ class DamageTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        kit_.types({damage_test_type("Raider", OBJTYPE_FIGHTER), damage_test_type("Pod", OBJTYPE_CARGO),
+        kit_.types({damage_test_type("Raider", OBJTYPE_FIGHTER, damage_test_carrier_craft),
+                    damage_test_type("Pod", OBJTYPE_CARGO),
                     damage_test_type("Mine", OBJTYPE_MINE, damage_test_munition),
-                    damage_test_type("Trooper", OBJTYPE_PERSON), damage_test_type("Outpost", OBJTYPE_STATION),
+                    damage_test_type("Trooper", OBJTYPE_PERSON, damage_test_carrier_craft),
+                    damage_test_type("Outpost", OBJTYPE_STATION),
                     damage_test_type("Probe", OBJTYPE_PROBE), damage_test_type("Shuttle", OBJTYPE_SHUTTLE),
                     damage_test_type("Rock", OBJTYPE_ASTEROID),
                     damage_test_type("Missile", OBJTYPE_WEAPON, damage_test_munition), long_named_type()});
@@ -280,9 +287,11 @@ TEST_F(DamageTest, ACraftOnAnOrderBreaksOffBelowItsThreshold)
             craft.launcher = &carrier;
         }
         craft.order = c.order;
+        craft.order_param = damage_test_order_param;
         craft.integrity_low = c.low;
         craft.take_damage(0, nullptr, "explosion", false, false);
-        EXPECT_EQ(recorded_count("break_off", &craft), c.breaks_off ? 1 : 0) << c.what;
+        // Breaking off clears the order parameters.
+        EXPECT_EQ(craft.order_param == 0, c.breaks_off) << c.what;
     }
 }
 
@@ -308,13 +317,14 @@ TEST_F(DamageTest, AHurtPersonWithAMedkitTreatsItselfInsteadOfBreakingOff)
         person.integrity_low = 20;
         person.fp_action = c.action;
         person.medkit_half = c.medkit_half;
+        person.order_param = damage_test_order_param;
         person.take_damage(0, nullptr, "explosion", false, false);
         const recorded_call* const gesture = find_recorded("fp_gesture", &person);
         EXPECT_EQ(gesture != nullptr ? 1 : 0, c.gestures) << c.what;
         if (gesture != nullptr) {
             EXPECT_EQ(gesture->amount, 13) << c.what;
         }
-        EXPECT_EQ(recorded_count("break_off", &person), c.break_offs) << c.what;
+        EXPECT_EQ(person.order_param == 0 ? 1 : 0, c.break_offs) << c.what;
     }
 }
 

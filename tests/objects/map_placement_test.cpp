@@ -118,7 +118,7 @@ TEST_F(MapPlacementTest, GroundBoundTypesAndZeroAltitudeStandOnTheGroundFlyersAb
         EXPECT_FLOAT_EQ(object.map_offset, c.map_offset);
         EXPECT_EQ(object.map_flags, 0x2) << "only map bit 0 is cleared";
         EXPECT_NEAR(vec3d_length(object.vel), c.speed, 1e-3);
-        EXPECT_EQ(recorded_count("order_sad", &object), c.searches ? 1 : 0);
+        EXPECT_EQ(object.order == ORDER_SAD && object.order_param == -1, c.searches) << "search and destroy anything";
         if (c.searches) {
             EXPECT_EQ(object.ai_state, AI_STATE_TARGET_SEARCH);
             EXPECT_GE(object.n_waypoints, 5) << "a wander route over the surface";

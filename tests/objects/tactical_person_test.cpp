@@ -255,7 +255,7 @@ TEST_F(MarineLandingTest, MarineLeavesTheShuttleStaysNearItDuringLandingOpsThenS
     TacticalKit::frame(m);
     EXPECT_EQ(m->order, ORDER_SAD);
     EXPECT_EQ(m->ai_state, AI_STATE_TARGET_SEARCH);
-    EXPECT_EQ(recorded_count("order_sad", m), 1);
+    EXPECT_EQ(m->order_param, -1) << "any type";
 }
 
 }  // namespace

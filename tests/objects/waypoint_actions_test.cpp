@@ -132,7 +132,7 @@ TEST_F(WaypointActionsTest, EachActionReportsWhetherTheCraftStaysOrIsDone)
         {WAYPOINT_PROCEED, 1, AI_STATE_WAYFOLLOW, false, nullptr},
         {230, 1, AI_STATE_WAYFOLLOW, false, nullptr},
         {176, 1, AI_STATE_WAYFOLLOW, false, nullptr},
-        {212, 2, AI_STATE_WAYFOLLOW, false, "deliver_cargo"},
+        {212, 2, AI_STATE_WAYFOLLOW, false, nullptr},  // an empty hold drops no pod
         {214, 2, AI_STATE_WAYFOLLOW, false, nullptr},
         {215, 2, AI_STATE_WAYFOLLOW, false, nullptr},
         {237, 0, AI_STATE_HALT, true, nullptr},
