@@ -77,6 +77,14 @@ void use_nav_chart()
     }
 }
 
+// The marks are sized to the chart they were first read with; the next test's chart starts fresh.
+void forget_nav_chart()
+{
+    nav_chart_free();
+    planet_station_marks.clear();
+    planet_starbase_marks.clear();
+}
+
 void use_navdata()
 {
     for (int key = -2; key < 40; ++key)
@@ -125,7 +133,7 @@ const std::vector<LoaderEntry>& loaders()
          " ITEM { Medpak, 0.5, 3, 0, ITM_MEDPAK }\n }\n AMMO\n {\n ITEM { C, 1, 2, 3, ITM_FPW_AMMO_DUC }\n }\n }\n}\n"},
         {"navchart.ini", "File NAVCHART.INI authenticity verification failed",
          {"NAVCHART.INI: planet line before any system line", "NAVCHART.INI: base line before any planet line"}, true,
-         load_navchart_ini, nav_chart_free, use_nav_chart,
+         load_navchart_ini, forget_nav_chart, use_nav_chart,
          ":Sol,Terran,Earthcom,Core,2,1,1,SOL,120,80\r\n"
          ".Terra      P 1  3  60 80 1.0  T  M 5  2  1  TERRA     1440 300\r\n"
          ",Terra Station  S  40TG  0  1\r\n"

@@ -29,6 +29,7 @@
 #include "support/game_process.h"
 #include "support/gl_renderer.h"
 #include "support/image_files.h"
+#include "support/scene_light_scope.h"
 #include "support/temp_dir.h"
 #include "terrain/planet_sphere.h"
 #include "terrain/terrain_frame.h"
@@ -155,6 +156,7 @@ protected:
     std::unique_ptr<test_support::GlRenderer> gl;
     GfxD3D* gfx = nullptr;
     std::unique_ptr<test_support::FlightScene> flight;
+    test_support::SceneLightScope light;
 };
 
 TEST_F(ScenePixelsTest, AFlightFrameShowsTheShipsStationAndPlanetWhereTheyProjectOverTheSkyBox)

@@ -19,6 +19,7 @@
 #include "support/effect_files.h"
 #include "support/game_process.h"
 #include "support/gl_renderer.h"
+#include "support/scene_light_scope.h"
 #include "support/temp_dir.h"
 #include "support/terrain_shader_reset.h"
 #include "terrain/pte_climate.h"
@@ -159,6 +160,7 @@ protected:
     region_item item_;
     region terra_;
     surface_scene_hooks saved_hooks_{};
+    test_support::SceneLightScope light_;
 };
 
 TEST_F(TerraSurfacePixelsTest, AtNoonFrom50mTheSkyIsAboveTheGroundTilesOrTheWaterBelow)

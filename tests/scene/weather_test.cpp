@@ -2,6 +2,7 @@
 // effect kept for it, a forced row applied once, and who hears thunder and sees lightning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/config_mgr.h"
@@ -13,6 +14,7 @@
 #include "effects/shader_particles.h"
 #include "mission/save_file_globals.h"
 #include "objects/craft_slots.h"
+#include "platform/sys/timer.h"
 #include "scene/weather.h"
 #include "scene/weather_rows.h"
 #include "support/allocation_watch.h"
@@ -79,7 +81,9 @@ protected:
         saved_planet = pte_planet;
         pte_planet = &planet;
         weather_clock = [] { return weather_test_now; };
-        weather_test_now = 100000;
+        // The thunder timers outlive a test: an hour past both the clock an earlier test left and the
+        // system clock a game step may have used, whatever they were left at is due.
+        weather_test_now = std::max(weather_test_now, platform::system_time_ms()) + 3600000;
         weather_override[0] = weather_override[1] = 0;
         weather_hold = 0.0f;
         config_mgr.setSettingTable(quality_setting, 1);

@@ -2,6 +2,7 @@
 // flight screen active and the frame passes begun; and back out again.
 #pragma once
 
+#include "core/config_mgr.h"
 #include "core/frame_clock.h"
 #include "objects/craft_slots.h"
 #include "shell/frame_loop.h"
@@ -35,11 +36,14 @@ inline void begin_fighter_flight()
     minute_ms_left = ms_per_game_minute;
 }
 
+// A world built in the passes leaves its scenario's launch asked for in the exit option; the next
+// test's first pass would launch from a station that is no longer there.
 inline void end_flight_frames()
 {
     player_craft = nullptr;
     loaded_profile_slot = -1;
     flush_command_keys();
+    config_mgr.setExitOption(0);
 }
 
 }  // namespace shell_test

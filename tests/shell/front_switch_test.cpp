@@ -46,6 +46,7 @@ protected:
         working_dir.clear();
         loaded_profile_slot = -1;
         config_mgr.setupDefaults();
+        config_mgr.setExitOption(0);
     }
 
     test_support::TempDir dir_;

@@ -1,7 +1,11 @@
 #include "support/gl_renderer.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "core/file_layer.h"
 #include "draw/g2d_batch.h"
+#include "draw/g2d_text.h"
 #include "draw/texture_tree.h"
 #include "platform/gpu/device_types.h"
 #include "render/d3d_enumeration.h"
@@ -24,6 +28,13 @@ void forget_batch_buffer()
     Batch::writePointer = nullptr;
 }
 
+// The 2-D fonts are made on first use by the renderer of the day; a handle left from an earlier
+// renderer names another font of this one.
+void forget_fonts()
+{
+    std::fill(std::begin(font_handles), std::end(font_handles), FontHandle{});
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer(int width, int height)
@@ -32,6 +43,7 @@ GlRenderer::GlRenderer(int width, int height)
     forget_batch_buffer<g2d_batch_tm>();
     forget_batch_buffer<g2d_batch_p>();
     forget_batch_buffer<g2d_batch_1>();
+    forget_fonts();
     if (!fsmgr_init() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return;
     window = SDL_CreateWindow("renderer test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);

@@ -1,5 +1,6 @@
 #include "support/vegetation_field.h"
 
+#include "core/random.h"
 #include "support/terrain_shader_reset.h"
 #include "terrain/fine_grid.h"
 #include "terrain/grass.h"
@@ -21,6 +22,8 @@ constexpr float field_in_cell = 400.0f;
 
 void VegetationField::plant()
 {
+    // The trees stand where the generator puts them: the same field whatever drew numbers before.
+    game_srand(1);
     pte2AddTreeListEntry("PINE", "", 0, 8.0f);
     set_ = {};
     set_.textures[0] = field_grass_material;
