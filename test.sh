@@ -12,13 +12,26 @@ jobs="$(nproc)"
 debug_info="-g"
 if [ "${CI:-}" = "true" ]; then debug_info="-g1"; fi
 
-# Runs a step and reports its time, so that a slower run shows where the time went.
+# User and system CPU seconds of this script's finished child processes so far (the kernel's
+# count, read from outside the subshell that asks).
+cpu_seconds() {
+  awk -v ticks="$(getconf CLK_TCK)" '{ printf "%.0f", ($16 + $17) / ticks }' "/proc/$$/stat"
+}
+
+# Runs a step and reports its time and the CPU time it took, so that a slower run shows where the
+# time went, and a run on a busy machine still tells what it would take on an idle one.
 step() {
-  local name="$1" start="$SECONDS"
+  local name="$1" start="$SECONDS" cpu_start
+  cpu_start="$(cpu_seconds)"
   shift
   "$@"
-  echo "-- $name: $((SECONDS - start)) s"
+  echo "-- $name: $((SECONDS - start)) s, $(($(cpu_seconds) - cpu_start)) CPU s"
 }
+
+# The tests run their cases shuffled (tests/CMakeLists.txt); one seed for the whole run, printed,
+# so that GTEST_RANDOM_SEED=<seed> repeats the order of a failed run.
+export GTEST_RANDOM_SEED="${GTEST_RANDOM_SEED:-$(($(date +%s) % 99999 + 1))}"
+echo "-- tests shuffled with GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED"
 
 # configure <tree> <options...>: the test entries split each executable in one shard per core.
 configure() {

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ ccache pkg-config
+  cmake ninja-build g++ ccache lld pkg-config
   libsdl2-dev libepoxy-dev libphysfs-dev zlib1g-dev
   libopenal-dev libsndfile1-dev libstb-dev
   libfreetype-dev libfontconfig-dev fonts-liberation2 fonts-dejavu-core
