@@ -4,6 +4,7 @@
 
 #include "core/fixed_math.h"
 #include "menus/hotbar.h"
+#include "menus/hotbar_previews.h"
 #include "menus/menu_links.h"
 #include "menus/popup_menu.h"
 #include "menus/setting_menus.h"
@@ -118,6 +119,8 @@ void actions_command_craft_menu()
 // display's mode; each takes the focus.
 bool actions_display_selector(craft_control& control, int id)
 {
+    if (id >= 158 && id <= 173)
+        hotbar_keep_previews();
     if (id >= 166 && id <= 173) {
         control.mfd1_page = static_cast<uint8_t>(id - 166);
         control.mfd_focus = actions_focus_first;

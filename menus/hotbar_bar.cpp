@@ -8,6 +8,7 @@
 #include "core/object_types.h"
 #include "draw/camera_view.h"
 #include "menus/hotbar_actions.h"
+#include "menus/hotbar_previews.h"
 #include "menus/menu_orders.h"
 #include "menus/menu_service.h"
 #include "menus/popup_menu.h"
@@ -186,6 +187,7 @@ bool bar_hint_due(const hotbar_button& row)
 void bar_hover(const hotbar_button& row)
 {
     hotbar_info_text[0] = '\0';
+    hotbar_hover_info(row);
     if (bar_hint_due(row))
         hotbar_hint_row = &row;
 }
@@ -233,7 +235,11 @@ void hotbar_update()
         if (row != nullptr)
             hotbar_click(*row);
     }
-    if (row != nullptr && open_menus == nullptr)
+    if (row == nullptr)
+        hotbar_restore_previews(hotbar_restore_all);
+    else if (open_menus == nullptr)
         bar_hover(*row);
+    else
+        hotbar_hover_preview(*row);
     hotbar_prev_buttons = hotbar_buttons;
 }

@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "core/command_switches.h"
+#include "core/frame_clock.h"
+#include "core/region_table.h"
 #include "core/recorded_calls.h"
 #include "core/text_table.h"
 #include "menus/hotbar.h"
+#include "menus/hotbar_previews.h"
 #include "menus/menu_links.h"
 #include "menus/popup_menu.h"
 #include "menus/setting_menus.h"
@@ -83,6 +86,8 @@ protected:
         player_craft = nullptr;
         cheats_enabled = 0;
         comm_panel_mode = 0;
+        blink_on = 0;
+        hotbar_keep_previews();
         menu_push_command_key = nullptr;
         active_screen = return_screen = 0;
         craft_slots_free_controls();
@@ -300,4 +305,63 @@ TEST_F(HotbarBar, TheCloakMenuIsLockedDuringATransit)
     EXPECT_EQ(menu_cloak_set(menu, 2), menu) << "nothing else to choose";
     EXPECT_EQ(menu_cloak_set(menu, 1), nullptr);
     EXPECT_EQ(open_menus, nullptr);
+}
+
+TEST_F(HotbarBar, TheRowUnderThePointerLightsUpButNotTheAreaThatOnlySwallowsIt)
+{
+    const auto lit = [this] {
+        for (const test_support::hud_call& call : frames.canvas.of(test_support::hud_op::fill_rect)) {
+            if (call.colour == 0xFF007F00)
+                return call.at;
+        }
+        return std::vector<int>{};
+    };
+    rest(bar_shield_x, bar_shield_y, 1);
+    EXPECT_EQ(lit(), (std::vector<int>{1, 148, 55, 160}));
+    frames.canvas.clear();
+    rest(10, 289, 1);
+    EXPECT_TRUE(lit().empty());
+}
+
+TEST_F(HotbarBar, ADisplaySelectorPreviewsItsPageUntilThePointerMovesOn)
+{
+    craft_control& cc = control(0);
+    cc.mfd2_page = 1;
+    cc.mfd1_page = 3;
+    rest(205, 424, 1);  // the navigation map selector
+    EXPECT_EQ(cc.mfd2_page, 0);
+    rest(430, 358, 1);  // straight on to the craft status selector
+    EXPECT_EQ(cc.mfd2_page, 1) << "the map preview is undone";
+    EXPECT_EQ(cc.mfd1_page, 0);
+    rest(320, 200, 1);
+    EXPECT_EQ(cc.mfd1_page, 3);
+}
+
+TEST_F(HotbarBar, AirTargetsInSpaceShowTheBlinkingCrossAndOnAPlanetTheirMode)
+{
+    craft_control& cc = control(0);
+    cc.target_display_mode = 2;
+    const auto red_lines = [this] {
+        size_t count = 0;
+        for (const test_support::hud_call& call : frames.canvas.of(test_support::hud_op::line))
+            count += call.pen.argb == 0xFFFF0000 ? 1 : 0;
+        return count;
+    };
+    for (const int blink : {0, 1}) {
+        blink_on = blink;
+        frames.canvas.clear();
+        rest(210, 368, 1);
+        EXPECT_EQ(red_lines() != 0, blink == 0) << "blink " << blink;
+        EXPECT_EQ(cc.target_display_mode, 2);
+    }
+    region surface{};
+    surface.surface_kind = 7;
+    craft_slots[0].region = &surface;
+    frames.canvas.clear();
+    rest(210, 368, 1);
+    EXPECT_EQ(cc.target_display_mode, 0);
+    EXPECT_EQ(red_lines(), 0u);
+    rest(320, 200, 1);
+    craft_slots[0].region = nullptr;
+    EXPECT_EQ(cc.target_display_mode, 2);
 }
