@@ -1,5 +1,7 @@
-// The equipment manager's own record in the world save: uint16 n, then n cells {uint16 row 0-36,
-// uint16 column 0-3, int32 value} of its 37 x 4 table, then eight int32, six uint8 and two int32.
+// The item manager's part of the save game: int16 N, then N entries {int16 kind 0-36, int16
+// mode 0-3, int32 carried shots}, then the death animation count, the kind in the hands, the
+// energy clock, the put-away and draw times, the lowered timer, the gait and the stance (int32 or
+// float each), six flag bytes, the animation and the action state: 48 + 8 N bytes, little-endian.
 #pragma once
 
 #include <cstdint>
@@ -9,5 +11,13 @@ class dvItemMgr;
 struct table_cursor;
 
 void item_record_save(std::vector<uint8_t>& out, const dvItemMgr& items);
-// False, the manager unchanged, when the record is cut short or names a cell outside the table.
-bool item_record_load(table_cursor& in, dvItemMgr& items);
+
+enum class item_record_result {
+    loaded,
+    // The whole record was read but not taken (an older save's record or values out of range):
+    // the manager keeps the equipment it was set up with.
+    re_equip,
+    // The record is cut short or its entry count is out of range: the stream cannot go on.
+    corrupt,
+};
+item_record_result item_record_load(table_cursor& in, dvItemMgr& items);

@@ -1,5 +1,35 @@
 #include "ai/item_manager.h"
+#include "core/vec3d.h"
+#include "model/dv_model.h"
 #include "objects/dynamic.h"
+#include "sound/frame_sound.h"
+
+namespace {
+
+constexpr int motion_heavy_first = 18;
+constexpr int motion_heavy_last = 22;
+constexpr uint8_t motion_code_run_back = 6;
+constexpr double motion_jump_up = 6.0;
+
+// The launch velocity of a jump in the person's own axes (forward, right, up).
+struct jump_launch {
+    double forward_standing;
+    double right_standing;
+    double forward_low;
+    double right_low;
+};
+
+constexpr jump_launch jump_launches[] = {
+    {0, 0, 0, 0},    // stop
+    {4, 0, 1, 0},    // walk
+    {0, -2, 0, -1},  // walk left
+    {0, 2, 0, 1},    // walk right
+    {-4, 0, -1, 0},  // walk back
+    {6, 0, 6, 0},    // run
+    {-4, 0, -4, 0},  // run back
+};
+
+}  // namespace
 
 // TODO(stand-in): the on-foot walking model is not built yet; every person walks at the normal
 // factor.
@@ -8,16 +38,61 @@ float dynamic::fp_speed_factor() const
     return 1.0f;
 }
 
-// TODO(stand-in): the stance rules and animations of persons are not built yet; the item manager
-// takes the stance asked for.
 void dynamic::fp_set_stance(int stance)
 {
-    if (items != nullptr)
-        items->setStance(stance);
+    if (items == nullptr)
+        return;
+    if (stance == STANCE_PRONE && !fp_light_weapon()) {
+        items->selectWeapon(-1);
+        if (disabled != 0)
+            return;
+    }
+    const int current = items->stance();
+    if (current == STANCE_DIE || (stance == STANCE_SWIM && current == STANCE_SWIM))
+        return;
+    if (stance == STANCE_JUMP && (on_ground == 0 || current >= STANCE_JUMP))
+        return;
+    if (on_ground != 0) {
+        if (disabled != 0)
+            stance = STANCE_PRONE;
+    } else if (fp_flying != 0) {
+        stance = STANCE_FLY;
+    } else if (stance == STANCE_PRONE || stance == STANCE_CROUCH) {
+        return;
+    }
+    if (stance == current)
+        return;
+    if (stance == STANCE_JUMP) {
+        const int gait = fp_move_state == motion_code_run_back ? GAIT_RUNBACK : items->motion();
+        if (gait >= GAIT_STOP && gait <= GAIT_RUNBACK) {
+            const jump_launch& launch = jump_launches[gait];
+            const bool low = current == STANCE_CROUCH || current == STANCE_PRONE;
+            const vec3d local{low ? launch.forward_low : launch.forward_standing,
+                low ? launch.right_low : launch.right_standing, motion_jump_up};
+            frame3d_rotate(vel, orient, local);
+            on_ground = 0;
+            if (move_mode == MOVE_ON_SEABED) {
+                move_mode = MOVE_FLOATING;
+                fp_select_item(-1, -1);
+            }
+        }
+    }
+    if (stance == STANCE_JUMP || stance == STANCE_PRONEDIVE)
+        play_sound("PLAYER_JUMP.WAV", nullptr, nullptr, 0.0f, 1.0f, 0.0f);
+    fp_anim = items->setStance(stance);
+    if (fp_anim < 0) {
+        // Only a body that lacks the track falls back to standing; without a body there is
+        // nothing to show and the stance is kept.
+        if ((stance == STANCE_FLY || stance == STANCE_FLOAT) && items->bodyModel() != nullptr)
+            fp_anim = items->setStance(STANCE_STAND);
+        return;
+    }
+    if ((stance == STANCE_JUMP || stance == STANCE_PRONEDIVE) && items->bodyModel() != nullptr)
+        items->bodyModel()->setFrame(0);
 }
 
-// TODO(stand-in): persons carry no weapons yet, so none is heavy.
 bool dynamic::fp_light_weapon() const
 {
-    return true;
+    const int kind = items != nullptr ? items->getWeapon() : -1;
+    return kind < motion_heavy_first || kind > motion_heavy_last;
 }

@@ -1,25 +1,170 @@
-#include "ai/item_manager.h"
-#include "core/recorded_calls.h"
-#include "objects/dynamic.h"
+#include "ai/person_setup.h"
 
-// TODO(stand-in): person equipment is not built yet; a new person carries nothing.
-void dynamic::fp_equip()
+#include <cstdio>
+
+#include "ai/item_manager.h"
+#include "ai/person_loadout.h"
+#include "core/diagnostics.h"
+#include "core/item_defs.h"
+#include "core/object_types.h"
+#include "core/region_table.h"
+#include "objects/dynamic.h"
+#include "objects/object_names.h"
+#include "ship/gamer.h"
+#include "ship/person.h"
+
+namespace {
+
+constexpr int setup_flying_kind = 23;
+constexpr int setup_best_order[] = {5, 6, 7, 10, 11, 8, 9, 12, 13, 14, 15, 16, 17};
+constexpr int setup_heavy_order[] = {18, 19, 20, 21, 22};
+constexpr int setup_side_arm_order[] = {1, 2, 3, 4};
+
+struct armor_limit {
+    const char* code;
+    int limit;
+};
+
+// Heaviest first: the heaviest armour carried sets the limit.
+constexpr armor_limit armor_limits[] = {
+    {"ITM_FPI_ARMOR_HVY", 100},
+    {"ITM_FPI_ARMOR_MED", 75},
+    {"ITM_FPI_ARMOR_LGT", 50},
+    {"ITM_FPI_ARMOR_KEV", 25},
+};
+
+int setup_body_type(int type)
 {
+    if (type == 7)
+        return 2;
+    return type == 8 || type == 9 || (type >= 34 && type <= 37) ? 1 : 0;
 }
 
-// TODO(stand-in): the weapon choice of persons is not built yet; nothing is chosen.
+bool setup_swimming(const dynamic& person)
+{
+    return person.move_mode == MOVE_SUNK || person.move_mode == MOVE_FLOATING;
+}
+
+void setup_inventory_dump(const int16_t* inventory)
+{
+    for (int id = 0; id < item_def_count; ++id)
+        if (inventory[id] != 0)
+            std::fprintf(debug_log, "%5d:%.21s\n", inventory[id], item_defs[id].name);
+    std::fprintf(debug_log, "-----------------------------------------\n");
+}
+
+}  // namespace
+
+int person_armor_limit(const int16_t* inventory)
+{
+    for (const armor_limit& armor : armor_limits) {
+        const int id = item_id_by_code(armor.code);
+        // An unknown code reads as item 0, which is no armour.
+        if (inventory != nullptr && id > 0 && id < item_def_count && inventory[id] > 0)
+            return armor.limit;
+    }
+    return 0;
+}
+
+bool fp_item_usable(const dvItemMgr& items, int kind, int mode)
+{
+    return items.has(kind) && mode != -1 &&
+           (items.loadedShots(kind, mode) > 0 || items.shotsAvailable(kind, mode) != 0);
+}
+
+void dynamic::fp_equip()
+{
+    const ::objdef* const type = type_record();
+    const int body_type = setup_body_type(type != nullptr ? type->type : 0);
+    PERSON_CLASS* const crew = crew_index >= 0 ? crew_member(crew_index) : nullptr;
+    if (region == nullptr || region->surface_kind == 0)
+        fp_flying = 1;
+    air_ms = air_capacity();
+    const bool person = type != nullptr && objdef_is_person(*type);
+    if (items == nullptr) {
+        items = new dvItemMgr;
+        if (crew != nullptr) {
+            if (debug_log != nullptr && debug_level > 1) {
+                std::fprintf(debug_log, "--------- Inventory for person id: %2d --\n", crew_index);
+                setup_inventory_dump(crew->inventory);
+            }
+            items->setup(crew->inventory, crew_index == 0, body_type, this);
+        } else {
+            if (cargo_full == nullptr)
+                cargo_full = new int16_t[item_def_count]();
+            person_loadout_fill(cargo_full, class_ref);
+            if (debug_log != nullptr && debug_level > 1 && item_defs != nullptr) {
+                std::fprintf(debug_log, "--------- Inventory for NPC Person %s ------\n", object_display_name(this));
+                setup_inventory_dump(cargo_full);
+            }
+            items->setup(cargo_full, false, body_type, this);
+        }
+        if (person)
+            items->setBodyModel(get_model_instance());
+    } else {
+        if (items->bodyModel() == nullptr)
+            items->setBodyModel(get_model_instance());
+        if (items->owner() == nullptr)
+            items->setOwner(this);
+    }
+    const int limit = person_armor_limit(items->inventory());
+    if (hull > limit)
+        hull = limit;
+    if (person)
+        items->attachGear();
+}
+
+int fp_best_kind(const dvItemMgr& items, bool flying, bool swimming)
+{
+    if (flying)
+        return fp_item_usable(items, setup_flying_kind, 0) ? setup_flying_kind : -1;
+    if (swimming)
+        return -1;
+    for (const int kind : setup_best_order)
+        if (fp_item_usable(items, kind, 0))
+            return kind;
+    if (items.stance() != STANCE_PRONE)
+        for (const int kind : setup_heavy_order)
+            if (fp_item_usable(items, kind, 0))
+                return kind;
+    for (const int kind : setup_side_arm_order)
+        if (fp_item_usable(items, kind, 0))
+            return kind;
+    return -1;
+}
+
 void dynamic::fp_best_weapon(int flag)
 {
     (void)flag;
+    if (items == nullptr)
+        return;
+    const int kind = fp_best_kind(*items, fp_flying != 0, setup_swimming(*this));
+    if (kind >= 0)
+        fp_select_item(kind, 0);
 }
 
-// TODO(stand-in): person equipment is not built yet; the kind goes into the hands as asked (-1
-// empties them) and the choice is recorded.
 int dynamic::fp_select_item(int kind, int mode)
 {
-    record_call({"fp_select_item", this, nullptr, kind, nullptr, {}});
     if (items == nullptr)
         return -1;
-    items->hold(kind);
-    return kind;
+    if (is_afloat() || move_mode == MOVE_SUNK) {
+        items->selectWeapon(-1);
+        return -1;
+    }
+    fp_selected = item_kind_thrown(kind) && items->has(kind) && fp_throw_ms == 0 ? kind : -1;
+    const bool swimming = setup_swimming(*this);
+    if (kind != -1) {
+        const bool commander_aloft = is_player_person() && gamer != nullptr && gamer->career == 0 &&
+                                     on_ground == 0 && kind != setup_flying_kind;
+        if (swimming || kind == items->heldKind() || commander_aloft)
+            return items->getWeapon();
+    }
+    items->selectWeapon(kind < 0 ? -1 : kind);
+    if (mode >= 0 && mode != items->currentMode())
+        items->cycleMode();
+    if (!swimming) {
+        fp_move_state = 255;
+        fp_anim = items->setGait(GAIT_STOP);
+    }
+    return items->getWeapon();
 }

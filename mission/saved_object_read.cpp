@@ -443,7 +443,8 @@ private:
             return;
         if (d.items == nullptr)
             d.items = new dvItemMgr;
-        if (!item_record_load(in_.in, *d.items) && !in_.failed())
+        // A refused record leaves the person with the equipment it was just set up with.
+        if (item_record_load(in_.in, *d.items) == item_record_result::corrupt && !in_.failed())
             save_corrupt("Save file Corrupt, invalid equipment record");
     }
 

@@ -117,11 +117,11 @@ int next_carried_kind(const dvItemMgr& items, const int* first, const int* last)
     const int current = items.getWeapon();
     const int* at = std::find(first, last, current);
     for (const int* kind = at == last ? last : at + 1; kind < last; ++kind) {
-        if (items.carries(*kind))
+        if (items.has(*kind))
             return *kind;
     }
     for (const int* kind = first; kind < last; ++kind) {
-        if (items.carries(*kind))
+        if (items.has(*kind))
             return *kind;
     }
     return -1;
@@ -169,7 +169,7 @@ bool grenade_command(fp_command_frame& frame, int id)
         person.fp_select_item(kind, -1);
         return true;
     }
-    if (person.items->carries(kind) && person.items->isReady()) {
+    if (person.items->has(kind) && person.items->isReady()) {
         person.fp_selected = kind;
         if (person.fp_throw_ms == 0)
             person.fp_throw_ms = grenade_fuse_ms;
@@ -241,7 +241,7 @@ bool fp_command(fp_command_frame& frame, int id)
         if (!holdoff_take(holdoff_weapon_mode, holdoff_second))
             return false;
         if (person.items != nullptr)
-            person.items->nextWeaponMode();
+            person.items->cycleMode();
         return true;
     default: break;
     }

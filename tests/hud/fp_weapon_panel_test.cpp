@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ai/item_manager.h"
+#include "core/fp_gear.h"
 #include "core/frame_clock.h"
+#include "core/item_defs.h"
 #include "core/object_types.h"
 #include "hud/digit_display.h"
 #include "hud/fp_weapon_panel.h"
@@ -39,6 +42,7 @@ protected:
         objects.types({test_support::object_type("NONE.3D", OBJTYPE_CARGO)});
         objects.craft_slots();
         player_craft = &craft_slots[1];
+        items.setup(nullptr, false, 0, nullptr);
         player_craft->items = &items;
         fp_weapon_panel = {};
         saved_frame_ms = frame_ms;
@@ -51,6 +55,22 @@ protected:
         player_craft = nullptr;
         fp_weapon_panel = {};
         frame_ms = saved_frame_ms;
+        item_mgr_table_free();
+    }
+
+    // The pack sizes of the kind's modes, in the item table the manager reads.
+    static void packs(int kind, std::initializer_list<int> sizes)
+    {
+        if (item_mgr_table.size() < static_cast<size_t>(dvItemMgr::kind_count))
+            item_mgr_table.resize(dvItemMgr::kind_count);
+        WeaponDef& def = item_mgr_table[static_cast<size_t>(kind)];
+        def.mode_count = static_cast<int>(sizes.size());
+        int mode = 0;
+        for (const int size : sizes) {
+            def.modes[mode].ammo_item = 300 + mode;
+            def.modes[mode].value2 = size;
+            def.modes[mode++].max_load = 10000;
+        }
     }
 
     void frames(int kind, int count)
@@ -150,7 +170,7 @@ TEST_F(FpWeaponPanelTest, TheStatusLineNamesTheWeaponInHand)
 TEST_F(FpWeaponPanelTest, TheDigitsShowTheMagazineAndTheSparePacks)
 {
     // A rifle: 10 shots a pack, 1240 carried, one pack loaded leaves 123 spare packs.
-    items.setPackSize(panel_rifle, 0, 10);
+    packs(panel_rifle, {10});
     items.addShots(panel_rifle, 0, 1240);
     items.reload(panel_rifle, 0, false);
     frames(panel_rifle, 1);
@@ -166,7 +186,8 @@ TEST_F(FpWeaponPanelTest, TheDigitsShowTheMagazineAndTheSparePacks)
 
 TEST_F(FpWeaponPanelTest, CountsComeFromTheKindAndModeInHand)
 {
-    items.setPackSize(panel_rifle, 1, 5);
+    packs(panel_rifle, {0, 5, 0, 0});
+    packs(panel_grenade, {1});
     items.addShots(panel_rifle, 1, 12);
     items.addShots(panel_grenade, 0, 3);
     struct Case {
@@ -178,14 +199,17 @@ TEST_F(FpWeaponPanelTest, CountsComeFromTheKindAndModeInHand)
     };
     const Case cases[] = {
         {panel_rifle, 0, 0, -1, 1},  // mode 0 has no pack size: its packs cannot be told
-        {panel_rifle, 1, 0, 2, 2},
-        {panel_rifle, 4, 0, 2, 2},   // four steps come round to the same mode
+        {panel_rifle, 1, 5, 1, 2},   // a mode with shots loads on its first selection
+        {panel_rifle, 4, 5, 1, 2},   // four steps come round to the same mode
         {panel_grenade, 0, 3, 3, 1}, // a thrown kind counts the items carried
     };
     for (const Case& c : cases) {
         items.hold(c.kind);
         for (int i = 0; i < c.mode_steps; ++i)
-            items.nextWeaponMode();
+            items.cycleMode();
+        // A mode with shots to load reloads first.
+        for (int i = 0; i < 10 && items.getWeapon() != c.kind; ++i)
+            items.update(0.5f);
         weapon_panel_draw();
         EXPECT_EQ(fp_weapon_panel.rounds, c.rounds) << c.kind << " " << c.mode_steps;
         EXPECT_EQ(fp_weapon_panel.magazines, c.magazines) << c.kind << " " << c.mode_steps;

@@ -9,7 +9,9 @@
 #include "ai/item_manager.h"
 #include "computers/perscan.h"
 #include "core/config_mgr.h"
+#include "core/fp_gear.h"
 #include "core/frame_clock.h"
+#include "core/item_defs.h"
 #include "core/recorded_calls.h"
 #include "draw/camera_view.h"
 #include "menus/popup_menu.h"
@@ -48,6 +50,9 @@ protected:
         fake = devices.get();
         ASSERT_TRUE(config_mgr.initInput(nullptr, std::move(devices)));
         person = kit.make_slot(fp_test_person_slot, test_support::FLIGHT_PERSON, kit.surface());
+        item_mgr_table.assign(dvItemMgr::kind_count, WeaponDef{});
+        items.setup(inventory, false, 0, person);
+        items.setStance(STANCE_STAND);
         person->items = &items;
         person->on_ground = 1;
         person->fp_byte_b = 1;
@@ -57,6 +62,7 @@ protected:
     void TearDown() override
     {
         person->items = nullptr;
+        item_mgr_table_free();
         comm_messages_flush();
         reset_globals();
     }
@@ -97,10 +103,22 @@ protected:
 
     craft_control& control() { return *craft_control_of(person); }
 
+    // The kind is carried: its item, with one mode, is in the inventory.
+    void carry(int kind)
+    {
+        WeaponDef& def = item_mgr_table[static_cast<size_t>(kind)];
+        def.weapon_item = 100 + kind;
+        def.mode_count = 1;
+        def.modes[0].ammo_item = 200 + kind;
+        def.modes[0].value2 = 1;
+        inventory[100 + kind] = 1;
+    }
+
     test_support::TempDir dir;
     test_support::ScopedWorkingDir in_dir{dir.path()};
     platform::FakeInput* fake = nullptr;
     test_support::FlightKit kit;
+    int16_t inventory[item_def_count] = {};
     dvItemMgr items;
     dynamic* person = nullptr;
 };
@@ -123,19 +141,22 @@ TEST_F(FpKeys, HeldCrouchTogglesOncePerSecond)
 TEST_F(FpKeys, WeaponTwoWalksTheCarriedKindsAndWraps)
 {
     for (int kind : {17, 6, 9, 13})  // 13 belongs to Weapon 3
-        items.carry(kind);
+        carry(kind);
     for (int expected : {6, 9, 17, 6}) {
         hold(fp_test_key_2);
         frame();
         release(fp_test_key_2);
         frame();
+        // The kind in hand is put away and the next one drawn, a second each.
+        for (int step = 0; step < 3; ++step)
+            items.update(1.1f);
         EXPECT_EQ(items.getWeapon(), expected);
     }
 }
 
 TEST_F(FpKeys, GrenadeArmsWhileHeldAndFliesOnRelease)
 {
-    items.carry(24);
+    carry(24);
     hold(fp_test_key_7);
     frame();
     EXPECT_EQ(items.getWeapon(), 24) << "the first press takes the grenade in hand";
