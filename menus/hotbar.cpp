@@ -213,6 +213,63 @@ hotbar_table ground_vehicle_table()
     return t;
 }
 
+constexpr uint32_t mask_commander_command_craft = 0x480;
+constexpr uint32_t mask_lists_vehicles = 0x800000;
+constexpr uint32_t mask_panel_open = 0x10000;
+
+// A button of the map's bottom line, shown with its page of the command panel.
+struct hotbar_page_button {
+    int id;
+    int x1;
+    int x2;
+    const char* text;
+};
+
+template <int N>
+void map_page(hotbar_table& t, uint32_t page_mask, const hotbar_page_button (&buttons)[N])
+{
+    for (const hotbar_page_button& b : buttons)
+        t.add(hotbar_kind_plain, b.id, b.x1, 466, b.x2, 12, mask_panel_open | page_mask, b.text);
+}
+
+// The tactical map's button panel: the left column of computers, the command panel's pages on
+// the bottom line, the right column of lists and craft groups with their lamps.
+hotbar_table main_table()
+{
+    hotbar_table t;
+    t.add(hotbar_kind_plain, 1, 1, 466, 61, 12, 0, "TT_MENU");
+    constexpr const char* column[] = {"TT_TRACK_VIDEO", "TT_GRID", "TT_DISPLAY", " Access Perscan  Computer ",
+        " Access Commlink Computer ", " Access Navitron Computer ", " Access Logistix Computer ",
+        " Access Tactical Computer ", "TT_EXIT"};
+    for (int k = 0; k < 9; ++k)
+        t.add(hotbar_kind_plain, 2 + k, 1, 452 - 14 * k, 61, 12, mask_panel_open, column[k]);
+    map_page(t, 0x20000, {{11, 64, 123, "TT_WAYPOINTS"}, {12, 125, 201, "TT_TRANSPORTER"}, {13, 203, 257, "TT_OTS"}});
+    map_page(t, 0x40000, {{14, 64, 123, "TT_CLOSE"}});
+    map_page(t, 0x80000, {{15, 64, 140, "TT_CLOSE"}});
+    map_page(t, 0x100000, {{16, 64, 118, "TT_CLOSE"}});
+    map_page(t, 0x40000, {{17, 125, 161, "TT_CRAFT"}, {18, 207, 265, "TT_PROFILE"}, {19, 163, 205, "TT_CREW"},
+        {20, 267, 295, "TT_WAY_NUM"}, {21, 297, 335, "TT_WAY_ADD"}, {22, 337, 377, "TT_WAY_DEL"},
+        {23, 379, 419, "TT_WAY_POS"}, {24, 421, 461, "TT_WAY_TARGET"}, {25, 463, 637, "TT_WAY_ACTION"}});
+    map_page(t, 0x100000, {{26, 119, 179, "TT_OTS_TYPE"}, {27, 181, 241, "TT_OTS_POINT"}, {28, 243, 303, "TT_OTS_LNCH"}});
+    map_page(t, 0x80000, {{29, 141, 201, "TT_TRANS_POS"}, {30, 203, 233, "TT_TRANS_CREW"}, {31, 235, 295, "TT_TRANS_CARGO"},
+        {32, 297, 357, "TT_TRANS_DEPLOY"}, {33, 359, 419, "TT_TRANS_EVAC"}});
+    t.commlink();
+    t.add(hotbar_kind_plain, 174, 584, 242, 639, 18, right | mask_cheats, "TT_CHEATS");
+    const hotbar_column_row lists[] = {{156, right, "TT_OPTIONS"}, {153, right, "TT_ZOOMTO"},
+        {152, right, "TT_PRIORITYLIST"}, {151, right | mask_commander_command_craft, "TT_FLEET"},
+        {51, right | mask_commander_command_craft, "TT_CC"}, {35, right | mask_lists_fighters, "TT_FC"},
+        {36, right | mask_lists_shuttles, "TT_SC"}, {37, right | mask_lists_vehicles, "TT_OC"}, {38, right, "TT_PRB"}};
+    for (int k = 0; k < 9; ++k)
+        t.add(hotbar_kind_plain, lists[k].id, 584, 256 + 14 * k, 639, 12, lists[k].mask, lists[k].text);
+    t.lamps(hotbar_kind_fighter_lamp, 52, 16, 572, -10, 328, 9, 9, right | mask_lists_fighters);
+    t.lamps(hotbar_kind_shuttle_lamp, 68, 16, 572, -10, 342, 9, 9, right | mask_lists_shuttles);
+    t.lamps(hotbar_kind_vehicle_lamp, 84, 16, 572, -10, 356, 9, 9, right | mask_lists_vehicles);
+    t.lamps(hotbar_kind_probe_lamp, 140, 10, 572, -10, 370, 9, 9, right);
+    t.add(hotbar_kind_plain, 157, 500, 439, 639, 11, 0, " Hyperion Subspace Device");
+    t.end();
+    return t;
+}
+
 hotbar_table on_foot_table()
 {
     hotbar_table t;
@@ -221,13 +278,14 @@ hotbar_table on_foot_table()
     return t;
 }
 
+hotbar_table hotbar_main = main_table();
 hotbar_table hotbar_command_craft = command_craft_table();
 hotbar_table hotbar_fighter = fighter_table();
 hotbar_table hotbar_shuttle = shuttle_table();
 hotbar_table hotbar_ground_vehicle = ground_vehicle_table();
 hotbar_table hotbar_on_foot = on_foot_table();
 
-hotbar_table* const hotbar_tables[] = {
+hotbar_table* const hotbar_tables[] = {&hotbar_main,
     &hotbar_command_craft, &hotbar_fighter, &hotbar_shuttle, &hotbar_ground_vehicle, &hotbar_on_foot};
 
 bool hotbar_texts_looked_up = false;
@@ -246,6 +304,11 @@ hotbar_button* hotbar_select_table()
     if (control->is_shuttle != 0)
         return hotbar_shuttle.rows();
     return control->is_atv != 0 ? hotbar_ground_vehicle.rows() : nullptr;
+}
+
+hotbar_button* hotbar_main_table()
+{
+    return hotbar_main.rows();
 }
 
 hotbar_button* hotbar_on_foot_table()

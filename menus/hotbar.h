@@ -77,6 +77,8 @@ extern int32_t menu_craft_index;
 // that order of test); null for no player craft or any other kind.
 hotbar_button* hotbar_select_table();
 
+// The tactical map's button panel.
+hotbar_button* hotbar_main_table();
 // The only row of the person on foot: the cheats button.
 hotbar_button* hotbar_on_foot_table();
 

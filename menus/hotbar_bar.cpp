@@ -158,6 +158,8 @@ const hotbar_button* bar_choose_table()
         menu_vehicle_kind = 3;
     else
         menu_vehicle_kind = 4;
+    if (view_mode == view_mode_tactical_map)
+        return hotbar_main_table();
     return menu_vehicle_kind == 4 ? hotbar_on_foot_table() : hotbar_select_table();
 }
 

@@ -22,6 +22,8 @@
 #include "ship/commlink_settings.h"
 #include "ship/gamer.h"
 #include "ship/screens.h"
+#include "draw/camera_view.h"
+#include "support/asset_classes.h"
 #include "support/comm_keys.h"
 #include "support/crew_record_kit.h"
 #include "support/menu_frames.h"
@@ -364,4 +366,65 @@ TEST_F(HotbarBar, AirTargetsInSpaceShowTheBlinkingCrossAndOnAPlanetTheirMode)
     rest(320, 200, 1);
     craft_slots[0].region = nullptr;
     EXPECT_EQ(cc.target_display_mode, 2);
+}
+
+TEST_F(HotbarBar, EachTableHasItsRowsFromTheFirstIdToTheLast)
+{
+    struct table_case {
+        const char* what;
+        const hotbar_button* rows;
+        int count;
+        int first_id;
+        int last_id;
+    };
+    const table_case cases[] = {
+        {"tactical map", hotbar_main_table(), 103, 1, 157},
+        {"command craft", (fly(0), hotbar_select_table()), 102, 39, 102},
+        {"fighter", (fly(1), hotbar_select_table()), 36, 41, 119},
+        {"shuttle", (fly(17), hotbar_select_table()), 29, 41, 150},
+        {"ground vehicle", (fly(33), hotbar_select_table()), 36, 41, 119},
+        {"on foot", hotbar_on_foot_table(), 1, 174, 174},
+    };
+    for (const table_case& c : cases) {
+        ASSERT_NE(c.rows, nullptr) << c.what;
+        int count = 0;
+        while (c.rows[count].kind != hotbar_kind_end)
+            ++count;
+        EXPECT_EQ(count, c.count) << c.what;
+        EXPECT_EQ(c.rows[0].id, c.first_id) << c.what;
+        EXPECT_EQ(c.rows[count - 1].id, c.last_id) << c.what;
+    }
+}
+
+TEST_F(HotbarBar, OnTheTacticalMapTheMapsPanelAnswers)
+{
+    view_mode = view_mode_tactical_map;
+    const hotbar_button* const named = rest(30, 470, 60);
+    view_mode = 0;
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->id, 1);
+}
+
+TEST_F(HotbarBar, FighterLampsAnswerOnlyForTheFightersTheAssetLists)
+{
+    test_support::command_first_asset_class(*kit_.record,
+        "CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
+        "    CRAFTS { fighter, alliance, F.3D, 0, 2 }\n}\n");
+    struct lamp_case {
+        const char* what;
+        uint8_t expanded;
+        int x;
+        int id;
+    };
+    // Fighter lamp k lies at x 572 - 10k, y 295, 8 x 8.
+    const lamp_case cases[] = {
+        {"second fighter", 1, 566, 53},
+        {"third slot of two fighters", 1, 556, 0},
+        {"group folded", 0, 566, 0},
+    };
+    for (const lamp_case& c : cases) {
+        control(0).hud_options = c.expanded;
+        const hotbar_button* const row = hotbar_row_at(hotbar_select_table(), c.x, 299);
+        EXPECT_EQ(row != nullptr ? row->id : 0, c.id) << c.what;
+    }
 }
