@@ -116,15 +116,17 @@ void update_person(dynamic& o, int ms)
     person_count_down(o.pain_ms, ms);
     person_gestures(o, ms);
     person_count_down(o.fp_timer_a, ms);
-    // TODO(stand-in): the hand weapon's model is not attached yet; the equipment manager keeps no
-    // current item.
     if (o.disabled != 0)
         o.fp_stop();
     o.fp_step_animation(last_tick_ms);
 }
 
-// TODO(stand-in): the equipment manager runs no animation yet; the person's clock only catches up.
+// The item manager runs on the person's own clock: the hands, the device, the body's animation
+// and the gear move on by the time since its last step.
 void dynamic::fp_step_animation(int previous_ms)
 {
+    const int elapsed = previous_ms - fp_anim_time;
     fp_anim_time = previous_ms;
+    if (items != nullptr && elapsed > 0)
+        items->update(static_cast<float>(elapsed) * 0.001f);
 }
