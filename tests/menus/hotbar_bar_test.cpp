@@ -43,7 +43,8 @@ constexpr char bar_test_texts[] =
     "MENU_PTA_SET Turrets|0|1|2|3|4|5|6|7|8|9|10\n"
     "MENU_COM_DELAY Delay|0|1|2|3|4|5|6|7|8|9\n"
     "MENU_CLOAK_SET Cloak|Engage|Disengage\n"
-    "MENU_CLOAK_LOCKED Locked|Close\n";
+    "MENU_CLOAK_LOCKED Locked|Close\n"
+    "MENU_COMMLINK Commlink|Delay @|Lines @|Portraits @\n";
 
 // Where the command craft's shield button lies at 640 x 480 (x 1-55, y 148-160).
 constexpr int bar_shield_x = 20;
@@ -427,4 +428,21 @@ TEST_F(HotbarBar, FighterLampsAnswerOnlyForTheFightersTheAssetLists)
         const hotbar_button* const row = hotbar_row_at(hotbar_select_table(), c.x, 299);
         EXPECT_EQ(row != nullptr ? row->id : 0, c.id) << c.what;
     }
+}
+
+TEST_F(HotbarBar, TheCommlinkMenuListsTheLoggedMessagesWhichLeadToTheDelayMenu)
+{
+    for (int i = 0; i < comm_log_line_count; ++i)
+        comm_log_lines[static_cast<size_t>(i)] = "message @" + std::to_string(i);
+    comm_log_count = comm_log_line_count;
+    Menu* const menu = menu_commlink(nullptr, 0);
+    comm_log_count = 0;
+    EXPECT_EQ(selectable(menu), 3 + comm_log_line_count);
+    const MenuItem& last = menu->items[static_cast<size_t>(menu->count - 1)];
+    EXPECT_EQ(last.text, "MESSAGE @14") << "taken as they are, marks included";
+    EXPECT_EQ(last.submenu, 0);
+    Menu* const delay = menu_commlink(menu, 3 + comm_log_line_count);
+    ASSERT_NE(delay, nullptr);
+    EXPECT_EQ(delay->items[0].text, "DELAY");
+    EXPECT_EQ(delay->parent, menu);
 }
