@@ -357,6 +357,7 @@ TEST_F(ProfileFileTest, AFailedWriteKeepsTheOldFile)
 // it leaves the old profile.
 TEST_F(ProfileFileTest, TheFileIsWrittenOnceAndADiskFillingUpKeepsTheOldOne)
 {
+    loaded_profile_slot = -1;  // no world save is written beside it
     size_t size = 0;
     {
         const test_support::WriteFault counting(SIZE_MAX);
