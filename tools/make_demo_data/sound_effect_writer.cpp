@@ -83,6 +83,8 @@ const EffectName effect_names[] = {
     {"DVV83KCM.WAV", EffectKind::voice},
     {"DVV86ITO.WAV", EffectKind::voice},
     {"DVV86JTO.WAV", EffectKind::voice},
+    {"DVV87PTO.WAV", EffectKind::voice},
+    {"DVV88DTO.WAV", EffectKind::voice},
     {"DVV88HTO.WAV", EffectKind::voice},
     {"DVV88ITO.WAV", EffectKind::voice},
 };
