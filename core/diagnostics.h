@@ -41,12 +41,22 @@ void close_debug_log();
 // The local date and time in the 24-character form "Mon Dec 14 06:33:21 2026", no line feed.
 const char* current_time_text();
 
-// Debug switches of the diagnostic menu, in menu order.
+// Debug switches of the diagnostic menu (0 the feature works, 1 it is switched off), each read by
+// the code that owns the feature.
 inline constexpr int diagnostic_flag_count = 12;
+inline constexpr int diag_disable_collision = 0;
+inline constexpr int diag_disable_object_tracking = 1;
+inline constexpr int diag_disable_missile_tracking = 2;
+inline constexpr int diag_disable_gun_tracking = 3;
+inline constexpr int diag_disable_turret_tracking = 4;
+inline constexpr int diag_disable_laser_rendering = 5;
+inline constexpr int diag_disable_beam_rendering = 6;
+inline constexpr int diag_disable_planet_rendering = 7;
+inline constexpr int diag_disable_dynamic_rendering = 8;
+inline constexpr int diag_disable_shield_anims = 9;
 // 10 stops the 2-D text calls; 11 stops the bitmap calls.
 inline constexpr int diag_disable_font_display = 10;
 inline constexpr int diag_disable_icon_display = 11;
 
-// TODO(stand-in): the command menus' "Diagnostic Menu" toggles these; until it is built every
-// switch is off.
+// Set by the command menus' "Diagnostic Menu"; every switch is off at start-up.
 extern uint8_t diagnostic_flags[diagnostic_flag_count];

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "core/fixed_math.h"
+#include "draw/camera_view.h"
+#include "menus/diagnostic_menus.h"
 #include "menus/hotbar.h"
 #include "menus/hotbar_previews.h"
 #include "menus/menu_links.h"
@@ -169,6 +171,11 @@ void actions_craft_row(craft_control& control, int id)
         return;
     }
     case 154: actions_toggle_group(control, actions_group_weapons); return;
+    case 174:
+        // The map's cheats button creates objects of a chosen class, which is not offered yet.
+        if (view_mode != view_mode_tactical_map)
+            debug_menu_open();
+        return;
     case 155:
         control.show_mine_grid = control.show_mine_grid != 0 ? 0 : 1;
         menu_redraw = 1;
