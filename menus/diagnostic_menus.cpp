@@ -19,6 +19,8 @@
 int debug_menu_mode = 0;
 region* debug_region = nullptr;
 dynamic* debug_ref_object = nullptr;
+const class_entry* debug_class = nullptr;
+dynamic* debug_new_object = nullptr;
 
 namespace {
 
@@ -125,8 +127,11 @@ void debug_menu_open()
 
 Menu* menu_diagnostic(Menu* menu, int choice)
 {
-    if (menu == nullptr)
+    if (menu == nullptr) {
+        debug_new_object = nullptr;
+        debug_class = nullptr;
         return debug_build(menu_diagnostic, &debug_memory_main, debug_main_text().c_str());
+    }
     if (choice >= debug_first_switch_entry && choice < debug_colours_entry) {
         uint8_t& flag = diagnostic_flags[debug_switches[choice - debug_first_switch_entry].flag];
         flag = flag != 0 ? 0 : 1;
@@ -137,6 +142,7 @@ Menu* menu_diagnostic(Menu* menu, int choice)
     case 2:
         debug_menu_mode = choice == 1 ? debug_mode_self : debug_mode_target;
         return menu_debug_modify(nullptr, 0);
+    case 3: debug_menu_mode = debug_mode_create; return menu_debug_select_class(nullptr, 0);
     case 4: return menu_debug_switch_to(nullptr, 0);
     case 5: debug_kill_alter_ego(); return debug_done();
     case 6: debug_destroy_asset(); return debug_done();
@@ -152,6 +158,7 @@ Menu* menu_debug_modify(Menu* menu, int choice)
     switch (choice) {
     case 1: return menu_debug_set_race(nullptr, 0);
     case 2: return menu_debug_set_caste(nullptr, 0);
+    case 3: return menu_debug_select_class(nullptr, 0);
     default: return menu;
     }
 }
@@ -172,6 +179,11 @@ Menu* menu_debug_set_race(Menu* menu, int choice)
     } else if (debug_menu_mode == debug_mode_target) {
         if (dynamic* const target = debug_player_target())
             target->race = race;
+    } else if (debug_menu_mode == debug_mode_create && debug_new_object != nullptr) {
+        contact_count = -1;
+        debug_new_object->race = race;
+        menu_debug_set_caste(nullptr, 0);
+        return menu;
     }
     return debug_done();
 }
@@ -192,6 +204,8 @@ Menu* menu_debug_set_caste(Menu* menu, int choice)
     } else if (debug_menu_mode == debug_mode_target) {
         if (dynamic* const target = debug_player_target())
             target->side = caste;
+    } else if (debug_menu_mode == debug_mode_create && debug_new_object != nullptr) {
+        debug_new_object->side = caste;
     }
     return debug_done();
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 struct Menu;
+struct class_entry;
 struct dynamic;
 struct region;
 
@@ -11,6 +12,11 @@ struct region;
 extern int debug_menu_mode;
 extern region* debug_region;
 extern dynamic* debug_ref_object;
+// The abstract class chosen in "Select Class", and the object "Select Object" created last.
+extern const class_entry* debug_class;
+extern dynamic* debug_new_object;
+// Each class list of the menus holds at most this many classes.
+inline constexpr int debug_class_list_capacity = 100;
 
 // Sets the debug context to the player's region and object and opens "Diagnostic Menu".
 void debug_menu_open();
@@ -19,5 +25,8 @@ Menu* menu_diagnostic(Menu* menu, int choice);
 Menu* menu_debug_modify(Menu* menu, int choice);
 Menu* menu_debug_set_race(Menu* menu, int choice);
 Menu* menu_debug_set_caste(Menu* menu, int choice);
+Menu* menu_debug_select_class(Menu* menu, int choice);
+Menu* menu_debug_select_object(Menu* menu, int choice);
+Menu* menu_debug_set_cargo(Menu* menu, int choice);
 Menu* menu_debug_switch_to(Menu* menu, int choice);
 Menu* menu_check_colours(Menu* menu, int choice);
