@@ -72,7 +72,8 @@ public:
     void setBodyModel(dvModel* model) { body_model_ = model; }
     dynamic* owner() const { return owner_; }
     void setOwner(dynamic* owner) { owner_ = owner; }
-    const int16_t* inventory() const { return inventory_; }
+    // The inventory the manager works on; it belongs to the crew member or the person object.
+    int16_t* inventory() const { return inventory_; }
 
     // The kind in the hands while ready, else -1.
     int getWeapon() const { return ready_ ? current_ : -1; }

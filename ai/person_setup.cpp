@@ -1,10 +1,13 @@
 #include "ai/person_setup.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "ai/item_manager.h"
 #include "ai/person_loadout.h"
 #include "core/diagnostics.h"
+#include "core/fp_gear.h"
 #include "core/item_defs.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
@@ -16,6 +19,8 @@
 namespace {
 
 constexpr int setup_flying_kind = 23;
+constexpr int setup_first_restocked = 1;
+constexpr int setup_last_restocked = 23;
 constexpr int setup_best_order[] = {5, 6, 7, 10, 11, 8, 9, 12, 13, 14, 15, 16, 17};
 constexpr int setup_heavy_order[] = {18, 19, 20, 21, 22};
 constexpr int setup_side_arm_order[] = {1, 2, 3, 4};
@@ -64,6 +69,50 @@ int person_armor_limit(const int16_t* inventory)
             return armor.limit;
     }
     return 0;
+}
+
+int fp_shots_missing(const dvItemMgr& items, int kind, int mode)
+{
+    const WeaponDef* const def = item_mgr_weapon(kind);
+    if (def == nullptr || mode < 0 || mode >= def->mode_count || mode >= weapon_mode_max)
+        return 0;
+    const int packs = items.shotsAvailable(kind, mode);
+    const int loaded = items.loadedShots(kind, mode);
+    if (packs < 0 || loaded == ITEM_UNLIMITED)
+        return 0;
+    const int total = packs * def->modes[mode].value2 + loaded;
+    return std::max(def->modes[mode].max_load - total, 0);
+}
+
+void fp_full_restock(dynamic& person)
+{
+    int16_t* const inventory = person.items != nullptr ? person.items->inventory() : nullptr;
+    person.hull = person_armor_limit(inventory);
+    PERSON_CLASS* const crew = person.crew_index > 0 ? crew_member(person.crew_index) : nullptr;
+    if (crew != nullptr) {
+        crew->clearFlags(PERSON_RADIATED | PERSON_INFECTED);
+        crew->setHealth(100);
+        crew->setAilment(0);
+    }
+    person.integrity = 100;
+    person.integrity_low = 100;
+    person.health = 100;
+    person.choke_timer = 0;
+    person.set_disabled(false);
+    if (person.items == nullptr)
+        return;
+    for (int kind = setup_first_restocked; kind <= setup_last_restocked; ++kind) {
+        const WeaponDef* const def = item_mgr_weapon(kind);
+        for (int mode = 0; def != nullptr && person.items->has(kind) && mode < def->mode_count; ++mode)
+            if (!(kind == 1 && mode == 1))
+                person.items->addShots(kind, mode, fp_shots_missing(*person.items, kind, mode));
+    }
+    person.fp_medkits_used = 0;
+    for (const auto& [code, count] : {std::pair{"ITM_MEDPAK", 2}, std::pair{"ITM_ARMOR_REPAIR_UNIT", 1}}) {
+        const int id = item_id_by_code(code);
+        if (inventory != nullptr && id > 0 && id < item_def_count)
+            inventory[id] = static_cast<int16_t>(count);
+    }
 }
 
 bool fp_item_usable(const dvItemMgr& items, int kind, int mode)

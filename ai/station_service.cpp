@@ -148,17 +148,6 @@ bool service_carries(const dynamic& person, int kind)
            (def != nullptr && def->weapon_item >= 0 && person.cargo_count(def->weapon_item) != 0);
 }
 
-// Shots short of the mode's most, or 0 when the mode is full or cannot be told.
-int service_missing(const dvItemMgr& items, const WeaponDef& def, int kind, int mode)
-{
-    const int packs = items.shotsAvailable(kind, mode);
-    const int loaded = items.loadedShots(kind, mode);
-    if (packs < 0 || loaded == ITEM_UNLIMITED)
-        return 0;
-    const int total = packs * def.modes[mode].value2 + loaded;
-    return total < def.modes[mode].max_load ? def.modes[mode].max_load - total : 0;
-}
-
 // Whether the refill looks at the mode: kind 1's second mode is never refilled.
 bool service_refilled(const dynamic& person, int kind, int mode)
 {
@@ -172,7 +161,7 @@ bool service_any_short(const dynamic& person)
     for (int kind = 0; kind <= service_last_scanned_kind; ++kind) {
         const WeaponDef* const def = item_mgr_weapon(kind);
         for (int mode = 0; def != nullptr && mode < def->mode_count && mode < weapon_mode_max; ++mode)
-            if (service_refilled(person, kind, mode) && service_missing(*person.items, *def, kind, mode) > 0)
+            if (service_refilled(person, kind, mode) && fp_shots_missing(*person.items, kind, mode) > 0)
                 return true;
     }
     return false;
@@ -263,7 +252,7 @@ void service_refill(dynamic& person)
     for (int kind = 0; kind <= service_last_scanned_kind; ++kind) {
         const WeaponDef* const def = item_mgr_weapon(kind);
         for (int mode = 0; def != nullptr && mode < def->mode_count && mode < weapon_mode_max; ++mode) {
-            const int missing = service_refilled(person, kind, mode) ? service_missing(*person.items, *def, kind, mode) : 0;
+            const int missing = service_refilled(person, kind, mode) ? fp_shots_missing(*person.items, kind, mode) : 0;
             if (missing == 0)
                 continue;
             if (person.is_player_person() && def->sounds[1][0] != '\0') {
@@ -272,7 +261,7 @@ void service_refill(dynamic& person)
                 play_sound(sound, nullptr, &person, 0.0f, 1.0f, 0.0f);
             }
             person.items->addShots(kind, mode, missing);
-            if (service_missing(*person.items, *def, kind, mode) == 0) {
+            if (fp_shots_missing(*person.items, kind, mode) == 0) {
                 person.fp_busy = 1;
                 return;
             }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ai/item_manager.h"
+#include "ai/person_setup.h"
 #include "core/fp_gear.h"
 #include "core/item_defs.h"
 #include "objects/craft_slots.h"
@@ -183,6 +184,38 @@ TEST_F(StationServiceTest, AShortSecondModeOfTheFirstSideArmStartsNoService)
     crew->inventory[item_kit::pistol_item] = 1;
     fp_station_service_start(person, 1);
     EXPECT_EQ(person.fp_busy, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StationServiceTest, AFullRestockHealsReArmsAndRefills)
+{
+    crew->setHealth(20);
+    crew->setAilment(50);
+    crew->setFlags(PERSON_RADIATED);
+    crew->inventory[item_id_by_code("ITM_FPI_ARMOR_LGT")] = 1;
+    crew->inventory[item_kit::rifle_item] = 1;
+    crew->inventory[item_kit::pistol_item] = 1;
+    person.hull = 3;
+    person.health = 10;
+    fp_full_restock(person);
+    EXPECT_EQ(person.hull, 50);
+    EXPECT_EQ(person.health, 100);
+    EXPECT_EQ(crew->getHealth(), 100);
+    EXPECT_EQ(crew->getAilment(), 0);
+    EXPECT_EQ(crew->getFlags() & PERSON_RADIATED, 0);
+    EXPECT_EQ(items.carriedShots(item_kit::kit_rifle, 0), item_kit::rifle_limit);
+    EXPECT_EQ(items.carriedShots(item_kit::kit_pistol, 0), 120);
+    EXPECT_EQ(crew->inventory[item_id_by_code("ITM_MEDPAK")], 2);
+    EXPECT_EQ(crew->inventory[item_id_by_code("ITM_ARMOR_REPAIR_UNIT")], 1);
+
+    person.crew_index = 0;
+    record->crew[0] = std::make_unique<MARINE1_CLASS>();
+    record->crew[0]->setHealth(20);
+    fp_full_restock(person);
+    EXPECT_EQ(record->crew[0]->getHealth(), 20) << "the player's own record is not healed";
 }
 
 }  // namespace
