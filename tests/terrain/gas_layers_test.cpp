@@ -27,6 +27,9 @@ protected:
             pte2SetLayer(layer, "jovegas", 0.001f, 0.002f, 0xBEBEBE, 190, 1, 10);
         view_move[0] = view_move[1] = view_move[2] = 0.0f;
         view_ground = 0.0f;
+        // The layers draw only for a fully loaded planet; a planet loaded in an earlier test may
+        // have left the load partial.
+        pte_full_load = 1;
     }
 
     void TearDown() override
