@@ -1493,11 +1493,20 @@ Result GlDevice::draw_indexed_primitive_up(uint32_t type, uint32_t min_index, ui
     return ok;
 }
 
+uint32_t GlDevice::shader_serial(const std::string& source)
+{
+    const auto [found, added] = shader_serials_.try_emplace(source, next_shader_serial_);
+    if (added)
+        ++next_shader_serial_;
+    return found->second;
+}
+
 Result GlDevice::create_vertex_shader(const char* source, VertexShader** shader)
 {
     if (source == nullptr || shader == nullptr)
         return err_invalid_call;
-    auto* made = new GlVertexShader(user_vertex_source(source), next_shader_serial_++);
+    const std::string text = user_vertex_source(source);
+    auto* made = new GlVertexShader(text, shader_serial(text));
     if (!made->stage().compiled()) {
         made->release();
         return err_invalid_call;
@@ -1516,7 +1525,8 @@ Result GlDevice::create_pixel_shader(const char* source, PixelShader** shader)
 {
     if (source == nullptr || shader == nullptr)
         return err_invalid_call;
-    auto* made = new GlPixelShader(user_pixel_source(source), next_shader_serial_++);
+    const std::string text = user_pixel_source(source);
+    auto* made = new GlPixelShader(text, shader_serial(text));
     if (!made->stage().compiled()) {
         made->release();
         return err_invalid_call;

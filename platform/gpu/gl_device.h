@@ -114,6 +114,7 @@ public:
     size_t program_count() const { return programs_.size(); }
 
 private:
+    uint32_t shader_serial(const std::string& source);
     // Writes the frame just presented to the test hook's file.
     void dump_presented_frame();
     GlDevice(SDL_Window* window, SDL_GLContext context);
@@ -199,6 +200,9 @@ private:
     GlProgram* applied_program_ = nullptr;
     UniformSerials serials_{};
     uint32_t next_shader_serial_ = 1;
+    // A shader made again from the same text (as every program is after a device reset) takes
+    // the serial it had, so the programs linked for it are found instead of linked again.
+    std::unordered_map<std::string, uint32_t> shader_serials_;
 
     std::unordered_map<ProgramKey, std::unique_ptr<GlProgram>, ProgramKeyHash> programs_;
     ProgramKey key_{};

@@ -575,6 +575,32 @@ TEST_F(GlDeviceTest, ProgramsAreMadeOncePerState)
     EXPECT_EQ(device->program_count(), after_first + 1);
 }
 
+// Every program is made again from its text after a device reset: what was linked for that
+// text is used again, so resets neither link again nor add programs.
+TEST_F(GlDeviceTest, AShaderMadeAgainFromTheSameTextLinksNothingNew)
+{
+    const char* const vertex = "in vec4 a_position;\nvoid main() { gl_Position = vec4(a_position.xyz, 1.0); }\n";
+    const char* const pixel = "void main() { o_color = pc[0]; }\n";
+    const float quad[4][3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}, {1, -1, 0.5f}};
+    device->set_fvf(fvf_xyz);
+    size_t programs[2] = {};
+    for (size_t& count : programs) {
+        VertexShader* vs = nullptr;
+        PixelShader* ps = nullptr;
+        ASSERT_EQ(device->create_vertex_shader(vertex, &vs), ok);
+        ASSERT_EQ(device->create_pixel_shader(pixel, &ps), ok);
+        device->set_vertex_shader(vs);
+        device->set_pixel_shader(ps);
+        ASSERT_EQ(device->draw_primitive_up(pt_trianglestrip, 2, quad, sizeof quad[0]), ok);
+        count = device->program_count();
+        device->set_vertex_shader(nullptr);
+        device->set_pixel_shader(nullptr);
+        vs->release();
+        ps->release();
+    }
+    EXPECT_EQ(programs[1], programs[0]);
+}
+
 TEST_F(GlDeviceTest, UserShadersDrawWithTheirConstants)
 {
     VertexShader* vs = nullptr;
