@@ -75,18 +75,18 @@ TEST(EngineDamageTurnSmoke, AnEngineFaultInFlightSlowsTheCraftsTurning)
     ASSERT_EQ(run.dir().read("game_debug.log").find(engine_turn_fault), std::string::npos)
         << "the fault came before the first look";
     EXPECT_EQ(sound.engines, 100) << run.dir().read("game_debug.log");
-    // The interceptor's type rates (1.5, 1.2, 1.5) in whole degrees.
-    EXPECT_EQ(sound.yaw, 1);
-    EXPECT_EQ(sound.roll, 1);
-    EXPECT_EQ(sound.pitch, 1);
+    // The interceptor's type rates (25 degrees a second about each axis).
+    EXPECT_EQ(sound.yaw, 25);
+    EXPECT_EQ(sound.roll, 25);
+    EXPECT_EQ(sound.pitch, 25);
 
     ASSERT_TRUE(run.wait_for_log(engine_turn_fault)) << run.dir().read("game_debug.log");
     const engine_turn_reading damaged = engine_turn_look(run);
     EXPECT_EQ(damaged.engines, 40) << run.dir().read("game_debug.log");
-    // (40 x 100 + 2500) / 12500 of a degree, in whole degrees.
-    EXPECT_EQ(damaged.yaw, 0);
-    EXPECT_EQ(damaged.roll, 0);
-    EXPECT_EQ(damaged.pitch, 0);
+    // (40 x 100 + 2500) / 12500 of 25 degrees.
+    EXPECT_EQ(damaged.yaw, 13);
+    EXPECT_EQ(damaged.roll, 13);
+    EXPECT_EQ(damaged.pitch, 13);
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
 }

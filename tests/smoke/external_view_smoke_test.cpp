@@ -7,6 +7,7 @@
 
 #include "support/demo_game_run.h"
 #include "support/frame_picture.h"
+#include "support/still_raider_mission.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ bool external_smoke_outside(const std::string& ppm)
 TEST(ExternalViewSmoke, F9StaysInTheExternalViewWhileTheGunFires)
 {
     test_support::DemoGameRun run;
+    std::string error;
+    ASSERT_TRUE(run.play_mission(test_support::still_raider_mission, test_support::is_instant_action_stem, error))
+        << error;
     ASSERT_TRUE(run.start_at_menu());
     ASSERT_TRUE(run.start_instant_action()) << run.dir().read("game_debug.log");
     ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_display_frames)) << "no cockpit frame";

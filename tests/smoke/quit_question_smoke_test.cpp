@@ -13,6 +13,7 @@
 #include "support/demo_game_run.h"
 #include "support/frame_picture.h"
 #include "support/page_text.h"
+#include "support/still_raider_mission.h"
 
 namespace {
 
@@ -96,6 +97,10 @@ TEST(QuitQuestionSmoke, AltQAsksInWordsOnTheCommPanel)
     test_support::DemoGameRun run;
     const std::string question = quit_table_text(run.dir().read("data/LANGUAGE.LNG"), "MAINLOOP_QUIT");
     ASSERT_NE(question, "") << "the demo text table has no quit question";
+    // A quiet flight: no attack fills the comm band before the question.
+    std::string error;
+    ASSERT_TRUE(run.play_mission(test_support::still_raider_mission, test_support::is_instant_action_stem, error))
+        << error;
     ASSERT_TRUE(run.start_at_menu());
     ASSERT_TRUE(run.start_instant_action()) << run.dir().read("game_debug.log");
 
