@@ -155,3 +155,26 @@ TEST(ChooseTargetTest, TheNearestEnemyThatPassesTheFlagsWins)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ThreatScanTest, AFleetFighterThatSeesNoEnemyThinksThreeTimesMoreSlowly)
+{
+    ai_test::AiWorld world;
+    dynamic* const fighter = world.make_slot(1, TACTICAL_FIGHTER, vec3d{});
+    fighter->order = ORDER_PATROL;
+    fighter->think_ms = 5000;
+    fighter->think_period = 5000;
+    fighter->scan_threats();
+    EXPECT_EQ(fighter->think_ms, 15000);
+    EXPECT_EQ(fighter->think_period, 15000);
+    fighter->scan_threats();
+    EXPECT_EQ(fighter->think_ms, 45000);
+    EXPECT_EQ(fighter->think_period, 45000);
+    dynamic* const enemy = world.make(TACTICAL_FIGHTER, vec3d{3000.0, 0.0, 0.0});
+    ai_test::AiWorld::enemies(fighter, enemy);
+    fighter->scan_threats();
+    EXPECT_EQ(fighter->think_ms, 45000) << "an enemy in sight keeps the rhythm";
+}
+
+}  // namespace
