@@ -114,9 +114,9 @@ bool arrow_down()
 }
 
 // A drag with the right button moves the window a pixel a frame toward the cursor.
-bool drag_map(int mouse_x, int mouse_y)
+bool drag_map(int mouse_x, int mouse_y, int buttons)
 {
-    if ((ui_read_mouse_buttons() & right_button) == 0) {
+    if ((buttons & right_button) == 0) {
         right_drag.on = false;
         return false;
     }
@@ -220,21 +220,25 @@ int navitron_frame()
     int mouse_x = 0;
     int mouse_y = 0;
     ui_mouse_position(&mouse_x, &mouse_y);
+    // Each reading of the window may take in a button change: a button seen down at any of the
+    // frame's readings counts, so that a click shorter than a frame is not lost.
+    int buttons = ui_read_mouse_buttons();
     ui_host.sleep_ms(2);
-    if (drag_map(mouse_x, mouse_y))
+    if (drag_map(mouse_x, mouse_y, buttons))
         return 2;
     const int chosen = ui_event_loop(ui_loop_single_pass | ui_loop_screen_menu);
     if (chosen >= 0) {
         navitron_next_screen = chosen;
         return -1;
     }
+    buttons |= ui_mouse_buttons;
     scroll_galaxy_map();
-    if (read_key_with_modifiers() == close_key) {
+    const int key = read_key_with_modifiers();
+    buttons |= ui_read_mouse_buttons();
+    if (key == close_key) {
         active_screen = return_screen;
         return navitron_close();
     }
-    // The buttons as the pass read them: a click shorter than a frame still counts.
-    const int buttons = ui_mouse_buttons;
     if (buttons == last_buttons)
         return 2;
     const bool left_pressed = (buttons & left_button) != 0 && (last_buttons & left_button) == 0;

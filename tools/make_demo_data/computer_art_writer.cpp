@@ -20,8 +20,12 @@ const uint32_t computer_green = rgb(85, 255, 85);
 const uint32_t computer_grey = rgb(170, 170, 170);
 const uint32_t computer_panel = rgb(12, 60, 44);
 const uint32_t computer_lit_panel = rgb(30, 110, 70);
-// The bars' fill: a colour of its own, so that a dumped frame shows how far a bar is filled.
+// The bars' fill and each computer's name have colours of their own, so that a dumped frame shows
+// which computer is open and how far a bar is filled.
 const uint32_t slider_fill_colour = rgb(0, 200, 255);
+const uint32_t logistix_colour = rgb(85, 255, 85);
+const uint32_t navitron_colour = rgb(255, 200, 0);
+const uint32_t commlink_colour = rgb(85, 255, 255);
 
 struct ButtonPlace {
     const char* caption;
@@ -31,10 +35,10 @@ struct ButtonPlace {
 
 // A page title over the key: the computer's name at the top left and its menu buttons along the
 // bottom (686 to 731).
-Canvas computer_title(const char* name, const char* page, const std::vector<ButtonPlace>& buttons)
+Canvas computer_title(const char* name, uint32_t name_colour, const char* page, const std::vector<ButtonPlace>& buttons)
 {
     Canvas canvas(computer_page_width, computer_page_height);
-    draw_label(canvas, name, 200, 40, 4, computer_green);
+    draw_label(canvas, name, 200, 40, 4, name_colour);
     if (page != nullptr)
         draw_label(canvas, page, 200, 70, 2, computer_grey);
     for (const ButtonPlace& button : buttons) {
@@ -75,7 +79,7 @@ Canvas slider_fill(int width, int height)
 // The navigation computer's frame around the map window (96 to 655, 32 to 975).
 Canvas navitron_title()
 {
-    Canvas canvas = computer_title("NAVITRON", nullptr, {});
+    Canvas canvas = computer_title("NAVITRON", navitron_colour, nullptr, {});
     draw_frame(canvas, 30, 94, 977, 657, computer_green);
     return canvas;
 }
@@ -141,11 +145,11 @@ bool write_computer_art(const DemoDataDirs& dirs)
     std::error_code error;
     fs::create_directories(folder, error);
     std::vector<std::pair<std::string, Canvas>> pictures;
-    pictures.emplace_back("lx-on.bmp", computer_title("LOGISTIX", nullptr, logistix_buttons));
-    pictures.emplace_back("lx-on2.bmp", computer_title("LOGISTIX", "CRAFT", logistix_buttons));
-    pictures.emplace_back("lx-pow.bmp", computer_title("LOGISTIX", "POWER", logistix_buttons));
-    pictures.emplace_back("lx-car.bmp", computer_title("LOGISTIX", "CARGO", logistix_buttons));
-    pictures.emplace_back("lx-cra.bmp", computer_title("LOGISTIX", "CRAFT AND SYSTEMS", logistix_buttons));
+    pictures.emplace_back("lx-on.bmp", computer_title("LOGISTIX", logistix_colour, nullptr, logistix_buttons));
+    pictures.emplace_back("lx-on2.bmp", computer_title("LOGISTIX", logistix_colour, "CRAFT", logistix_buttons));
+    pictures.emplace_back("lx-pow.bmp", computer_title("LOGISTIX", logistix_colour, "POWER", logistix_buttons));
+    pictures.emplace_back("lx-car.bmp", computer_title("LOGISTIX", logistix_colour, "CARGO", logistix_buttons));
+    pictures.emplace_back("lx-cra.bmp", computer_title("LOGISTIX", logistix_colour, "CRAFT AND SYSTEMS", logistix_buttons));
     pictures.emplace_back("lxcrb0.bmp", button(127, 45, "SERVICE", false));
     pictures.emplace_back("lxcrb1.bmp", button(127, 45, "LOADOUT", true));
     for (int craft = 1; craft <= 16; ++craft) {
@@ -168,10 +172,10 @@ bool write_computer_art(const DemoDataDirs& dirs)
         pictures.emplace_back(fill, slider_fill(104, 16));
     pictures.emplace_back("navitron.bmp", navitron_title());
     pictures.emplace_back("galaxy.bmp", galaxy(chart_planets(dirs.source / "defs" / "navchart.ini")));
-    pictures.emplace_back("com-log.bmp", computer_title("COMMLINK", "CAPTAIN'S LOG", commlink_buttons));
-    pictures.emplace_back("com-sta.bmp", computer_title("COMMLINK", "STATUS", commlink_buttons));
-    pictures.emplace_back("com-clr.bmp", computer_title("COMMLINK", "CLEAR LOG", commlink_buttons));
-    pictures.emplace_back("com-dead.bmp", computer_title("COMMLINK", "MESSAGE", {{"RETURN", 85, 211}}));
+    pictures.emplace_back("com-log.bmp", computer_title("COMMLINK", commlink_colour, "CAPTAIN'S LOG", commlink_buttons));
+    pictures.emplace_back("com-sta.bmp", computer_title("COMMLINK", commlink_colour, "STATUS", commlink_buttons));
+    pictures.emplace_back("com-clr.bmp", computer_title("COMMLINK", commlink_colour, "CLEAR LOG", commlink_buttons));
+    pictures.emplace_back("com-dead.bmp", computer_title("COMMLINK", commlink_colour, "MESSAGE", {{"RETURN", 85, 211}}));
     for (const auto& [name, canvas] : pictures) {
         if (!save_bmp(canvas, folder / name))
             return false;
