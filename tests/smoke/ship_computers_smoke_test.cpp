@@ -1,0 +1,110 @@
+// The ship computers in the real program: a commander aboard his carrier opens LOGISTIX with
+// Alt+L, turns to its power page and lowers and raises one consumer, and the screen menu's first row
+// leads back to flight; there Alt+C opens COMMLINK on the captain's log.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <string>
+
+#include "support/demo_game_run.h"
+#include "support/frame_picture.h"
+#include "support/roster_run.h"
+
+namespace {
+
+constexpr int key_l = 0x26;
+
+
+// Each computer's name at the top left of its pages is drawn in a colour of its own.
+struct Rgb {
+    int r;
+    int g;
+    int b;
+};
+constexpr Rgb logistix_name = {85, 255, 85};
+constexpr Rgb commlink_name = {85, 255, 255};
+constexpr Rgb bar_fill = {0, 200, 255};
+
+bool near_colour(const unsigned char* p, const Rgb& colour)
+{
+    return std::abs(p[0] - colour.r) < 8 && std::abs(p[1] - colour.g) < 8 && std::abs(p[2] - colour.b) < 8;
+}
+
+size_t pixels_of(const test_support::FramePixels& pixels, const Rgb& colour, size_t left, size_t top, size_t right,
+    size_t bottom)
+{
+    size_t count = 0;
+    for (size_t y = top; y < bottom; ++y) {
+        for (size_t x = left; x < right; ++x)
+            count += near_colour(pixels.at(x, y), colour);
+    }
+    return count;
+}
+
+bool shows_computer(const std::string& ppm, const Rgb& name)
+{
+    const test_support::FramePixels pixels = test_support::page_pixels(ppm);
+    return pixels.width != 0 && pixels_of(pixels, name, 90, 20, 310, 60) > 200;
+}
+
+// The power page's row of main life support (the second consumer): its bar's fill on one line.
+constexpr size_t life_support_bar_y = 150;
+constexpr int life_support_lower_x = 800;
+constexpr int life_support_raise_x = 1000;
+constexpr int life_support_click_y = 150;
+
+size_t life_support_fill(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::page_pixels(ppm);
+    if (pixels.width == 0)
+        return 0;
+    return pixels_of(pixels, bar_fill, 808, life_support_bar_y, 1000, life_support_bar_y + 1);
+}
+
+// The captain's log's lines: light text right of the page arrows.
+bool shows_log_lines(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::page_pixels(ppm);
+    return shows_computer(ppm, commlink_name) && test_support::light_pixels(pixels, 128, 240, 1000, 600) > 100;
+}
+
+TEST(ShipComputersSmoke, LogistixPowerAndCommlinkLogFromFlight)
+{
+    test_support::DemoGameRun run;
+    ASSERT_TRUE(run.start_at_menu());
+    ASSERT_TRUE(test_support::start_commander_profile(run)) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(run.wait_for_log("Launch from station : 'Sirius Dock'"));
+    const test_support::InputScript& script = run.script();
+
+    script.mouse_move(10, 10);
+    script.key_down(test_support::scan::alt);
+    script.press_key(key_l);
+    ASSERT_TRUE(run.wait_for_new_frame([](const std::string& ppm) { return shows_computer(ppm, logistix_name); }))
+        << "Alt+L opened no LOGISTIX page";
+    script.key_up(test_support::scan::alt);
+
+    script.click(426, 708);
+    ASSERT_TRUE(run.wait_for_new_frame([](const std::string& ppm) { return life_support_fill(ppm) > 0; }))
+        << "the power page showed no bars";
+    ASSERT_TRUE(run.wait_for_frame([](const std::string& ppm) { return life_support_fill(ppm) >= 100; }))
+        << "the bars did not fill up to the full allocation";
+    const size_t full = life_support_fill(run.dir().read("frame.ppm"));
+    script.click(life_support_lower_x, life_support_click_y);
+    ASSERT_TRUE(run.wait_for_new_frame([full](const std::string& ppm) { return life_support_fill(ppm) < full; }))
+        << "lowering main life support left its bar";
+    script.click(life_support_raise_x, life_support_click_y);
+    ASSERT_TRUE(run.wait_for_new_frame([full](const std::string& ppm) { return life_support_fill(ppm) == full; }))
+        << "raising main life support did not fill its bar again";
+
+    const auto in_flight = [](const std::string& ppm) { return !test_support::shows_front_end_page(ppm); };
+    ASSERT_NO_FATAL_FAILURE(test_support::choose_from_screen_menu(run, test_support::screen_menu_flight_row_y, in_flight));
+    ASSERT_TRUE(test_support::open_communication_page(run)) << "Alt+C opened no page";
+    EXPECT_TRUE(run.wait_for_frame(shows_log_lines)) << "COMMLINK showed no lines of the captain's log";
+    ASSERT_NO_FATAL_FAILURE(test_support::choose_from_screen_menu(run, test_support::screen_menu_flight_row_y, in_flight));
+
+    EXPECT_EQ(run.terminate(), 0);
+    EXPECT_EQ(run.fatal_report(), "");
+}
+
+}  // namespace
