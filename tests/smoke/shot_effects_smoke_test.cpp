@@ -10,6 +10,7 @@
 #include "support/demo_game_run.h"
 #include "support/frame_picture.h"
 #include "support/opened_files.h"
+#include "support/still_raider_mission.h"
 
 namespace {
 
@@ -54,10 +55,13 @@ size_t shot_smoke_count(const std::string& text, const std::string& part)
     return count;
 }
 
-// Starts instant action and picks the raider ahead as the target; true once its lock tone sounds.
+// Starts instant action with a raider that holds still ahead and picks it as the target; true once
+// its lock tone sounds.
 bool shot_smoke_raider_picked(test_support::DemoGameRun& run, test_support::OpenedFiles& sounds)
 {
-    if (!run.start_at_menu() || !run.start_instant_action() ||
+    std::string error;
+    if (!run.play_mission(test_support::still_raider_mission, test_support::is_instant_action_stem, error) ||
+        !run.start_at_menu() || !run.start_instant_action() ||
         !run.wait_for_new_frame(test_support::shows_sky_in_corners))
         return false;
     run.script().press_key(shot_smoke_key_backspace);
