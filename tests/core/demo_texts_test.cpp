@@ -36,6 +36,9 @@ constexpr std::array<std::string_view, 8> files_without_text_keys = {"core/asset
 constexpr std::array<std::string_view, 3> words_not_text_keys = {"MARINE_SFORCE", "PLAYER_IMG",
     "DEEPFIELD_WRITE_FAULT_FILE"};
 
+// Item code words, as the definition files name the items (ITM_MEDPAK): never texts.
+constexpr std::string_view item_code_prefix = "ITM_";
+
 // A chatter group's text is "N,M": its lines are the keys of group N, variants 'A' to 'A' + M - 1.
 struct ChatterFamily {
     std::string_view group_prefix;
@@ -112,7 +115,7 @@ void gather_file_keys(std::string_view text, const std::string& file, KeyUses& k
     }
     for (std::size_t open = text.find('"'); open != std::string_view::npos; open = text.find('"', open + 1)) {
         const std::string_view word = quoted_at(text, open);
-        if (key_shaped(word) && !listed(words_not_text_keys, word))
+        if (key_shaped(word) && !listed(words_not_text_keys, word) && !word.starts_with(item_code_prefix))
             keys.emplace(std::string(word), file);
     }
 }
