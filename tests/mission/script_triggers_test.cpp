@@ -343,11 +343,37 @@ TEST_F(ScriptDetectTest, AFilterBlockFiresOnceUntilItsEventReArmsIt)
 
 TEST_F(ScriptDetectTest, TheThreatScanEndsByTellingTheScriptsWhatItDetected)
 {
+    // The scan rebuilds the contact list from the watcher's region before the scripts hear of it, so
+    // the list starts empty: whatever the block finds, the scan found. All are fighters of a type
+    // index of their own (index 0 would make them platforms, which craft do not count as contacts).
+    constexpr int16_t near_id = 2103;
+    objdef craft_type;
+    craft_type.type = OBJTYPE_FIGHTER;
+    dynamic& not_live = world_.add(0, triggers_other_id, false);
+    dynamic& near = world_.add(0, near_id);
+    near.race = 3;
+    near.side = 2;
+    near.status = STATUS_ACTIVE;
+    // Passes the filter, but sits in the other region.
+    dynamic* const elsewhere = contact_list_[1];
+    elsewhere->status = STATUS_ACTIVE;
+    for (dynamic* o : {&watcher_, &not_live, &near, elsewhere}) {
+        o->objdef = &craft_type;
+        o->objdef_index = 1;
+    }
+    contact_list_[0] = contact_list_[1] = nullptr;
     Script script({filter(1u << 3, 0, {}, {})});
     script.attach(watcher_);
     watcher_.scan_threats();
-    EXPECT_EQ(contact_list_[1]->halted, 1);
+    EXPECT_EQ(contact_list_[0], &near) << "the live object of the watcher's region is its one contact";
+    EXPECT_EQ(contact_list_[1], nullptr) << "neither the object that is not live nor the one elsewhere";
+    EXPECT_EQ(near.halted, 1);
+    EXPECT_EQ(elsewhere->halted, 0);
     EXPECT_EQ(watcher_.script[script_block_offset], SCRIPT_ON_DETECT_DONE);
+    for (dynamic* o : {&watcher_, &not_live, &near, elsewhere}) {
+        o->objdef = nullptr;
+        o->objdef_index = 0;
+    }
 }
 
 TEST_F(ScriptDetectTest, TheFilterTestsIdsThenMasksThenClasses)

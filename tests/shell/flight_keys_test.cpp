@@ -630,18 +630,30 @@ TEST_F(FlightKeys, CtrlAltFSendsATargetAwayWithCheatsButNeverThePlayersOwnCraft)
         bool own_craft;
         bool flees;
     };
+    // A carrier-launched fighter may withdraw, so only the key's own refusals keep it from leaving.
+    constexpr int32_t carrier_launched = 0x20;
+    objdef leaver_type;
+    leaver_type.type = OBJTYPE_FIGHTER;
+    leaver_type.flags = carrier_launched;
     const Case cases[] = {{1, false, true}, {0, false, false}, {1, true, false}};
     for (const Case& c : cases) {
         dynamic stranger;
         stranger.slot = -1;
         craft_slots[2].slot = 2;
         dynamic& target = c.own_craft ? static_cast<dynamic&>(craft_slots[2]) : stranger;
+        objdef* const kept_type = target.objdef;
+        region* const kept_region = target.region;
+        target.objdef = &leaver_type;
+        target.region = &space;
         target.order = ORDER_NONE;
         cheats_enabled = c.cheats;
         ctl->target = &target;
         frame({633});
         EXPECT_EQ(target.order == ORDER_LEAVE, c.flees) << int(c.cheats) << " " << c.own_craft;
+        target.objdef = kept_type;
+        target.region = kept_region;
     }
+    ctl->target = nullptr;
 }
 
 // The player's fighter in a loaded region of kit objects, for the debug and cheat rows that act

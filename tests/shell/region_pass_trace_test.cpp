@@ -13,6 +13,7 @@
 
 #include "core/frame_clock.h"
 #include "core/region_table.h"
+#include "model/model_tag.h"
 #include "flight_frames.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -51,7 +52,11 @@ protected:
     {
         using test_support::class_of;
         using test_support::object_type;
-        kit_.classes({class_of("OBJECT", 0, {}), class_of("FIGHTER", pass_trace_fighter, {"OBJECT"}),
+        // The fighter carries one gun, so it is armed and takes targets; the gun's reach stays 0, so
+        // the station's hull answers to the missile alone.
+        test_support::class_source fighter_class = class_of("FIGHTER", pass_trace_fighter, {"OBJECT"});
+        fighter_class.guns = std::vector<std::string>{"MISSILE"};
+        kit_.classes({class_of("OBJECT", 0, {}), fighter_class,
                       class_of("STATION", pass_trace_station, {"OBJECT"}), class_of("TUG", pass_trace_tug, {"OBJECT"}),
                       class_of("POD", pass_trace_pod, {"OBJECT"}), class_of("MISSILE", pass_trace_missile, {"OBJECT"})});
         object_type_source fighter = object_type("FIGHTER.3D", OBJTYPE_FIGHTER, OBJDEF_FLAG_FLIES);
@@ -74,7 +79,9 @@ protected:
                     missile});
         kit_.regions({"Sol"});
         kit_.craft_slots();
-        for (const char* file : {"FIGHTER.3D", "STATION.3D", "TUG.3D", "POD.3D", "MISSILE.3D"})
+        kit_.group("FIGHTER.3D", 5.0f, test_support::model_node("FIGHTER.3D", test_support::tags_of_kind(TAG_GUN, 1)))
+            ->flags |= OBJECT_GROUP_KEEP;
+        for (const char* file : {"STATION.3D", "TUG.3D", "POD.3D", "MISSILE.3D"})
             kit_.group(file, 5.0f, test_support::model_node(file))->flags |= OBJECT_GROUP_KEEP;
         sol_ = region_load(kit_.region_named("Sol"), false, false);
 
