@@ -7,6 +7,7 @@
 #include "core/frame_clock.h"
 #include "draw/g2d_frame.h"
 #include "flight_frames.h"
+#include "frontend/ui_host.h"
 #include "objects/craft_slots.h"
 #include "render/host_services.h"
 #include "shell/frame_loop.h"
@@ -164,10 +165,35 @@ TEST_F(FramePassTest, GameEndsWithoutAWorldToBuild)
     EXPECT_EQ(frame_exit_code, frames_main_menu);
 }
 
+// The ship-computer page waits for the player, who clicks flight in the screen menu: the mouse
+// rests in the menu's strip, where the first row is flight in every situation, and the button
+// reads as down only at the first look after a frame was presented, as a click on the menu once
+// it is shown. The clock runs so that the menu can unroll.
+struct ScreenMenuFlightClick {
+    static inline int presented = 0;
+    static inline int seen = 0;
+    static inline uint32_t now_ms = 0;
+
+    static void present() { ++presented; }
+    static UiWindowState window()
+    {
+        const bool down = seen != presented;
+        seen = presented;
+        return {700, 50, down ? 1 : 0, 0, 0, true};
+    }
+    static uint32_t clock_ms() { return now_ms += 20; }
+};
+
 TEST_F(FramePassTest, ScreenOtherThanFlightGoesThroughTheFrontEnd)
 {
-    active_screen = 18;
-    EXPECT_FALSE(run_frame_pass());
+    const UiHost kept_ui_host = ui_host;
+    ui_host.window_state = ScreenMenuFlightClick::window;
+    ui_host.clock_ms = ScreenMenuFlightClick::clock_ms;
+    host_services.present_frame = ScreenMenuFlightClick::present;
+    active_screen = screen_logistix;
+    const bool ended = run_frame_pass();
+    ui_host = kept_ui_host;
+    EXPECT_FALSE(ended);
     EXPECT_EQ(active_screen, screen_flight) << "the ship-computer page hands back to flight";
     EXPECT_EQ(frame_exit_code, frames_running);
     EXPECT_EQ(frame_guard, nullptr);
