@@ -32,6 +32,8 @@ protected:
         contact_count = 0;
         hotbar_info_text[0] = '\0';
         hotbar_hint_row = nullptr;
+        // The pointer starts where no test puts it, so the first point_at always moves it.
+        hotbar_last_mouse_x = hotbar_last_mouse_y = -1;
         hotbar_tooltip_timer = 0;
     }
     void TearDown() override
@@ -103,6 +105,7 @@ TEST_F(MenuDriver, AContactCountsAsUnderThePointerWithinTwoPixels)
 TEST_F(MenuDriver, AnInformationTextIsDrawnAloneAndTheRowHintWaits)
 {
     point_at(100, 100);
+    hotbar_tooltip_timer = 0;  // the pointer has rested, so the row hint is due
     std::strcpy(hotbar_info_text, "NO POWER");
     hotbar_info_x = 300;
     hotbar_info_y = 200;
