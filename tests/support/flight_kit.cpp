@@ -6,6 +6,7 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
+#include "world/recent_objects.h"
 #include "world/world_tick.h"
 
 namespace test_support {
@@ -51,7 +52,10 @@ FlightKit::FlightKit()
 
 FlightKit::~FlightKit()
 {
+    // Released here rather than through the world's removal, so the removal's clean-up of the
+    // recent and priority lists is done here too: a later save would write the dangling entries.
     for (dynamic* object : objects_) {
+        recent_objects_forget(object);
         object->free_parts(false);
         dynamic_release(object);
     }
