@@ -2,7 +2,7 @@
 // interceptor in Sol. Once the launch is over a beacon wakes and moves the craft beside the Sol
 // gate, nose on. The player backs away from the gate, takes it as the target and flies into its
 // approach ring, which jumps the craft to Vega. There the player targets a station and docks,
-// which ends the flight at the station's screen.
+// which ends the flight at the ship computer's LOGISTIX page.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -127,9 +127,10 @@ TEST(TransitSmoke, AFighterFliesThroughTheSolGateAndDocksAtAStationInVega)
     // The modifier is read when the key is taken from the queue, frames after the press.
     transit_smoke_press(run, transit_smoke_d);
     run.script().key_up(test_support::scan::alt);
-    // The station's own screen, then the next flight starts from it.
+    // Docked at the station, the game starts there, and arriving from flight the ship computer
+    // opens on LOGISTIX.
     ASSERT_TRUE(run.wait_for_log("Initializing frontend with 5")) << run.dir().read("game_debug.log");
-    EXPECT_TRUE(run.wait_for_log("Launch from station : 'Waystation'")) << run.dir().read("game_debug.log");
+    EXPECT_TRUE(run.wait_for_new_frame(test_support::shows_front_end_page)) << "no ship computer page after docking";
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
 }
