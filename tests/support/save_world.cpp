@@ -93,7 +93,7 @@ void SaveWorld::populate()
     fighter->target = rock;
     fighter->leader = &craft_slots[0];
     fighter->pilot_name = new char[5]{"Kirk"};
-    person->items = new dvItemMgr;
+    // Creation already equips a person; replacing its kit would orphan the one it was given.
     person->items->setStance(STANCE_PRONE);
 
     craft_slot& command = craft_slots[0];
