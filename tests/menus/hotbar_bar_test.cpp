@@ -118,8 +118,11 @@ protected:
         for (int i = 0; i < front_menu->count; ++i) {
             const MenuItem& item = front_menu->items[static_cast<size_t>(i)];
             if (item.kind == menu_item_text && item.number == number) {
-                frames.click((item.x1 + item.x2) / 2, (item.y1 + item.y2) / 2);
-                frames.frame((item.x1 + item.x2) / 2, (item.y1 + item.y2) / 2, false);
+                // The choice may close the menu and free its items, so the point is taken first.
+                const int x = (item.x1 + item.x2) / 2;
+                const int y = (item.y1 + item.y2) / 2;
+                frames.click(x, y);
+                frames.frame(x, y, false);
                 return;
             }
         }

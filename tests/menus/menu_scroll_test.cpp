@@ -114,6 +114,9 @@ TEST(MenuScrollTiny, AScreenTooSmallForARowShowsOneAndNeverDividesByZero)
     for (const int height : {2, 4, 20, 40}) {
         MenuFrames frames(640, height);
         Menu* const menu = MenuFrames::open("T|-|A|B|C|D", 100, height / 2);
+        // The sweep presses every row; a sub-menu from the first would collapse the list and the
+        // next press beside it would close and free it, so here a choice only keeps it open.
+        menu->handler = [](Menu* chosen, int) { return chosen; };
         EXPECT_GE(menu->max_rows, 1) << height;
         for (int y = menu->y1; y <= menu->y2; ++y) {
             const int x = menu->scrolling != 0 ? (menu->bar_x1 + menu->bar_x2) / 2 : (menu->x1 + menu->x2) / 2;
