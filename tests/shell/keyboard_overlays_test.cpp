@@ -20,6 +20,7 @@
 #include "ship/gamer.h"
 #include "support/comm_keys.h"
 #include "world/contact_list.h"
+#include "world/relations.h"
 
 namespace {
 
@@ -374,6 +375,10 @@ TEST_F(OrdersOverlay, OrdersActOnTheTargetAndClose)
     open();
     overlay_key(67, 0);
     EXPECT_EQ(recorded_count("order_supply", wingman), 1);
+    // The strike order made the two meet; the slots are rebuilt without freeing their lists and
+    // the designated object dies here, so the meetings go now.
+    forget_in_relations(*wingman, &designated);
+    forget_in_relations(designated, wingman);
 }
 
 TEST_F(OrdersOverlay, AnyOtherKeyClosesWithoutAnOrder)
