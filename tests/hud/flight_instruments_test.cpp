@@ -52,7 +52,13 @@ protected:
         terrain_warning_repeat_ms = 0;
     }
 
-    void TearDown() override { player_craft = nullptr; }
+    // The blink phases are shared by every display; a test that sets them must not leave them set.
+    void TearDown() override
+    {
+        player_craft = nullptr;
+        blink_on = 0;
+        hud_blink_phase = 0;
+    }
 
     std::vector<hud_call> circles() const { return recorder.of(hud_op::circle); }
 

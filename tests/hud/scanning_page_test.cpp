@@ -86,6 +86,13 @@ TEST(ObjectViewRecordTest, TheViewTakesThePanelAndItsDepthPlanesLieAroundTheObje
 
 class ScanningPageTest : public SensorFixture {
 protected:
+    // The page's texts show only in the steady blink phase.
+    void SetUp() override
+    {
+        SensorFixture::SetUp();
+        blink_on = 0;
+    }
+
     void TearDown() override
     {
         control().target = nullptr;
