@@ -60,6 +60,12 @@ protected:
 
     void TearDown() override
     {
+        // The twelve-second tick may have rebuilt the deployed craft's missile lists, and the kit
+        // destroys the slots without freeing them; they go here, as a world restart frees them.
+        for (int i = 0; i < craft_slot_count; ++i) {
+            delete[] craft_slots[i].missile_load;
+            craft_slots[i].missile_load = nullptr;
+        }
         free_regions();
         while (flush_groups()) {
         }
