@@ -29,13 +29,6 @@ void person_pursue(dynamic& p, dynamic* at)
         p.ai_state = AI_STATE_PURSUE;
 }
 
-void person_to_sad(dynamic& p)
-{
-    p.order = ORDER_SAD;
-    p.order_param = -1;
-    p.order_param2 = 0;
-}
-
 // False when the order ends the step.
 bool person_order_goes_on(dynamic& p, const dynamic* old_target)
 {
@@ -53,7 +46,7 @@ bool person_order_goes_on(dynamic& p, const dynamic* old_target)
         return true;
     case ORDER_ESCORT:
         if (p.leader == nullptr) {
-            person_to_sad(p);
+            think_order_sad(p);
             if (p.leader_crew_ref != 0)
                 p.hold();
         }

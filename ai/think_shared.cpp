@@ -106,3 +106,10 @@ bool think_area_order(const dynamic& o)
 {
     return o.order == ORDER_PATROL || o.order == ORDER_LAY || o.order == ORDER_SWEEP || o.order == ORDER_SAR;
 }
+
+void think_order_sad(dynamic& o)
+{
+    o.order = ORDER_SAD;
+    o.order_param = -1;
+    o.order_param2 = 0;
+}

@@ -19,3 +19,5 @@ dynamic* think_find_threat(dynamic& o, const dynamic* protect, double protect_ra
 dynamic* think_fresh_target(dynamic& o);
 // Orders that cover an area.
 bool think_area_order(const dynamic& o);
+// Turns the order into search and destroy anywhere.
+void think_order_sad(dynamic& o);

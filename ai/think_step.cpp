@@ -81,13 +81,6 @@ bool craft_holds_and_fights(int type)
     }
 }
 
-void craft_to_sad(dynamic& o)
-{
-    o.order = ORDER_SAD;
-    o.order_param = -1;
-    o.order_param2 = 0;
-}
-
 // False when the order ends the step.
 bool craft_order_goes_on(dynamic& o, const dynamic* old_target)
 {
@@ -99,11 +92,11 @@ bool craft_order_goes_on(dynamic& o, const dynamic* old_target)
     case ORDER_STRIKE:
     case ORDER_CAPTURE:
         if (o.order_target == nullptr)
-            craft_to_sad(o);
+            think_order_sad(o);
         return true;
     case ORDER_ESCORT:
         if (o.leader == nullptr) {
-            craft_to_sad(o);
+            think_order_sad(o);
             if (o.is_person() && o.leader_crew_ref != 0)
                 o.hold();
         }
