@@ -14,9 +14,11 @@
 #include "core/table_codec.h"
 #include "mission/mission_file.h"
 #include "mission/script_bytecode.h"
+#include "model/model_registry.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
 #include "objects/object_names.h"
+#include "world/object_groups.h"
 
 namespace {
 
@@ -110,10 +112,28 @@ const uint8_t* mission_keep_script(std::span<const uint8_t> code)
     return mission_scripts.back().get();
 }
 
-void mission_create_object(region& where, mission_object_record& record)
+// An object whose model file the data lacks would have no size to fly or collide with: it is
+// refused with a logged line.
+bool mission_refuses_modelless(const dynamic& object, const mission_object_record& record)
+{
+    const char* const model = object.model_group != nullptr ? object.model_group->file_name : nullptr;
+    if (!model_file_missing(model))
+        return false;
+    if (debug_log != nullptr)
+        std::fprintf(debug_log, "Mission object %d refused: model %s missing\n", record.script_id, model);
+    return true;
+}
+
+// False when the object was refused.
+bool mission_create_object(region& where, mission_object_record& record)
 {
     dynamic* const object = dynamic_allocate();
     object->init(&where, record.type, nullptr, false);
+    if (mission_refuses_modelless(*object, record)) {
+        object->free_parts(false);
+        dynamic_release(object);
+        return false;
+    }
     if (record.class_ref > 0)
         object->class_ref = &class_table[record.class_ref - 1];
     object->race = record.race;
@@ -141,6 +161,7 @@ void mission_create_object(region& where, mission_object_record& record)
     if (debug_log != nullptr && debug_level > 0)
         std::fprintf(debug_log, "Mission object %d %s loaded in %s\n", record.script_id, object_display_name(object),
                      where.name != nullptr ? where.name : "");
+    return true;
 }
 
 }  // namespace
@@ -177,8 +198,8 @@ int mission_objects_load_image(std::span<const uint8_t> image, const char* file_
     for (mission_object_record& record : records) {
         if (region_has_script_id(where, record.script_id))
             continue;
-        mission_create_object(where, record);
-        ++created;
+        if (mission_create_object(where, record))
+            ++created;
     }
     return created;
 }

@@ -18,3 +18,8 @@ const dvModel* find_registered_model(const char* fileName)
     model_list_lock.leave();
     return found;
 }
+
+bool model_file_missing(const char* fileName)
+{
+    return fileName != nullptr && models_preloaded && find_registered_model(fileName) == nullptr;
+}

@@ -7,3 +7,7 @@ class dvModel;
 // in any case); null when the preload has not read it. Searched under the model-list lock, so
 // that an append of the preload thread cannot overlap it.
 const dvModel* find_registered_model(const char* fileName);
+
+// True when the preload has read the model folder and found no file of this base name (a model
+// missing from the data); false while it has not, so that a missing model is never guessed.
+bool model_file_missing(const char* fileName);

@@ -25,6 +25,7 @@ std::unique_ptr<platform::Semaphore> empty_stream_semaphore;
 std::thread preload_thread;
 std::thread stream_thread;
 std::atomic<bool> preload_done{false};
+std::atomic<bool> models_preloaded{false};
 std::atomic<bool> stream_stop{false};
 TextureDeviceInfo preload_device_info;
 
@@ -131,6 +132,7 @@ void texture_preload_thread()
     model_list_lock.leave();
     if (readBefore || !read_queued_models())
         return;
+    models_preloaded = true;
     model_list_lock.enter();
     const bool texturesBefore = !preloaded_textures.empty() || !preload_decoded.empty();
     model_list_lock.leave();
@@ -232,6 +234,7 @@ void GfxD3D::stopLoaderThreads()
     for (dvModel* model : model_registry)
         host_services.free_model(model);
     model_registry.clear();
+    models_preloaded = false;
     preload_decoded.clear();
     model_list_lock.leave();
     for (const int texture : preloaded_textures)

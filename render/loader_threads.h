@@ -42,6 +42,8 @@ extern std::unique_ptr<platform::Semaphore> empty_stream_semaphore;
 extern std::thread preload_thread;
 extern std::thread stream_thread;
 extern std::atomic<bool> preload_done;
+// Set once the preload thread has read every model file of the folder; cleared with the models.
+extern std::atomic<bool> models_preloaded;
 extern std::atomic<bool> stream_stop;
 // What the device accepts, read on the main thread when the threads start.
 extern TextureDeviceInfo preload_device_info;

@@ -18,7 +18,9 @@
 #include "mission/mission_file_objects.h"
 #include "mission/script_bytecode.h"
 #include "mission/script_strings.h"
+#include "model/dv_model.h"
 #include "objects/dynamic.h"
+#include "render/loader_threads.h"
 #include "support/object_kit.h"
 #include "tools/data_writers/mission_source.h"
 #include "world/event_queue.h"
@@ -266,6 +268,26 @@ TEST_F(MissionObjectsTest, EachObjectIsLoggedAtLevelOne)
     mission_objects_load_image(m.mission, "T.MIS", *sol_);
     EXPECT_NE(log.text().find("Mission object 2049"), std::string::npos);
     EXPECT_NE(log.text().find("loaded in Sol"), std::string::npos);
+}
+
+TEST_F(MissionObjectsTest, AnObjectWhoseModelFileIsMissingIsRefusedWithALine)
+{
+    const mission_images m = mission_of(two_objects);
+    const test_support::CapturedDebugLog log(0);
+    // The preload read the folder and found the cruiser's model only.
+    dvModel* const cruiser = new dvModel;
+    cruiser->name = "CRUISER";
+    model_registry.push_back(cruiser);
+    models_preloaded = true;
+    const int created = mission_objects_load_image(m.mission, "T.MIS", *sol_);
+    models_preloaded = false;
+    model_registry.clear();
+    delete cruiser;
+    EXPECT_EQ(created, 1);
+    const std::vector<dynamic*> list = objects();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->script_id, 2050) << "the cruiser's model is there";
+    EXPECT_NE(log.text().find("Mission object 2049 refused: model FIGHTER.3D missing"), std::string::npos) << log.text();
 }
 
 // ---- Wing generators, debris and signals ----
