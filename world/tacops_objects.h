@@ -3,5 +3,6 @@
 
 struct dynamic;
 
-// Removes every reference to the object from the map's selection and view stack.
+// Removes every reference to an object that is going: the selection, the followed object and
+// every saved view that follows it.
 void tacops_forget_object(const dynamic* object);
