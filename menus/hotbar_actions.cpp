@@ -1,19 +1,27 @@
 #include "menus/hotbar_actions.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
+#include "core/asset_manager.h"
 #include "core/fixed_math.h"
 #include "draw/camera_view.h"
+#include "menus/command_craft_menus.h"
+#include "menus/craft_menus.h"
 #include "menus/diagnostic_menus.h"
+#include "menus/fighter_menus.h"
 #include "menus/hotbar.h"
 #include "menus/hotbar_previews.h"
 #include "menus/menu_links.h"
 #include "menus/popup_menu.h"
 #include "menus/setting_menus.h"
+#include "menus/shuttle_menus.h"
 #include "menus/systems_menu.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "render/host_services.h"
+#include "ship/gamer.h"
 #include "world/command_state.h"
 
 namespace {
@@ -36,6 +44,8 @@ constexpr int actions_focus_target = 0;
 constexpr int actions_focus_second = 1;
 constexpr int actions_focus_first = 2;
 constexpr int actions_mission_page = 6;
+constexpr uint8_t actions_crew_page = 4;
+constexpr uint8_t actions_support_page = 5;
 
 int actions_scaled_x(int x)
 {
@@ -108,13 +118,28 @@ void actions_open(MenuHandler handler)
     handler(nullptr, 0);
 }
 
-// TODO(stand-in): the command craft's top menu is not built yet; its button opens the systems
-// menu, which the top menu offers as a sub-menu.
 void actions_command_craft_menu()
 {
     menu_craft_index = 0;
     menu_craft = craft_slots != nullptr ? &craft_slots[0] : nullptr;
-    actions_open(menu_systems);
+    actions_open(menu_command_craft);
+}
+
+// Aboard the command craft the crew and support-craft pages ask which person or craft to show.
+void actions_page_choice(uint8_t page)
+{
+    if (page != actions_crew_page && page != actions_support_page)
+        return;
+    menu_anchor_x -= 1;
+    menu_anchor_y -= 3;
+    if (page == actions_support_page) {
+        actions_open(menu_support_craft);
+        return;
+    }
+    const AssetClass* const asset = player_asset_class();
+    const bool crewed = asset != nullptr && std::any_of(std::begin(asset->crewGroup), std::end(asset->crewGroup),
+                                                [](const CrewGroup& group) { return group.count > 0; });
+    actions_open(crewed ? menu_person_class : menu_officer);
 }
 
 // The displays' selectors: the first display's page, the second display's page, the target
@@ -128,6 +153,8 @@ bool actions_display_selector(craft_control& control, int id)
         control.mfd_focus = actions_focus_first;
         if (control.mfd1_page == actions_mission_page)
             actions_open(menu_mission);
+        else if (control.is_command_craft != 0)
+            actions_page_choice(control.mfd1_page);
         return true;
     }
     switch (id) {
@@ -140,8 +167,51 @@ bool actions_display_selector(craft_control& control, int id)
     }
 }
 
+// A craft lamp opens that craft's menu a little below and left of the lamp.
+bool actions_craft_lamp(int id)
+{
+    struct lamp_group {
+        int first_id;
+        int first_slot;
+        int drop;
+        MenuHandler handler;
+    };
+    static constexpr lamp_group groups[] = {
+        {52, craft_first_fighter_slot, 1, menu_fighter},
+        {68, craft_first_shuttle_slot, 2, menu_shuttle},
+        {84, craft_first_atv_slot, 2, menu_atv},
+    };
+    for (const lamp_group& group : groups) {
+        if (id < group.first_id || id >= group.first_id + craft_per_kind)
+            continue;
+        menu_craft_index = id - group.first_id;
+        menu_craft = &craft_slots[group.first_slot + menu_craft_index];
+        menu_anchor_x -= 1;
+        menu_anchor_y += group.drop;
+        actions_open(group.handler);
+        return true;
+    }
+    return false;
+}
+
+// The orders button: the orders of the craft the player flies or drives, with the systems entry.
+void actions_own_orders(const craft_control& control)
+{
+    order_menu_system_item = 1;
+    if (control.is_fighter != 0 || control.is_shuttle != 0) {
+        const bool fighter = control.is_fighter != 0;
+        order_menu_caps = order_caps_all;
+        set_order_object(menu_craft_index + (fighter ? craft_first_fighter_slot : craft_first_shuttle_slot));
+        actions_open(fighter ? menu_fighter_orders : menu_shuttle_orders);
+    } else if (control.is_atv != 0) {
+        actions_open(menu_atv_orders);
+    }
+}
+
 void actions_craft_row(craft_control& control, int id)
 {
+    if (actions_craft_lamp(id))
+        return;
     switch (id) {
     case 35: actions_toggle_group(control, actions_group_fighters); return;
     case 36: actions_toggle_group(control, actions_group_shuttles); return;
@@ -156,6 +226,7 @@ void actions_craft_row(craft_control& control, int id)
     case 48: menu_push_key(actions_key_tractor); return;
     case 50: control.autopilot = actions_next_autopilot(control.autopilot); return;
     case 51: actions_command_craft_menu(); return;
+    case 109: actions_own_orders(control); return;
     case 100: actions_focus(control, actions_focus_second); return;
     case 101: actions_focus(control, actions_focus_target); return;
     case 102:
