@@ -9,6 +9,7 @@
 #include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "menus/order_menus.h"
+#include "menus/priority_menus.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -184,7 +185,7 @@ Menu* orders_priority()
     order_target = nullptr;
     order_objects[0] = nullptr;
     priority_menu_mode = priority_menu_replace;
-    return priority_list_menu(nullptr, 0);
+    return menu_priority_list(nullptr, 0);
 }
 
 void orders_carry_out(dynamic& first)

@@ -9,11 +9,3 @@ Menu* menu_orders_for(dynamic* object)
     record_call({"menu_orders_for", object, nullptr, 0, nullptr, {}});
     return nullptr;
 }
-
-// TODO(stand-in): the priority-target list menu is not built yet; opening it is only recorded and
-// no menu opens.
-Menu* priority_list_menu(Menu* menu, int choice)
-{
-    record_call({"priority_list_menu", nullptr, nullptr, choice, nullptr, {}});
-    return menu;
-}

@@ -6,5 +6,3 @@ struct dynamic;
 
 // The orders menu of one object (its group's orders when it leads one).
 Menu* menu_orders_for(dynamic* object);
-// The priority-target list menu; as a menu handler, built when called with a null menu.
-Menu* priority_list_menu(Menu* menu, int choice);

@@ -6,6 +6,7 @@
 
 #include "core/recorded_calls.h"
 #include "menus/menu_orders.h"
+#include "menus/popup_menu.h"
 #include "mission/save_file_globals.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
@@ -94,7 +95,7 @@ TEST_F(OrderExecution, APriorityTargetGoesInFrontWhileTheListHasRoom)
     pending_order = pending_priority;
     EXPECT_EQ(execute_pending_order(), nullptr);
     EXPECT_EQ(priority_targets[0], &target);
-    EXPECT_EQ(recorded_count("priority_list_menu"), 0);
+    EXPECT_EQ(open_menus, nullptr);
 }
 
 TEST_F(OrderExecution, AFullPriorityListOpensTheReplaceMenu)
@@ -102,11 +103,14 @@ TEST_F(OrderExecution, AFullPriorityListOpensTheReplaceMenu)
     for (dynamic& d : listed)
         recent_objects_add(2, &d);
     pending_order = pending_priority;
-    execute_pending_order();
+    Menu* const list = execute_pending_order();
     EXPECT_EQ(priority_pending, &target);
     EXPECT_EQ(order_target, nullptr);
     EXPECT_EQ(priority_menu_mode, priority_menu_replace);
-    EXPECT_EQ(recorded_count("priority_list_menu"), 1);
+    EXPECT_NE(list, nullptr);
+    EXPECT_EQ(open_menus, list);
+    menu_close_all();
+    pause_count = 0;
     EXPECT_EQ(std::count(std::begin(priority_targets), std::end(priority_targets), &target), 0);
 }
 

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "core/recorded_calls.h"
+#include "menus/menu_orders.h"
 #include "menus/popup_menu.h"
+#include "menus/portal_menu.h"
 #include "objects/craft_slots.h"
 #include "render/host_services.h"
 #include "shell/comm_prompts.h"
@@ -172,7 +174,6 @@ TEST_F(KeyboardOverlays, AnswersCallTheirActions)
         {10, 21, nullptr, 0, "TRANSIT_RECOVERY_FAILED"},
         {14, 49, nullptr, 0, nullptr},
         {16, 21, "station_menu_open", 0, nullptr},
-        {17, 21, "portal_menu_open", 0, nullptr},
     };
     for (const Case& c : cases) {
         clear_recorded_calls();
@@ -194,6 +195,17 @@ TEST_F(KeyboardOverlays, AnswersCallTheirActions)
         comm_messages_flush();
     }
     gamer = nullptr;
+}
+
+TEST_F(KeyboardOverlays, TheJumpPortalQuestionOpensTheDestinationMenu)
+{
+    ask(17);
+    overlay_key(21, 0);
+    EXPECT_EQ(comm_panel_mode, 0);
+    EXPECT_NE(open_menus, nullptr);
+    EXPECT_EQ(pending_order, pending_portal_destination);
+    menu_close_all();
+    pending_order = 0;
 }
 
 TEST_F(KeyboardOverlays, TheStationQuestionTakesUAsNo)
