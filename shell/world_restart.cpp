@@ -31,6 +31,7 @@
 #include "world/nav_route.h"
 #include "world/object_groups.h"
 #include "world/region_load.h"
+#include "world/tacops_state.h"
 
 namespace {
 
@@ -116,6 +117,7 @@ void free_world()
     mission_scripts_free();
     restart_free_missile_loads();
     restart_forget_views();
+    tacops_init();
 }
 
 void restart()
