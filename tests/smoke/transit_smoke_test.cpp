@@ -2,7 +2,8 @@
 // interceptor in Sol. Once the launch is over a beacon wakes and moves the craft beside the Sol
 // gate, nose on. The player backs away from the gate, takes it as the target and flies into its
 // approach ring, which jumps the craft to Vega. There the player targets a station and docks,
-// which ends the flight at the ship computer's LOGISTIX page.
+// which opens the ship computer's LOGISTIX page; its screen menu leads to the next flight from
+// the station.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,6 +13,7 @@
 
 #include "support/demo_game_run.h"
 #include "support/frame_picture.h"
+#include "support/roster_run.h"
 
 namespace {
 
@@ -130,7 +132,11 @@ TEST(TransitSmoke, AFighterFliesThroughTheSolGateAndDocksAtAStationInVega)
     // Docked at the station, the game starts there, and arriving from flight the ship computer
     // opens on LOGISTIX.
     ASSERT_TRUE(run.wait_for_log("Initializing frontend with 5")) << run.dir().read("game_debug.log");
-    EXPECT_TRUE(run.wait_for_new_frame(test_support::shows_front_end_page)) << "no ship computer page after docking";
+    ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_front_end_page)) << "no ship computer page after docking";
+    // The screen menu's first row leaves the page, and the next flight starts from the station.
+    const auto in_flight = [](const std::string& ppm) { return !test_support::shows_front_end_page(ppm); };
+    ASSERT_NO_FATAL_FAILURE(test_support::choose_from_screen_menu(run, test_support::screen_menu_flight_row_y, in_flight));
+    EXPECT_TRUE(run.wait_for_log("Launch from station : 'Waystation'")) << run.dir().read("game_debug.log");
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
 }

@@ -18,26 +18,31 @@ constexpr int commander_row_y = 272;
 constexpr int menu_strip_x = 700;
 constexpr int menu_strip_y = 60;
 
-// The screen menu unrolled down to its last row: the rows' green over the page's own.
+// The band of the screen menu above its first row, which no highlight covers; menus of every
+// length have it.
+constexpr size_t menu_band_x = 640;
+constexpr size_t menu_band_y = 120;
+
+// The screen menu drawn: its panel over the page's own colour.
 bool shows_screen_menu(const std::string& ppm)
 {
     const FramePixels pixels = page_pixels(ppm);
     if (pixels.width == 0)
         return false;
-    const unsigned char* const row = pixels.at(640, 335);
+    const unsigned char* const band = pixels.at(menu_band_x, menu_band_y);
     const unsigned char* const page = pixels.at(20, 20);
-    return row[0] != page[0] || row[1] != page[1] || row[2] != page[2];
+    return band[0] != page[0] || band[1] != page[1] || band[2] != page[2];
 }
 
-// The row at y drawn highlighted: greener than the menu's bottom edge.
+// The row at y drawn highlighted: greener than the menu's band above its rows.
 bool shows_row_lit(const std::string& ppm, int y)
 {
     if (!shows_screen_menu(ppm))
         return false;
     const FramePixels pixels = frame_pixels(ppm);
-    const unsigned char* const menu_bottom = pixels.at(640, 335);
-    const unsigned char* const row = pixels.at(640, static_cast<size_t>(y));
-    return row[1] > menu_bottom[1] + 20;
+    const unsigned char* const band = pixels.at(menu_band_x, menu_band_y);
+    const unsigned char* const row = pixels.at(menu_band_x, static_cast<size_t>(y));
+    return row[1] > band[1] + 20;
 }
 
 // The new-profile form's career list open below its arrow: its rows' text over the form's black.
