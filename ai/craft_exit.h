@@ -3,5 +3,6 @@
 
 struct region;
 
-// The player's person leaves the current craft into the region (flag 0: a normal exit).
-void player_exit_craft(::region* where, int flag);
+// The player's person leaves the craft he controls into the region, when his career and the
+// place allow it; forced (1) lets him out of a craft still in the air.
+void player_exit_craft(::region* where, int forced);

@@ -71,6 +71,8 @@ public:
     dvModel* bodyModel() const { return body_model_; }
     void setBodyModel(dvModel* model) { body_model_ = model; }
     dynamic* owner() const { return owner_; }
+    // The body type setup was given (2 belongs off a planet surface).
+    int bodyType() const { return body_type_; }
     void setOwner(dynamic* owner) { owner_ = owner; }
     // The inventory the manager works on; it belongs to the crew member or the person object.
     int16_t* inventory() const { return inventory_; }

@@ -1,16 +1,16 @@
 #include "ai/medical_needs.h"
 
-#include "objects/dynamic.h"
+#include "ai/field_care.h"
 
 namespace {
 
 constexpr int care_health_limit = 60;
+constexpr int care_ailment_limit = 80;
 
 }  // namespace
 
-// TODO(stand-in): the on-foot medical tests (packs, ailments, infections, the armour limit) are
-// not built yet; only low health and a hull below half its maximum count.
 bool fp_needs_care(const dynamic& person)
 {
-    return person.health < care_health_limit || person.hull * 2 < person.hull_max;
+    return fp_needs_healing(person, true, care_health_limit, care_ailment_limit) || fp_hungry(person) ||
+           fp_armor_low(person, true);
 }

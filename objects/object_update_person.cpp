@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "ai/gestures.h"
 #include "ai/item_manager.h"
 #include "ai/on_foot_actions.h"
 #include "core/command_switches.h"
@@ -25,21 +26,10 @@ constexpr person_gesture_step person_gesture_steps[] = {
     {1, 2},   {2, 3},   {4, 5},   {5, 6},   {7, 8},   {8, 9},   {10, 11},
     {11, 12}, {13, 14}, {14, 15}, {16, 17}, {17, 18}, {19, 20}, {20, 21},
 };
-constexpr int32_t person_action_finish = 18;
 
 void person_count_down(int32_t& timer, int ms)
 {
     timer = std::max(0, timer - ms);
-}
-
-void person_restore_pose(dynamic& person)
-{
-    person.fp_action = 0;
-    if (person.items != nullptr) {
-        person.items->setStance(person.fp_saved_stance);
-        person.items->setGait(person.fp_saved_gait);
-    }
-    person.fp_select_item(person.fp_saved_item, 0);
 }
 
 void person_next_gesture(dynamic& person)
@@ -50,14 +40,7 @@ void person_next_gesture(dynamic& person)
             return;
         }
     }
-    // TODO(stand-in): the medkit, item-use and pickup checks of a use action and the finishing
-    // step are not built yet; neither applies, so the action simply ends.
-    const bool finished = person.fp_action == person_action_finish;
-    person_restore_pose(person);
-    if (finished) {
-        person.goal_object = nullptr;
-        person.goal_spot_index = -1;
-    }
+    fp_gesture_sequence_end(person);
 }
 
 void person_gestures(dynamic& person, int ms)

@@ -319,11 +319,8 @@ TEST_F(DamageTest, AHurtPersonWithAMedkitTreatsItselfInsteadOfBreakingOff)
         person.medkit_half = c.medkit_half;
         person.order_param = damage_test_order_param;
         person.take_damage(0, nullptr, "explosion", false, false);
-        const recorded_call* const gesture = find_recorded("fp_gesture", &person);
-        EXPECT_EQ(gesture != nullptr ? 1 : 0, c.gestures) << c.what;
-        if (gesture != nullptr) {
-            EXPECT_EQ(gesture->amount, 13) << c.what;
-        }
+        // The medkit's first step (13) puts the weapon away.
+        EXPECT_EQ(person.fp_action, c.gestures != 0 ? 13 : c.action) << c.what;
         EXPECT_EQ(person.order_param == 0 ? 1 : 0, c.break_offs) << c.what;
     }
 }

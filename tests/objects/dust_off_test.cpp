@@ -222,12 +222,13 @@ protected:
     {
         std::vector<dynamic*> persons;
         for (dynamic* o = kit_.surface()->objects; o != nullptr; o = o->next)
-            if (o->is_person())
+            if (o->is_person() && o != &craft_slots[player_person_slot])
                 persons.push_back(o);
         return persons;
     }
 
     static constexpr int pod_slot = 5;
+    static constexpr int player_person_slot = 66;
     static constexpr int16_t pod_assignment = ASSIGN_EVAC_POD + pod_slot - 1;
     CrewRecordKit crew_;
     dynamic* pod_ = nullptr;
@@ -263,7 +264,7 @@ TEST_F(EscapePodTest, LandedPodPutsItsTwoPilotsOutAndGoesAfterTwoMinutes)
         EXPECT_EQ(p->getCurrentLocationId(), room_planet);
     }
     EXPECT_EQ(elsewhere.getAssignment(), ASSIGN_ON_STATION);
-    EXPECT_EQ(recorded_count("player_exit_craft"), 0);
+    EXPECT_EQ(craft_slots[player_person_slot].region, nullptr) << "the player stays aboard";
 }
 
 TEST_F(EscapePodTest, PlayerInThePodStepsOutAndHisCraftIsLeftAbandoned)
@@ -271,9 +272,9 @@ TEST_F(EscapePodTest, PlayerInThePodStepsOutAndHisCraftIsLeftAbandoned)
     crew_.place<SCORPION_CLASS>(crew_position_of_slot(0), 0, pod_assignment, -1);
     player_craft = pod_;
     TacticalKit::think(pod_);
-    EXPECT_EQ(recorded_count("player_exit_craft"), 1);
-    EXPECT_EQ(pod_->derelict & 1, 1);
-    EXPECT_NE(pod_->flags & DYN_FLAG_RECALL, 0u);
+    ASSERT_EQ(player_craft, &craft_slots[player_person_slot]) << "he stands on the ground";
+    EXPECT_EQ(player_craft->derelict & 1, 1);
+    EXPECT_NE(player_craft->flags & DYN_FLAG_RECALL, 0u);
     EXPECT_TRUE(put_out().empty()) << "the player's own person is not one of the eight pilots";
 }
 

@@ -192,12 +192,10 @@ TEST_F(HidingTest, AHurtPersonSignalsAndFeelsPain)
         person->hull_max = 100;
         person->fp_action = c.action;
         person->pain_ms = c.pain_ms;
+        person->medkit_half = 1;
         person->hit_reaction(c.force);
-        const recorded_call* const gesture = find_recorded("fp_gesture", person);
-        EXPECT_EQ(gesture != nullptr, c.gesture);
-        if (gesture != nullptr) {
-            EXPECT_EQ(gesture->amount, 13);
-        }
+        // The medkit's first step (13) puts the weapon away.
+        EXPECT_EQ(person->fp_action, c.gesture ? 13 : c.action);
         EXPECT_EQ(person->pain_ms, c.pain_after);
     }
 }
@@ -211,7 +209,7 @@ TEST_F(HidingTest, ThePlayersOwnObjectDoesNotReact)
     person->hit_reaction(1);
     player_craft = nullptr;
     EXPECT_EQ(person->pain_ms, 0);
-    EXPECT_EQ(find_recorded("fp_gesture"), nullptr);
+    EXPECT_EQ(person->fp_action, 0);
 }
 
 }  // namespace
