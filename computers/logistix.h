@@ -29,6 +29,9 @@ void logistix_draw_bar(const ui_bitmap& frame, const ui_bitmap& fill, int top, i
 // The width of the fill drawn for a percentage.
 int logistix_bar_fill_width(const ui_bitmap& fill, int percent);
 
+// The share of its maximum a power consumer's bar shows filled, in percent.
+int logistix_power_fill(int consumer);
+
 // One unit more or less for a power consumer; false when the click is ignored: no consumer (19),
 // at the maximum or off, or too little spare power (a consumer below its minimum needs the
 // minimum spare).

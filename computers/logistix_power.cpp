@@ -127,12 +127,6 @@ void draw_minerals()
     }
 }
 
-int fill_percent(int consumer)
-{
-    const int maximum = consumer_maximum(consumer);
-    return maximum > 0 ? gamer->powerAt(consumer) * 100 / maximum : 0;
-}
-
 void draw_allocation(int consumer)
 {
     const int y = consumer_row_y(consumer);
@@ -147,7 +141,7 @@ void draw_allocation(int consumer)
 void redraw_consumer(int consumer)
 {
     draw_allocation(consumer);
-    logistix_draw_bar(power_slider_frame, power_slider_fill, consumer_row_y(consumer), 808, fill_percent(consumer));
+    logistix_draw_bar(power_slider_frame, power_slider_fill, consumer_row_y(consumer), 808, logistix_power_fill(consumer));
     draw_power_levels(false);
 }
 
@@ -201,6 +195,12 @@ void animate_bars(int consumers)
 }
 
 }  // namespace
+
+int logistix_power_fill(int consumer)
+{
+    const int maximum = consumer_maximum(consumer);
+    return maximum > 0 ? gamer->powerAt(consumer) * 100 / maximum : 0;
+}
 
 bool logistix_raise_power(int consumer)
 {

@@ -1,6 +1,7 @@
 // The ship computers in the real program: a commander aboard his carrier opens LOGISTIX with
-// Alt+L, turns to its power page and lowers and raises one consumer, and the screen menu's first row
-// leads back to flight; there Alt+C opens COMMLINK on the captain's log.
+// Alt+L, turns to its power page and lowers and raises one consumer, opens the cargo page's item
+// list and the craft page's first deck with a system's repair panel, and the screen menu's first
+// row leads back to flight; there Alt+C opens COMMLINK on the captain's log.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -25,6 +26,10 @@ struct Rgb {
 constexpr Rgb logistix_name = {85, 255, 85};
 constexpr Rgb commlink_name = {85, 255, 255};
 constexpr Rgb bar_fill = {0, 200, 255};
+constexpr Rgb grey_text = {170, 170, 170};
+constexpr Rgb green_text = {85, 255, 85};
+constexpr Rgb dim_button = {12, 60, 44};
+constexpr Rgb lit_button = {30, 110, 70};
 
 bool near_colour(const unsigned char* p, const Rgb& colour)
 {
@@ -69,6 +74,41 @@ bool shows_log_lines(const std::string& ppm)
     return shows_computer(ppm, commlink_name) && test_support::light_pixels(pixels, 128, 240, 1000, 600) > 100;
 }
 
+// The cargo page's lit category button above the item list.
+bool shows_item_rows(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::page_pixels(ppm);
+    return pixels.width != 0 && pixels_of(pixels, lit_button, 175, 100, 370, 118) > 2000;
+}
+
+// The four decks' buttons where the kind buttons were.
+bool shows_deck_strip(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::page_pixels(ppm);
+    return pixels.width != 0 && pixels_of(pixels, lit_button, 180, 612, 360, 645) > 2000;
+}
+
+// The engineers' assignments: the title and their rows, grey, right of the picture.
+bool shows_engineers(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::page_pixels(ppm);
+    return pixels.width != 0 && pixels_of(pixels, grey_text, 600, 110, 1000, 200) > 100;
+}
+
+// The system list's rows, green for whole systems.
+bool shows_system_rows(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::page_pixels(ppm);
+    return pixels.width != 0 && pixels_of(pixels, green_text, 624, 175, 965, 375) > 200;
+}
+
+// The repair panel's first action button below the list.
+bool shows_repair_options(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::page_pixels(ppm);
+    return pixels.width != 0 && pixels_of(pixels, dim_button, 556, 476, 690, 495) + pixels_of(pixels, lit_button, 556, 476, 690, 495) > 1000;
+}
+
 TEST(ShipComputersSmoke, LogistixPowerAndCommlinkLogFromFlight)
 {
     test_support::DemoGameRun run;
@@ -96,6 +136,19 @@ TEST(ShipComputersSmoke, LogistixPowerAndCommlinkLogFromFlight)
     script.click(life_support_raise_x, life_support_click_y);
     ASSERT_TRUE(run.wait_for_new_frame([full](const std::string& ppm) { return life_support_fill(ppm) == full; }))
         << "raising main life support did not fill its bar again";
+
+    // The cargo page lists category 0's items; the craft page's ship button shows the decks, the
+    // first deck's systems and, for the first of them, its repair options.
+    script.click(288, 708);
+    ASSERT_TRUE(run.wait_for_new_frame(shows_item_rows)) << "the cargo page listed no items";
+    script.click(148, 708);
+    ASSERT_TRUE(run.wait_for_new_frame(shows_engineers)) << "the craft page showed no engineers";
+    script.click(140, 625);
+    ASSERT_TRUE(run.wait_for_new_frame(shows_deck_strip)) << "the ship's button showed no decks";
+    script.click(140, 625);
+    ASSERT_TRUE(run.wait_for_new_frame(shows_system_rows)) << "the ship's first deck listed no systems";
+    script.click(700, 182);
+    ASSERT_TRUE(run.wait_for_new_frame(shows_repair_options)) << "choosing a system opened no repair panel";
 
     const auto in_flight = [](const std::string& ppm) { return !test_support::shows_front_end_page(ppm); };
     ASSERT_NO_FATAL_FAILURE(test_support::choose_from_screen_menu(run, test_support::screen_menu_flight_row_y, in_flight));

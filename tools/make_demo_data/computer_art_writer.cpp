@@ -165,6 +165,11 @@ bool write_computer_art(const DemoDataDirs& dirs)
         pictures.emplace_back(name_of("lxrb%d.bmp", i), button(120, 26, pod_buttons[i], false));
     for (int deck = 1; deck <= 4; ++deck)
         pictures.emplace_back(name_of("lx-deck%d.bmp", deck), button(60, 40, name_of("D%d", deck).c_str(), true));
+    const char* const repair_actions[] = {"REPLACE UNIT", "REPAIR", "UPGRADE", "BUY UNIT", "REPAIR NOW"};
+    for (int action = 0; action < 5; ++action) {
+        for (int lit = 0; lit < 2; ++lit)
+            pictures.emplace_back(name_of("lxcbut%d%d.bmp", action, lit), button(140, 22, repair_actions[action], lit != 0));
+    }
     pictures.emplace_back("lx-but.bmp", button(248, 40, "SHIP FC SC OC", false));
     for (const char* frame : {"slider01.bmp", "slider05.bmp"})
         pictures.emplace_back(frame, slider_frame(130, 24));
