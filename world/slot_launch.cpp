@@ -49,8 +49,10 @@ void launch_fighter_slot(int n)
     if (craft.deploy_state != DEPLOY_STOWED || slot_carrier_in_hyperspace() || !fighter_ready(n))
         return;
     transit_launch(craft, &craft_slots[0], nullptr);
+    // Search and destroy against any type: the parameter the slot kept from its last order would
+    // otherwise allow only targets of that type.
     if (craft.dynamic::target == nullptr)
-        craft.order = ORDER_SAD;
+        craft.order_sad(-1, -1);
     radar_select_target(0);
 }
 

@@ -45,7 +45,8 @@ protected:
 };
 
 // The typical request: the lamp opens the fighter's menu and pauses the game, the launch entry
-// leads to the missions, and S.A.D stores mission 3 and launches the fighter.
+// leads to the missions, and S.A.D stores mission 3 and launches the fighter, which searches for
+// targets of any type.
 TEST_F(FighterMenus, TheLampLaunchesTheFighterOnTheChosenMission)
 {
     ready(0);
@@ -65,6 +66,8 @@ TEST_F(FighterMenus, TheLampLaunchesTheFighterOnTheChosenMission)
     EXPECT_EQ(record_.fighters[0].mission, 3);
     EXPECT_EQ(craft_slots[1].deploy_state, DEPLOY_OUT) << "the fighter was not launched";
     EXPECT_EQ(craft_slots[1].region, sol_);
+    EXPECT_EQ(craft_slots[1].order, ORDER_SAD);
+    EXPECT_EQ(craft_slots[1].order_param, -1) << "with 0 the fighter would search only for objects of type 0";
     EXPECT_EQ(open_menus, nullptr);
     EXPECT_EQ(pause_count, 0u);
 }
