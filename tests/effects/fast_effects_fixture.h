@@ -40,6 +40,12 @@ protected:
         effects_manager.effects.clear();
         effects_manager.retiredEffects.clear();
         effects_manager.beams.clear();
+        // The post pass carries the hyperjump and the flashes from one frame to the next.
+        effects_manager.hyperjumpActive = false;
+        effects_manager.hyperjump_was_active = false;
+        effects_manager.hyperjump_flash_count = 0;
+        effects_manager.white_flash = {};
+        effects_manager.red_flash = {};
         effects_manager.releaseResources();
         effects_frame_time = -1;
         platform::effect_clock_real();
