@@ -6,6 +6,7 @@
 #include "ai/item_manager.h"
 #include "core/diagnostics.h"
 #include "core/table_codec.h"
+#include "model/dv_model.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "ai/bay_launches.h"
 #include "core/command_switches.h"
 #include "core/diagnostics.h"
 #include "core/object_types.h"
-#include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "menus/order_menus.h"
 #include "menus/priority_menus.h"
@@ -62,12 +62,13 @@ int orders_receiver_count()
     return std::clamp(order_object_count, 0, order_object_capacity);
 }
 
-// TODO(stand-in): the carrier's bay launch belongs to the AI and is not built yet; nothing is
-// launched, so an order that asks for a launch first finds no receiver.
+// The carrier sends one craft of the bay-entry kind out, on search and destroy; null when none
+// comes out.
 dynamic* orders_launch_first(dynamic* carrier, int32_t kind)
 {
-    record_call({"launch_from_bay", carrier, nullptr, kind, nullptr, {}});
-    return nullptr;
+    if (carrier == nullptr)
+        return nullptr;
+    return launch_from_bays(*carrier, nullptr, 0, kind, 1);
 }
 
 void orders_launch_before()

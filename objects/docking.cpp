@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <strings.h>
 
-#include "ai/cargo_manifest.h"
 #include "core/diagnostics.h"
 #include "core/fixed_math.h"
 #include "core/frame_clock.h"
@@ -134,15 +133,10 @@ void dock_resupply_station(const dynamic& ship, const dynamic& station)
         std::fprintf(debug_log, "Resupply failed to find planet for %s\n", object_display_name(&station));
 }
 
-// The ship's whole cargo goes into the station's.
+// The ship's cargo goes into the station's; kinds the station's list cannot hold stay aboard.
 void dock_unload(dynamic& ship, dynamic& station)
 {
-    cargo_manifest_clear();
-    station.cargo_gather();
-    ship.cargo_gather();
-    station.cargo_store();
-    cargo_manifest_clear();
-    ship.cargo_store();
+    station.transfer_cargo(&ship, 0, 0);
 }
 
 // Carries out a pending supply order, which the order word holds, and clears it.

@@ -104,7 +104,7 @@ void think_turret_fire(dynamic& o)
         if (control == nullptr || control->turret_auto == 0 || control->pta_level == 0 || control->weapons_armed == 0)
             return;
     }
-    // TODO(stand-in): the station defence step of stations is not specified yet; turrets alone fire.
+    // Stations fire through their turrets like any other object.
     o.turret_control();
 }
 
