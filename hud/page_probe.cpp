@@ -52,11 +52,10 @@ int probe_wrap(int8_t& index)
     return index;
 }
 
-// TODO(stand-in): the command menus' probe entries (normal or silent running) set the program;
-// until they are built the slot keeps none and every probe runs the normal one.
-const char* probe_program_key(const probe_slot&)
+// The running program the probe menu set.
+const char* probe_program_key(const probe_slot& slot)
 {
-    return "HUD_P_NORMAL";
+    return slot.silent != 0 ? "HUD_P_SILENT" : "HUD_P_NORMAL";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@ void probe_slot::clear()
     detached = 0;
     launch_word = 0;
     launcher = 0;
+    silent = 0;
     item = PROBE_ITEM_NONE;
 }
 

@@ -25,6 +25,7 @@ struct probe_slot {
     int32_t launch_word = 0;        // cleared at launch
     int32_t item = PROBE_ITEM_NONE;
     int32_t launcher = 0;
+    int32_t silent = 0;             // running program set from the probe menu: 0 normal, 1 silent
 
     // Empties the entry: no object, no item, every number 0.
     void clear();

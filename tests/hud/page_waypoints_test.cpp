@@ -304,4 +304,24 @@ TEST_F(SecondDisplayPagesTest, TheProbePageWrapsItsIndexAndShowsDashesForAProbeN
         EXPECT_NE(recorder.text(shown), nullptr) << shown;
 }
 
+TEST_F(SecondDisplayPagesTest, TheProbePageShowsTheProgramTheProbeMenuSet)
+{
+    dynamic probe;
+    probe.region = &regions[PAGES_VEGA];
+    probe_slot& slot = control().probe_slots[4];
+    slot.object = &probe;
+    control().mode_bytes_d[3] = 4;
+    struct Case {
+        int32_t silent;
+        const char* shown;
+    };
+    for (const Case c : {Case{0, "HUD_P_PROGRAM: HUD_P_NORMAL"}, Case{1, "HUD_P_PROGRAM: HUD_P_SILENT"}}) {
+        slot.silent = c.silent;
+        draw(probe_page_draw);
+        EXPECT_NE(recorder.text(c.shown), nullptr) << c.shown;
+    }
+    slot.clear();
+    probe.free_parts(false);
+}
+
 }  // namespace
