@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <string>
 
 #include "computers/tacops.h"
@@ -131,6 +132,16 @@ Menu* zone_build(MenuHandler handler, int32_t* memory, const std::string& text, 
     Menu* const menu = menu_create(menu_style_standard);
     menu->max_rows = max_rows;
     menu_build_from_text(memory, menu, text.c_str(), menu_anchor_x, menu_anchor_y, sort);
+    menu->handler = handler;
+    return menu;
+}
+
+// The portal chain's menus keep their names as written, in list order, in the middle of the screen.
+Menu* zone_build_centred(MenuHandler handler, int32_t* memory, const std::string& text)
+{
+    Menu* const menu = menu_create(menu_style_standard | menu_style_keeps_case);
+    menu_build_from_text(memory, menu, text.c_str(), 0, 0, false);
+    menu_center(menu, false, false);
     menu->handler = handler;
     return menu;
 }
@@ -292,11 +303,7 @@ Menu* menu_portal_zone(Menu* menu, int choice)
             text += '|';
             menu_append_name(text, zone->name);
         }
-        Menu* const built = menu_create(menu_style_standard | menu_style_keeps_case);
-        menu_build_from_text(&zone_memory_portal_zone, built, text.c_str(), 0, 0, false);
-        menu_center(built, false, false);
-        built->handler = menu_portal_zone;
-        return built;
+        return zone_build_centred(menu_portal_zone, &zone_memory_portal_zone, text);
     }
     if (choice == 1)
         return portal_stay();
@@ -319,11 +326,7 @@ Menu* menu_portal_scene(Menu* menu, int choice)
             menu_append_name(text, zone_scene_name(*placement));
             text += '@';
         }
-        Menu* const built = menu_create(menu_style_standard | menu_style_keeps_case);
-        menu_build_from_text(&zone_memory_portal_scene, built, text.c_str(), 0, 0, false);
-        menu_center(built, false, false);
-        built->handler = menu_portal_scene;
-        return built;
+        return zone_build_centred(menu_portal_scene, &zone_memory_portal_scene, text);
     }
     if (choice == 1)
         return portal_stay();
