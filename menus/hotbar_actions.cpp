@@ -14,7 +14,10 @@
 #include "menus/hotbar.h"
 #include "menus/hotbar_previews.h"
 #include "menus/menu_links.h"
+#include "menus/nav_menus.h"
 #include "menus/popup_menu.h"
+#include "menus/priority_menus.h"
+#include "menus/probe_menus.h"
 #include "menus/setting_menus.h"
 #include "menus/shuttle_menus.h"
 #include "menus/systems_menu.h"
@@ -44,6 +47,8 @@ constexpr int actions_focus_target = 0;
 constexpr int actions_focus_second = 1;
 constexpr int actions_focus_first = 2;
 constexpr int actions_mission_page = 6;
+// The probe lamps 140-149.
+constexpr int actions_first_probe_id = 140;
 constexpr uint8_t actions_crew_page = 4;
 constexpr uint8_t actions_support_page = 5;
 
@@ -142,6 +147,14 @@ void actions_page_choice(uint8_t page)
     actions_open(crewed ? menu_person_class : menu_officer);
 }
 
+// Opens the menu with the anchor moved by (dx, dy).
+void actions_open_at(MenuHandler handler, int dx, int dy)
+{
+    menu_anchor_x += dx;
+    menu_anchor_y += dy;
+    actions_open(handler);
+}
+
 // The displays' selectors: the first display's page, the second display's page, the target
 // display's mode; each takes the focus.
 bool actions_display_selector(craft_control& control, int id)
@@ -159,9 +172,22 @@ bool actions_display_selector(craft_control& control, int id)
     }
     switch (id) {
     case 161: control.target_display_mode = 3; control.mfd_focus = actions_focus_target; return true;
-    case 162: control.mfd2_page = 0; control.mfd_focus = actions_focus_second; return true;
-    case 163: control.mfd2_page = 1; control.mfd_focus = actions_focus_second; return true;
-    case 164: control.mfd2_page = 3; control.mfd_focus = actions_focus_second; return true;
+    case 162:
+        control.mfd2_page = 0;
+        control.mfd_focus = actions_focus_second;
+        actions_open_at(menu_nav_map, 2, -4);
+        return true;
+    case 163:
+        control.mfd2_page = 1;
+        control.mfd_focus = actions_focus_second;
+        if (control.is_command_craft != 0)
+            actions_open_at(menu_nav_route, 2, -2);
+        return true;
+    case 164:
+        control.mfd2_page = 3;
+        control.mfd_focus = actions_focus_second;
+        actions_open_at(menu_probe_select, 2, -4);
+        return true;
     case 165: control.mfd2_page = 2; control.mfd_focus = actions_focus_second; return true;
     default: return false;
     }
@@ -241,6 +267,7 @@ void actions_craft_row(craft_control& control, int id)
         menu->side_marker = 0;
         return;
     }
+    case 152: actions_open(menu_priority); return;
     case 154: actions_toggle_group(control, actions_group_weapons); return;
     case 174:
         // The map's cheats button creates objects of a chosen class, which is not offered yet.
@@ -251,7 +278,13 @@ void actions_craft_row(craft_control& control, int id)
         control.show_mine_grid = control.show_mine_grid != 0 ? 0 : 1;
         menu_redraw = 1;
         return;
-    default: actions_display_selector(control, id); return;
+    default: break;
+    }
+    if (id >= actions_first_probe_id && id < actions_first_probe_id + probe_menu_entry_count) {
+        menu_probe_index = id - actions_first_probe_id;
+        actions_open_at(menu_probe, -1, 2);
+    } else {
+        actions_display_selector(control, id);
     }
 }
 
