@@ -121,6 +121,16 @@ Menu* menu_portal_destination(Menu* menu, int choice)
     }
 }
 
+Menu* local_portals_open()
+{
+    if (local_portal_count < 2)
+        return nullptr;
+    return portal_list_build({menu_local_portals, &portal_memory_local, text_lookup("FP_DJP_LOCAL_PORTALS"), "Portal",
+                              local_portal_positions, local_portal_count,
+                              portal_player_stands_at(local_portal_positions, local_portal_count),
+                              local_portal_menu_entries});
+}
+
 Menu* menu_local_portals(Menu* menu, int choice)
 {
     if (menu == nullptr) {
@@ -128,12 +138,7 @@ Menu* menu_local_portals(Menu* menu, int choice)
         if (player_craft == nullptr)
             return nullptr;
         surface_portal_positions(player_craft->pos.x, player_craft->pos.y, local_portal_count, local_portal_positions);
-        if (local_portal_count < 2)
-            return nullptr;
-        return portal_list_build({menu_local_portals, &portal_memory_local, text_lookup("FP_DJP_LOCAL_PORTALS"),
-                                  "Portal", local_portal_positions, local_portal_count,
-                                  portal_player_stands_at(local_portal_positions, local_portal_count),
-                                  local_portal_menu_entries});
+        return local_portals_open();
     }
     if (choice == 1)
         return portal_stay();

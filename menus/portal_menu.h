@@ -24,6 +24,8 @@ void portal_menu_open();
 Menu* menu_portal_destination(Menu* menu, int choice);
 // The other portals of the surface area; no menu opens with fewer than two.
 Menu* menu_local_portals(Menu* menu, int choice);
+// The local list of the portals found last (local_portal_positions); null with fewer than two.
+Menu* local_portals_open();
 
 // The index of the portal the player stands at: the nearest closer than 200000 units (the first
 // of equal distances), -1 when none is that close.

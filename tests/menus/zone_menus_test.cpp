@@ -285,6 +285,25 @@ TEST_F(ZoneMenus, TheDestinationMenuIsTheOnlyMenuAndStaysOpenWhenNoOtherPortalIs
     EXPECT_EQ(menu_redraw, 1);
 }
 
+TEST_F(ZoneMenus, TheLocalListNeedsASecondPortalAndLeavesOutTheOneThePlayerStandsAt)
+{
+    local_portal_positions[0] = {0.0, 0.0, 0.0};
+    local_portal_positions[1] = {1000000.0, 0.0, 0.0};
+    local_portal_positions[2] = {0.0, 1000000.0, 0.0};
+    player.pos = {1000000.0, 10000.0, 0.0};
+    local_portal_count = 1;
+    EXPECT_EQ(local_portals_open(), nullptr);
+    EXPECT_EQ(open_menus, nullptr);
+
+    local_portal_count = 3;
+    Menu* const menu = local_portals_open();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(zone_entries_of(menu), (std::vector<std::string>{"Stay", "Portal 1", "Portal 3"}));
+    EXPECT_EQ(menu->handler(menu, 3), nullptr);
+    vec3d offset;
+    EXPECT_LE(vec3d_length(vec3d_sub(offset, player.pos, local_portal_positions[2])), 3.01f);
+}
+
 TEST_F(ZoneMenus, ASceneWithoutPortalsLeavesThePortalSceneMenuOpen)
 {
     selected_zone = &zones[0];
