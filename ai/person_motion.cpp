@@ -10,6 +10,10 @@ constexpr int motion_heavy_first = 18;
 constexpr int motion_heavy_last = 22;
 constexpr uint8_t motion_code_run_back = 6;
 constexpr double motion_jump_up = 6.0;
+constexpr float motion_eye_standing = 1.2f;
+constexpr float motion_eye_crouched = 0.6f;
+constexpr float motion_eye_low = 0.3f;
+constexpr float motion_dive_sink_per_frame = 0.04f * 0.9f;
 
 // The launch velocity of a jump in the person's own axes (forward, right, up).
 struct jump_launch {
@@ -31,11 +35,26 @@ constexpr jump_launch jump_launches[] = {
 
 }  // namespace
 
-// TODO(stand-in): the on-foot walking model is not built yet; every person walks at the normal
-// factor.
+// The eye height along the up axis: the name is older than its use; every caller wants the
+// height of the person's eyes above its position.
 float dynamic::fp_speed_factor() const
 {
-    return 1.0f;
+    if (items == nullptr)
+        return motion_eye_standing;
+    const int gait = items->motion();
+    if (gait == GAIT_RUN || gait == GAIT_RUNBACK)
+        return motion_eye_standing;
+    switch (items->stance()) {
+    case STANCE_CROUCH: return motion_eye_crouched;
+    case STANCE_PRONE:
+    case STANCE_SWIM: return motion_eye_low;
+    case STANCE_PRONEDIVE: {
+        const dvModel* const body = items->bodyModel();
+        const int frame = body != nullptr ? body->getFrame(true) : 0;
+        return motion_eye_standing - static_cast<float>(frame) * motion_dive_sink_per_frame;
+    }
+    default: return motion_eye_standing;
+    }
 }
 
 void dynamic::fp_set_stance(int stance)

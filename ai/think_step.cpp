@@ -270,8 +270,3 @@ void dynamic::ai(int ms)
     }
     craft_choose(*this, target);
 }
-
-// TODO(stand-in): persons on foot do not use their weapons yet.
-void dynamic::fp_fire()
-{
-}

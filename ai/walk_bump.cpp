@@ -7,8 +7,8 @@ constexpr int32_t walk_bump_reverse_ms = 2500;
 
 }  // namespace
 
-// TODO(stand-in): the walk cycle of idle walkers is not built yet; a bump only turns the walker
-// back (or, already backing off, makes it pause) as that code will.
+// A walker that bumps into something backs off (or, already backing off, pauses); the reverse
+// walk lasts until its next think step.
 void dynamic::walk_bump()
 {
     switch (ai_state) {

@@ -10,6 +10,7 @@
 #include "ai/item_manager.h"
 #include "core/config_mgr.h"
 #include "core/frame_clock.h"
+#include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "frontend/ui_host.h"
 #include "hud/crosshairs.h"
@@ -153,9 +154,18 @@ TEST_F(CrosshairTest, OnFootLockCountsDownByWeaponKind)
         EXPECT_EQ(static_cast<size_t>(std::count(shown.begin(), shown.end(), " TDU ")), c.tdu) << c.kind;
     }
 
-    // Something under the aim: 500 ms, less this frame, shown with hundredths.
+    // Something under the aim: 500 ms, less this frame, shown with hundredths. It stands 10 ahead
+    // at eye height, small enough for the aim ray to meet it without a model.
     items.hold(18);
-    person.target = &picked;
+    region ground;
+    ground.objects = &picked;
+    person.region = &ground;
+    person.slot = -1;  // no head view of a craft slot turns the aim
+    frame3d_identity(person.orient);
+    picked.status = STATUS_ACTIVE;
+    picked.flags = DYN_FLAG_LIVE;
+    picked.radius = 0.5f;
+    picked.pos = picked.sweep_from = vec3d{10.0, 0.0, person.fp_speed_factor()};
     recorder.clear();
     fp_crosshair_draw();
     EXPECT_EQ(person.fp_pick, &picked);
@@ -173,6 +183,8 @@ TEST_F(CrosshairTest, OnFootLockCountsDownByWeaponKind)
     fp_crosshair_draw();
     EXPECT_EQ(recorder.of(hud_op::rect).size(), 2u);
     person.items = nullptr;
+    person.region = nullptr;
+    ground.objects = nullptr;
     player_craft = nullptr;
 }
 

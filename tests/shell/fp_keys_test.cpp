@@ -163,14 +163,12 @@ TEST_F(FpKeys, GrenadeArmsWhileHeldAndFliesOnRelease)
     EXPECT_EQ(person->fp_throw_ms, 0);
     frame();
     EXPECT_EQ(person->fp_selected, 24);
-    EXPECT_EQ(person->fp_throw_ms, 5000);
-    EXPECT_EQ(recorded_count("fp_fire", person), 0);
+    EXPECT_EQ(person->fp_throw_ms, 5000 - 100) << "the fuse runs from the frame the pin is pulled";
 
     release(fp_test_key_7);
     frame();
-    const recorded_call* thrown = find_recorded("fp_fire", person);
-    ASSERT_NE(thrown, nullptr);
-    EXPECT_EQ(thrown->amount, 1);
+    EXPECT_EQ(person->fp_selected, -1) << "thrown";
+    EXPECT_EQ(person->fp_throw_ms, 0);
 }
 
 TEST_F(FpKeys, HeldDigitDropsTheBoundCommands)
@@ -297,12 +295,14 @@ TEST_F(FpKeys, DisplayKeysDependOnTheDie)
 
 TEST_F(FpKeys, HeldEnterFiresUnlessAGrenadeIsInHand)
 {
+    carry(5);
+    items.hold(5);
     hold(fp_test_enter);
     frame();
-    EXPECT_EQ(recorded_count("fp_fire", person), 1);
+    EXPECT_EQ(items.actionState(), ITEM_RECOIL) << "the trigger pulled";
     items.hold(25);
     frame();
-    EXPECT_EQ(recorded_count("fp_fire", person), 1);
+    EXPECT_EQ(items.actionState(), ITEM_READY);
 }
 
 TEST_F(FpKeys, CtrlAltTTogglesTheDerelictBit)

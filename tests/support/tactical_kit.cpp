@@ -198,6 +198,7 @@ void TacticalKit::frame(dynamic* object)
 {
     object->jink_timer = std::max(object->jink_timer - tactical_frame_ms, 0);
     object->ground_timer = std::max(object->ground_timer - tactical_frame_ms, 0);
+    object->fp_timer_a = std::max(object->fp_timer_a - tactical_frame_ms, 0);  // a person's gait hold
     motion_vec_a = object->pos;
     object->sweep_from = object->prev_pos;
     if (object->is_person())

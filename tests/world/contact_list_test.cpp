@@ -179,7 +179,7 @@ TEST_F(ContactListTest, PersonModesListHostileOrOtherPersonsOnly)
     control().target_display_mode = 4;
     contact_count = -1;
     contacts_rebuild(space);
-    EXPECT_DOUBLE_EQ(contact_list[entry_of(soldier)].position.z, 1.0);
+    EXPECT_FLOAT_EQ(static_cast<float>(contact_list[entry_of(soldier)].position.z), 1.2f) << "a standing person's eyes";
 }
 
 TEST_F(ContactListTest, StowedCloakedAndUntargetableObjectsAreLeftOut)

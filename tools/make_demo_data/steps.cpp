@@ -19,6 +19,7 @@
 #include "tools/make_demo_data/model_effects_art_writer.h"
 #include "tools/make_demo_data/music_writer.h"
 #include "tools/make_demo_data/object_type_writer.h"
+#include "tools/make_demo_data/on_foot_sound_writer.h"
 #include "tools/make_demo_data/page_art_writer.h"
 #include "tools/make_demo_data/particle_art_writer.h"
 #include "tools/make_demo_data/picture_pages_writer.h"
@@ -53,6 +54,7 @@ const DemoDataStep steps[] = {
     {"key card, manual, tutorial and galaxy map pictures", write_picture_pages},
     {"menu music", write_music},
     {"sound effects", write_sound_effects},
+    {"on-foot sounds", write_on_foot_sounds},
     {"logo video", write_logo_video},
     {"models", write_demo_models},
     {"cargo pod models", write_cargo_models},

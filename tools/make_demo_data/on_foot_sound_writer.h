@@ -1,0 +1,7 @@
+// The sounds of persons on foot the demo data needs beyond the shared effects: the player's
+// footstep, and the tick and pin of a grenade, synthesised into soundfx/.
+#pragma once
+
+#include "tools/make_demo_data/steps.h"
+
+bool write_on_foot_sounds(const DemoDataDirs& dirs);
