@@ -2,18 +2,14 @@
 
 #include <thread>
 
-#include "ai/fp_input.h"
 #include "core/diagnostics.h"
 #include "draw/sky_box.h"
 #include "effects/effects_manager.h"
 #include "effects/particle_system_list.h"
 #include "frontend/restore_screen.h"
 #include "frontend/ui_host.h"
-#include "hud/cockpit_zoom.h"
-#include "hud/crosshairs.h"
 #include "hud/hud_input.h"
 #include "menus/menu_links.h"
-#include "menus/popup_menu.h"
 #include "menus/portal_menu.h"
 #include "mission/save_restore_progress.h"
 #include "model/model_file.h"
@@ -23,7 +19,6 @@
 #include "render/host_services.h"
 #include "render/shader_mgr.h"
 #include "scene/picture_viewer.h"
-#include "shell/controller_input.h"
 #include "shell/elapse_tick.h"
 #include "shell/entry.h"
 #include "shell/frame_loop.h"
@@ -92,8 +87,6 @@ void link_lower_layers()
     picture_viewer_read_key = read_command_key;
     menu_push_command_key = push_command_key;
     portal_menu_opener = portal_menu_open;
-    fp_input = {key_down, &mouse_x, &mouse_y, &mouse_buttons, sync_system_cursor, [] { return open_menus != nullptr; },
-                &view_zoom, &fp_free_look, &mouse_invert_y};
     save_restore_screen_hook = save_restore_screen;
     link_sound_sources();
     host_services = {

@@ -3,6 +3,10 @@
 
 #include "world/boarding.h"
 
+// Opens the portal destination menu as the only open menu; the command menus fill it in at
+// start-up.
+extern void (*portal_menu_opener)();
+
 // The station-use menu, from the forward view.
 void fp_station_use();
 // The portal destination menu, from the forward view.
