@@ -11,6 +11,7 @@
 #include "hud/hud_input.h"
 #include "menus/menu_links.h"
 #include "menus/portal_menu.h"
+#include "menus/station_menu.h"
 #include "mission/save_restore_progress.h"
 #include "model/model_file.h"
 #include "model/skin_effect.h"
@@ -87,6 +88,11 @@ void link_lower_layers()
     picture_viewer_read_key = read_command_key;
     menu_push_command_key = push_command_key;
     portal_menu_opener = portal_menu_open;
+    station_menu_opener = station_menu_open_alone;
+    station_menu_pointer_home = [] {
+        mouse_x = screen_width / 2;
+        sync_system_cursor();
+    };
     save_restore_screen_hook = save_restore_screen;
     link_sound_sources();
     host_services = {

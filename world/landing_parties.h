@@ -9,6 +9,9 @@
 struct dynamic;
 struct region;
 
+// Set to 0 when the transporter puts the player himself down.
+extern int16_t transporter_person_id;
+
 // The craft's away team steps out beside it on a surface region and follows waypoint set w.
 void transit_land_party(uint8_t waypoint_set, dynamic* craft);
 // The transporter drops the staged persons and goods at (x, y) of the region; returns the last

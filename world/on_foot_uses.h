@@ -3,10 +3,13 @@
 
 #include "world/boarding.h"
 
-// Opens the portal destination menu as the only open menu; the command menus fill it in at
-// start-up.
+// Opens the station menu as the one open menu; the command menus fill it in at start-up.
+extern void (*station_menu_opener)();
+// Opens the portal destination menu as the only open menu; filled in at start-up like the above.
 extern void (*portal_menu_opener)();
 
+// The station's sound at the player's person, then the station menu.
+void transit_station_use();
 // The station-use menu, from the forward view.
 void fp_station_use();
 // The portal destination menu, from the forward view.

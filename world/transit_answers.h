@@ -2,7 +2,9 @@
 // recoveries, captures, the return to space, self-destruct and the station menu.
 #pragma once
 
+#include "world/self_destruct.h"
 #include "world/transit_relocation.h"
+#include "world/on_foot_uses.h"
 #include "world/transitions.h"
 
 // The command craft is towed to a base the player may use.
@@ -20,7 +22,8 @@ inline void transit_return_to_space()
 {
     transit_leave_planet_request();
 }
-// Mode 0 asks whether the craft may self-destruct now; mode 1 does it.
-bool self_destruct(int mode);
-// Opens the station's menu for the object ahead.
-void station_menu_open();
+// The answer to the station question: the station's sound and menu.
+inline void station_menu_open()
+{
+    transit_station_use();
+}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/recorded_calls.h"
+#include "core/region_table.h"
 #include "menus/menu_orders.h"
 #include "menus/popup_menu.h"
 #include "menus/portal_menu.h"
@@ -22,6 +23,7 @@
 #include "ship/gamer.h"
 #include "support/comm_keys.h"
 #include "world/contact_list.h"
+#include "world/on_foot_uses.h"
 #include "world/relations.h"
 
 namespace {
@@ -54,6 +56,7 @@ protected:
         digit_key_taken = 0;
         screen_width = 1024;
         screen_height = 768;
+        station_menu_opener = [] { record_call({"station_menu_open", nullptr, nullptr, 0, nullptr, {}}); };
         clear_recorded_calls();
     }
     void TearDown() override
@@ -64,6 +67,7 @@ protected:
         menu_close_all();
         pause_read_key = overlays_saved_reader;
         player_craft = nullptr;
+        station_menu_opener = nullptr;
         frame_exit_code = frames_running;
     }
 
@@ -150,8 +154,9 @@ TEST_F(KeyboardOverlays, AQuestionAboutAVanishedTargetIsWithdrawn)
     EXPECT_EQ(recorded_count("transit_deliver_answer"), 0);
 }
 
-// Each answer reaches its action: a recorded stand-in or a report of the ship computer. (The
-// delivery and capture answers have nothing to act on here; the world's tests follow them.)
+// Each answer reaches its action: a recorded call, a report of the ship computer or the
+// career's status. (The delivery and capture answers have nothing to act on here; the world's
+// tests follow them.)
 TEST_F(KeyboardOverlays, AnswersCallTheirActions)
 {
     GAMER_CLASS record;
@@ -159,18 +164,23 @@ TEST_F(KeyboardOverlays, AnswersCallTheirActions)
     dynamic target;
     target.status = STATUS_ACTIVE;
     control().target = &target;
+    // The player's fighter is out in space, where it may destroy itself.
+    region space{};
+    craft_slots[1].region = &space;
+    craft_slots[1].status = STATUS_ACTIVE;
     struct Case {
         int mode;
         int code;
         const char* call;
         int amount;
         const char* said;
+        int16_t status = 0;  // the career status after the answer, 0: not looked at
     };
     const Case cases[] = {
         {3, 21, nullptr, 0, "MAINLOOP_TOW_NONE1"},
         {6, 21, nullptr, 0, nullptr},
         {6, 49, nullptr, 0, nullptr},
-        {8, 21, "self_destruct", 1, nullptr},
+        {8, 21, nullptr, 0, nullptr, 2},
         {10, 21, nullptr, 0, "TRANSIT_RECOVERY_FAILED"},
         {14, 49, nullptr, 0, nullptr},
         {16, 21, "station_menu_open", 0, nullptr},
@@ -188,12 +198,16 @@ TEST_F(KeyboardOverlays, AnswersCallTheirActions)
             const std::vector<std::string> said = test_support::comm_texts_asked();
             EXPECT_NE(std::find(said.begin(), said.end(), c.said), said.end()) << c.mode;
         }
+        if (c.status != 0) {
+            EXPECT_EQ(record.status, c.status) << c.mode;
+        }
         EXPECT_EQ(comm_panel_mode, 0) << c.mode;
         // The reports joined the test's question on its channel.
         comm_channels[0] = question.next;
         question.next = nullptr;
         comm_messages_flush();
     }
+    craft_slots[1].region = nullptr;
     gamer = nullptr;
 }
 
