@@ -6,6 +6,7 @@
 
 #include "core/asset_manager.h"
 #include "core/fixed_math.h"
+#include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "menus/command_craft_menus.h"
 #include "menus/craft_menus.h"
@@ -13,7 +14,9 @@
 #include "menus/fighter_menus.h"
 #include "menus/hotbar.h"
 #include "menus/hotbar_previews.h"
+#include "menus/hyperspace_menus.h"
 #include "menus/menu_links.h"
+#include "menus/menu_orders.h"
 #include "menus/nav_menus.h"
 #include "menus/popup_menu.h"
 #include "menus/priority_menus.h"
@@ -21,6 +24,7 @@
 #include "menus/setting_menus.h"
 #include "menus/shuttle_menus.h"
 #include "menus/systems_menu.h"
+#include "menus/target_menus.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "render/host_services.h"
@@ -155,6 +159,41 @@ void actions_open_at(MenuHandler handler, int dx, int dy)
     actions_open(handler);
 }
 
+// The target display's space mode, and the tactical target menu picks the craft's target.
+void actions_space_targets(craft_control& control)
+{
+    if (player_craft->region != nullptr && player_craft->region->surface_kind != 0)
+        return;
+    control.mfd_focus = actions_focus_target;
+    control.target_display_mode = 2;
+    pending_order = pending_take_target;
+    menu_region = hud_region();
+    menu_anchor_y -= 4;
+    menu_anchor_x += 2;
+    actions_open(menu_tac_targets);
+}
+
+// The hyperspace destination of the player's craft, or of the map's view.
+void actions_hyperspace()
+{
+    if (view_mode == view_mode_tactical_map)
+        pending_order = pending_show_region;
+    else if (player_craft->anomaly == nullptr)
+        pending_order = pending_hyper_jump;
+    order_objects[0] = player_craft;
+    order_object_count = 1;
+    order_destination = nullptr;
+    actions_open(menu_hsd_quadrant);
+}
+
+// The region target menu that centres the map on the picked object.
+void actions_map_targets()
+{
+    pending_order = pending_centre_map;
+    menu_region = map_region != nullptr ? map_region : player_craft->region;
+    actions_open(menu_region_targets);
+}
+
 // The displays' selectors: the first display's page, the second display's page, the target
 // display's mode; each takes the focus.
 bool actions_display_selector(craft_control& control, int id)
@@ -171,6 +210,7 @@ bool actions_display_selector(craft_control& control, int id)
         return true;
     }
     switch (id) {
+    case 158: actions_space_targets(control); return true;
     case 161: control.target_display_mode = 3; control.mfd_focus = actions_focus_target; return true;
     case 162:
         control.mfd2_page = 0;
@@ -268,7 +308,10 @@ void actions_craft_row(craft_control& control, int id)
         return;
     }
     case 152: actions_open(menu_priority); return;
+    case 151: actions_open(menu_fleet_orders); return;
+    case 153: actions_map_targets(); return;
     case 154: actions_toggle_group(control, actions_group_weapons); return;
+    case 157: actions_hyperspace(); return;
     case 174:
         // The map's cheats button creates objects of a chosen class, which is not offered yet.
         if (view_mode != view_mode_tactical_map)
