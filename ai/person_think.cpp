@@ -127,9 +127,7 @@ bool person_typed_hunt(const dynamic& p)
 // a unit on a mission goes home.
 void person_idle(dynamic& p)
 {
-    if (p.target != nullptr || p.order_target != nullptr || p.dock_target != nullptr)
-        return;
-    if (p.leader != nullptr && p.leader != p.launcher)
+    if (think_has_task(p))
         return;
     if (person_typed_hunt(p)) {
         if (p.order_param2 != 0) {
@@ -164,9 +162,7 @@ void person_choose(dynamic& p, const dynamic* old_target)
     if (!person_find_charge(p, charge) || (charge.protect != nullptr && person_defend(p, charge)))
         return;
     person_keep_targets(p, charge);
-    think_warn_player(p, old_target);
-    if (p.target == nullptr)
-        p.set_target(p.order_target);
+    think_settle_target(p, old_target);
     if (ai_is_live_object(p.target) && ai_type_code(*p.target) == p.order_param)
         p.order_param2 = 1;
     if (ai_on_surface(p)) {

@@ -15,6 +15,23 @@ constexpr int think_warning_long = 4000;
 // How far from the protected object, and from the object itself, threats are looked for.
 constexpr double think_self_defence_radius = 75000.0;
 
+// Tells the player, by voice, that a hostile object newly targets the player's craft.
+void think_warn_player(const dynamic& o, const dynamic* old_target)
+{
+    dynamic* const player = player_craft;
+    if (player == nullptr || o.target != player || old_target == player || player->is_person())
+        return;
+    if (o.leader == player || o.launcher == player || o.escort_target == player || !is_hostile(&o, player, false))
+        return;
+    if (player->is_command_craft()) {
+        queue_sound("DVV15.WAV", think_warning_short);
+        queue_sound("DVV3.WAV", think_warning_long);
+    } else if (player->is_fighter_slot()) {
+        queue_sound("DVV15.WAV", think_warning_short);
+        queue_sound("DVV2.WAV", think_warning_long);
+    }
+}
+
 }  // namespace
 
 bool think_state_ends(dynamic& o)
@@ -62,20 +79,17 @@ bool think_drop_towed_order_target(dynamic& o)
     return false;
 }
 
-void think_warn_player(const dynamic& o, const dynamic* old_target)
+void think_settle_target(dynamic& o, const dynamic* old_target)
 {
-    dynamic* const player = player_craft;
-    if (player == nullptr || o.target != player || old_target == player || player->is_person())
-        return;
-    if (o.leader == player || o.launcher == player || o.escort_target == player || !is_hostile(&o, player, false))
-        return;
-    if (player->is_command_craft()) {
-        queue_sound("DVV15.WAV", think_warning_short);
-        queue_sound("DVV3.WAV", think_warning_long);
-    } else if (player->is_fighter_slot()) {
-        queue_sound("DVV15.WAV", think_warning_short);
-        queue_sound("DVV2.WAV", think_warning_long);
-    }
+    think_warn_player(o, old_target);
+    if (o.target == nullptr)
+        o.set_target(o.order_target);
+}
+
+bool think_has_task(const dynamic& o)
+{
+    return o.target != nullptr || o.order_target != nullptr || o.dock_target != nullptr ||
+        (o.leader != nullptr && o.leader != o.launcher);
 }
 
 void think_ground_patrol(dynamic& o)

@@ -9,8 +9,12 @@ bool think_state_ends(dynamic& o);
 // An order target held in a tractor beam and also the target is given up; true when a STRIKE or
 // CAPTURE order turned to SAD.
 bool think_drop_towed_order_target(dynamic& o);
-// Tells the player, by voice, that a hostile object newly targets the player's craft.
-void think_warn_player(const dynamic& o, const dynamic* old_target);
+// After the target choice: the player hears of a hostile object that newly targets the player's
+// craft, and an object still without a target takes its order target.
+void think_settle_target(dynamic& o, const dynamic* old_target);
+// The object has something to do: a target, an order target, a dock target, or a leader other
+// than its launcher.
+bool think_has_task(const dynamic& o);
 // On a planet surface an object without a waypoint list gets a random patrol path.
 void think_ground_patrol(dynamic& o);
 // The three-part defence search around the protected object and the object itself.

@@ -198,9 +198,7 @@ void craft_tour_step(dynamic& o)
 // Without anything to do, a unit goes home from its mission and a stray tours or leaves.
 void craft_idle(dynamic& o)
 {
-    if (o.in_player_fleet() || o.target != nullptr || o.order_target != nullptr || o.dock_target != nullptr)
-        return;
-    if (o.leader != nullptr && o.leader != o.launcher)
+    if (o.in_player_fleet() || think_has_task(o))
         return;
     if (o.launcher == nullptr) {
         if (o.n_known_regions > 0 && o.known_regions != nullptr) {
@@ -229,9 +227,7 @@ void craft_choose(dynamic& o, const dynamic* old_target)
     if (!craft_find_charge(o, charge) || (charge.protect != nullptr && craft_defend(o, charge)))
         return;
     craft_keep_targets(o);
-    think_warn_player(o, old_target);
-    if (o.target == nullptr)
-        o.set_target(o.order_target);
+    think_settle_target(o, old_target);
     if (ai_on_surface(o)) {
         think_ground_patrol(o);
         return;
