@@ -27,6 +27,13 @@ constexpr int32_t reticle_towable = 0x200000;
 
 class CaptureReticleTest : public SensorFixture {
 protected:
+    // The marks are drawn in the steady phase of the blink, whatever phase an earlier test left.
+    void SetUp() override
+    {
+        SensorFixture::SetUp();
+        blink_on = 0;
+    }
+
     void TearDown() override
     {
         player->towing = nullptr;
