@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/fixed_math.h"
+#include "core/frame_clock.h"
 #include "core/region_table.h"
 
 namespace {
@@ -110,6 +111,7 @@ void build_daylight_ramp(int level)
 const std::array<palette_entry, palette_size> base_palette = make_base_palette();
 std::array<palette_entry, palette_size> palette;
 int daylight_level = -1;
+const region* (*palette_daylight_region)() = nullptr;
 
 void palette_load(int keep)
 {
@@ -122,9 +124,9 @@ void palette_load(int keep)
 
 void palette_update_daylight()
 {
-    // TODO(stand-in): the shown region is player_craft's region, or map_region while the tactical
-    // map is open (skipped while tacops_mode is 0), at game_minute; the object record, the
-    // tactical map and the game clock do not offer them yet, so no ramp is built here.
+    if (palette_daylight_region == nullptr)
+        return;
+    palette_apply_daylight(palette_daylight_region(), static_cast<uint32_t>(game_minute));
 }
 
 void palette_apply_daylight(const region* shown, uint32_t minute)

@@ -30,6 +30,10 @@ extern int daylight_level;
 // keep 0 copies the base palette into the live one; every call makes entry 255 white.
 void palette_load(int keep);
 
+// The region whose daylight the palette shows (null: the ramp stays as it is); filled in from
+// above at start-up, null until then.
+extern const region* (*palette_daylight_region)();
+
 // Rebuilds the ramp for the shown region when its daylight level changed; called every frame.
 void palette_update_daylight();
 

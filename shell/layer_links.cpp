@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "core/diagnostics.h"
+#include "core/palette.h"
 #include "draw/sky_box.h"
 #include "effects/effects_manager.h"
 #include "effects/particle_system_list.h"
@@ -29,6 +30,7 @@
 #include "shell/window_size.h"
 #include "terrain/grass_device.h"
 #include "world/on_foot_uses.h"
+#include "world/tacops_state.h"
 
 namespace {
 
@@ -94,6 +96,7 @@ void link_lower_layers()
         sync_system_cursor();
     };
     save_restore_screen_hook = save_restore_screen;
+    palette_daylight_region = tacops_daylight_region;
     link_sound_sources();
     host_services = {
         .pump_messages = pump_messages,

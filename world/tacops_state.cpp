@@ -138,6 +138,13 @@ void tacops_exit()
         transit_take_control_slot(player_craft->slot);
 }
 
+const region* tacops_daylight_region()
+{
+    if (map_region != nullptr)
+        return tacops_mode == tacops_space_map ? nullptr : map_region;
+    return player_craft != nullptr ? player_craft->region : nullptr;
+}
+
 void tacops_queue_label(int sx, int sy, int ref, int aux, int kind, int x, int y, int z)
 {
     if (tacops_label_count < 0 || tacops_label_count >= tacops_label_capacity)

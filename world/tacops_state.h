@@ -101,6 +101,10 @@ void tacops_reset(int full);
 // Leaves the map; control goes back to the craft the player occupies.
 void tacops_exit();
 
+// The region whose daylight the palette shows: the map's while it shows a planet level, none
+// while it shows space, else the player's craft's region.
+const region* tacops_daylight_region();
+
 // Queues a pick label for this frame; ignored once the queue is full.
 void tacops_queue_label(int sx, int sy, int ref, int aux, int kind, int x, int y, int z);
 

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/region_table.h"
+#include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "world/command_state.h"
 #include "world/menu_selection.h"
 #include "world/tacops_objects.h"
 #include "world/tacops_state.h"
@@ -168,4 +171,36 @@ TEST_F(TacopsStateTest, ZoomOutGoesBackThenDoublesAndZoomInStopsAtTheNearLimit)
     tacops_zoom_in();
     tacops_zoom_in();
     EXPECT_FLOAT_EQ(tacops_zoom, tacops_zoom_near);
+}
+
+TEST_F(TacopsStateTest, TheDaylightComesFromTheMapsPlanetLevelsOrThePlayersRegion)
+{
+    region own{};
+    region shown{};
+    dynamic craft;
+    craft.region = &own;
+    dynamic* const saved_player = player_craft;
+    region* const saved_map = map_region;
+    struct daylight_case {
+        dynamic* player;
+        region* map;
+        int mode;
+        const region* expected;
+    };
+    const daylight_case cases[] = {
+        {&craft, nullptr, tacops_space_map, &own},
+        {nullptr, nullptr, tacops_space_map, nullptr},
+        {&craft, &shown, tacops_space_map, nullptr},
+        {&craft, &shown, tacops_zone_map, &shown},
+        {nullptr, &shown, tacops_planet_map, &shown},
+    };
+    for (const daylight_case& c : cases) {
+        player_craft = c.player;
+        map_region = c.map;
+        tacops_mode = c.mode;
+        EXPECT_EQ(tacops_daylight_region(), c.expected) << c.mode;
+    }
+    player_craft = saved_player;
+    map_region = saved_map;
+    tacops_mode = tacops_space_map;
 }
