@@ -6,6 +6,7 @@
 
 #include "core/asset_manager.h"
 #include "core/fixed_math.h"
+#include "core/item_defs.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "menus/command_craft_menus.h"
@@ -25,8 +26,10 @@
 #include "menus/shuttle_menus.h"
 #include "menus/systems_menu.h"
 #include "menus/target_menus.h"
+#include "menus/weapon_menus.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
+#include "objects/dynamic.h"
 #include "render/host_services.h"
 #include "ship/gamer.h"
 #include "world/command_state.h"
@@ -51,8 +54,18 @@ constexpr int actions_focus_target = 0;
 constexpr int actions_focus_second = 1;
 constexpr int actions_focus_first = 2;
 constexpr int actions_mission_page = 6;
-// The probe lamps 140-149.
+// Weapon mount lamps 110-139 and probe lamps 140-149.
+constexpr int actions_first_mount_id = 110;
+constexpr int actions_mount_count = 30;
+constexpr int actions_second_row_mount = 10;
+constexpr int actions_unguided_mounts = 20;
 constexpr int actions_first_probe_id = 140;
+constexpr uint8_t actions_no_mount = 255;
+// Mine items, and the guided weapons whose lamp only chooses the mount.
+constexpr int actions_first_mine = 287;
+constexpr int actions_last_mine = 289;
+constexpr int actions_guided_a = 273;
+constexpr int actions_guided_b = 277;
 constexpr uint8_t actions_crew_page = 4;
 constexpr uint8_t actions_support_page = 5;
 
@@ -157,6 +170,39 @@ void actions_open_at(MenuHandler handler, int dx, int dy)
     menu_anchor_x += dx;
     menu_anchor_y += dy;
     actions_open(handler);
+}
+
+// A weapon mount's lamp: an empty mount clears the selection; a mine opens the mine menu; any
+// other unguided weapon of the first twenty mounts opens the weapon menu, or in a ground vehicle
+// selects the mount or clears the selection when it already is selected.
+void actions_weapon_mount(craft_control& control, int mount)
+{
+    lock_record* const current = control.mtd_states;
+    const int item = player_craft->weapon_item_or_none(mount);
+    if (item == no_item) {
+        if (current != nullptr)
+            current->weapon_slot = actions_no_mount;
+        return;
+    }
+    designation_weapon = mount;
+    const bool mine = item >= actions_first_mine && item <= actions_last_mine;
+    const bool guided = item == actions_guided_a || item == actions_guided_b;
+    if (mine) {
+        if (open_menus == nullptr)
+            actions_open_at(menu_mine_launch, 1, 2);
+        return;
+    }
+    if (guided || mount >= actions_unguided_mounts)
+        return;
+    if (control.is_atv != 0) {
+        if (current != nullptr)
+            current->weapon_slot = current->weapon_slot == mount ? actions_no_mount : static_cast<uint8_t>(mount);
+        return;
+    }
+    if (control.weapons_armed == 0)
+        player_craft->arm_weapons();
+    if (open_menus == nullptr)
+        actions_open_at(menu_weapon_select, 1, mount < actions_second_row_mount ? 2 : 0);
 }
 
 // The target display's space mode, and the tactical target menu picks the craft's target.
@@ -323,7 +369,9 @@ void actions_craft_row(craft_control& control, int id)
         return;
     default: break;
     }
-    if (id >= actions_first_probe_id && id < actions_first_probe_id + probe_menu_entry_count) {
+    if (id >= actions_first_mount_id && id < actions_first_mount_id + actions_mount_count)
+        actions_weapon_mount(control, id - actions_first_mount_id);
+    else if (id >= actions_first_probe_id && id < actions_first_probe_id + probe_menu_entry_count) {
         menu_probe_index = id - actions_first_probe_id;
         actions_open_at(menu_probe, -1, 2);
     } else {

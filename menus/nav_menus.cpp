@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "core/recorded_calls.h"
 #include "core/text_table.h"
 #include "draw/camera_view.h"
 #include "menus/menu_orders.h"
 #include "menus/popup_menu.h"
+#include "menus/target_menus.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -67,13 +67,6 @@ Menu* nav_clear_route()
     return nav_close();
 }
 
-// TODO(stand-in): the navigation target menu is not built yet; opening it is only recorded.
-Menu* nav_open_targets()
-{
-    record_call({"menu_nav_targets", nullptr, nullptr, pending_order, nullptr, {}});
-    return nullptr;
-}
-
 // NAVITRON opens with the player's region, and the navigation officer says so.
 void nav_open_computer()
 {
@@ -96,7 +89,7 @@ Menu* menu_nav_map(Menu* menu, int choice)
     if (choice == 1) {
         pending_order = pending_take_target;
         menu_region = hud_region();
-        return nav_open_targets();
+        return menu_nav_targets(nullptr, 0);
     }
     if (choice == 2)
         return menu;

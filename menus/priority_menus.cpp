@@ -7,12 +7,12 @@
 #include "core/diagnostics.h"
 #include "core/object_types.h"
 #include "core/race_names.h"
-#include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "core/text_table.h"
 #include "menus/craft_table_text.h"
 #include "menus/menu_orders.h"
 #include "menus/popup_menu.h"
+#include "menus/target_menus.h"
 #include "mission/save_file_globals.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -62,13 +62,6 @@ int priority_listed = 0;
 
 // Relations between the player's craft and an object, as the bulk menu's first three entries.
 enum : int { priority_hostile = 1, priority_neutral = 2, priority_friendly = 3 };
-
-// TODO(stand-in): the region target menu is not built yet; opening it is only recorded.
-Menu* priority_open_region_targets()
-{
-    record_call({"menu_region_targets", nullptr, nullptr, 0, nullptr, {}});
-    return nullptr;
-}
 
 Menu* priority_build(MenuHandler handler, int32_t* memory, const char* text, uint32_t style)
 {
@@ -242,7 +235,7 @@ Menu* menu_priority(Menu* menu, int choice)
     case 3:
         pending_order = pending_priority;
         menu_region = hud_region();
-        return priority_open_region_targets();
+        return menu_region_targets(nullptr, 0);
     case 4:
         priority_bulk_mode = priority_bulk_add;
         return menu_priority_bulk(nullptr, 0);

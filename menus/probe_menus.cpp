@@ -6,13 +6,14 @@
 #include <string>
 
 #include "core/diagnostics.h"
-#include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "core/text_table.h"
 #include "draw/camera_view.h"
+#include "menus/hyperspace_menus.h"
 #include "menus/menu_orders.h"
 #include "menus/popup_menu.h"
 #include "menus/priority_menus.h"
+#include "menus/target_menus.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -159,14 +160,6 @@ Menu* probe_build_menu(const probe_slot& slot)
     return probe_build(menu_probe, &probe_memory_menu, text.c_str());
 }
 
-// TODO(stand-in): the target and destination menus are not built yet; opening one is only
-// recorded.
-Menu* probe_open_later(const char* name)
-{
-    record_call({name, nullptr, nullptr, pending_order, nullptr, {}});
-    return nullptr;
-}
-
 // The tactical map shows the region; the menus are closed first.
 void probe_show_region(region* where)
 {
@@ -193,7 +186,7 @@ Menu* probe_act(Menu* menu, probe_slot& slot, int32_t action)
         menu_region = probe != nullptr && probe->region != nullptr ? probe->region : hud_region();
         target_class_filter = probe_navigation_class;
         preset_target = nullptr;
-        return probe_open_later("menu_target_class");
+        return menu_target_class(nullptr, 0);
     case probe_action_normal: slot.silent = 0; return probe_close();
     case probe_action_silent: slot.silent = 1; return probe_close();
     case probe_action_detach: return menu_probe_detach(nullptr, 0);
@@ -204,7 +197,7 @@ Menu* probe_act(Menu* menu, probe_slot& slot, int32_t action)
     case probe_action_hyperjump:
         pending_order = pending_leave;
         order_destination = nullptr;
-        return probe_open_later("menu_hsd_quadrant");
+        return menu_hsd_quadrant(nullptr, 0);
     default: return menu;
     }
 }

@@ -8,11 +8,11 @@
 
 #include "computers/tacops.h"
 #include "core/race_names.h"
-#include "core/recorded_calls.h"
 #include "core/text_table.h"
 #include "menus/diagnostic_menus.h"
 #include "menus/menu_orders.h"
 #include "menus/popup_menu.h"
+#include "menus/target_menus.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "terrain/pte_definitions.h"
@@ -182,13 +182,6 @@ void zone_near_placement(const pte_scene_placement& placement)
     near_radius = std::hypot(scene.extent_max_u - scene.extent_min_u, scene.extent_max_v - scene.extent_min_v) / 2.0;
 }
 
-// TODO(stand-in): the target menu of a class is not built yet; opening it is only recorded.
-Menu* zone_open_target_class()
-{
-    record_call({"menu_target_class", nullptr, nullptr, zone_near_class, nullptr, {}});
-    return nullptr;
-}
-
 }  // namespace
 
 Menu* menu_select_region(Menu* menu, int choice)
@@ -287,7 +280,7 @@ Menu* menu_select_scene(Menu* menu, int choice)
     menu_region = map_region != nullptr ? map_region : debug_region;
     preset_target = nullptr;
     tacops_map(zone_map_step_ms);
-    return zone_open_target_class();
+    return menu_target_class(nullptr, 0);
 }
 
 Menu* menu_portal_zone(Menu* menu, int choice)

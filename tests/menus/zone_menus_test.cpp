@@ -17,6 +17,7 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "render/host_services.h"
+#include "support/object_kit.h"
 #include "support/temp_dir.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_objects.h"
@@ -193,7 +194,9 @@ TEST_F(ZoneMenus, ScenesShowTheirOwnerAsASecondColumn)
 
 TEST_F(ZoneMenus, AChosenSceneListsTheObjectsAroundTheMiddleOfItsBox)
 {
-    region shown;
+    test_support::ObjectKit kit;
+    kit.regions({"Vega"});
+    region& shown = *kit.region_named("Vega");
     debug_region = &shown;
     placements[1].u = 100000.0;
     placements[1].v = 200000.0;
@@ -211,6 +214,7 @@ TEST_F(ZoneMenus, AChosenSceneListsTheObjectsAroundTheMiddleOfItsBox)
     EXPECT_DOUBLE_EQ(near_point.y, 101000.0 - zone_test_half);
     EXPECT_EQ(target_class_filter, 14);
     EXPECT_EQ(menu_region, &shown);
+    EXPECT_NE(menu->child, nullptr);
 }
 
 TEST_F(ZoneMenus, TheMapChainsZoneMenuClosesWhenNoZoneHasTheChoice)
