@@ -310,6 +310,14 @@ bool logistix_repair_now(int system_id, int mode)
     return done;
 }
 
+MaterialsShown materials_shown(int count, int page)
+{
+    constexpr int per_page = 4;
+    if (count <= 5)
+        return {1, count - 1, false};
+    return page == 0 ? MaterialsShown{1, per_page, true} : MaterialsShown{1 + per_page, count - 1, true};
+}
+
 void logistix_draw_finances()
 {
     blit_background_region(540, 555, 14, 398);

@@ -44,5 +44,14 @@ MaterialsQuote materials_quote(const ship_system& system);
 // and the refusal shown on the finances line, when the funds are short of the cost.
 bool logistix_repair_now(int system_id, int mode);
 
+// The materials (component indexes first..last) the options panel lists of a definition with
+// `count` components: all of them, or with more than five, 1-4 on page 0 and the rest on page 1.
+struct MaterialsShown {
+    int first;
+    int last;
+    bool paged;
+};
+MaterialsShown materials_shown(int count, int page);
+
 // The finances line of the repair panel and the trading page.
 void logistix_draw_finances();

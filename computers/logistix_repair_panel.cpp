@@ -31,7 +31,6 @@ constexpr int label_x = 561;
 constexpr int needed_right = 910;
 constexpr int held_right = 953;
 constexpr int panel_centre = 754;
-constexpr int materials_per_page = 4;
 constexpr uint32_t panel_grey = 0xFFAAAAAA;
 constexpr uint32_t panel_green = 0xFF55FF55;
 constexpr uint32_t panel_red = 0xFFAA0000;
@@ -151,24 +150,23 @@ int back_to_options(const ui_hotspot*)
     return 0;
 }
 
-// The materials of the page shown, from y on, one row of 20 each.
-void draw_materials(const ship_system& system, const SystemDef& definition, int y)
+// The materials of the page shown, from y on, one row of 20 each; the y below them.
+int draw_materials(const ship_system& system, const SystemDef& definition, int y)
 {
     const int count = panel_components(definition);
     if (count == 1) {
         set_text_color(panel_grey);
         ui_text_left(y, label_x, text_lookup("LOGISTIX_REPAIRSTAT11"));
-        return;
+        return y + 20;
     }
-    const bool paged = count > 5;
-    const int first = paged && materials_page == 1 ? 1 + materials_per_page : 1;
-    const int last = paged && materials_page == 0 ? materials_per_page : count - 1;
-    for (int i = first; i <= last; ++i, y += 20)
+    const MaterialsShown shown = materials_shown(count, materials_page);
+    for (int i = shown.first; i <= shown.last; ++i, y += 20)
         draw_amount_line(y, definition.components[i], system.component_damage[i]);
-    if (paged) {
+    if (shown.paged) {
         ui_button(&arrow_bitmaps[0][materials_page == 1 ? 1 : 0], 553, 976, 4, 0, page_materials);
         ui_button(&arrow_bitmaps[1][materials_page == 0 ? 1 : 0], 579, 976, 4, 1, page_materials);
     }
+    return y;
 }
 
 void fit_upgrade(int level)
@@ -412,9 +410,9 @@ void logistix_repair_options(int system_id, int flags)
     const int materials_y = unit_y + 20;
     action_button(materials_row, entry_selectable() && can_repair_with_materials(*system), materials_y, order_materials,
         order_repair);
-    draw_materials(*system, *definition, materials_y + h + 2);
+    const int below = draw_materials(*system, *definition, materials_y + h + 2);
     if (entry_out_of_service()) {
-        draw_not_operational(materials_y + h + 2 + 20 * (materials_per_page + 1), "LOGISTIX_REPAIRSTAT19");
+        draw_not_operational(below, "LOGISTIX_REPAIRSTAT19");
         return;
     }
     action_button(upgrade_row, upgrade_available(*system), 2 * h + 584, 0, show_upgrades);

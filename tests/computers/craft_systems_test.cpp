@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "computers/craft_entries.h"
 #include "ship/craft_records.h"
 #include "support/asset_classes.h"
 #include "support/crew_record_kit.h"
@@ -69,6 +70,18 @@ TEST_F(CraftSystemsTest, SixFighterClassesListTheBaysOfSixFightersAndTheDecksPag
     }
     EXPECT_EQ(listed.size(), 32u - 10u);
     EXPECT_FALSE(system_list_page(0, 3, 0).more) << "the sub deck's nine systems fit one page";
+}
+
+TEST(CraftLocations, ASystemOrARadiationCodeIsPlacedOnItsDeckOrCraft)
+{
+    struct Case {
+        int code;
+        const char* place;
+    };
+    const Case cases[] = {{11, "DECK 1"}, {738, "DECK 1"}, {740, "DECK 3"}, {64, "SUB DECK"}, {80, "FC 1"},
+        {81, "FC 2"}, {321, "SC 1"}, {513, "OC 1"}, {736, "OC 16"}, {737, "OC 16"}};
+    for (const Case& c : cases)
+        EXPECT_STREQ(location_name(c.code), c.place) << c.code;
 }
 
 TEST(SystemColours, UnscheduledAndSuspendedBeigeUnderRepairCyanElseByHealth)

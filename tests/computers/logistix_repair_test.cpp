@@ -169,3 +169,25 @@ TEST_F(RepairRulesTest, WhatCanBeOrdered)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RepairMaterials, SixComponentsPageTheirFiveMaterialsAsFourAndOne)
+{
+    struct Case {
+        int count;
+        int page;
+        int first;
+        int last;
+        bool paged;
+    };
+    const Case cases[] = {{6, 0, 1, 4, true}, {6, 1, 5, 5, true}, {5, 0, 1, 4, false}, {2, 0, 1, 1, false}};
+    for (const Case& c : cases) {
+        const MaterialsShown shown = materials_shown(c.count, c.page);
+        EXPECT_EQ(shown.first, c.first) << c.count << " page " << c.page;
+        EXPECT_EQ(shown.last, c.last) << c.count << " page " << c.page;
+        EXPECT_EQ(shown.paged, c.paged) << c.count << " page " << c.page;
+    }
+}
+
+}  // namespace
