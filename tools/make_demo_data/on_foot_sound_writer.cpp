@@ -21,6 +21,12 @@ const on_foot_sound on_foot_sounds[] = {
     {"PLAYER_STEP10.WAV", EffectKind::shot, 10, 0.12f},
     {"GRENADE_TICK.WAV", EffectKind::beep, 24, 0.05f},
     {"GRENADE_PIN.WAV", EffectKind::shot, 28, 0.2f},
+    {"MEDKIT_START.WAV", EffectKind::beep, 31, 0.15f},
+    {"MEDKIT_MID.WAV", EffectKind::hiss, 32, 0.6f},
+    {"WCHARGE_MID.WAV", EffectKind::hiss, 33, 0.5f},
+    {"DIE_ON.WAV", EffectKind::beep, 34, 0.1f},
+    {"DIE_OFF.WAV", EffectKind::beep, 35, 0.1f},
+    {"USE_STATION.WAV", EffectKind::beep, 36, 0.3f},
 };
 
 bool on_foot_write(const std::filesystem::path& folder, const on_foot_sound& sound)

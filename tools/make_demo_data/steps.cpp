@@ -8,6 +8,7 @@
 #include "tools/make_demo_data/demo_animation_writer.h"
 #include "tools/make_demo_data/demo_model_writer.h"
 #include "tools/make_demo_data/effect_texture_writer.h"
+#include "tools/make_demo_data/field_site_writer.h"
 #include "tools/make_demo_data/flash_art_writer.h"
 #include "tools/make_demo_data/flock_model_writer.h"
 #include "tools/make_demo_data/hud_art_writer.h"
@@ -58,6 +59,7 @@ const DemoDataStep steps[] = {
     {"logo video", write_logo_video},
     {"models", write_demo_models},
     {"cargo pod models", write_cargo_models},
+    {"jump portals and supply platform of the field site", write_field_site},
     {"missile and laser bolt models", write_munition_models},
     {"animated models", write_demo_animations},
     {"flock models", write_flock_models},
