@@ -1,10 +1,12 @@
 #include "ai/on_foot_actions.h"
 
+#include "ai/station_service.h"
+#include "objects/dynamic.h"
+
 dynamic* fp_use_target = nullptr;
 
-// TODO(stand-in): the on-foot actions (radiation check, zoom, grenade pin) are not built yet.
 void fp_actions(dynamic* person, int ms)
 {
-    (void)person;
-    (void)ms;
+    if (person->fp_busy != 0)
+        fp_station_service(*person, ms);
 }

@@ -6,5 +6,6 @@ struct dynamic;
 // The object the player's person is using or scanning, or null.
 extern dynamic* fp_use_target;
 
-// The radiation check, zoom and grenade pin of the player's person while it is busy.
+// Moves the station service the player's person is having (its radiation check, scans and
+// treatment steps) on by ms.
 void fp_actions(dynamic* person, int ms);
