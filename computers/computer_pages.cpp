@@ -2,12 +2,6 @@
 
 #include "ship/screens.h"
 
-// TODO(stand-in): the trading computer is not built yet; its page leads back to flight.
-int tradcom_screen()
-{
-    return screen_flight;
-}
-
 // TODO(stand-in): the tactical computer is not built yet; its page leads back to flight.
 int tactical_screen()
 {

@@ -1,0 +1,143 @@
+#include "tools/make_demo_data/trade_tactical_art_writer.h"
+
+#include <cstdio>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "tools/make_demo_data/canvas.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const uint32_t trade_green = rgb(85, 255, 85);
+const uint32_t trade_grey = rgb(170, 170, 170);
+const uint32_t trade_panel = rgb(12, 60, 44);
+const uint32_t trade_lit_panel = rgb(30, 110, 70);
+// Each computer's name has a colour of its own, so that a dumped frame shows which one is open.
+const uint32_t tradcom_colour = rgb(255, 120, 200);
+const uint32_t tactical_colour = rgb(200, 120, 255);
+
+struct TabPlace {
+    const char* caption;
+    int left;
+    int right;
+};
+
+const std::vector<TabPlace> tradcom_tabs = {{"TRADE", 84, 216}, {"PLANET", 218, 352}};
+const std::vector<TabPlace> tactical_tabs = {
+    {"CREW", 85, 171}, {"LAUNCH", 175, 261}, {"LOADOUT", 265, 352}, {"MEDICAL", 356, 442}};
+
+// The computer's name at the top left, the page's name below it and the tabs along the bottom;
+// the current page's tab is lit.
+Canvas trade_title(const char* name, uint32_t colour, const char* page, const std::vector<TabPlace>& tabs, int top,
+    int bottom)
+{
+    Canvas canvas(1024, 768);
+    draw_label(canvas, name, 200, 40, 4, colour);
+    draw_label(canvas, page, 200, 70, 2, trade_grey);
+    for (const TabPlace& tab : tabs) {
+        const bool lit = std::string(tab.caption) == page;
+        fill_box(canvas, tab.left, top, tab.right, bottom, lit ? trade_lit_panel : trade_panel);
+        draw_frame(canvas, tab.left, top, tab.right, bottom, trade_green);
+        draw_label(canvas, tab.caption, (tab.left + tab.right) / 2, (top + bottom) / 2, 2, trade_green);
+    }
+    return canvas;
+}
+
+Canvas trade_button(int width, int height, const char* caption, bool lit)
+{
+    Canvas canvas(width, height);
+    fill_box(canvas, 0, 0, width - 1, height - 1, lit ? trade_lit_panel : trade_panel);
+    draw_frame(canvas, 0, 0, width - 1, height - 1, lit ? trade_green : trade_grey);
+    draw_label(canvas, caption, width / 2, height / 2, 2, lit ? rgb(255, 255, 0) : trade_grey);
+    return canvas;
+}
+
+// A framed box with a message, its inside black so that the page shows through.
+Canvas message_box(int width, int height, const char* line1, const char* line2)
+{
+    Canvas canvas(width, height);
+    fill_box(canvas, 0, 0, width - 1, height - 1, rgb(40, 10, 10));
+    draw_frame(canvas, 0, 0, width - 1, height - 1, rgb(255, 80, 80));
+    draw_label(canvas, line1, width / 2, 50, 2, rgb(255, 80, 80));
+    draw_label(canvas, line2, width / 2, 80, 2, trade_grey);
+    return canvas;
+}
+
+// The top bar of the loadout navigation: five sections for the transporter and the four kinds.
+Canvas kind_bar()
+{
+    const char* const kinds[] = {"TP", "SHIP", "FC", "SC", "OC"};
+    Canvas canvas(500, 50);
+    for (int i = 0; i < 5; ++i) {
+        fill_box(canvas, i * 100 + 2, 2, i * 100 + 97, 47, trade_panel);
+        draw_frame(canvas, i * 100 + 2, 2, i * 100 + 97, 47, trade_green);
+        draw_label(canvas, kinds[i], i * 100 + 50, 25, 2, trade_green);
+    }
+    return canvas;
+}
+
+// The launch page's craft-kind menu: one row of 37 pixels per kind.
+Canvas kind_menu(bool lit)
+{
+    const char* const kinds[] = {"FIGHTERS", "SHUTTLES", "VEHICLES"};
+    Canvas canvas(160, 37 * 3);
+    for (int k = 0; k < 3; ++k) {
+        fill_box(canvas, 0, k * 37, 159, k * 37 + 35, lit ? trade_lit_panel : trade_panel);
+        draw_frame(canvas, 0, k * 37, 159, k * 37 + 35, trade_green);
+        draw_label(canvas, kinds[k], 80, k * 37 + 18, 2, lit ? rgb(255, 255, 0) : trade_green);
+    }
+    return canvas;
+}
+
+std::string numbered(const char* format, int a, int b = 0)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, format, a, b);
+    return name;
+}
+
+}  // namespace
+
+bool write_trade_tactical_art(const DemoDataDirs& dirs)
+{
+    const fs::path folder = dirs.out / "data" / "interface";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    std::vector<std::pair<std::string, Canvas>> pictures;
+    pictures.emplace_back("tra-trad.bmp", trade_title("TRADCOM", tradcom_colour, "TRADE", tradcom_tabs, 684, 735));
+    pictures.emplace_back("tra-info.bmp", trade_title("TRADCOM", tradcom_colour, "PLANET", tradcom_tabs, 684, 735));
+    const char* const row_buttons[] = {"BUY", "SELL", "HIRE"};
+    for (int b = 0; b < 3; ++b) {
+        for (int lit = 0; lit < 2; ++lit)
+            pictures.emplace_back(numbered("tcbut%d%d.bmp", b, lit), trade_button(70, 22, row_buttons[b], lit != 0));
+    }
+    pictures.emplace_back("iibox.bmp", message_box(400, 200, "INSPECTION", "CONTRABAND CONFISCATED"));
+    const std::pair<const char*, const char*> tactical_pages[] = {{"tac-on.bmp", "TACTICAL"},
+        {"tac-loa.bmp", "LOADOUT"}, {"tac-lau.bmp", "LAUNCH"}, {"tac-cre.bmp", "CREW"}, {"tac-med.bmp", "MEDICAL"}};
+    for (const auto& [file, page] : tactical_pages)
+        pictures.emplace_back(file, trade_title("TACTICAL", tactical_colour, page, tactical_tabs, 688, 731));
+    const char* const subpages[] = {"WEAPONS", "PROBES", "MINES", "CREW", "CARGO", "DRONES"};
+    for (int i = 0; i < 6; ++i)
+        pictures.emplace_back(numbered("tlob%d.bmp", i), trade_button(100, 50, subpages[i], false));
+    pictures.emplace_back("tlob6.bmp", kind_bar());
+    for (int lit = 0; lit < 2; ++lit) {
+        pictures.emplace_back(numbered("none%d.bmp", lit), trade_button(60, 40, "NONE", lit != 0));
+        pictures.emplace_back(numbered("lamenu%d.bmp", lit), kind_menu(lit != 0));
+        pictures.emplace_back(numbered("uldall%d.bmp", lit), trade_button(120, 26, "UNLOAD ALL", lit != 0));
+        pictures.emplace_back(numbered("jetall%d.bmp", lit), trade_button(120, 26, "JETTISON ALL", lit != 0));
+    }
+    const char* const treatments[] = {"HEAL", "CLONE", "RELEASE", "CURE"};
+    for (int t = 0; t < 4; ++t) {
+        for (int lit = 0; lit < 2; ++lit)
+            pictures.emplace_back(numbered("tmb%d%d.bmp", t, lit), trade_button(100, 26, treatments[t], lit != 0));
+    }
+    for (const auto& [name, canvas] : pictures) {
+        if (!save_bmp(canvas, folder / name))
+            return false;
+    }
+    return true;
+}
