@@ -33,6 +33,7 @@
 #include "tools/make_demo_data/sky_writer.h"
 #include "tools/make_demo_data/sound_effect_writer.h"
 #include "tools/make_demo_data/terrain_writer.h"
+#include "tools/make_demo_data/trade_tactical_art_writer.h"
 #include "tools/make_demo_data/weapon_art_writer.h"
 
 namespace {
@@ -47,6 +48,7 @@ const DemoDataStep steps[] = {
     {"menu pictures and cursor", write_menu_art},
     {"front-end page art", write_page_art},
     {"ship-computer page art", write_computer_art},
+    {"TRADCOM and TACTICAL page art", write_trade_tactical_art},
     {"profile, scenario and roster art", write_profile_art},
     {"crew and story portraits", write_portrait_art},
     {"particle and flare textures", write_particle_art},
