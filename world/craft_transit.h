@@ -10,5 +10,6 @@ struct region;
 bool transit_launch(craft_slot& craft, dynamic* launcher, region* where);
 // The carrier takes a craft of the player's fleet back aboard (dynamic::recover_craft).
 void transit_stow_craft(dynamic* carrier, dynamic* craft);
-// An object entered orbit: a craft slot 0-16 switches to the fixed orbit or back to flying.
+// An object entered orbit: a craft slot 0-16 holds the fixed orbit under a standard-orbit order,
+// else flies on without its orbit body; the player's craft hears which.
 void craft_orbit_entered(dynamic* object);

@@ -210,7 +210,7 @@ TEST_F(TacticalCraftTest, EnterOrbitHaltsWithATargetAndEntersOrbitAtThePoint)
     probe_.watch(*entering, {test_support::probe_reach(0, body->script_id)});
     TacticalKit::think(entering);
     EXPECT_EQ(entering->ai_state, AI_STATE_ORBIT);
-    EXPECT_EQ(recorded_count("craft_orbit_entered", entering), 1);
+    EXPECT_EQ(entering->orbit_body, body) << "only the player's craft slots give up their orbit body";
     EXPECT_EQ(probe_.runs(*entering), test_support::probe_runs::once) << "the body entered is reached";
     EXPECT_DOUBLE_EQ(tacops_cursor.z, 500000.0);
 }
