@@ -19,6 +19,8 @@
 #include "world/command_state.h"
 #include "world/recent_objects.h"
 #include "world/relations.h"
+#include "world/tacops_state.h"
+#include "world/tacops_view.h"
 
 namespace {
 
@@ -189,6 +191,41 @@ TEST_F(PriorityMenus, PickingAnEntryGivesThePendingOrderAgainstIt)
     EXPECT_EQ(order_target, nullptr);
     EXPECT_EQ(open_menus, nullptr);
     receiver.free_parts(false);
+}
+
+TEST_F(PriorityMenus, ViewingAnEntryCentresTheMapOnItOnlyInARegionTheMapMayShow)
+{
+    struct view_case {
+        const char* name;
+        int16_t region_flags;
+        bool shown;
+    };
+    test_support::ObjectKit kit;
+    kit.regions({"Vega"});
+    region& shown = *kit.region_named("Vega");
+    map_region = &shown;
+    for (const view_case& c : {view_case{"mapped", 0x10, true}, view_case{"not mapped", 0, false}}) {
+        SCOPED_TRACE(c.name);
+        std::fill(std::begin(priority_targets), std::end(priority_targets), nullptr);
+        list_first(2);
+        shown.flags = c.region_flags;
+        objects[1].region = &shown;
+        objects[1].radius = 300.0f;
+        tacops_object = nullptr;
+        tacops_zoom = 0.0f;
+        menu_zoom_back = 0;
+        priority_menu_mode = priority_mode_view;
+        Menu* const menu = menu_priority_list(nullptr, 0);
+        EXPECT_EQ(menu->handler(menu, 2), nullptr);
+        EXPECT_EQ(menu_zoom_back, 1);
+        EXPECT_EQ(tacops_object, c.shown ? &objects[1] : nullptr);
+        EXPECT_FLOAT_EQ(tacops_zoom, c.shown ? 600.0f : 0.0f);
+        EXPECT_EQ(map_region, &shown);
+        objects[1].region = nullptr;
+    }
+    tacops_object = nullptr;
+    tacops_clear_view_stack();
+    map_region = nullptr;
 }
 
 TEST_F(PriorityMenus, AddingAllNeutralsKeepsTheLastTwentyAndSkipsThoseListed)
