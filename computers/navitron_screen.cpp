@@ -1,5 +1,6 @@
 #include "computers/navitron.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -56,6 +57,7 @@ constexpr int device_ready = 2;
 constexpr int left_button = 1;
 constexpr int right_button = 2;
 constexpr int close_key = 0x251;  // Alt+Q
+constexpr int alt_bit = 0x200;
 constexpr uint32_t warning_colour = 0xFFFF0000;
 constexpr const char* no_destination = "- - - - -";
 
@@ -128,6 +130,16 @@ bool drag_map(int mouse_x, int mouse_y, int buttons)
     navitron_draw_window();
     host_services.present_frame();
     return true;
+}
+
+// The typed key, with the Alt bit. Reading keys takes in the window's messages, and so does
+// every reading of the mouse position: the buttons are read in between, or a press taken in by
+// the one and released by the next would be lost.
+int read_typed_key(int& buttons)
+{
+    const int typed = std::toupper(ui_next_typed_char());
+    buttons |= ui_read_mouse_buttons();
+    return typed | (ui_host.key_held(platform::vk_menu) ? alt_bit : 0);
 }
 
 bool navigation_officer_on_station()
@@ -233,8 +245,7 @@ int navitron_frame()
     }
     buttons |= ui_mouse_buttons;
     scroll_galaxy_map();
-    const int key = read_key_with_modifiers();
-    buttons |= ui_read_mouse_buttons();
+    const int key = read_typed_key(buttons);
     if (key == close_key) {
         active_screen = return_screen;
         return navitron_close();

@@ -14,6 +14,7 @@
 #include "draw/fake_gfx.h"
 #include "frontend/ui_host.h"
 #include "platform/input/key_codes.h"
+#include "render/host_services.h"
 #include "ship/crew_classes.h"
 #include "support/crew_record_kit.h"
 
@@ -263,6 +264,35 @@ TEST_F(DestinationTest, NothingChangesOffTheChartAtTheLocationOrWithoutTheOffice
         click_at(1440, 300);
         EXPECT_STREQ(kit_.record->navPoint, "Terra") << "career " << career;
     }
+}
+
+// A press the window hands over while the keys are read, released by the next intake of messages.
+int navitron_press_with_keys()
+{
+    navitron_pointer.mouse_buttons = 1;
+    return 0;
+}
+
+int navitron_release_at_pump()
+{
+    navitron_pointer.mouse_buttons = 0;
+    return 1;
+}
+
+void navitron_no_sleep(uint32_t) {}
+
+TEST_F(DestinationTest, APressTakenInWithTheKeysAndReleasedAtTheNextIntakeIsAClick)
+{
+    const HostServices saved = host_services;
+    host_services.pump_messages = navitron_release_at_pump;
+    ui_host.next_key = navitron_press_with_keys;
+    ui_host.sleep_ms = navitron_no_sleep;
+    point_at(672 + 300, 300);
+    navitron_add_planet("Vega", 672 + 300, 300);
+    navitron_frame();
+    navitron_frame();
+    host_services = saved;
+    EXPECT_STREQ(kit_.record->navPoint, "Vega");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The ship computers in the real program: a commander aboard his carrier opens LOGISTIX with
 // Alt+L, turns to its power page and lowers and raises one consumer, opens the cargo page's item
-// list and the craft page's first deck with a system's repair panel, and the screen menu's first
-// row leads back to flight; there Alt+C opens COMMLINK on the captain's log.
+// list and the craft page's first deck with a system's repair panel; NAVITRON takes a planet as
+// the destination, and the screen menu's first row leads back to flight; there Alt+C opens
+// COMMLINK on the captain's log.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -109,6 +110,25 @@ bool shows_repair_options(const std::string& ppm)
     return pixels.width != 0 && pixels_of(pixels, dim_button, 556, 476, 690, 495) + pixels_of(pixels, lit_button, 556, 476, 690, 495) > 1000;
 }
 
+// The screen menu's NAVITRON row aboard the carrier in space, and Luna on the galaxy map (the
+// window starts at 32, 96).
+constexpr int navitron_row_y = 232;
+constexpr int luna_x = 32 + 672;
+constexpr int luna_y = 96 + 300;
+constexpr Rgb navitron_name = {255, 200, 0};
+
+bool shows_navitron(const std::string& ppm)
+{
+    return shows_computer(ppm, navitron_name);
+}
+
+// The new destination's line: "- - - - -" until a planet is chosen, then its name.
+size_t destination_pixels(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::page_pixels(ppm);
+    return pixels.width != 0 ? pixels_of(pixels, green_text, 696, 721, 990, 745) : 0;
+}
+
 TEST(ShipComputersSmoke, LogistixPowerAndCommlinkLogFromFlight)
 {
     test_support::DemoGameRun run;
@@ -143,12 +163,24 @@ TEST(ShipComputersSmoke, LogistixPowerAndCommlinkLogFromFlight)
     ASSERT_TRUE(run.wait_for_new_frame(shows_item_rows)) << "the cargo page listed no items";
     script.click(148, 708);
     ASSERT_TRUE(run.wait_for_new_frame(shows_engineers)) << "the craft page showed no engineers";
-    script.click(140, 625);
+    // Held on the ship's button, the button turns into the first deck's, which then takes the
+    // press in turn.
+    script.mouse_move(140, 625);
+    script.mouse_down(140, 625);
     ASSERT_TRUE(run.wait_for_new_frame(shows_deck_strip)) << "the ship's button showed no decks";
-    script.click(140, 625);
     ASSERT_TRUE(run.wait_for_new_frame(shows_system_rows)) << "the ship's first deck listed no systems";
+    script.mouse_up(140, 625);
     script.click(700, 182);
     ASSERT_TRUE(run.wait_for_new_frame(shows_repair_options)) << "choosing a system opened no repair panel";
+
+    // NAVITRON opens on the galaxy at its top left, where Luna lies; a click on it makes it the
+    // destination.
+    ASSERT_NO_FATAL_FAILURE(test_support::choose_from_screen_menu(run, navitron_row_y, shows_navitron));
+    const size_t no_destination = destination_pixels(run.dir().read("frame.ppm"));
+    script.click(luna_x, luna_y);
+    ASSERT_TRUE(run.wait_for_new_frame([no_destination](const std::string& ppm) {
+        return shows_navitron(ppm) && destination_pixels(ppm) != no_destination;
+    })) << "a click on Luna set no destination";
 
     const auto in_flight = [](const std::string& ppm) { return !test_support::shows_front_end_page(ppm); };
     ASSERT_NO_FATAL_FAILURE(test_support::choose_from_screen_menu(run, test_support::screen_menu_flight_row_y, in_flight));
