@@ -1,8 +1,10 @@
 #include "menus/craft_menu_targets.h"
 
+#include <string>
+
 #include "core/recorded_calls.h"
-#include "core/text_table.h"
 #include "menus/craft_menu_entries.h"
+#include "menus/priority_menus.h"
 
 // TODO(stand-in): the target, destination and fleet-order menus are not built yet; opening one is
 // only recorded and no menu opens.
@@ -46,17 +48,16 @@ void craft_pop_map_view()
     record_call({"tacops_pop_view", nullptr, nullptr, 0, nullptr, {}});
 }
 
-// TODO(stand-in): the priority-list entries are not built yet; the entry always offers adding.
-void craft_priority_entry(menu_entries& entries, int32_t code, dynamic*)
+void craft_priority_entry(menu_entries& entries, int32_t code, dynamic* object)
 {
-    entries.fragment(text_lookup("MENU_PRIORITY_ADD"), code);
+    std::string entry;
+    menu_priority_entry(entry, nullptr, code, object);
+    entries.fragment(entry.c_str(), code);
 }
 
-// TODO(stand-in): see above; the toggle is only recorded.
 Menu* craft_priority_toggle(dynamic* object)
 {
-    record_call({"menu_priority_toggle", object, nullptr, 0, nullptr, {}});
-    return nullptr;
+    return menu_priority_toggle(object);
 }
 
 // TODO(stand-in): the crew lists of shuttles and ATVs are not built yet; opening one is only

@@ -8,6 +8,8 @@
 
 #include "core/region_table.h"
 #include "core/text_table.h"
+#include "menus/craft_menu_entries.h"
+#include "menus/craft_menu_targets.h"
 #include "menus/menu_orders.h"
 #include "menus/popup_menu.h"
 #include "menus/priority_menus.h"
@@ -367,4 +369,17 @@ TEST_F(PriorityMenus, TheObjectEntryAndToggleFollowTheList)
         }
         menu_close_all();
     }
+}
+
+TEST_F(PriorityMenus, TheCraftMenusPriorityEntryAndToggleUseTheList)
+{
+    dynamic* const object = &objects[5];
+    recent_objects_add(2, object);
+    menu_entries entries;
+    entries.start("Fighter");
+    craft_priority_entry(entries, 9, object);
+    EXPECT_EQ(entries.text(), "Fighter|Off priority");
+    EXPECT_EQ(entries.code_of(1), 9);
+    EXPECT_EQ(craft_priority_toggle(object), nullptr);
+    EXPECT_FALSE(priority_targets_has(object));
 }
