@@ -321,7 +321,7 @@ bool transit_team_has_units(dynamic* shuttle)
 
 void deploy_away_team(char team_code, dynamic* craft)
 {
-    transit_land_party(static_cast<uint8_t>(team_code - '0'), craft);
+    transit_land_party(static_cast<uint8_t>(team_code), craft);
 }
 
 dynamic* transporter_deploy(region* where, const vec3d& ground_point)

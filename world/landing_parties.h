@@ -23,7 +23,8 @@ void transit_beam_up(region* where);
 void transit_load_team_units(dynamic* shuttle);
 bool transit_team_has_units(dynamic* shuttle);
 
-// The command menus' names for these: the team code character '1'..'9' picks the waypoint set.
+// The command menus' names for these: the team code character ('1'..'9') is the waypoint set the
+// party follows.
 void deploy_away_team(char team_code, dynamic* craft);
 dynamic* transporter_deploy(region* where, const vec3d& ground_point);
 void transporter_evacuate(region* where);

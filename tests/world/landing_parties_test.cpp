@@ -104,7 +104,7 @@ TEST_F(LandingPartyTest, APartyStandsInRowsOfThreeBehindItsLeader)
         engineer(party_first_engineer + n, ASSIGN_ON_STATION, -1);
         away[3 + n] = static_cast<uint8_t>(party_first_engineer + n);
     }
-    transit_land_party(4, shuttle);
+    deploy_away_team('4', shuttle);
 
     const std::vector<dynamic*> party = persons();
     ASSERT_EQ(party.size(), 7u);
@@ -120,7 +120,7 @@ TEST_F(LandingPartyTest, APartyStandsInRowsOfThreeBehindItsLeader)
         EXPECT_NEAR(p->pos.y, (n / 3) * spacing + 2000.0, 1e-3);
         EXPECT_EQ(p->landed_mark & 1, 1);
         EXPECT_EQ(p->leader, n == 0 ? nullptr : leader);
-        EXPECT_EQ(person_waypoint_set[static_cast<size_t>(id)], 4);
+        EXPECT_EQ(person_waypoint_set[static_cast<size_t>(id)], '4') << "the team code is the set";
         EXPECT_EQ(crew_member(id)->getAssignment(), ASSIGN_AWAY);
         EXPECT_EQ(away[3 + n], 255) << "out of the away team";
     }
