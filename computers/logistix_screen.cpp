@@ -1,6 +1,7 @@
 // The LOGISTIX screen's entry and its menu of pages.
 #include "computers/logistix.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "computers/computer_pages.h"
@@ -183,7 +184,7 @@ uint32_t logistix_level_colour(int value, int maximum)
 
 int logistix_bar_fill_width(const ui_bitmap& fill, int percent)
 {
-    return percent * (fill.width - 4) / 100 + 4;
+    return std::clamp(percent, 0, 100) * (fill.width - 4) / 100 + 4;
 }
 
 void logistix_draw_bar(const ui_bitmap& frame, const ui_bitmap& fill, int top, int left, int percent)

@@ -95,6 +95,9 @@ TEST(LogistixLevels, ABarFillsItsInnerWidthByPercentPastAFourPixelEdge)
     EXPECT_EQ(logistix_bar_fill_width(fill, 50), 54);
     EXPECT_EQ(logistix_bar_fill_width(fill, 100), 104);
     EXPECT_EQ(logistix_bar_fill_width(fill, 33), 37);
+    // An overfull bay has negative room left: its bar shows empty, never a fill drawn backwards.
+    EXPECT_EQ(logistix_bar_fill_width(fill, -45), 4);
+    EXPECT_EQ(logistix_bar_fill_width(fill, 130), 104);
 }
 
 }  // namespace
