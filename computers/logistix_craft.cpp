@@ -4,7 +4,6 @@
 #include "computers/logistix_craft.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "computers/craft_bays.h"
