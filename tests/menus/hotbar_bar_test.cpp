@@ -78,6 +78,10 @@ protected:
         cheats_enabled = 0;
         comm_panel_mode = 0;
         hotbar_hint_row = nullptr;
+        // The pointer arrives afresh: the tool-tip delay starts with the first frame.
+        hotbar_last_mouse_x = -1;
+        hotbar_last_mouse_y = -1;
+        hotbar_tooltip_timer = hotbar_tooltip_delay_ms;
         menu_push_command_key = bar_record_key;
         bar_pushed_keys().clear();
         clear_recorded_calls();
