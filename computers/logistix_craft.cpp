@@ -45,12 +45,11 @@ constexpr int picture_height = 438;
 constexpr int picture_width = 583;
 constexpr int list_first_y = 175;
 constexpr int list_row_step = 20;
-constexpr int no_kind = 4;
+constexpr int no_strip_kind = 4;
 constexpr int radiation_neutraliser = 33;
-constexpr int first_radiation_code = 738;
-constexpr int last_radiation_code = 741;
-constexpr int last_system_job = 736;
-constexpr int chief_engineer = 1;
+constexpr int engineer_last_radiation_code = 741;
+constexpr int engineer_last_system_job = 736;
+constexpr int radiation_chief_engineer = 1;
 constexpr int radiation_cleared_report = 435;
 constexpr uint32_t page_grey = 0xFFAAAAAA;
 constexpr uint32_t page_green = 0xFF55FF55;
@@ -60,7 +59,7 @@ constexpr uint32_t row_text_black = 0xFF000000;
 
 int systems_page = 0;
 int craft_list_first = 0;
-int craft_list_kind = no_kind;
+int craft_list_kind = no_strip_kind;
 int16_t engineer_page_start = 0;
 SystemListPage shown_rows{};
 
@@ -183,7 +182,7 @@ void clear_right_panel()
 const char* assignment_line(const PERSON_CLASS& person, int position, char (&line)[96])
 {
     const int job = person.getAssignment();
-    if (job > last_radiation_code) {
+    if (job > engineer_last_radiation_code) {
         const char* const status =
             position < crew_hidden_engineers_first ? gamer->personStatusText(position) : person.statusWord();
         std::snprintf(line, sizeof line, "%s %s", text_lookup("LOGISTIX_SELOCATION"), status);
@@ -204,7 +203,7 @@ void draw_engineer(const PERSON_CLASS& person, int position, int number, int y)
         ui_text_left(y, 600, person.statusWord());
     } else if (job == ASSIGN_ON_STATION || job == ASSIGN_OFF_DUTY) {
         ui_text_left(y, 600, text_lookup("LOGISTIX_SEAVAILABLE"));
-    } else if (job > last_system_job) {
+    } else if (job > engineer_last_system_job) {
         set_text_color(page_green);
         ui_text_left(y, 600, assignment_line(person, position, text));
     } else {
@@ -332,7 +331,7 @@ int scroll_strip(const ui_hotspot* spot)
 
 void show_kind_buttons()
 {
-    craft_list_kind = no_kind;
+    craft_list_kind = no_strip_kind;
     ui_hotspots_reset(2, 1);
     blit_background_region(strip_top, strip_left - logistix_left_arrow.width, kind_strip.height + 2,
         strip_width() + logistix_left_arrow.width + right_arrow.width + 2);
@@ -467,10 +466,10 @@ int clear_radiation(const ui_hotspot* spot)
         gamer->addItems(radiation_neutraliser, -1);
     gamer->deckDecontamination[deck] = 0;
     gamer->decontaminateDeck(deck);
-    const PERSON_CLASS* const chief = gamer->crew[chief_engineer].get();
+    const PERSON_CLASS* const chief = gamer->crew[radiation_chief_engineer].get();
     if (chief != nullptr && chief->getAssignment() == ASSIGN_ON_STATION &&
         !gamer->reportGiven(radiation_cleared_report, 0, 0)) {
-        gamer->queueReport(chief_engineer, radiation_cleared_report);
+        gamer->queueReport(radiation_chief_engineer, radiation_cleared_report);
         gamer->markReportGiven(radiation_cleared_report, 0, 0);
     }
     draw_detail();
