@@ -18,13 +18,13 @@ constexpr int team_kind = 5;
 // The shuttles whose cargo decides whether a carried vehicle or team can work.
 constexpr int carrying_shuttles_checked = 4;
 
-struct CraftBlock {
+struct CraftSystemBlock {
     int first;
     int size;
 };
-constexpr CraftBlock craft_blocks[] = {{65, fighter_system_count}, {321, shuttle_system_count}, {513, vehicle_system_count}};
+constexpr CraftSystemBlock craft_blocks[] = {{65, fighter_system_count}, {321, shuttle_system_count}, {513, vehicle_system_count}};
 
-bool valid_craft(int n)
+bool valid_craft_index(int n)
 {
     return n >= 0 && n < craft_records_per_kind;
 }
@@ -62,7 +62,7 @@ int16_t own_state(int kind, int n)
 bool is_craft(int kind, int n)
 {
     return gamer != nullptr && (kind == 1 || kind == 2 || kind == 3 || kind == team_kind) &&
-           valid_craft(n) && (kind != team_kind || n < gamer_team_count);
+           valid_craft_index(n) && (kind != team_kind || n < gamer_team_count);
 }
 
 bool state_in(int16_t state, std::initializer_list<int> states)
@@ -80,9 +80,9 @@ SystemRange entry_system_range(int kind, int n)
 {
     if (kind == 0)
         return n >= 0 && n < 4 ? deck_ranges[n] : SystemRange{0, -1};
-    if (kind < 1 || kind > 3 || !valid_craft(n))
+    if (kind < 1 || kind > 3 || !valid_craft_index(n))
         return {0, -1};
-    const CraftBlock& block = craft_blocks[kind - 1];
+    const CraftSystemBlock& block = craft_blocks[kind - 1];
     return {block.first + block.size * n, block.first + block.size * (n + 1) - 1};
 }
 

@@ -32,7 +32,7 @@ constexpr uint32_t held_colour = 0xFFAAAAAA;
 constexpr uint32_t none_colour = 0xFF55FF55;
 constexpr uint32_t chosen_row_text = 0xFF000000;
 
-enum PageButton { pod_all = 1, pod_jettison = 2, pod_return = 3 };
+enum PodButton { pod_all = 1, pod_jettison = 2, pod_return = 3 };
 
 ui_bitmap category_buttons[item_category_count][2] = {};
 ui_bitmap page_buttons[4] = {};

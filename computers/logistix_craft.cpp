@@ -136,7 +136,7 @@ void follow_player_craft()
     }
 }
 
-bool left_button_down(const ui_hotspot* spot)
+bool craft_button_held(const ui_hotspot* spot)
 {
     return spot == nullptr || (ui_mouse_buttons & 1) != 0;
 }
@@ -311,7 +311,7 @@ void show_strip_of_kind(int kind)
 
 int show_kind_strip(const ui_hotspot* spot)
 {
-    if (!left_button_down(spot))
+    if (!craft_button_held(spot))
         return 0;
     ui_tick_hook = nullptr;
     show_strip_of_kind(spot->command);
@@ -384,7 +384,7 @@ void refresh_detail();
 
 int show_craft_detail(const ui_hotspot* spot)
 {
-    if (!left_button_down(spot))
+    if (!craft_button_held(spot))
         return 0;
     ui_tick_hook = refresh_detail;
     selected_system = -1;

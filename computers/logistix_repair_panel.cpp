@@ -27,9 +27,9 @@ namespace {
 
 constexpr int panel_top = 475;
 constexpr int panel_left = 555;
-constexpr int label_x = 561;
+constexpr int panel_label_x = 561;
 constexpr int needed_right = 910;
-constexpr int held_right = 953;
+constexpr int panel_held_right = 953;
 constexpr int panel_centre = 754;
 constexpr uint32_t panel_grey = 0xFFAAAAAA;
 constexpr uint32_t panel_green = 0xFF55FF55;
@@ -37,8 +37,8 @@ constexpr uint32_t panel_red = 0xFFAA0000;
 constexpr int status_under_repair = 4;
 constexpr int status_suspended = 5;
 
-enum Action { replace_row = 0, materials_row = 1, upgrade_row = 2, buy_row = 3, repair_now_row = 4 };
-enum Order { order_materials = 1, order_replace = 2, order_upgrade = 3 };
+enum RepairAction { replace_row = 0, materials_row = 1, upgrade_row = 2, buy_row = 3, repair_now_row = 4 };
+enum RepairOrder { order_materials = 1, order_replace = 2, order_upgrade = 3 };
 
 int button_height()
 {
@@ -84,9 +84,9 @@ void draw_amount_line(int y, int item, int needed)
     const int held = panel_at_hand(item);
     const uint32_t colour = amount_colour(needed, held);
     set_text_color(colour);
-    ui_text_left(y, label_x, panel_item_name(item));
+    ui_text_left(y, panel_label_x, panel_item_name(item));
     draw_number_right(y, needed_right, "%03ld", needed, colour);
-    draw_number_right(y, held_right, "%03ld", held, colour);
+    draw_number_right(y, panel_held_right, "%03ld", held, colour);
 }
 
 void action_button(int row, bool lit, int y, int command, ui_callback callback)
@@ -156,7 +156,7 @@ int draw_materials(const ship_system& system, const SystemDef& definition, int y
     const int count = panel_components(definition);
     if (count == 1) {
         set_text_color(panel_grey);
-        ui_text_left(y, label_x, text_lookup("LOGISTIX_REPAIRSTAT11"));
+        ui_text_left(y, panel_label_x, text_lookup("LOGISTIX_REPAIRSTAT11"));
         return y + 20;
     }
     const MaterialsShown shown = materials_shown(count, materials_page);
@@ -248,24 +248,24 @@ void draw_status_values(int id, const ship_system& system, int y)
     const int on_job = base ? gamer->countRepairCrew(id) : gamer->countEngineersOnJob(id);
     const int free = base ? gamer->countIdleRepairCrew() : gamer->countIdleEngineers();
     set_text_color(panel_green);
-    ui_text_right(y, held_right, minute_text(static_cast<uint32_t>(system.assignment_time)).c_str());
+    ui_text_right(y, panel_held_right, minute_text(static_cast<uint32_t>(system.assignment_time)).c_str());
     y += 22;
     const uint32_t end = system.status == status_under_repair ? gamer->repairEndTime(id) : 0;
-    ui_text_right(y, held_right, minute_text(end).c_str());
+    ui_text_right(y, panel_held_right, minute_text(end).c_str());
     y += 22;
-    draw_number_right(y, held_right, "%ld%%", system.health, panel_green);
+    draw_number_right(y, panel_held_right, "%ld%%", system.health, panel_green);
     y += 22;
-    draw_number_right(y, held_right, "%ld%%", repair_progress(system), panel_green);
+    draw_number_right(y, panel_held_right, "%ld%%", repair_progress(system), panel_green);
     y += 22;
-    draw_number_right(y, held_right, "%ld", on_job, panel_green);
+    draw_number_right(y, panel_held_right, "%ld", on_job, panel_green);
     ui_button(&arrow_bitmaps[0][free > 0 ? 1 : 0], y - (base ? 5 : 2), 956, 4, 1, change_crew);
     ui_button(&arrow_bitmaps[1][on_job > 0 ? 1 : 0], y + 22 + (base ? 2 : 0), 956, 4, -1, change_crew);
     y += 22;
-    draw_number_right(y, held_right, "%ld", free, panel_green);
+    draw_number_right(y, panel_held_right, "%ld", free, panel_green);
     y += 22;
     const char* const state = repair_state_text(system);
     set_text_color(state_text_colour(state));
-    ui_text_right(y, held_right, state);
+    ui_text_right(y, panel_held_right, state);
 }
 
 int repair_now(const ui_hotspot* spot)
@@ -282,7 +282,7 @@ void draw_price(int y, const char* key, int64_t price, bool unaffordable)
 {
     set_text_color(panel_grey);
     ui_text_left(y, panel_left, text_lookup(key));
-    draw_number_right(y, held_right, "%ld", static_cast<long>(price), unaffordable ? panel_red : panel_green);
+    draw_number_right(y, panel_held_right, "%ld", static_cast<long>(price), unaffordable ? panel_red : panel_green);
 }
 
 bool unaffordable(bool free, int64_t price)
@@ -311,7 +311,7 @@ int quote_unit(const SystemDef& definition, bool free, int y)
     char time[24];
     std::snprintf(time, sizeof time, "%d.%d HRS", static_cast<int>(half_hours / 2), static_cast<int>(half_hours * 5 % 10));
     set_text_color(panel_green);
-    ui_text_right(y, held_right, time);
+    ui_text_right(y, panel_held_right, time);
     if (!free) {
         y += 20;
         draw_price(y, "LOGISTIX_REPAIRSTAT13", price, short_of_funds);
@@ -338,14 +338,14 @@ void quote_materials(const ship_system& system, bool free, int y)
     ui_text_left(y, panel_left, line);
     std::snprintf(line, sizeof line, "%ld.%ld HRS", static_cast<long>(quote.time / 100), static_cast<long>(quote.time % 100));
     set_text_color(panel_green);
-    ui_text_right(y, held_right, line);
+    ui_text_right(y, panel_held_right, line);
     if (free)
         return;
     std::snprintf(line, sizeof line, "%s %d%% %s", text_lookup("LOGISTIX_REPAIRSTAT17"), quote.result,
         text_lookup("LOGISTIX_REPAIRSTAT18"));
     set_text_color(panel_grey);
     ui_text_left(y + 20, panel_left, line);
-    draw_number_right(y + 20, held_right, "%ld", static_cast<long>(quote.cost), short_of_funds ? panel_red : panel_green);
+    draw_number_right(y + 20, panel_held_right, "%ld", static_cast<long>(quote.cost), short_of_funds ? panel_red : panel_green);
 }
 
 }  // namespace
@@ -400,7 +400,7 @@ void logistix_repair_options(int system_id, int flags)
     const int unit_y = 477 + h;
     if (unit == unit_none) {
         set_text_color(panel_grey);
-        ui_text_left(unit_y, label_x, text_lookup("LOGISTIX_REPAIRSTAT10"));
+        ui_text_left(unit_y, panel_label_x, text_lookup("LOGISTIX_REPAIRSTAT10"));
     } else {
         const int item = unit_item(unit);
         if (unit >= unit_upgrade_first && unit <= unit_upgrade_last && item == no_item)
@@ -428,7 +428,7 @@ void logistix_repair_status(int system_id, bool refresh)
     const ui_bitmap& arrow = arrow_bitmaps[0][1];
     if (refresh) {
         ui_hotspots_reset(4, 0);
-        blit_background_region(values_top - 5, held_right - arrow.width / 2, 7 * 22 + 5, 1024 - held_right + arrow.width / 2);
+        blit_background_region(values_top - 5, panel_held_right - arrow.width / 2, 7 * 22 + 5, 1024 - panel_held_right + arrow.width / 2);
     } else {
         ui_hotspots_reset(4, 0);
         logistix_clear_repair_panel();

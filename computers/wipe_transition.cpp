@@ -5,7 +5,7 @@
 
 namespace {
 
-void wait_for_tick()
+void wipe_wait_for_tick()
 {
     const int tick = ui_ticks();
     while (ui_ticks() == tick)
@@ -15,7 +15,7 @@ void wait_for_tick()
 void end_pass(bool wait)
 {
     if (wait)
-        wait_for_tick();
+        wipe_wait_for_tick();
     host_services.present_frame();
 }
 
