@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr int small_crate = 20;  // size 1
-constexpr int big_crate = 21;    // size 2
-constexpr int laser = 300;
-constexpr int missile = 310;
-constexpr int orb = 442;
+constexpr int pod_small_crate = 20;  // size 1
+constexpr int pod_big_crate = 21;    // size 2
+constexpr int pod_laser = 300;
+constexpr int pod_missile = 310;
+constexpr int pod_orb = 442;
 
 class CargoPageTest : public ::testing::Test {
 protected:
@@ -28,7 +28,7 @@ protected:
     {
         for (ItemDef& item : items_)
             item.component_display = 1;
-        items_[big_crate].component_display = 2;
+        items_[pod_big_crate].component_display = 2;
         item_defs = items_.data();
         test_support::command_first_asset_class(
             record(), "CLASS\n{\n    ASSET { carrier, alliance, ARK, ARK.3D, 0 }\n    CARGOBAY { 1, 1000 }\n}\n");
@@ -50,18 +50,18 @@ protected:
 
 TEST_F(CargoPageTest, ThePodTakesWhatFitsItsFiveHundredUnitsAndGivesBackWhatTheCargoTakes)
 {
-    record().hiddenHold[small_crate] = 499;
-    record().addItems(big_crate, 3);
-    record().addItems(small_crate, 4);
+    record().hiddenHold[pod_small_crate] = 499;
+    record().addItems(pod_big_crate, 3);
+    record().addItems(pod_small_crate, 4);
     selected_amount = 0;
-    EXPECT_EQ(cargo_pod_move(big_crate, 1), 0) << "a unit of size 2 with one unit of room left";
-    EXPECT_EQ(record().itemCount(big_crate), 3);
-    EXPECT_EQ(cargo_pod_move(small_crate, 4), 1) << "the whole cargo count is cut to the room";
-    EXPECT_EQ(record().itemCount(small_crate), 3);
-    EXPECT_EQ(cargo_pod_move(small_crate, -1), -1);
-    EXPECT_EQ(record().itemCount(small_crate), 4);
+    EXPECT_EQ(cargo_pod_move(pod_big_crate, 1), 0) << "a unit of size 2 with one unit of room left";
+    EXPECT_EQ(record().itemCount(pod_big_crate), 3);
+    EXPECT_EQ(cargo_pod_move(pod_small_crate, 4), 1) << "the whole cargo count is cut to the room";
+    EXPECT_EQ(record().itemCount(pod_small_crate), 3);
+    EXPECT_EQ(cargo_pod_move(pod_small_crate, -1), -1);
+    EXPECT_EQ(record().itemCount(pod_small_crate), 4);
     EXPECT_EQ(selected_amount, 0) << "the amount shown follows what moved";
-    EXPECT_EQ(cargo_pod_move(missile, 1), 0) << "nothing of it in the cargo";
+    EXPECT_EQ(cargo_pod_move(pod_missile, 1), 0) << "nothing of it in the cargo";
     EXPECT_EQ(cargo_pod_free(), 1);
 }
 
@@ -69,22 +69,22 @@ TEST_F(CargoPageTest, JettisonCopiesThePodToTheBufferOnlyOnceAndReturnKeepsWhatT
 {
     std::array<int16_t, item_def_count> buffer{};
     record().jettisonBuffer = buffer.data();
-    record().addItems(small_crate, 5);
-    cargo_pod_move(small_crate, 5);
+    record().addItems(pod_small_crate, 5);
+    cargo_pod_move(pod_small_crate, 5);
     jettison_cargo_pod();
-    EXPECT_EQ(buffer[small_crate], 5);
+    EXPECT_EQ(buffer[pod_small_crate], 5);
     EXPECT_EQ(cargo_pod_free(), cargo_pod_capacity);
-    record().addItems(small_crate, 2);
-    cargo_pod_move(small_crate, 2);
+    record().addItems(pod_small_crate, 2);
+    cargo_pod_move(pod_small_crate, 2);
     jettison_cargo_pod();
-    EXPECT_EQ(buffer[small_crate], 5) << "a second jettison drops no second pod";
+    EXPECT_EQ(buffer[pod_small_crate], 5) << "a second jettison drops no second pod";
     record().jettisonBuffer = nullptr;
 
-    record().addItems(laser, 2);
-    cargo_pod_move(laser, 2);
+    record().addItems(pod_laser, 2);
+    cargo_pod_move(pod_laser, 2);
     return_cargo_pod();
-    EXPECT_EQ(record().itemCount(laser), 2);
-    EXPECT_EQ(record().hiddenHold[laser], 0);
+    EXPECT_EQ(record().itemCount(pod_laser), 2);
+    EXPECT_EQ(record().hiddenHold[pod_laser], 0);
 }
 
 TEST_F(CargoPageTest, AFightersMountsFillAndEmptyOneAtATimeWithinTen)
@@ -93,7 +93,7 @@ TEST_F(CargoPageTest, AFightersMountsFillAndEmptyOneAtATimeWithinTen)
     record().craftIndex = 2;
     int16_t* const mounts = record().fighters[2].loadout;
     std::fill(mounts, mounts + 10, int16_t{9999});
-    mounts[3] = laser;
+    mounts[3] = pod_laser;
     struct Case {
         const char* what;
         int item;
@@ -103,19 +103,19 @@ TEST_F(CargoPageTest, AFightersMountsFillAndEmptyOneAtATimeWithinTen)
         int16_t holds;
     };
     const Case cases[] = {
-        {"more fills the first empty mount", missile, 1, true, 0, missile},
-        {"less empties the first mount holding it", laser, -1, true, 3, 9999},
-        {"less with none mounted", laser, -1, false, 3, 9999},
+        {"more fills the first empty mount", pod_missile, 1, true, 0, pod_missile},
+        {"less empties the first mount holding it", pod_laser, -1, true, 3, 9999},
+        {"less with none mounted", pod_laser, -1, false, 3, 9999},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(loadout_change(c.item, c.delta), c.changed) << c.what;
         EXPECT_EQ(mounts[c.mount], c.holds) << c.what;
     }
-    std::fill(mounts, mounts + 10, int16_t{missile});
-    EXPECT_FALSE(loadout_change(laser, 1)) << "every mount full";
+    std::fill(mounts, mounts + 10, int16_t{pod_missile});
+    EXPECT_FALSE(loadout_change(pod_laser, 1)) << "every mount full";
     record().craftType = 0;
-    EXPECT_FALSE(loadout_change(missile, -1)) << "aboard the capital ship there are no mounts";
-    EXPECT_EQ(mounts[0], missile);
+    EXPECT_FALSE(loadout_change(pod_missile, -1)) << "aboard the capital ship there are no mounts";
+    EXPECT_EQ(mounts[0], pod_missile);
 }
 
 TEST_F(CargoPageTest, TheLoadoutListsTheClassLoadoutOrTheStandardLoadoutsSortedOnce)
@@ -125,18 +125,18 @@ TEST_F(CargoPageTest, TheLoadoutListsTheClassLoadoutOrTheStandardLoadoutsSortedO
         "CLASS\n{\n    ASSET { fighter, alliance, DART, DART.3D, 0 }\n"
         "    LOADOUT { 310, 300, 310, 9999, 300, 300, 300, 300, 300, 300 }\n}\n");
     build_loadout_items();
-    EXPECT_EQ(loadout_items, (std::vector<int>{laser, missile}));
-    EXPECT_EQ(loadout_item(1), missile);
+    EXPECT_EQ(loadout_items, (std::vector<int>{pod_laser, pod_missile}));
+    EXPECT_EQ(loadout_item(1), pod_missile);
 
     test_support::command_first_asset_class(record(), "CLASS\n{\n    ASSET { close air, alliance, HAWK, HAWK.3D, 0 }\n}\n");
     Loadout first;
     std::fill(std::begin(first.values), std::end(first.values), loadout_no_item);
-    first.values[0] = missile;
+    first.values[0] = pod_missile;
     Loadout second = first;
-    second.values[1] = laser;
+    second.values[1] = pod_laser;
     loadouts = {first, second};
     build_loadout_items();
-    EXPECT_EQ(loadout_items, (std::vector<int>{laser, missile})) << "empty mounts name no weapon";
+    EXPECT_EQ(loadout_items, (std::vector<int>{pod_laser, pod_missile})) << "empty mounts name no weapon";
 
     test_support::command_first_asset_class(record(), "CLASS\n{\n    ASSET { carrier, alliance, ARK, ARK.3D, 0 }\n}\n");
     build_loadout_items();
@@ -146,7 +146,7 @@ TEST_F(CargoPageTest, TheLoadoutListsTheClassLoadoutOrTheStandardLoadoutsSortedO
 TEST_F(CargoPageTest, AThirtyRowListScrollsByTwentyOneAndKeepsItsPlaceWhenDrawnAgain)
 {
     loadout_mode = 1;
-    loadout_items.assign(30, laser);
+    loadout_items.assign(30, pod_laser);
     const ItemListRange range = item_list_range();
     EXPECT_EQ(range.start, 0);
     EXPECT_EQ(range.end, 29);
@@ -166,11 +166,11 @@ TEST_F(CargoPageTest, AThirtyRowListScrollsByTwentyOneAndKeepsItsPlaceWhenDrawnA
 TEST_F(CargoPageTest, TheDevicesCategoryListsOnlyTheDevicesHeld)
 {
     item_category = devices_category;
-    record().cargo[orb] = 1;
-    EXPECT_TRUE(item_row_listed(orb));
-    EXPECT_FALSE(item_row_listed(orb - 1));
+    record().cargo[pod_orb] = 1;
+    EXPECT_TRUE(item_row_listed(pod_orb));
+    EXPECT_FALSE(item_row_listed(pod_orb - 1));
     item_category = weapons_category;
-    EXPECT_TRUE(item_row_listed(laser)) << "other categories list every item";
+    EXPECT_TRUE(item_row_listed(pod_laser)) << "other categories list every item";
     item_category = 0;
 }
 
