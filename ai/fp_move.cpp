@@ -1,5 +1,6 @@
 // The player's person on foot, one frame: keys, water, jetpack, turning, gait and label.
 #include <cmath>
+#include <cstdio>
 
 #include "ai/fp_input.h"
 #include "ai/fp_move_steps.h"
@@ -335,6 +336,20 @@ void move_weapon_node(const dynamic& person)
     child->setPosition(dvVector(0.0f, 0.0f, 0.0f));
 }
 
+// Once a second of walking time the debug log gets where the person is and what it does.
+int move_log_ms = 0;
+
+void move_log(const dynamic& person, int ms)
+{
+    move_log_ms += ms;
+    if (move_log_ms < 1000)
+        return;
+    move_log_ms -= 1000;
+    if (debug_log != nullptr && debug_level >= 2)
+        std::fprintf(debug_log, "On foot at %.2f %.2f %.2f: %s\n", person.pos.x, person.pos.y, person.pos.z,
+                     person.fp_state_text);
+}
+
 // Steps 17-20.
 void move_finish(fp_move_frame& f)
 {
@@ -347,6 +362,7 @@ void move_finish(fp_move_frame& f)
         frame3d_orthonormalize(person.orient);
     fp_fatigue(person, f.ms);
     vec3d_add_assign(person.vel, f.step);
+    move_log(person, f.ms);
 }
 
 }  // namespace

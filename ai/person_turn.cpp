@@ -146,11 +146,15 @@ dynamic* aim_scan(dynamic& p, const vec3d& a, const vec3d& direction, double len
     for (dynamic* o = p.region->objects; o != nullptr; o = o->next) {
         if (o == &p || o->status == STATUS_STOWED)
             continue;
-        vec3d d;
-        vec3d_sub(d, o->pos, a);
-        const double t = vec3d_dot(d, direction);
-        const double d2 = vec3d_dot(d, d);
-        if (t < 0.0 || d2 >= best_d2 || d2 - t * t > static_cast<double>(o->radius) * o->radius)
+        // Plain arithmetic: this runs for every object of the region for every person aiming.
+        const double dx = o->pos.x - a.x;
+        const double dy = o->pos.y - a.y;
+        const double dz = o->pos.z - a.z;
+        const double t = dx * direction.x + dy * direction.y + dz * direction.z;
+        if (t < 0.0)
+            continue;
+        const double d2 = dx * dx + dy * dy + dz * dz;
+        if (d2 >= best_d2 || d2 - t * t > static_cast<double>(o->radius) * o->radius)
             continue;
         if (object_sweep_hit(*o, ray, o->sweep_from)) {
             best = o;

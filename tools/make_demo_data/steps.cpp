@@ -11,6 +11,7 @@
 #include "tools/make_demo_data/field_site_writer.h"
 #include "tools/make_demo_data/flash_art_writer.h"
 #include "tools/make_demo_data/flock_model_writer.h"
+#include "tools/make_demo_data/hand_weapon_model_writer.h"
 #include "tools/make_demo_data/hud_art_writer.h"
 #include "tools/make_demo_data/hud_map_art_writer.h"
 #include "tools/make_demo_data/logo_video_writer.h"
@@ -63,6 +64,7 @@ const DemoDataStep steps[] = {
     {"cargo pod models", write_cargo_models},
     {"jump portals and supply platform of the field site", write_field_site},
     {"missile and laser bolt models", write_munition_models},
+    {"hand weapon and bolt models", write_hand_weapon_models},
     {"animated models", write_demo_animations},
     {"flock models", write_flock_models},
     {"planet terrain maps", write_terrain_data},

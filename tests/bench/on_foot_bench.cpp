@@ -1,0 +1,86 @@
+// The player walking on foot with W held, and 300 AI persons on a planet surface walking, turning
+// and deciding to fire every 33 ms frame: each has a standing leader ahead, a goal that moves round
+// a circle, and a friend across its line, so it casts its aim ray every frame and holds fire.
+// Reports simulated seconds per wall-clock second; the floor is 50 times real time, and the steady
+// frames must not allocate.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "ai/fp_services.h"
+#include "objects/motion_scratch.h"
+#include "support/allocation_watch.h"
+#include "support/on_foot_world.h"
+
+namespace {
+
+constexpr int on_foot_bench_persons = 300;
+constexpr int on_foot_bench_frame_ms = 33;
+constexpr float on_foot_bench_dt = on_foot_bench_frame_ms * 0.001f;
+constexpr int on_foot_bench_warm_frames = 30;
+constexpr int on_foot_bench_frames = 300;
+constexpr double on_foot_bench_floor = 50.0;
+
+class OnFootField : public on_foot_test::OnFootWorld {
+public:
+    OnFootField()
+    {
+        hold(on_foot_test::of_key_w);
+        for (int i = 0; i < on_foot_bench_persons; ++i) {
+            const vec3d at{(i % 20) * 40.0, (i / 20) * 40.0, 0.0};
+            dynamic* const soldier = make_person(at);
+            soldier->leader = make_person({at.x + 6.0, at.y + 1.0, 0.0});
+            soldiers.push_back(soldier);
+        }
+    }
+
+    void frame(int n)
+    {
+        fp_move(player, on_foot_bench_frame_ms);
+        const double angle = n * 0.05;
+        for (dynamic* soldier : soldiers) {
+            soldier->fp_timer_a = std::max(soldier->fp_timer_a - on_foot_bench_frame_ms, 0);
+            soldier->gun_charge = 0;
+            motion_vec_a = soldier->pos;
+            motion_vec_b = vec3d{soldier->pos.x + 25.0 * std::cos(angle), soldier->pos.y + 25.0 * std::sin(angle), 0.0};
+            soldier->fp_turn_toward_goal(on_foot_bench_dt);
+            soldier->fp_walk_toward(soldier->leader, on_foot_bench_dt);
+            soldier->fp_fire();
+        }
+    }
+
+    std::vector<dynamic*> soldiers;
+};
+
+void BM_on_foot_player_and_300_persons(benchmark::State& state)
+{
+    OnFootField field;
+    int n = 0;
+    for (; n < on_foot_bench_warm_frames; ++n)
+        field.frame(n);
+    const bool counted = test_support::watching_allocations();
+    long allocations = 0;
+    double wall = 0.0;
+    for (auto _ : state) {
+        const long before = test_support::allocations_on_this_thread();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < on_foot_bench_frames; ++i)
+            field.frame(n++);
+        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        allocations += test_support::allocations_on_this_thread() - before;
+    }
+    const double simulated = on_foot_bench_frames * on_foot_bench_frame_ms / 1000.0;
+    const double speed = wall > 0.0 ? simulated / wall : 0.0;
+    state.counters["sim_s_per_wall_s"] = speed;
+    state.SetLabel(counted ? "no allocation" : "allocations not counted in this build");
+    if (counted && allocations != 0)
+        state.SkipWithError("the on-foot frames allocated");
+    else if (speed < on_foot_bench_floor)
+        state.SkipWithError("below 50 times real time");
+}
+BENCHMARK(BM_on_foot_player_and_300_persons)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
