@@ -20,8 +20,10 @@
 #include "ship/fleet_command.h"
 #include "support/sensor_world.h"
 #include "support/temp_dir.h"
+#include "world/command_state.h"
 #include "world/contact_list.h"
 #include "world/menu_objects.h"
+#include "world/tacops_state.h"
 
 namespace {
 
@@ -33,7 +35,10 @@ constexpr char targets_test_texts[] =
     "MENU_GEN_OBJECTS Objects In\n"
     "MENU_RECENTLY_OBSERVED Recently Observed\n"
     "MENU_PRIORITY_LIST Priority List\n"
-    "MENU_DO_NOTHING Do Nothing\n";
+    "MENU_DO_NOTHING Do Nothing\n"
+    "MENU_VIEW_LOCAL_REGION |View local\n"
+    "MENU_VIEW_MZONE |Zones@\n"
+    "MENU_VIEW_PLANET_MAP |Planet map\n";
 
 enum : int16_t { item_planet = 1, item_moon = 2, item_body3 = 3, item_gate = 4, item_flux = 5, item_wormhole = 6, item_debris = 10 };
 
@@ -270,4 +275,38 @@ TEST_F(TargetMenus, TheTargetButtonOpensTheTacticalTargetsForTheCraftsOwnTarget)
     EXPECT_EQ(pending_order, pending_take_target);
     EXPECT_EQ(menu_region, world_.space);
     EXPECT_EQ(world_.control().target_display_mode, 2);
+}
+
+TEST_F(TargetMenus, TheRegionMenusEntriesFollowTheRegionAndTheOrder)
+{
+    struct region_case {
+        const char* what;
+        bool surface;
+        int32_t order;
+        int mode;
+        int entries;
+        int32_t first_action;
+    };
+    const region_case cases[] = {
+        {"space", false, pending_move_to, tacops_space_map, 15, 1},
+        {"surface", true, pending_move_to, tacops_space_map, 11, 5},
+        {"adding to the priority list", false, pending_priority, tacops_space_map, 14, 1},
+        {"a strike may do nothing", false, pending_strike, tacops_space_map, 16, 1},
+        {"centring the planet map elsewhere", true, pending_centre_map, tacops_planet_map, 13, 17},
+        {"centring a zone map elsewhere", true, pending_centre_map, tacops_zone_map, 14, 17},
+    };
+    for (const region_case& c : cases) {
+        world_.terra->surface_kind = c.surface ? 7 : 0;
+        menu_region = c.surface ? world_.terra : world_.space;
+        map_region = menu_region;
+        pending_order = c.order;
+        tacops_mode = c.mode;
+        Menu* const menu = menu_region_targets(nullptr, 0);
+        EXPECT_EQ(static_cast<int>(targets_test_entries(menu).size()), c.entries) << c.what;
+        EXPECT_EQ(region_target_actions[0], c.first_action) << c.what;
+        menu_close_all();
+    }
+    world_.terra->surface_kind = 7;
+    map_region = nullptr;
+    tacops_mode = tacops_space_map;
 }
