@@ -1,0 +1,16 @@
+// "TACTICAL": the tactical computer's screen and its four pages, each returning the command that
+// ended it (a tab value 1 to 4 or a screen code).
+#pragma once
+
+inline constexpr int tactical_loadout_tab = 1;
+inline constexpr int tactical_launch_tab = 2;
+inline constexpr int tactical_crew_tab = 3;
+inline constexpr int tactical_medical_tab = 4;
+
+int tactical_loadout_screen();
+int tactical_launch_screen();
+int tactical_crew_screen();
+int tactical_medical_screen();
+
+// The second interface font of the screen, made on entry.
+extern int tactical_font;

@@ -1,0 +1,252 @@
+// The TACTICAL crew page: a table of one crew category with life, fatigue, skill, hunger, status
+// and assignment, where a person's assignment is changed from a menu.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "computers/page_frame.h"
+#include "computers/tactical.h"
+#include "computers/tactical_crew_rules.h"
+#include "frontend/popup_lists.h"
+#include "frontend/ui_event_loop.h"
+#include "frontend/ui_hotspots.h"
+#include "render/gfx.h"
+#include "ship/crew_classes.h"
+#include "ship/gamer.h"
+#include "ship/person.h"
+
+namespace {
+
+struct CrewColumn {
+    const char* line1;
+    const char* line2;
+    int width;
+    int align;
+};
+constexpr CrewColumn crew_columns[14] = {
+    {"", "TITLE", 192, 0}, {"", "NAME", 192, 0}, {"LIFE", "FACTOR", 88, 2}, {"FATIGUE", "FACTOR", 88, 2},
+    {"ARTIFICIAL", "INTELLIGENCE", 128, 2}, {"HUNGER", "FACTOR", 80, 2}, {"", "", 0, 0}, {"", "", 0, 0},
+    {"", "", 0, 0}, {"", "", 0, 0}, {"", "STATUS", 88, 1}, {"", "", 32, 1}, {"MARINE", "TYPE", 88, 1},
+    {"", "ASSIGNMENT", 208, 1}};
+
+struct CrewLayout {
+    int top;
+    int row_height;
+    int columns[8];
+    int column_count;
+    int rows_per_page;
+    int total;
+};
+constexpr CrewLayout crew_layouts[8] = {
+    {144, 20, {0, 2, 3, 4, 5, 10, 13}, 7, 9, 9},
+    {144, 20, {1, 2, 3, 4, 5, 10, 13}, 7, 8, 8},
+    {110, 15, {11, 2, 3, 4, 5, 10, 13}, 7, 20, 20},
+    {110, 15, {11, 2, 3, 4, 5, 10, 13}, 7, 20, 20},
+    {110, 15, {11, 2, 3, 4, 5, 10, 13}, 7, 20, 20},
+    {110, 15, {11, 2, 3, 4, 5, 10, 12, 13}, 8, 20, 40},
+    {144, 20, {1, 2, 3, 4, 5, 10, 13}, 7, 10, 40},
+    {110, 15, {11, 2, 3, 4, 5, 10, 13}, 7, 20, 40},
+};
+constexpr const char* marine_types[] = {"", "EFM", "MIM", "SFM", "AFM", "RFM", "ECM", "MCM"};
+
+int crew_category = 1;
+int crew_page_number = 0;
+
+const CrewLayout& layout()
+{
+    return crew_layouts[crew_category - 1];
+}
+
+int table_start()
+{
+    int width = 0;
+    for (int c = 0; c < layout().column_count; ++c)
+        width += crew_columns[layout().columns[c]].width;
+    return 512 - width / 2;
+}
+
+int column_text_x(int x, const CrewColumn& column)
+{
+    if (column.align == 1)
+        return x + column.width;
+    return column.align == 2 ? x + column.width / 2 : x;
+}
+
+void crew_heads()
+{
+    ui_set_font(&tactical_font);
+    set_text_color(ui_value_colour);
+    int x = table_start();
+    for (int c = 0; c < layout().column_count; ++c) {
+        const CrewColumn& column = crew_columns[layout().columns[c]];
+        const int tx = column_text_x(x, column);
+        ui_text(layout().top, tx, column.align, column.line1);
+        ui_text(layout().top + 16, tx, column.align, column.line2);
+        x += column.width;
+    }
+    if (renderer != nullptr) {
+        for (const int y : {layout().top + 32, layout().top + 34})
+            renderer->drawScreenLine(table_start(), static_cast<float>(y), static_cast<float>(x), static_cast<float>(y), ui_value_colour);
+    }
+}
+
+// The texts of the row's columns and their colours (0: the colour of the column before).
+struct RowTexts {
+    std::string texts[14];
+    uint32_t colours[14] = {};
+    bool shown = false;
+};
+
+RowTexts crew_row_texts(int slot, int index)
+{
+    RowTexts row;
+    const PERSON_CLASS* const person = gamer->crewMember(slot);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d.", index + 1);
+    const std::string first = crew_category <= 2 || crew_category == 7 ? gamer->crewName(slot) : text;
+    for (const int c : {0, 1, 11}) {
+        row.texts[c] = slot == 0 ? gamer->rankName() : first;
+        row.colours[c] = ui_value_colour;
+    }
+    const bool gone = (person->flags & (PERSON_DEAD | PERSON_EMPTY | PERSON_CLONING)) != 0;
+    if (gone) {
+        for (const int c : {2, 3, 4, 5})
+            row.texts[c] = "N/A";
+        row.colours[2] = person->statusColour();
+    } else {
+        row.texts[2] = std::to_string(person->health) + "%";
+        row.colours[2] = person->healthColour();
+        row.texts[3] = std::to_string(person->getAilment()) + "%";
+        row.colours[3] = person->ailmentColour();
+        row.texts[4] = std::to_string(person->skill) + "%";
+        row.colours[4] = person->statusColour();
+        row.texts[5] = std::to_string(person->hunger);
+        row.colours[5] = person->statusColour();
+        row.shown = true;
+    }
+    row.texts[10] = person->statusWord();
+    if (crew_category == 6) {
+        const auto* const marine = dynamic_cast<const MARINE_CLASS*>(person);
+        const int type = marine != nullptr ? marine->marineType() : 0;
+        row.texts[12] = type >= 1 && type <= 7 ? marine_types[type] : "";
+    }
+    const bool off_duty_in_room = person->assignment == ASSIGN_OFF_DUTY && person->getCurrentLocationId() != -1;
+    row.texts[13] = assignment_text(slot);
+    row.colours[13] = off_duty_in_room ? ui_value_colour : person->assignmentColour();
+    return row;
+}
+
+int assignment_menu(const ui_hotspot* spot);
+int scroll_crew(const ui_hotspot* spot);
+
+void crew_row(int index, int display_row, int refresh)
+{
+    const int slot = crew_category_first_slot(crew_category) + index;
+    const PERSON_CLASS* const person = gamer->crewMember(slot);
+    if (person == nullptr || !person->isReal())
+        return;
+    const int y = layout().top + 48 + (display_row % layout().rows_per_page) * layout().row_height;
+    if (refresh != 0)
+        blit_background_region(y, table_start(), layout().row_height, 992 - table_start());
+    const RowTexts row = crew_row_texts(slot, index);
+    int x = table_start();
+    uint32_t colour = ui_value_colour;
+    for (int c = 0; c < layout().column_count; ++c) {
+        const int id = layout().columns[c];
+        const CrewColumn& column = crew_columns[id];
+        if (row.colours[id] != 0)
+            colour = row.colours[id];
+        ui_set_font(id == 0 || id == 1 || id == 10 ? &tactical_font : nullptr);
+        set_text_color(colour);
+        ui_text(y, column_text_x(x, column), column.align, row.texts[id].c_str());
+        x += column.width;
+    }
+    if (row.shown && crew_category != 8) {
+        ui_blit(arrow_bitmaps[3][1], y, x + 5, 1);
+        if (refresh == 0)
+            ui_hotspot_add(y, x + 5, y + layout().row_height, x + arrow_bitmaps[3][1].width + 20, 4, index, assignment_menu)
+                ->flags = UI_HOTSPOT_HOVER;
+    }
+}
+
+void crew_list()
+{
+    ui_hotspots_reset(3, 1);
+    const int arrow_x = table_start() - arrow_bitmaps[0][1].width - 5;
+    if (crew_page_number > 0)
+        ui_button(&arrow_bitmaps[0][1], layout().top + 48, arrow_x, 3, -1, scroll_crew);
+    if ((crew_page_number + 1) * layout().rows_per_page < layout().total)
+        ui_button(&arrow_bitmaps[1][1], layout().top + 68, arrow_x, 3, 1, scroll_crew);
+    const int first = crew_page_number * layout().rows_per_page;
+    int display_row = 0;
+    for (int i = first; i < first + layout().rows_per_page && i < layout().total; ++i) {
+        const PERSON_CLASS* const person = gamer->crewMember(crew_category_first_slot(crew_category) + i);
+        if (person != nullptr && person->isReal())
+            crew_row(i, display_row++, 0);
+    }
+}
+
+// TODO(stand-in): the ROSTER category menu, the location and inventory column modes and the
+// portraits of officers and pilots are not built yet; the page shows its first category.
+void crew_page(int category)
+{
+    crew_category = category;
+    ui_hotspots_reset(2, 1);
+    blit_background_region(96, 32, 624, 960);
+    crew_heads();
+    crew_list();
+}
+
+int scroll_crew(const ui_hotspot* spot)
+{
+    if (ui_mouse_buttons == 0)
+        return 0;
+    crew_page_number += spot->command;
+    blit_background_region(layout().top + 48, 20, 402 - layout().top, 600);
+    crew_list();
+    return 0;
+}
+
+int assignment_menu(const ui_hotspot* spot)
+{
+    if (ui_mouse_buttons == 0)
+        return 0;
+    const int slot = crew_category_first_slot(crew_category) + spot->command;
+    PERSON_CLASS* const person = gamer->crewMember(slot);
+    if (person == nullptr)
+        return 0;
+    const int16_t present = person->assignment;
+    const std::vector<AssignmentEntry> entries = assignment_menu_entries(slot);
+    std::vector<const char*> texts;
+    for (const AssignmentEntry& entry : entries)
+        texts.push_back(entry.text.c_str());
+    const int line = (renderer != nullptr ? renderer->textHeight("W", 1) : 12) + 2;
+    int y = spot->top;
+    while (y > 0 && y + (static_cast<int>(texts.size()) + 4) * line > 480)
+        y -= line;
+    const int chosen = ui_listbox(texts.data(), static_cast<int>(texts.size()), y, spot->right + 10, 0, -1);
+    person->setAssignment(chosen >= 0 ? static_cast<int16_t>(entries[static_cast<size_t>(chosen)].code) : present);
+    const int first = crew_page_number * layout().rows_per_page;
+    crew_row(spot->command, spot->command - first, 1);
+    return 0;
+}
+
+void crew_tick()
+{
+    crew_page(crew_category);
+}
+
+}  // namespace
+
+int tactical_crew_screen()
+{
+    set_screen_background("tac-cre.bmp");
+    ui_hotspots_reset(2, 1);
+    crew_page_number = 0;
+    crew_page(1);
+    ui_tick_hook = crew_tick;
+    const int command = ui_wait_command();
+    ui_tick_hook = nullptr;
+    ui_hotspots_reset(2, 1);
+    return command;
+}

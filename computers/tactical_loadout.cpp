@@ -1,0 +1,302 @@
+// The TACTICAL loadout page: the navigation bar from the craft kinds down to one craft and one of
+// its sub-pages, and the report on a lost craft with its replacement.
+#include <cstdio>
+#include <string_view>
+
+#include "computers/craft_bays.h"
+#include "computers/craft_buttons.h"
+#include "computers/craft_systems.h"
+#include "computers/page_frame.h"
+#include "computers/tactical.h"
+#include "computers/tactical_loadout_rules.h"
+#include "core/asset_manager.h"
+#include "core/text_table.h"
+#include "frontend/popup_lists.h"
+#include "frontend/ui_event_loop.h"
+#include "frontend/ui_hotspots.h"
+#include "ship/gamer.h"
+
+namespace {
+
+constexpr int bar_top = 36;
+constexpr int bar_left = 109;
+constexpr int shown_craft = 4;
+// The arrows that page the craft strip back and on.
+constexpr int page_back_command = 10;
+constexpr int page_on_command = 11;
+constexpr int top_sections = 5;
+constexpr int no_subpage = -1;
+constexpr uint32_t report_colour = 0xFFAA0000;
+
+// Picture slots: 0 weapons .. 5 drones, 6 the top bar.
+constexpr int weapons_picture = 0;
+constexpr int probes_picture = 1;
+constexpr int mines_picture = 2;
+constexpr int crew_picture = 3;
+constexpr int cargo_picture = 4;
+constexpr int drones_picture = 5;
+constexpr int top_bar_picture = 6;
+constexpr int loadout_pictures = 7;
+
+struct LoadoutArt {
+    ui_bitmap pictures[loadout_pictures] = {};
+    ui_bitmap back = {0, 0, -1, 0};
+    ui_bitmap more = {0, 0, -1, 0};
+};
+LoadoutArt loadout_art;
+
+int loadout_subkind = 0;
+int loadout_craft_first = 0;
+
+void load_loadout_art()
+{
+    char name[16];
+    for (int i = 0; i < loadout_pictures; ++i) {
+        std::snprintf(name, sizeof name, "tlob%d.bmp", i);
+        ui_bitmap_load(name, &loadout_art.pictures[i]);
+    }
+    ui_bitmap_load("ar41.bmp", &loadout_art.back);
+    ui_bitmap_load("ar51.bmp", &loadout_art.more);
+    load_craft_buttons();
+}
+
+void free_loadout_art()
+{
+    for (ui_bitmap& picture : loadout_art.pictures)
+        ui_bitmap_free(&picture);
+    ui_bitmap_free(&loadout_art.back);
+    ui_bitmap_free(&loadout_art.more);
+    free_craft_buttons();
+}
+
+// One entry of the bar: a picture (or one section of it) and the hot spot it registers.
+struct BarEntry {
+    const ui_bitmap* picture;
+    int command;
+    ui_callback callback;
+};
+
+int bar_height()
+{
+    return loadout_art.pictures[top_bar_picture].height;
+}
+
+void clear_bar()
+{
+    blit_background_region(bar_top, bar_left, bar_height(), loadout_art.pictures[top_bar_picture].width);
+    ui_hotspots_reset(2, 1);
+}
+
+void show_bar(const BarEntry* entries, int count)
+{
+    clear_bar();
+    int width = 0;
+    for (int i = 0; i < count; ++i)
+        width += entries[i].picture->width;
+    int x = bar_left + (loadout_art.pictures[top_bar_picture].width - width) / 2;
+    for (int i = 0; i < count; ++i) {
+        ui_bitmap* const picture = const_cast<ui_bitmap*>(entries[i].picture);
+        ui_button(picture, bar_top, x, 2, entries[i].command, entries[i].callback)->flags = UI_HOTSPOT_HOVER;
+        x += picture->width;
+    }
+}
+
+int show_top(const ui_hotspot* spot);
+int show_kind(const ui_hotspot* spot);
+int show_craft(const ui_hotspot* spot);
+int open_subpage(const ui_hotspot* spot);
+
+bool loadout_clicked()
+{
+    return ui_mouse_buttons != 0;
+}
+
+void draw_top_bar()
+{
+    clear_bar();
+    const ui_bitmap& bar = loadout_art.pictures[top_bar_picture];
+    ui_blit(bar, bar_top, bar_left, 1);
+    const int section = bar.width / top_sections;
+    // Section 0 the transporter, 1-4 the capital ship, fighters, shuttles, vehicles.
+    for (int s = 0; s < top_sections; ++s) {
+        const int kind = s == 0 ? 4 : s - 1;
+        if (kind != 4 && bay_count(kind) <= 0)
+            continue;
+        ui_hotspot_add(bar_top, bar_left + s * section, bar_top + bar.height - 1, bar_left + (s + 1) * section - 1, 2,
+            kind, show_kind)->flags = UI_HOTSPOT_HOVER;
+    }
+}
+
+int show_top(const ui_hotspot* spot)
+{
+    if (spot != nullptr && !loadout_clicked())
+        return 0;
+    blit_background_region(76, 0, 611, 1024);
+    ui_hotspots_reset(3, 1);
+    draw_top_bar();
+    return 0;
+}
+
+void show_ship_list()
+{
+    const AssetClass* const asset = gamer->getAssetClass();
+    const char* const type = asset != nullptr ? asset->type_text : "";
+    BarEntry entries[4] = {{&loadout_art.back, 0, show_top}};
+    int count = 1;
+    if (std::string_view(type) != "unarmed transport" && std::string_view(type) != "armed transport")
+        entries[count++] = {&loadout_art.pictures[weapons_picture], weapons_picture, open_subpage};
+    if (std::string_view(type) != "unarmed transport")
+        entries[count++] = {&loadout_art.pictures[mines_picture], mines_picture, open_subpage};
+    entries[count++] = {&loadout_art.pictures[probes_picture], probes_picture, open_subpage};
+    show_bar(entries, count);
+}
+
+void show_craft_strip(int kind)
+{
+    BarEntry entries[shown_craft + 2] = {};
+    int count = 0;
+    entries[count++] = loadout_craft_first > 0 ? BarEntry{&loadout_art.more, page_back_command, show_kind}
+                                               : BarEntry{&loadout_art.back, 0, show_top};
+    const int total = bay_count(kind);
+    for (int n = loadout_craft_first; n < total && n < loadout_craft_first + shown_craft; ++n)
+        entries[count++] = {&craft_button_bitmaps[n][0], n, show_craft};
+    if (loadout_craft_first + shown_craft < total)
+        entries[count++] = {&loadout_art.more, page_on_command, show_kind};
+    show_bar(entries, count);
+}
+
+int show_kind(const ui_hotspot* spot)
+{
+    if (!loadout_clicked())
+        return 0;
+    if (spot->command == page_back_command || spot->command == page_on_command) {
+        loadout_craft_first += spot->command == page_on_command ? shown_craft : -shown_craft;
+        show_craft_strip(selected_craft_kind);
+        return 0;
+    }
+    selected_craft_kind = spot->command;
+    loadout_craft_first = 0;
+    ui_play_sound("fe02.wav");
+    switch (selected_craft_kind) {
+    case 4: {
+        const BarEntry entries[] = {{&loadout_art.back, 0, show_top},
+            {&loadout_art.pictures[crew_picture], crew_picture, open_subpage},
+            {&loadout_art.pictures[cargo_picture], cargo_picture, open_subpage}};
+        show_bar(entries, 3);
+        break;
+    }
+    case 0: show_ship_list(); break;
+    default: show_craft_strip(selected_craft_kind); break;
+    }
+    return 0;
+}
+
+void show_one_craft()
+{
+    BarEntry entries[4] = {{&loadout_art.back, selected_craft_kind, show_kind}};
+    int count = 1;
+    if (selected_craft_kind != 2)
+        entries[count++] = {&loadout_art.pictures[weapons_picture], weapons_picture, open_subpage};
+    if (selected_craft_kind != 1)
+        entries[count++] = {&loadout_art.pictures[cargo_picture], cargo_picture, open_subpage};
+    if (selected_craft_kind != 1)
+        entries[count++] = {&loadout_art.pictures[crew_picture], crew_picture, open_subpage};
+    if (selected_craft_kind == 2)
+        entries[count++] = {&loadout_art.pictures[drones_picture], drones_picture, open_subpage};
+    show_bar(entries, count);
+}
+
+int show_craft(const ui_hotspot* spot)
+{
+    if (!loadout_clicked())
+        return 0;
+    selected_craft_index = spot->command;
+    show_one_craft();
+    if (selected_craft_kind == 1) {
+        const ui_hotspot weapons = {.command = weapons_picture};
+        open_subpage(&weapons);
+    }
+    return 0;
+}
+
+// The drone of a shuttle's drone page: the one it carries, else the first.
+int shuttle_drone(int shuttle)
+{
+    const uint8_t team = gamer->shuttles[shuttle].team;
+    return team < gamer_team_count ? team : 0;
+}
+
+int replace_clicked(const ui_hotspot* spot);
+
+// Shows the report on a lost craft; 1 when shown, 2 for a craft present but not operational, else 0.
+int handle_unit_destroyed(int kind, int index, int subpage)
+{
+    if (kind == 0 || kind == 4)
+        return 0;
+    const int report_kind = subpage == drones_picture ? drone_kind : kind;
+    const int report_index = subpage == drones_picture ? shuttle_drone(index) : index;
+    ui_hotspots_reset(3, 1);
+    const UnitReport report = unit_destroyed_report(report_kind, report_index);
+    ui_set_font(nullptr);
+    set_text_color(report_colour);
+    char line[96];
+    if (report.first != nullptr) {
+        std::snprintf(line, sizeof line, "%s %s", craft_entry_name(kind, index), text_lookup(report.first));
+        ui_text_left(150, 50, line);
+        if (report.second != nullptr)
+            ui_text_left(170, 50, text_lookup(report.second));
+        if (report.replace)
+            ui_button(&arrow_bitmaps[3][1], 170, 30, 3, subpage, replace_clicked);
+        return 1;
+    }
+    if (craft_operational(kind, index))
+        return 0;
+    std::snprintf(line, sizeof line, "%s %s", craft_entry_name(kind, index), text_lookup("LOGISTIX_REPAIRSTAT19"));
+    ui_text_centre(400, 470, line);
+    return 2;
+}
+
+int open_subpage(const ui_hotspot* spot)
+{
+    if (spot == nullptr || (spot->active != 0 && !loadout_clicked()))
+        return 0;
+    blit_background_region(76, 0, 611, 1024);
+    ui_hotspots_reset(3, 1);
+    ui_play_sound("fe02.wav");
+    if (selected_craft_kind == 0) {
+        loadout_subkind = spot->command == mines_picture ? 2 : spot->command == probes_picture ? 1 : 0;
+        selected_craft_index = loadout_subkind;
+    }
+    handle_unit_destroyed(selected_craft_kind, selected_craft_index, spot->command);
+    // TODO(stand-in): the mounts, cargo, craft crew and drone sub-pages are not built yet; only the
+    // lost-craft report shows.
+    return 0;
+}
+
+int replace_clicked(const ui_hotspot* spot)
+{
+    if (!loadout_clicked())
+        return 0;
+    const bool drone = spot->command == drones_picture;
+    const int kind = drone ? drone_kind : selected_craft_kind;
+    const int index = drone ? shuttle_drone(selected_craft_index) : selected_craft_index;
+    if (replace_lost_unit(kind, index)) {
+        const ui_hotspot again = {.command = spot->command};
+        open_subpage(&again);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int tactical_loadout_screen()
+{
+    set_screen_background("tac-loa.bmp");
+    load_loadout_art();
+    show_top(nullptr);
+    const int command = ui_wait_command();
+    free_loadout_art();
+    ui_hotspots_reset(2, 1);
+    ui_set_font(nullptr);
+    return command;
+}
