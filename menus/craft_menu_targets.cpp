@@ -4,42 +4,33 @@
 
 #include "core/recorded_calls.h"
 #include "menus/craft_menu_entries.h"
+#include "menus/hyperspace_menus.h"
 #include "menus/priority_menus.h"
+#include "menus/target_menus.h"
 
-// TODO(stand-in): the target, destination and fleet-order menus are not built yet; opening one is
-// only recorded and no menu opens.
 Menu* craft_open_region_targets()
 {
-    record_call({"menu_region_targets", nullptr, nullptr, 0, nullptr, {}});
-    return nullptr;
+    return menu_region_targets(nullptr, 0);
 }
 
-// TODO(stand-in): see above.
 Menu* craft_open_target_class()
 {
-    record_call({"menu_target_class", nullptr, nullptr, 0, nullptr, {}});
-    return nullptr;
+    return menu_target_class(nullptr, 0);
 }
 
-// TODO(stand-in): see above.
 Menu* craft_open_tac_targets()
 {
-    record_call({"menu_tac_targets", nullptr, nullptr, 0, nullptr, {}});
-    return nullptr;
+    return menu_tac_targets(nullptr, 0);
 }
 
-// TODO(stand-in): see above.
 Menu* craft_open_hsd_quadrant()
 {
-    record_call({"menu_hsd_quadrant", nullptr, nullptr, 0, nullptr, {}});
-    return nullptr;
+    return menu_hsd_quadrant(nullptr, 0);
 }
 
-// TODO(stand-in): see above.
 Menu* craft_open_fleet_orders()
 {
-    record_call({"menu_fleet_orders", nullptr, nullptr, 0, nullptr, {}});
-    return nullptr;
+    return menu_fleet_orders(nullptr, 0);
 }
 
 // TODO(stand-in): the tactical map's view stack is not built yet; the way back is only recorded.

@@ -218,12 +218,12 @@ TEST_F(FighterMenus, FlyToWithoutARegionStaysOpen)
     Menu* const menu = menu_fighter_orders(nullptr, 0);
     EXPECT_EQ(menu_fighter_orders(menu, ordinal_of(menu, "MENU_GEN_FLYTO")), menu);
     EXPECT_EQ(pending_order, pending_move_to);
-    EXPECT_EQ(recorded_count("menu_region_targets"), 0);
+    EXPECT_EQ(menu->child, nullptr);
     EXPECT_NE(open_menus, nullptr);
 
     menu_region = sol_;
     menu_fighter_orders(menu, ordinal_of(menu, "MENU_GEN_FLYTO"));
-    EXPECT_EQ(recorded_count("menu_region_targets"), 1);
+    EXPECT_NE(menu->child, nullptr) << "no targets of the region to fly to";
 }
 
 // With only the copilot in the cockpit the gag silences him, and the next choice ungags him.

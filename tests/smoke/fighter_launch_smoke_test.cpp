@@ -1,0 +1,136 @@
+// In instant action the player launches a fighter from the carrier: the fighters' button opens
+// their lamps, the first lamp opens the fighter's menu, "Launch" leads to the missions and S.A.D
+// sends the fighter out; made the player's target it shows in the target display with the raider
+// it has taken as its own target, and it hits the raider.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+#include "support/demo_game_run.h"
+#include "support/frame_picture.h"
+
+namespace {
+
+// Places at 1024 x 768 (a layout unit is 1.6 pixels): the fighters' button, the first fighter lamp
+// (x 915-928, y 472-485), and the entries of the menus as they open left of the lamp: the fighter
+// menu's first entry under its title (launch while stowed, make target while out) and the
+// missions' S.A.D.
+constexpr int launch_fighters_x = 977;
+constexpr int launch_fighters_y = 476;
+constexpr int launch_lamp_x = 921;
+constexpr int launch_lamp_y = 478;
+constexpr int launch_entry_x = 856;
+constexpr int launch_entry_y = 454;
+constexpr int launch_sad_x = 810;
+constexpr int launch_sad_y = 334;
+
+constexpr char launch_line[] = "FC-1 has entered Sol";
+constexpr char launch_hit_line[] = "unit hit on TER/RAI Raider by FC-1";
+
+struct launch_area {
+    size_t left, top, right, bottom;
+};
+// The lamp's face; the target display's craft picture and its last line, where the target's own
+// target is named.
+constexpr launch_area lamp_face{917, 474, 927, 484};
+constexpr launch_area target_picture{760, 600, 1000, 720};
+constexpr launch_area target_line{760, 740, 1000, 760};
+
+bool launch_whole(const test_support::FramePixels& pixels)
+{
+    return pixels.width == 1024 && pixels.height == 768;
+}
+
+template <class Test>
+size_t launch_count(const std::string& ppm, const launch_area& area, Test test)
+{
+    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
+    if (!launch_whole(pixels))
+        return 0;
+    size_t n = 0;
+    for (size_t y = area.top; y < area.bottom; ++y) {
+        for (size_t x = area.left; x < area.right; ++x)
+            n += test(pixels.at(x, y)) ? 1 : 0;
+    }
+    return n;
+}
+
+bool launch_white(const unsigned char* p)
+{
+    return p[0] > 170 && p[1] > 170 && p[2] > 170;
+}
+
+bool launch_green(const unsigned char* p)
+{
+    return p[1] > 150 && p[1] > p[0] + 40 && p[1] > p[2] + 40;
+}
+
+// Text in red or green over the display's dark blue.
+bool launch_text(const unsigned char* p)
+{
+    return (p[0] > 150 || p[1] > 150) && p[2] < 120;
+}
+
+bool launch_lamp_ready(const std::string& ppm)
+{
+    return launch_count(ppm, lamp_face, launch_green) > 40;
+}
+
+bool launch_lamp_out(const std::string& ppm)
+{
+    return launch_count(ppm, lamp_face, launch_white) > 40;
+}
+
+// The fighter's picture in the target display and the raider named under it.
+bool launch_fighter_after_raider(const std::string& ppm)
+{
+    return launch_count(ppm, target_picture, launch_white) > 200 && launch_count(ppm, target_line, launch_text) > 60;
+}
+
+bool launch_any_frame(const std::string& ppm)
+{
+    return launch_whole(test_support::frame_pixels(ppm));
+}
+
+// The bar and the menus read the button once a frame: the press is held until a frame has been
+// drawn, and so is the release, which arms a menu just opened for the next press.
+void launch_press(const test_support::DemoGameRun& run, int x, int y)
+{
+    run.script().mouse_move(x, y);
+    run.script().mouse_down(x, y);
+    run.wait_for_new_frame(launch_any_frame);
+    run.script().mouse_up(x, y);
+    run.wait_for_new_frame(launch_any_frame);
+}
+
+TEST(FighterLaunchSmoke, TheLampLaunchesAFighterThatTakesOnTheRaider)
+{
+    test_support::DemoGameRun run;
+    ASSERT_TRUE(run.start_at_menu() && run.start_instant_action() &&
+                run.wait_for_new_frame(test_support::shows_display_frames))
+        << run.dir().read("game_debug.log");
+
+    launch_press(run, launch_fighters_x, launch_fighters_y);
+    run.script().mouse_move(600, 200);
+    ASSERT_TRUE(run.wait_for_new_frame(launch_lamp_ready)) << "no lamp of a ready fighter";
+    launch_press(run, launch_lamp_x, launch_lamp_y);
+    launch_press(run, launch_entry_x, launch_entry_y);
+    launch_press(run, launch_sad_x, launch_sad_y);
+    ASSERT_TRUE(run.wait_for_log(launch_line)) << run.dir().read("game_debug.log");
+    run.script().mouse_move(600, 200);
+    EXPECT_TRUE(run.wait_for_new_frame(launch_lamp_out)) << "the lamp does not show the fighter out";
+
+    // Out in the world, the fighter's menu makes it the player's target.
+    launch_press(run, launch_lamp_x, launch_lamp_y);
+    launch_press(run, launch_entry_x, launch_entry_y);
+    run.script().mouse_move(600, 200);
+    EXPECT_TRUE(run.wait_for_new_frame(launch_fighter_after_raider))
+        << "the target display does not show the fighter after the raider";
+    EXPECT_TRUE(run.wait_for_log(launch_hit_line)) << run.dir().read("game_debug.log");
+
+    EXPECT_EQ(run.terminate(), 0);
+    EXPECT_EQ(run.fatal_report(), "");
+}
+
+}  // namespace
