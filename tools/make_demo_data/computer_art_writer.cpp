@@ -171,10 +171,11 @@ bool write_computer_art(const DemoDataDirs& dirs)
             pictures.emplace_back(name_of("lxcbut%d%d.bmp", action, lit), button(140, 22, repair_actions[action], lit != 0));
     }
     pictures.emplace_back("lx-but.bmp", button(248, 40, "SHIP FC SC OC", false));
-    for (const char* frame : {"slider01.bmp", "slider05.bmp"})
-        pictures.emplace_back(frame, slider_frame(130, 24));
-    for (const char* fill : {"slider02.bmp", "slider06.bmp"})
-        pictures.emplace_back(fill, slider_fill(104, 16));
+    // The power page's bar ends before its value column at x 900; the cargo page's has more room.
+    pictures.emplace_back("slider01.bmp", slider_frame(90, 24));
+    pictures.emplace_back("slider02.bmp", slider_fill(70, 16));
+    pictures.emplace_back("slider05.bmp", slider_frame(130, 24));
+    pictures.emplace_back("slider06.bmp", slider_fill(104, 16));
     pictures.emplace_back("navitron.bmp", navitron_title());
     pictures.emplace_back("galaxy.bmp", galaxy(chart_planets(dirs.source / "defs" / "navchart.ini")));
     pictures.emplace_back("com-log.bmp", computer_title("COMMLINK", commlink_colour, "CAPTAIN'S LOG", commlink_buttons));
