@@ -11,7 +11,7 @@
 #include "menus/craft_menus.h"
 #include "menus/fighter_menus.h"
 #include "menus/menu_service.h"
-#include "menus/order_menus.h"
+#include "menus/object_menus.h"
 #include "menus/popup_menu.h"
 #include "menus/shuttle_menus.h"
 #include "menus/systems_menu.h"
@@ -147,7 +147,7 @@ Menu* command_act(Menu* menu, int choice)
     case command_target:
         if (dynamic* const target = command_player_target()) {
             selected_object = target;
-            return menu_orders_for(target);
+            return menu_object_orders(nullptr, 0);
         }
         return craft_menu_close();
     case command_systems: return menu_systems(nullptr, 0);

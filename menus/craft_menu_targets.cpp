@@ -7,6 +7,7 @@
 #include "menus/hyperspace_menus.h"
 #include "menus/priority_menus.h"
 #include "menus/target_menus.h"
+#include "world/tacops_view.h"
 
 Menu* craft_open_region_targets()
 {
@@ -33,10 +34,9 @@ Menu* craft_open_fleet_orders()
     return menu_fleet_orders(nullptr, 0);
 }
 
-// TODO(stand-in): the tactical map's view stack is not built yet; the way back is only recorded.
 void craft_pop_map_view()
 {
-    record_call({"tacops_pop_view", nullptr, nullptr, 0, nullptr, {}});
+    tacops_pop_view();
 }
 
 void craft_priority_entry(menu_entries& entries, int32_t code, dynamic* object)
