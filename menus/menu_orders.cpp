@@ -23,6 +23,7 @@
 #include "world/recent_objects.h"
 #include "world/region_load.h"
 #include "world/tacops_state.h"
+#include "world/tacops_view.h"
 #include "world/transitions.h"
 
 dynamic* order_objects[order_object_capacity] = {};
@@ -50,6 +51,8 @@ constexpr int orders_first_designation = 1;
 constexpr int orders_shuttle_first_slot = 17;
 // The region flag that lets the map centre on an object there.
 constexpr uint32_t orders_mapped_region_flag = 0x10;
+// The map shows a centred object at this many times its radius.
+constexpr float orders_centre_zoom_radii = 4.0f;
 
 void orders_clear_receivers()
 {
@@ -120,6 +123,7 @@ void orders_show_region()
     if (order_destination == nullptr)
         return;
     map_region = region_load(order_destination, true, true);
+    map_region_opened = map_region;
     planet_texture_cache_reset();
     tacops_reset(1);
 }
@@ -135,6 +139,7 @@ void orders_centre_map()
         tacops_reset(1);
     }
     tacops_object = order_target;
+    tacops_set_zoom(orders_centre_zoom_radii * order_target->radius);
 }
 
 // The first free designation of the command craft takes the target for the chosen weapon.
@@ -194,6 +199,10 @@ void orders_carry_out(dynamic& first)
     switch (pending_order) {
     case pending_move_to:
         orders_each_receiver([](dynamic& d) { d.move_to_object(order_target); });
+        break;
+    case pending_go_through_link:
+        // Gates, flux fields and wormholes are passed by flying into their object.
+        orders_each_receiver([](dynamic& d) { d.move_to_region_item(order_target); });
         break;
     case pending_strike:
         orders_each_receiver([](dynamic& d) { d.order_strike(order_target); });

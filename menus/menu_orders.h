@@ -13,6 +13,7 @@ inline constexpr int order_object_capacity = 238;
 // Pending order codes.
 enum : int32_t {
     pending_move_to = 1,
+    pending_go_through_link = 2,
     pending_strike = 3,
     pending_escort = 4,
     pending_order_escort = 5,

@@ -11,8 +11,11 @@
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "core/region_table.h"
 #include "world/contact_list.h"
 #include "world/recent_objects.h"
+#include "world/tacops_state.h"
+#include "world/tacops_view.h"
 
 namespace {
 
@@ -152,4 +155,61 @@ TEST_F(OrderExecution, OnlyObjectsThatCanActNowTakeOrders)
     EXPECT_TRUE(menu_takes_orders(&craft_slots[3]));
     static_cast<craft_control&>(craft_slots[3]).deploy_state = 2;
     EXPECT_FALSE(menu_takes_orders(&craft_slots[3]));
+}
+
+TEST_F(OrderExecution, GoingThroughALinkSendsEveryReceiverIntoTheGate)
+{
+    region here;
+    region beyond;
+    region* links[] = {&beyond};
+    dynamic gate;
+    region_item item;
+    item.type = REGION_ITEM_JUMPGATE;
+    item.links = links;
+    item.link_count = 1;
+    item.object = &gate;
+    here.items = &item;
+    here.item_count = 1;
+    here.first_item = 100;
+    gate.objdef_index = 100;
+    gate.region = &here;
+    gate.slot = -1;
+    order_target = &gate;
+    give(pending_go_through_link, 2);
+    for (dynamic& d : fleet)
+        d.region = &here;
+    execute_pending_order();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(fleet[static_cast<size_t>(i)].goal_object, &gate) << i;
+        EXPECT_EQ(fleet[static_cast<size_t>(i)].order_target, &gate) << i;
+    }
+    EXPECT_EQ(fleet[2].goal_object, nullptr);
+    EXPECT_EQ(order_object_count, 0);
+    here.items = nullptr;
+    here.item_count = 0;
+}
+
+TEST_F(OrderExecution, TheMapShowsTheChosenRegionAndCentresOnTheTargetAtFourRadii)
+{
+    region mapped;
+    mapped.loaded = 1;
+    mapped.flags = 0x10;
+    order_destination = &mapped;
+    pending_order = pending_show_region;
+    execute_pending_order();
+    EXPECT_EQ(map_region, &mapped);
+    EXPECT_EQ(map_region_opened, &mapped);
+
+    target.region = &mapped;
+    target.radius = 50.0f;
+    pending_order = pending_centre_map;
+    execute_pending_order();
+    EXPECT_EQ(tacops_object, &target);
+    EXPECT_FLOAT_EQ(tacops_zoom, 200.0f);
+
+    tacops_clear_view_stack();
+    tacops_object = nullptr;
+    map_region = nullptr;
+    map_region_opened = nullptr;
+    order_destination = nullptr;
 }
