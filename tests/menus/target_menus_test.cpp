@@ -14,6 +14,7 @@
 #include "menus/target_classes.h"
 #include "menus/target_menus.h"
 #include "menus/zone_menus.h"
+#include "mission/save_file_globals.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -309,4 +310,30 @@ TEST_F(TargetMenus, TheRegionMenusEntriesFollowTheRegionAndTheOrder)
     world_.terra->surface_kind = 7;
     map_region = nullptr;
     tacops_mode = tacops_space_map;
+}
+
+TEST_F(TargetMenus, TheRecentlyObservedListKeepsTheEntriesItsFilterAsksFor)
+{
+    dynamic* const raider = world_.make(test_support::SENSOR_CRUISER, {1000, 0, 0});
+    std::fill(std::begin(recently_observed), std::end(recently_observed), nullptr);
+    recently_observed[1] = item(item_planet);
+    recently_observed[3] = raider;
+    struct recent_case {
+        int32_t filter;
+        std::vector<int32_t> listed;
+    };
+    const recent_case cases[] = {{recent_all, {1, 3}}, {recent_not_live, {1}}, {recent_live, {3}}};
+    pending_order = pending_take_target;
+    for (const recent_case& c : cases) {
+        recent_filter = c.filter;
+        Menu* const menu = menu_recently_observed(nullptr, 0);
+        EXPECT_EQ(targets_test_entries(menu).size(), c.listed.size()) << c.filter;
+        for (size_t k = 0; k < c.listed.size(); ++k)
+            EXPECT_EQ(recent_menu_entries[k], c.listed[k]) << c.filter;
+        menu_close_all();
+    }
+    recent_filter = recent_live;
+    EXPECT_EQ(menu_recently_observed(menu_recently_observed(nullptr, 0), 1), nullptr);
+    EXPECT_EQ(world_.control().target, raider);
+    std::fill(std::begin(recently_observed), std::end(recently_observed), nullptr);
 }
