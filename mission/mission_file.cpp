@@ -48,6 +48,21 @@ table_cursor mission_section(std::span<const uint8_t> image, size_t slot)
     return section;
 }
 
+size_t mission_region_slots_end(std::span<const uint8_t> image)
+{
+    // Every section lies past the table, so the nearest one any slot points to ends it.
+    size_t end = image.size();
+    table_cursor at(image);
+    for (size_t slot = 0; slot + 4 <= end; slot += 4) {
+        const int32_t offset = read_i32(at);
+        if (at.failed)
+            break;
+        if (offset >= static_cast<int32_t>(MISSION_REGION_SLOTS) && static_cast<size_t>(offset) < end)
+            end = static_cast<size_t>(offset);
+    }
+    return end;
+}
+
 void mission_file_refused(const char* name, const char* what)
 {
     if (debug_log != nullptr)

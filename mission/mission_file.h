@@ -29,6 +29,10 @@ void mission_file_name(char* name, size_t size, const char* extension);
 // outside the image.
 table_cursor mission_section(std::span<const uint8_t> image, size_t slot);
 
+// Where the offset table ends (the file holds no count of its regions): at the nearest section a
+// slot points to, or at the end of the image.
+size_t mission_region_slots_end(std::span<const uint8_t> image);
+
 // Writes "Mission file <name> refused: <what>" to the debug log when it is open.
 void mission_file_refused(const char* name, const char* what);
 

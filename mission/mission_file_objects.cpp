@@ -178,6 +178,9 @@ bool region_has_script_id(const region& where, int id)
 int mission_objects_load_image(std::span<const uint8_t> image, const char* file_name, region& where)
 {
     const size_t slot = MISSION_REGION_SLOTS + 4 * static_cast<size_t>(where.index);
+    // A region added to the world after the mission was written has no slot, and no objects.
+    if (where.index >= 0 && slot < image.size() && slot + 4 > mission_region_slots_end(image))
+        return 0;
     table_cursor at(image);
     read_bytes(at, slot);
     const int32_t offset = read_i32(at);

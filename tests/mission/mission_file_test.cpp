@@ -261,6 +261,16 @@ TEST_F(MissionObjectsTest, ADamagedSectionIsRefusedWholeAndCreatesNothing)
     }
 }
 
+TEST_F(MissionObjectsTest, ARegionTheMissionHasNoSlotForGetsNothingAndNoRefusal)
+{
+    // Written for nulspace alone: Sol's slot would be the first bytes of the sections.
+    const mission_images m = mission_of("regions 1\nobject 2049 region=0 type=1\nend\n");
+    const test_support::CapturedDebugLog log(1);
+    EXPECT_EQ(mission_objects_load_image(m.mission, "T.MIS", *sol_), 0);
+    EXPECT_EQ(sol_->objects, nullptr);
+    EXPECT_EQ(log.text().find("refused"), std::string::npos) << log.text();
+}
+
 TEST_F(MissionObjectsTest, EachObjectIsLoggedAtLevelOne)
 {
     const mission_images m = mission_of(two_objects);
