@@ -3,6 +3,7 @@
 
 struct dynamic;
 
-// " TOWED ", " OFF ", " H/S ", " LAND ", " TAXI " or " FLOAT ", and a ground vehicle's stick mode
-// " W" or " C"; null when none applies.
+// " TOWED ", " OFF ", " H/S ", " A/L " (with the debug log open), " LAND ", " TAXI ", " FLOAT ",
+// the landing gear's " VTOL " or " TAXI ", and a ground vehicle's stick mode " W" or " C"; null
+// when none applies.
 const char* flight_mode_label(const dynamic& craft);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/config_mgr.h"
+#include "core/diagnostics.h"
 #include "core/region_table.h"
 #include "menus/flight_mode_label.h"
 #include "objects/craft_control.h"
@@ -38,6 +39,11 @@ TEST(FlightModeLabel, TheFirstMatchingModeNamesTheFlight)
         {"landing", 1, [](dynamic& c, dynamic&, region& s, ::anomaly&) { c.region = &s; c.ai_state = AI_STATE_LAND; }, " LAND "},
         {"rolling", 1, [](dynamic& c, dynamic&, region& s, ::anomaly&) { c.region = &s; c.on_ground = 1; }, " TAXI "},
         {"afloat", 1, [](dynamic& c, dynamic&, region& s, ::anomaly&) { c.region = &s; c.move_mode = MOVE_FLOATING; }, " FLOAT "},
+        {"lift-off countdown", 1, [](dynamic& c, dynamic&, region&, ::anomaly&) { c.ground_timer = 4000; debug_log = stderr; }, " A/L "},
+        {"lift-off countdown, no log", 1, [](dynamic& c, dynamic&, region&, ::anomaly&) { c.ground_timer = 4000; }, "none"},
+        {"landing before the countdown", 1, [](dynamic& c, dynamic&, region& s, ::anomaly&) { c.ground_timer = 4000; debug_log = stderr; c.region = &s; c.ai_state = AI_STATE_LAND; }, " A/L "},
+        {"hovering", 1, [](dynamic& c, dynamic&, region&, ::anomaly&) { static_cast<craft_control&>(static_cast<craft_slot&>(c)).landing_state = 1; }, " VTOL "},
+        {"taxi gear", 1, [](dynamic& c, dynamic&, region&, ::anomaly&) { static_cast<craft_control&>(static_cast<craft_slot&>(c)).landing_state = 2; }, " TAXI "},
         {"ground vehicle on the stick", 33, [](dynamic&, dynamic&, region&, ::anomaly&) { iod_mode = 1; }, " W"},
         {"ground vehicle", 33, [](dynamic&, dynamic&, region&, ::anomaly&) {}, " C"},
         {"ground vehicle ground roll", 33, [](dynamic& c, dynamic&, region& s, ::anomaly&) { c.region = &s; c.on_ground = 1; }, " C"},
@@ -61,6 +67,7 @@ TEST(FlightModeLabel, TheFirstMatchingModeNamesTheFlight)
         craft.towed_by = nullptr;
         craft.anomaly = nullptr;
         craft.region = nullptr;
+        debug_log = nullptr;
     }
     iod_mode = 0;
 }
