@@ -149,4 +149,33 @@ TEST_F(LandingPartyTest, TheTransporterPutsEachOneSpacingAlongAndASpaceMarineDie
     EXPECT_LE(marine.getHealth(), 0) << "a space force marine does not live on a planet";
 }
 
+TEST_F(LandingPartyTest, TheTransporterTakesBackTheMarkedAndHaltsThoseItCannotTake)
+{
+    for (int n = 0; n < 2; ++n) {
+        engineer(party_first_engineer + n, ASSIGN_ON_STATION, -1);
+        away[n] = static_cast<uint8_t>(party_first_engineer + n);
+    }
+    transit_land_party(1, shuttle);
+    const std::vector<dynamic*> party = persons();
+    ASSERT_EQ(party.size(), 2u);
+    dynamic* const marked = person_of(party, party_first_engineer);
+    dynamic* const left = person_of(party, party_first_engineer + 1);
+    marked->flags |= 0x08000000;
+
+    // Without power nobody goes: the marked one halts and stays with his party.
+    record.powerAllocation[0] = 0;
+    transporter_evacuate(kit_.surface());
+    EXPECT_EQ(crew_member(party_first_engineer)->getAssignment(), ASSIGN_AWAY);
+    EXPECT_EQ(marked->ai_state, AI_STATE_HALT);
+
+    record.powerAllocation[0] = 5;
+    transporter_evacuate(kit_.surface());
+    const int16_t taken = crew_member(party_first_engineer)->getAssignment();
+    EXPECT_NE(taken, ASSIGN_AWAY);
+    EXPECT_NE(taken, ASSIGN_EXTRACT);
+    EXPECT_EQ(marked->ai_state, AI_STATE_BEAM_UP);
+    EXPECT_EQ(crew_member(party_first_engineer + 1)->getAssignment(), ASSIGN_AWAY);
+    EXPECT_NE(left->ai_state, AI_STATE_BEAM_UP);
+}
+
 }  // namespace
