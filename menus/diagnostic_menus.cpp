@@ -14,6 +14,7 @@
 #include "ship/person.h"
 #include "world/contact_list.h"
 #include "world/player_side.h"
+#include "world/tacops_state.h"
 #include "world/transit_control.h"
 
 int debug_menu_mode = 0;
@@ -123,6 +124,15 @@ void debug_menu_open()
     debug_region = player_craft != nullptr ? player_craft->region : nullptr;
     debug_ref_object = player_craft;
     menu_diagnostic(nullptr, 0);
+}
+
+void debug_map_menu_open()
+{
+    debug_menu_mode = debug_mode_create;
+    debug_region = map_region;
+    debug_ref_object = tacops_object;
+    if (debug_region != nullptr && debug_ref_object != nullptr)
+        menu_debug_select_class(nullptr, 0);
 }
 
 Menu* menu_diagnostic(Menu* menu, int choice)

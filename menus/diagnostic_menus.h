@@ -20,6 +20,9 @@ inline constexpr int debug_class_list_capacity = 100;
 
 // Sets the debug context to the player's region and object and opens "Diagnostic Menu".
 void debug_menu_open();
+// On the tactical map: creates beside the object picked on the map, in the map's region, opening
+// "Select Class" when both are there.
+void debug_map_menu_open();
 
 Menu* menu_diagnostic(Menu* menu, int choice);
 Menu* menu_debug_modify(Menu* menu, int choice);

@@ -359,8 +359,9 @@ void actions_craft_row(craft_control& control, int id)
     case 154: actions_toggle_group(control, actions_group_weapons); return;
     case 157: actions_hyperspace(); return;
     case 174:
-        // The map's cheats button creates objects of a chosen class, which is not offered yet.
-        if (view_mode != view_mode_tactical_map)
+        if (view_mode == view_mode_tactical_map)
+            debug_map_menu_open();
+        else
             debug_menu_open();
         return;
     case 155:

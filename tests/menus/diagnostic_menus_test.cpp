@@ -9,7 +9,10 @@
 #include "core/diagnostics.h"
 #include "core/region_table.h"
 #include "core/vec3d.h"
+#include "draw/camera_view.h"
 #include "menus/diagnostic_menus.h"
+#include "menus/hotbar.h"
+#include "menus/hotbar_actions.h"
 #include "menus/popup_menu.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
@@ -18,6 +21,7 @@
 #include "support/object_kit.h"
 #include "support/screen_size.h"
 #include "world/command_state.h"
+#include "world/tacops_state.h"
 
 namespace {
 
@@ -218,4 +222,51 @@ TEST_F(DiagnosticMenus, SelectClassListsAtMostAHundredAbstractClasses)
     for (int i = 0; i < menu->count; ++i)
         listed += menu->items[static_cast<size_t>(i)].selectable() ? 1 : 0;
     EXPECT_EQ(listed, debug_class_list_capacity);
+}
+
+TEST_F(DebugCreate, ModifySelfIntoAVehicleLeavesItUnequipped)
+{
+    player_craft = &reference_;
+    debug_menu_mode = 0;
+    create(1);
+    player_craft = nullptr;
+    const ::objdef* const type = reference_.type_record();
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->type, OBJTYPE_SHUTTLE);
+    EXPECT_EQ(reference_.items, nullptr);
+    EXPECT_EQ(open_menus, nullptr);
+    reference_.free_parts(false);
+}
+
+TEST_F(DiagnosticMenus, OnTheTacticalMapTheCheatsButtonCreatesBesideThePickedObject)
+{
+    struct Case {
+        const char* name;
+        bool picked;
+        bool opens;
+    };
+    const Case cases[] = {{"an object picked", true, true}, {"nothing picked", false, false}};
+    region shown;
+    dynamic object;
+    hotbar_button cheats{};
+    cheats.id = 174;
+    for (const Case& c : cases) {
+        view_mode = view_mode_tactical_map;
+        map_region = &shown;
+        tacops_object = c.picked ? &object : nullptr;
+        debug_menu_mode = 0;
+        hotbar_click(cheats);
+        EXPECT_EQ(debug_menu_mode, 2) << c.name;
+        EXPECT_EQ(debug_region, &shown) << c.name;
+        EXPECT_EQ(debug_ref_object, tacops_object) << c.name;
+        ASSERT_EQ(front_menu != nullptr, c.opens) << c.name;
+        if (c.opens)
+            EXPECT_EQ(front_menu->items[0].text, "SELECT CLASS") << c.name;
+        menu_close_all();
+    }
+    view_mode = 0;
+    map_region = nullptr;
+    tacops_object = nullptr;
+    debug_region = nullptr;
+    debug_ref_object = nullptr;
 }
