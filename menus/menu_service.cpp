@@ -7,15 +7,20 @@
 #include "menus/popup_menu.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
+#include "objects/craft_weapons.h"
 #include "objects/radar_selection.h"
+#include "objects/weapon_guidance.h"
 #include "render/host_services.h"
 #include "world/command_state.h"
 #include "world/contact_list.h"
 #include "world/recent_objects.h"
+#include "world/tacops_state.h"
 
 namespace {
 
 constexpr int service_pointer_reach = 2;
+// The command craft's mounts 0-19 and its paired strike device.
+constexpr int service_last_strike_mount = 20;
 
 bool service_near(int a, int b)
 {
@@ -81,6 +86,28 @@ bool target_cycle_under_pointer()
         return false;
     radar_choose(candidate);
     return true;
+}
+
+void strike_weapon_step()
+{
+    tacops_ots_state = 0;
+    if (tacops_selected_line >= 0) {
+        const int item = hardpoint_item(tacops_selected_line);
+        for (int i = tacops_selected_line + 1; i <= service_last_strike_mount; ++i) {
+            if (hardpoint_item(i) != item && weapon_slot_is_guided(i)) {
+                tacops_selected_line = i;
+                return;
+            }
+        }
+    }
+    // Wrap to the first guided mount, which may be the one already selected.
+    tacops_selected_line = -1;
+    for (int i = 0; i <= service_last_strike_mount; ++i) {
+        if (weapon_slot_is_guided(i)) {
+            tacops_selected_line = i;
+            return;
+        }
+    }
 }
 
 bool menu_button_hit(const hotbar_button& row, int x, int y)

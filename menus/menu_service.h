@@ -22,6 +22,10 @@ int contact_under_pointer(int after);
 // tactical map or with none under it.
 bool target_cycle_under_pointer();
 
+// Steps the orbital strike's weapon to the next guided mount holding another item, else to the
+// first guided mount; -1 with none. The strike's aim starts over.
+void strike_weapon_step();
+
 // Whether the point lies in the row's rectangle scaled to the screen, edges included.
 bool menu_button_hit(const hotbar_button& row, int x, int y);
 
