@@ -34,13 +34,18 @@ inline bool ai_type_has(const dynamic& object, int32_t flag)
     return object.objdef != nullptr && (object.objdef->flags & flag) != 0;
 }
 
-// Centre distance of two objects.
-inline double ai_distance(const dynamic& a, const dynamic& b)
+// Centre distance of two objects, and its square.
+inline double ai_distance_squared(const dynamic& a, const dynamic& b)
 {
     const double dx = a.pos.x - b.pos.x;
     const double dy = a.pos.y - b.pos.y;
     const double dz = a.pos.z - b.pos.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
+    return dx * dx + dy * dy + dz * dz;
+}
+
+inline double ai_distance(const dynamic& a, const dynamic& b)
+{
+    return std::sqrt(ai_distance_squared(a, b));
 }
 
 // Orders SAD to SAR send the object on a mission.

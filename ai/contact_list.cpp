@@ -30,6 +30,13 @@ double contact_distance(const dynamic& a, const dynamic& b)
     return std::max(ai_distance(a, b) - a.radius - b.radius, 0.0);
 }
 
+// The hulls are at least `limit` apart, told without a square root.
+bool contact_beyond(const dynamic& a, const dynamic& b, double limit)
+{
+    const double centres = limit + a.radius + b.radius;
+    return ai_distance_squared(a, b) >= centres * centres;
+}
+
 // Puts the candidate behind every entry not farther than it; the last entry falls off.
 void contact_insert(dynamic& object, double* kept, dynamic* candidate, double d)
 {
@@ -79,9 +86,12 @@ void dynamic::update_contacts()
     }
     const bool sees_cloaked = cloak_ready();
     for (dynamic* c = region->objects; c != nullptr; c = c->next) {
-        if (contact_skipped(*this, *c, sees_cloaked))
+        // A candidate no nearer than the last entry of the list would fall off at once.
+        if (n == 0 || contact_beyond(*this, *c, kept[n - 1]))
             continue;
         const double d = contact_distance(*this, *c);
+        if (d >= kept[n - 1] || contact_skipped(*this, *c, sees_cloaked))
+            continue;
         if (is_person() || in_engage_range(*this, *c, d))
             contact_insert(*this, kept, c, d);
     }

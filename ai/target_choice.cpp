@@ -1,6 +1,7 @@
 #include "ai/target_choice.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ai/ai_links.h"
 #include "objects/craft_control.h"
@@ -120,22 +121,25 @@ dynamic* choose_target(dynamic& chooser, const dynamic* near, double range, int 
     const bool sees_cloaked = chooser.cloak_ready();
     const int own_type = ai_type_code(chooser);
     dynamic* best = nullptr;
-    double best_d = 0.0;
+    double best_d2 = 0.0;
     for (dynamic* c = chooser.region->objects; c != nullptr; c = c->next) {
-        if (c == &chooser || c->objdef == nullptr || choose_excluded(chooser, *c, sees_cloaked))
+        if (c == &chooser || c->objdef == nullptr)
             continue;
-        if (own_type != OBJTYPE_STATION && !type_may_engage(own_type, c->objdef->type))
+        // Only a strictly nearer candidate can win: the farther ones need no more tests.
+        const double d2 = ai_distance_squared(*near, *c);
+        if (best != nullptr && d2 >= best_d2)
+            continue;
+        const double d = std::sqrt(d2);
+        if (!choose_within_reach(chooser, d, range))
+            continue;
+        if (choose_excluded(chooser, *c, sees_cloaked) ||
+            (own_type != OBJTYPE_STATION && !type_may_engage(own_type, c->objdef->type)))
             continue;
         if (!chooser.target_suits_order(c) || !is_hostile(&chooser, c, false) ||
-            !choose_targeting_matches(chooser, *c, near, flags))
-            continue;
-        const double d = ai_distance(*near, *c);
-        if (!choose_within_reach(chooser, d, range) || (best != nullptr && d >= best_d))
-            continue;
-        if (!in_engage_range(chooser, *c, d))
+            !choose_targeting_matches(chooser, *c, near, flags) || !in_engage_range(chooser, *c, d))
             continue;
         best = c;
-        best_d = d;
+        best_d2 = d2;
     }
     return best;
 }
