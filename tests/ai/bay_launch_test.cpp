@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/bay_launches.h"
+#include "ai/rescue.h"
 #include "objects/dynamic.h"
 #include "tests/ai/bay_world.h"
 
@@ -98,6 +99,25 @@ TEST(BayLaunchTest, AStationAttackedByTwoFightersSendsOutItsTwoOnceAndThenNoMore
     EXPECT_EQ(BayWorld::out(*station), bay_world::bay_station_fighters) << "the one back aboard goes out again";
     station->scan_threats();
     EXPECT_EQ(BayWorld::out(*station), bay_world::bay_station_fighters);
+}
+
+TEST(RescueTest, AStrandedFighterGetsOneShuttleThatTowsItHome)
+{
+    BayWorld world;
+    dynamic* const carrier = world.make(BAY_CARRIER);
+    dynamic* const fighter = launch_from_bays(*carrier, nullptr, OBJTYPE_FIGHTER, 0, 1);
+    ASSERT_NE(fighter, nullptr);
+    rescue_units(*carrier);
+    EXPECT_EQ(BayWorld::out(*carrier), 1) << "a sound fighter needs no shuttle";
+    fighter->disabled = 1;
+    rescue_units(*carrier);
+    rescue_units(*carrier);
+    ASSERT_EQ(BayWorld::out(*carrier), 2) << "one shuttle, however often the carrier looks";
+    const dynamic* const shuttle = carrier->bays[bay_world::bay_carrier_fighters].craft;
+    ASSERT_NE(shuttle, nullptr);
+    EXPECT_EQ(shuttle->towing, fighter);
+    EXPECT_EQ(shuttle->order, ORDER_TOW);
+    EXPECT_EQ(fighter->order, ORDER_HOLD);
 }
 
 TEST(FleeTest, AFleeingCraftTakesABodyFirstThenAnyExitOrNone)

@@ -1,4 +1,4 @@
-// A carrier and a station with fighters in their bays, and raiders, in one space region: for the
+// A carrier with fighters and shuttles and a station with fighters in their bays, and raiders, in one space region: for the
 // launch tests of the AI and of the command menus.
 #pragma once
 
@@ -17,9 +17,11 @@
 namespace bay_world {
 
 // Type indexes, each the concrete index of the class of the same name.
-enum : int16_t { BAY_NONE, BAY_FIGHTER, BAY_CARRIER, BAY_STATION, BAY_TYPE_COUNT };
+enum : int16_t { BAY_NONE, BAY_FIGHTER, BAY_CARRIER, BAY_STATION, BAY_SHUTTLE, BAY_TYPE_COUNT };
 
+// The carrier's bays: its fighters first, then its shuttles.
 inline constexpr int16_t bay_carrier_fighters = 4;
+inline constexpr int16_t bay_carrier_shuttles = 2;
 inline constexpr int16_t bay_station_fighters = 2;
 // Carrier-launched craft.
 inline constexpr int32_t bay_carrier_launched = 0x20;
@@ -34,16 +36,18 @@ public:
         fighter.def.vmax = 300;
         object_type_source station = object_type("STATION.3D", OBJTYPE_STATION);
         station.def.max_range = 100000.0f;
-        kit_.types({object_type("NONE.3D", 0), fighter, object_type("CARRIER.3D", OBJTYPE_CARRIER), station});
+        object_type_source shuttle = object_type("SHUTTLE.3D", OBJTYPE_SHUTTLE, OBJDEF_FLAG_FLIES | bay_carrier_launched);
+        kit_.types({object_type("NONE.3D", 0), fighter, object_type("CARRIER.3D", OBJTYPE_CARRIER), station, shuttle});
         std::vector<test_support::class_source> classes = {class_of("OBJECT", 0, {}),
             class_of("FIGHTER", BAY_FIGHTER, {"OBJECT"}), class_of("CARRIER", BAY_CARRIER, {"OBJECT"}),
-            class_of("STATION", BAY_STATION, {"OBJECT"})};
-        classes[BAY_CARRIER].fighters = {{{bay_carrier_fighters, "FIGHTER"}}};
+            class_of("STATION", BAY_STATION, {"OBJECT"}), class_of("SHUTTLE", BAY_SHUTTLE, {"OBJECT"})};
+        classes[BAY_CARRIER].fighters = {{{bay_carrier_fighters, "FIGHTER"}, {bay_carrier_shuttles, "SHUTTLE"}}};
         classes[BAY_STATION].fighters = {{{bay_station_fighters, "FIGHTER"}}};
         kit_.classes(classes);
         kit_.regions({"Sol"});
         sol_ = kit_.region_named("Sol");
         keep(kit_.group("FIGHTER.3D", 10.0f, test_support::model_node("FIGHTER")));
+        keep(kit_.group("SHUTTLE.3D", 10.0f, test_support::model_node("SHUTTLE")));
         for (const char* file : {"CARRIER.3D", "STATION.3D"})
             keep(kit_.group(file, 100.0f, test_support::model_node(file, test_support::tags_of_kind(TAG_SHIP, 1))));
         region_load(sol_, false, false);
