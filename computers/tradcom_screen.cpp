@@ -235,11 +235,6 @@ void tradcom_show_info_page()
 void tradcom_show_category(int category, int full)
 {
     count_installed_components();
-    ui_set_font(nullptr);
-    if (gamer != nullptr)
-        logistix_draw_finances();
-    tradcom_draw_bay_panel();
-    described_item = -1;
     if (full != 0) {
         item_category = static_cast<int16_t>(category);
         item_list_first = static_cast<int16_t>(category_first_item(category));
@@ -248,6 +243,12 @@ void tradcom_show_category(int category, int full)
     } else {
         blit_background_region(176, 88, 384, 872);
     }
+    // The credits line lies inside the list area: it is drawn once the area is cleared.
+    ui_set_font(nullptr);
+    if (gamer != nullptr)
+        logistix_draw_finances();
+    tradcom_draw_bay_panel();
+    described_item = -1;
     ui_hotspots_reset(2, 1);
     ui_button(&category_picture(item_category, 1), category_y, category_x, 2, item_category, tradcom_category_menu);
     add_scroll_arrows();

@@ -1,0 +1,158 @@
+// The trade and tactical computers in the real program: a commander docks his carrier at the
+// demo station with Alt+D, opens TRADCOM from the screen menu and buys one unit, which lowers the
+// credits line; then TACTICAL shows each of its four pages, and the screen menu leads back to
+// flight.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <string>
+
+#include "support/demo_game_run.h"
+#include "support/frame_picture.h"
+#include "support/roster_run.h"
+
+namespace {
+
+// A station waits in SiriusZ, where the commander's carrier starts; every demo station docks as
+// the Waystation, the chart's base with a market.
+const std::string trade_smoke_mission = R"(regions 7
+define SIRIUSZ 6
+define DEPOT 2100
+define STATION 13
+object DEPOT region=SIRIUSZ type=STATION levels=100,100,100,100 race=0 side=0
+texts "" "" "Depot" "" ""
+  section 0
+end
+)";
+
+constexpr int trade_smoke_d = 0x20;
+constexpr int trade_smoke_period = 0x34;
+// The screen menu's rows while docked aboard the capital ship: flight, LOGISTIX, TACTICAL, TRADCOM.
+constexpr int trade_smoke_tactical_row_y = 202;
+constexpr int trade_smoke_tradcom_row_y = 232;
+// The buy button of the trade list's sixth row: a commander of the military opens on category 2,
+// whose sixth item, the Optic Relay, goes to the second cargo bay, which has room; the carrier's
+// weapon bays are full.
+constexpr int trade_smoke_buy_x = 680;
+constexpr int trade_smoke_buy_y = 307;
+
+struct TradeRgb {
+    int r;
+    int g;
+    int b;
+};
+// Each computer's name at the top left of its pages is drawn in a colour of its own.
+constexpr TradeRgb tradcom_name = {255, 120, 200};
+constexpr TradeRgb tactical_name = {200, 120, 255};
+
+bool trade_near(const unsigned char* p, const TradeRgb& colour)
+{
+    return std::abs(p[0] - colour.r) < 8 && std::abs(p[1] - colour.g) < 8 && std::abs(p[2] - colour.b) < 8;
+}
+
+bool shows_named(const std::string& ppm, const TradeRgb& name)
+{
+    const test_support::FramePixels pixels = test_support::page_pixels(ppm);
+    if (pixels.width == 0)
+        return false;
+    size_t count = 0;
+    for (size_t y = 20; y < 60; ++y) {
+        for (size_t x = 90; x < 310; ++x)
+            count += trade_near(pixels.at(x, y), name);
+    }
+    return count > 200;
+}
+
+// The pixels of a band of the page, to tell one drawing of it from another.
+std::string band(const std::string& ppm, size_t top, size_t bottom, size_t left, size_t right)
+{
+    const test_support::FramePixels pixels = test_support::page_pixels(ppm);
+    std::string bytes;
+    if (pixels.width == 0)
+        return bytes;
+    for (size_t y = top; y < bottom; ++y)
+        bytes.append(reinterpret_cast<const char*>(pixels.at(left, y)), (right - left) * 3);
+    return bytes;
+}
+
+// The credits line centred at y 540 on the right half of the page.
+std::string credits_line(const std::string& ppm)
+{
+    return band(ppm, 536, 556, 560, 950);
+}
+
+// The page's name under the computer's name.
+std::string page_name(const std::string& ppm)
+{
+    return band(ppm, 60, 80, 120, 280);
+}
+
+TEST(TradeComputerSmoke, ACommanderDocksTradesAndOpensEachTacticalPage)
+{
+    test_support::DemoGameRun run;
+    std::string error;
+    ASSERT_TRUE(run.play_mission(trade_smoke_mission, [](const std::string& stem) { return stem.rfind("cmdr_", 0) == 0; },
+        error)) << error;
+    ASSERT_TRUE(run.start_at_menu());
+    ASSERT_TRUE(test_support::start_commander_profile(run)) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(run.wait_for_log("Launch from station : 'Sirius Dock'"));
+    const test_support::InputScript& script = run.script();
+
+    // V gives the first display the focus, whose next-contact key takes the station as the
+    // target; Alt+D docks with it. Keys are taken from the queue frames after the press: each is
+    // given a few frames, since Alt, pressed too soon, would turn the key into another.
+    script.mouse_move(10, 10);
+    const auto any_frame = [](const std::string& ppm) { return !ppm.empty(); };
+    for (const int key : {test_support::scan::v, trade_smoke_period}) {
+        script.press_key(key);
+        for (int frame = 0; frame < 12; ++frame)
+            ASSERT_TRUE(run.wait_for_new_frame(any_frame));
+    }
+    // The modifier is read when the key is taken from the queue, frames after the press: Alt is
+    // held until the dock is done.
+    script.key_down(test_support::scan::alt);
+    script.press_key(trade_smoke_d);
+    const bool docked = run.wait_for_log("Initializing frontend with 5");
+    script.key_up(test_support::scan::alt);
+    ASSERT_TRUE(docked) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_front_end_page)) << "no ship computer page after docking";
+
+    const auto shows_tradcom = [](const std::string& ppm) { return shows_named(ppm, tradcom_name); };
+    ASSERT_NO_FATAL_FAILURE(test_support::choose_from_screen_menu(run, trade_smoke_tradcom_row_y, shows_tradcom));
+    const std::string before = credits_line(run.dir().read("frame.ppm"));
+    ASSERT_FALSE(before.empty());
+    script.click(trade_smoke_buy_x, trade_smoke_buy_y);
+    EXPECT_TRUE(run.wait_for_new_frame([&before](const std::string& ppm) {
+        const std::string now = credits_line(ppm);
+        return !now.empty() && now != before;
+    })) << "buying one unit left the credits line as it was";
+
+    const auto shows_tactical = [](const std::string& ppm) { return shows_named(ppm, tactical_name); };
+    ASSERT_NO_FATAL_FAILURE(test_support::choose_from_screen_menu(run, trade_smoke_tactical_row_y, shows_tactical));
+    // The tabs: loadout, launch, crew, medical bay; each page names itself under the title.
+    const int tab_x[] = {308, 218, 128, 399};
+    std::string seen[4];
+    for (int i = 0; i < 4; ++i) {
+        script.click(tab_x[i], 710);
+        const auto other_page = [&seen, i](const std::string& ppm) {
+            if (!shows_named(ppm, tactical_name))
+                return false;
+            const std::string name = page_name(ppm);
+            for (int j = 0; j < i; ++j) {
+                if (name == seen[j])
+                    return false;
+            }
+            return true;
+        };
+        ASSERT_TRUE(run.wait_for_new_frame(other_page)) << "tab " << i << " showed no page of its own";
+        seen[i] = page_name(run.dir().read("frame.ppm"));
+    }
+
+    const auto in_flight = [](const std::string& ppm) { return !test_support::shows_front_end_page(ppm); };
+    ASSERT_NO_FATAL_FAILURE(test_support::choose_from_screen_menu(run, test_support::screen_menu_flight_row_y, in_flight));
+    EXPECT_EQ(run.terminate(), 0);
+    EXPECT_EQ(run.fatal_report(), "");
+}
+
+}  // namespace
