@@ -9,6 +9,7 @@
 #include "core/region_table.h"
 #include "hud/hud_canvas.h"
 #include "menus/hotbar.h"
+#include "menus/hotbar_info.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -184,7 +185,7 @@ void hotbar_hover_info(const hotbar_button& row)
     case 46: previews_request(hud_request_turrets); break;
     case 103: previews_request(hud_request_cloak); break;
     case 109: previews_request(hud_request_command); break;
-    default: break;
+    default: hotbar_row_information(row); break;
     }
 }
 

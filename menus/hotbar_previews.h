@@ -18,7 +18,8 @@ extern int hotbar_saved_first_page;
 
 // Preview, highlight and reveal of the row.
 void hotbar_hover_preview(const hotbar_button& row);
-// The preview followed by the row's gauge emphasis.
+// The preview followed by the row's gauge emphasis or the information about its craft, weapon
+// mount or probe.
 void hotbar_hover_info(const hotbar_button& row);
 // Puts back each saved value the bits name and forgets it.
 void hotbar_restore_previews(int bits);

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/command_switches.h"
 #include "core/frame_clock.h"
+#include "core/item_defs.h"
 #include "core/region_table.h"
 #include "core/recorded_calls.h"
 #include "core/text_table.h"
 #include "menus/hotbar.h"
+#include "menus/hotbar_info.h"
 #include "menus/hotbar_previews.h"
 #include "menus/menu_links.h"
 #include "menus/popup_menu.h"
@@ -30,6 +33,8 @@
 #include "support/temp_dir.h"
 #include "world/anomalies.h"
 #include "world/command_state.h"
+#include "world/item_models.h"
+#include "world/probe_slot.h"
 
 using test_support::MenuFrames;
 
@@ -452,4 +457,84 @@ TEST_F(HotbarBar, TheCommlinkMenuListsTheLoggedMessagesWhichLeadToTheDelayMenu)
     ASSERT_NE(delay, nullptr);
     EXPECT_EQ(delay->items[0].text, "DELAY");
     EXPECT_EQ(delay->parent, menu);
+}
+
+TEST_F(HotbarBar, RestingOnAMountOrAnIdleProbeNamesItAndOnAnEmptyCraftSlotSaysSo)
+{
+    std::vector<ItemDef> items(item_def_count);
+    std::strcpy(items[120].name, "Lance");
+    item_defs = items.data();
+    kit_.record->weaponLoad[3] = no_item;
+    kit_.record->weaponLoad[4] = 120;
+    probe_slot* const probes = craft_slots[0].probe_slots;
+    probes[0].state = PROBE_READY;
+    probes[0].item = PROBE_LONG_RANGE;
+    probes[1].state = PROBE_NONE;
+    char label[96];
+    probe_label(label, 0);
+    const std::string ready_probe = std::string(" ") + label + " ";
+    struct Case {
+        const char* what;
+        hotbar_button row;
+        std::string text;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {"empty mount", {hotbar_kind_mount, 113, 0, 0, 0, 0, 0, nullptr}, "HUD_WEP_EMPTY", hotbar_info_empty_colour},
+        {"loaded mount", {hotbar_kind_mount, 114, 0, 0, 0, 0, 0, nullptr}, " Lance ", hotbar_info_colour_shown},
+        {"ready probe", {hotbar_kind_probe_lamp, 140, 0, 0, 0, 0, 0, nullptr}, ready_probe, hotbar_info_colour_shown},
+        {"no probe", {hotbar_kind_probe_lamp, 141, 0, 0, 0, 0, 0, nullptr}, "HUD_WEP_EMPTY", hotbar_info_empty_colour},
+        {"fighter slot without a class", {hotbar_kind_fighter_lamp, 52, 0, 0, 0, 0, 0, nullptr}, "TT_EMPTY",
+         hotbar_info_empty_colour},
+    };
+    for (const Case& c : cases) {
+        hotbar_info_text[0] = '\0';
+        menu_anchor_x = 300;
+        menu_anchor_y = 200;
+        hotbar_hover_info(c.row);
+        EXPECT_EQ(std::string(hotbar_info_text), c.text) << c.what;
+        EXPECT_EQ(hotbar_info_colour, c.colour) << c.what;
+        EXPECT_EQ(hotbar_info_x, 300) << c.what;
+        EXPECT_EQ(one_frame_menu, nullptr) << c.what;
+    }
+    hotbar_info_text[0] = '\0';
+    probes[0].clear();
+    probes[1].clear();
+    item_defs = nullptr;
+}
+
+TEST_F(HotbarBar, ACraftInPlayOrALaunchedProbeShowsOnePanelAtATime)
+{
+    dynamic probe;
+    probe_slot& launched = craft_slots[0].probe_slots[2];
+    launched.state = PROBE_TRAVELLING;
+    launched.item = PROBE_LONG_RANGE;
+    launched.object = &probe;
+    launched.launch_word = 2;
+    control(1).deploy_state = 1;
+    struct Case {
+        const char* what;
+        hotbar_button row;
+        std::string row_text;
+    };
+    const Case cases[] = {
+        {"launched probe", {hotbar_kind_probe_lamp, 142, 0, 0, 0, 0, 0, nullptr}, "HUD_P_JUMPS: 2/8"},
+        {"fighter in flight", {hotbar_kind_fighter_lamp, 52, 500, 300, 508, 8, 0, nullptr}, "TT_ORDERS:\t"},
+    };
+    for (const Case& c : cases) {
+        hotbar_hover_info(c.row);
+        Menu* const panel = one_frame_menu;
+        ASSERT_NE(panel, nullptr) << c.what;
+        bool found = false;
+        for (int i = 0; i < panel->count; ++i)
+            found = found || panel->items[static_cast<size_t>(i)].text.rfind(c.row_text, 0) == 0;
+        EXPECT_TRUE(found) << c.what;
+        hotbar_hover_info(c.row);
+        EXPECT_EQ(one_frame_menu, panel) << c.what << ": no second panel while one waits";
+        EXPECT_EQ(pause_count, 0u) << c.what;
+        frames.frame(0, 0, false);
+        EXPECT_EQ(one_frame_menu, nullptr) << c.what;
+    }
+    launched.clear();
+    control(1).deploy_state = 0;
 }
