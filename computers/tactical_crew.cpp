@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "computers/crew_portraits.h"
 #include "computers/page_frame.h"
 #include "computers/tactical.h"
 #include "computers/tactical_crew_rules.h"
@@ -51,6 +52,10 @@ constexpr const char* marine_types[] = {"", "EFM", "MIM", "SFM", "AFM", "RFM", "
 
 int crew_category = 1;
 int crew_page_number = 0;
+// The portrait shown: officers as index + 16, pilots as their index; -1 none.
+int pilot_portrait_shown = -1;
+constexpr int portrait_y = 496;
+constexpr int portrait_x = 745;
 
 const CrewLayout& layout()
 {
@@ -139,6 +144,28 @@ RowTexts crew_row_texts(int slot, int index)
 int assignment_menu(const ui_hotspot* spot);
 int scroll_crew(const ui_hotspot* spot);
 
+bool shows_portraits()
+{
+    return crew_category == 1 || crew_category == 2;
+}
+
+int crew_portrait_hover(const ui_hotspot* spot)
+{
+    const int shown = spot->active == 0 ? -1 : crew_category == 1 ? spot->command + 16 : spot->command;
+    if (shown == pilot_portrait_shown)
+        return 0;
+    pilot_portrait_shown = shown;
+    const ui_bitmap& sample = pilot_bitmaps[0];
+    blit_background_region(portrait_y, portrait_x, sample.height, sample.width);
+    if (shown < 0)
+        return 0;
+    ui_play_sound("fe03.wav");
+    const ui_bitmap& portrait = crew_category == 1 ? officer_bitmaps[spot->command % officer_portrait_count]
+                                                   : pilot_bitmaps[spot->command % pilot_portrait_count];
+    ui_blit(portrait, portrait_y, portrait_x, 1);
+    return 0;
+}
+
 void crew_row(int index, int display_row, int refresh)
 {
     const int slot = crew_category_first_slot(crew_category) + index;
@@ -148,6 +175,8 @@ void crew_row(int index, int display_row, int refresh)
     const int y = layout().top + 48 + (display_row % layout().rows_per_page) * layout().row_height;
     if (refresh != 0)
         blit_background_region(y, table_start(), layout().row_height, 992 - table_start());
+    else if (shows_portraits())
+        ui_hotspot_add(y, table_start(), y + layout().row_height, 620, 4, index, crew_portrait_hover)->flags = UI_HOTSPOT_HOVER;
     const RowTexts row = crew_row_texts(slot, index);
     int x = table_start();
     uint32_t colour = ui_value_colour;
@@ -177,6 +206,8 @@ void crew_list()
         ui_button(&arrow_bitmaps[0][1], layout().top + 48, arrow_x, 3, -1, scroll_crew);
     if ((crew_page_number + 1) * layout().rows_per_page < layout().total)
         ui_button(&arrow_bitmaps[1][1], layout().top + 68, arrow_x, 3, 1, scroll_crew);
+    if (shows_portraits())
+        ui_hotspot_add(0, 0, 0, 0, 4, -1, crew_portrait_hover)->flags = UI_HOTSPOT_DISABLED;
     const int first = crew_page_number * layout().rows_per_page;
     int display_row = 0;
     for (int i = first; i < first + layout().rows_per_page && i < layout().total; ++i) {
@@ -186,8 +217,8 @@ void crew_list()
     }
 }
 
-// TODO(stand-in): the ROSTER category menu, the location and inventory column modes and the
-// portraits of officers and pilots are not built yet; the page shows its first category.
+// TODO(stand-in): the ROSTER category menu and the location and inventory column modes are not
+// built yet; the page shows its first category.
 void crew_page(int category)
 {
     crew_category = category;
@@ -243,10 +274,13 @@ int tactical_crew_screen()
     set_screen_background("tac-cre.bmp");
     ui_hotspots_reset(2, 1);
     crew_page_number = 0;
+    pilot_portrait_shown = -1;
     crew_page(1);
+    load_pilot_portraits();
     ui_tick_hook = crew_tick;
     const int command = ui_wait_command();
     ui_tick_hook = nullptr;
+    free_pilot_portraits();
     ui_hotspots_reset(2, 1);
     return command;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "computers/crew_portraits.h"
 #include "computers/page_frame.h"
 #include "computers/screen_frame.h"
 #include "frontend/popup_lists.h"
@@ -35,13 +36,9 @@ constexpr int medals_left = 550;
 constexpr int medals_right = 976;
 constexpr int portrait_y = 512;
 constexpr int portrait_x = 409;
-constexpr int officer_portraits = 9;
-constexpr int pilot_portraits = 8;
 
 struct RosterArt {
     ui_bitmap pages[roster_pages][2] = {};
-    ui_bitmap officers[officer_portraits] = {};
-    ui_bitmap pilots[pilot_portraits] = {};
     int font = -1;
 };
 
@@ -82,30 +79,9 @@ int columns_width(const RosterLayout& layout)
     return width;
 }
 
-// TODO(stand-in): the portraits belong to the tactical crew page's loader, not built yet; the
-// seventeen files are loaded here.
-void load_pilot_portraits()
-{
-    const GAMER_CLASS* const record = gamer;
-    char commander[64];
-    std::snprintf(commander, sizeof commander, "%ccmdr_%s.bmp", record != nullptr && record->sex == 1 ? 'f' : 'm',
-        record != nullptr ? record->raceName() : "TERRAN");
-    const char* const officers[officer_portraits] = {commander, "officer_ce.bmp", "officer_flo.bmp",
-        "officer_cmo.bmp", "officer_no.bmp", "officer_co.bmp", "officer_mo.bmp", "officer_re.bmp", "officer_to.bmp"};
-    const char* const pilots[pilot_portraits] = {"pilot_scorpion.bmp", "pilot_nightwing.bmp", "pilot_hellraiser.bmp",
-        "pilot_roamer.bmp", "pilot_lace.bmp", "pilot_rogue.bmp", "pilot_shadow.bmp", "pilot_starfire.bmp"};
-    for (int i = 0; i < officer_portraits; ++i)
-        ui_bitmap_load(officers[i], &roster_art.officers[i]);
-    for (int i = 0; i < pilot_portraits; ++i)
-        ui_bitmap_load(pilots[i], &roster_art.pilots[i]);
-}
-
 void free_art()
 {
-    for (ui_bitmap& bitmap : roster_art.officers)
-        ui_bitmap_free(&bitmap);
-    for (ui_bitmap& bitmap : roster_art.pilots)
-        ui_bitmap_free(&bitmap);
+    free_pilot_portraits();
     for (auto& page : roster_art.pages) {
         ui_bitmap_free(&page[0]);
         ui_bitmap_free(&page[1]);
@@ -121,14 +97,14 @@ int portrait_callback(const ui_hotspot* spot)
     if (spot->command == roster_portrait)
         return 0;
     roster_portrait = spot->command;
-    const ui_bitmap& sample = roster_art.officers[0];
+    const ui_bitmap& sample = officer_bitmaps[0];
     blit_background_region(portrait_y, portrait_x, std::max(sample.height, 1), std::max(sample.width, 1));
     if (spot->active == 0)
         return 0;
     // Officer n is command n, pilot n command 16 + n.
     const int n = spot->command;
-    const ui_bitmap* const portrait = n < 16 ? &roster_art.officers[std::clamp(n, 0, officer_portraits - 1)]
-                                             : &roster_art.pilots[std::clamp(n - 16, 0, pilot_portraits - 1)];
+    const ui_bitmap* const portrait = n < 16 ? &officer_bitmaps[std::clamp(n, 0, officer_portrait_count - 1)]
+                                             : &pilot_bitmaps[std::clamp(n - 16, 0, pilot_portrait_count - 1)];
     ui_blit(*portrait, portrait_y, portrait_x, 1);
     ui_play_sound("fe03.wav");
     return 0;
