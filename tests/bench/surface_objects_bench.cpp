@@ -11,6 +11,7 @@
 
 #include "core/fixed_math.h"
 #include "core/object_types.h"
+#include "objects/dynamic.h"
 #include "core/region_table.h"
 #include "support/object_kit.h"
 #include "terrain/pte_definitions.h"
