@@ -2,8 +2,11 @@
 // through the region's exits.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "ai/bay_launches.h"
 #include "ai/rescue.h"
+#include "core/random.h"
 #include "objects/dynamic.h"
 #include "tests/ai/bay_world.h"
 
@@ -155,6 +158,40 @@ TEST(FleeTest, AFleeingCraftTakesABodyFirstThenAnyExitOrNone)
         sol->items = kept_items;
         sol->item_count = kept_count;
     }
+}
+
+TEST(FleeTest, LeavingThroughABodyPicksEachPlanetLikeBodyAlike)
+{
+    BayWorld world;
+    region* const sol = world.sol();
+    const int16_t kinds[] = {REGION_ITEM_PLANET, REGION_ITEM_JUMPGATE, REGION_ITEM_PLANET, REGION_ITEM_MOON};
+    region_item items[std::size(kinds)];
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        items[i].type = kinds[i];
+        items[i].object = world.make(BAY_CARRIER, {100000.0 * static_cast<double>(i + 1), 0.0, 0.0});
+    }
+    region_item* const kept_items = sol->items;
+    const int16_t kept_count = sol->item_count;
+    sol->items = items;
+    sol->item_count = static_cast<int16_t>(std::size(items));
+    dynamic* const trader = world.make(BAY_FIGHTER);
+    game_srand(3);
+    constexpr int draws = 300;
+    int picked[std::size(kinds)] = {};
+    for (int n = 0; n < draws; ++n) {
+        trader->visit_random_planet();
+        for (size_t i = 0; i < std::size(kinds); ++i)
+            picked[i] += trader->target == items[i].object ? 1 : 0;
+    }
+    EXPECT_EQ(trader->order, ORDER_LEAVE);
+    EXPECT_EQ(trader->ai_state, AI_STATE_COLLIDE);
+    EXPECT_EQ(picked[1], 0) << "a gate is no body";
+    for (const size_t body : {size_t{0}, size_t{2}, size_t{3}}) {
+        EXPECT_GT(picked[body], draws / 3 - 30) << body;
+        EXPECT_LT(picked[body], draws / 3 + 30) << body;
+    }
+    sol->items = kept_items;
+    sol->item_count = kept_count;
 }
 
 }  // namespace
