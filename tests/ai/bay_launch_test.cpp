@@ -194,4 +194,41 @@ TEST(FleeTest, LeavingThroughABodyPicksEachPlanetLikeBodyAlike)
     sol->item_count = kept_count;
 }
 
+TEST(SalvageTest, ASalvageCraftTowsAWreckToAFriendlyStationOrGoesHome)
+{
+    struct salvage_case {
+        const char* name;
+        bool wreck;
+        bool station;
+    };
+    const salvage_case cases[] = {
+        {"no wreck", false, true},
+        {"a wreck and no station", true, false},
+        {"a wreck and a station", true, true},
+    };
+    // Objects of the wreck's type can be towed.
+    constexpr int32_t salvage_towable = 0x200000;
+    constexpr uint8_t salvage_terran = 1;
+    for (const salvage_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BayWorld world;
+        object_types[bay_world::BAY_FIGHTER].flags |= salvage_towable;
+        dynamic* const carrier = world.make(BAY_CARRIER);
+        dynamic* const salvager = launch_from_bays(*carrier, nullptr, OBJTYPE_SHUTTLE, 0, 1);
+        ASSERT_NE(salvager, nullptr);
+        dynamic* const station = c.station ? world.make(BAY_STATION, {0.0, 20000.0, 0.0}) : nullptr;
+        dynamic* const wreck = world.make(BAY_FIGHTER, {5000.0, 0.0, 0.0});
+        wreck->disabled = c.wreck ? 1 : 0;
+        for (dynamic* o : {salvager, station, wreck}) {
+            if (o != nullptr)
+                o->race = salvage_terran;
+        }
+        salvager->tow_derelict_to_station();
+        const bool tows = c.wreck && c.station;
+        EXPECT_EQ(salvager->towing, tows ? wreck : nullptr);
+        EXPECT_EQ(salvager->dock_target, tows ? nullptr : carrier) << "home to its carrier";
+        EXPECT_EQ(wreck->order == ORDER_HOLD, c.wreck) << "the wreck is stopped";
+    }
+}
+
 }  // namespace
