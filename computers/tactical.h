@@ -12,5 +12,8 @@ int tactical_launch_screen();
 int tactical_crew_screen();
 int tactical_medical_screen();
 
+// Draws the crew page's table of a category (1 officers .. 8 prisoners) from its first page.
+void tactical_crew_page(int category);
+
 // The second interface font of the screen, made on entry.
 extern int tactical_font;

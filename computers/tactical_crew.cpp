@@ -217,16 +217,6 @@ void crew_list()
     }
 }
 
-// TODO(stand-in): the ROSTER category menu and the location and inventory column modes are not
-// built yet; the page shows its first category.
-void crew_page(int category)
-{
-    crew_category = category;
-    ui_hotspots_reset(2, 1);
-    blit_background_region(96, 32, 624, 960);
-    crew_heads();
-    crew_list();
-}
 
 int scroll_crew(const ui_hotspot* spot)
 {
@@ -264,10 +254,21 @@ int assignment_menu(const ui_hotspot* spot)
 
 void crew_tick()
 {
-    crew_page(crew_category);
+    tactical_crew_page(crew_category);
 }
 
 }  // namespace
+
+// TODO(stand-in): the ROSTER category menu and the location and inventory column modes are not
+// built yet; the page shows its first category.
+void tactical_crew_page(int category)
+{
+    crew_category = category;
+    ui_hotspots_reset(2, 1);
+    blit_background_region(96, 32, 624, 960);
+    crew_heads();
+    crew_list();
+}
 
 int tactical_crew_screen()
 {
@@ -275,7 +276,7 @@ int tactical_crew_screen()
     ui_hotspots_reset(2, 1);
     crew_page_number = 0;
     pilot_portrait_shown = -1;
-    crew_page(1);
+    tactical_crew_page(1);
     load_pilot_portraits();
     ui_tick_hook = crew_tick;
     const int command = ui_wait_command();
