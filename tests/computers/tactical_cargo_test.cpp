@@ -1,0 +1,134 @@
+// The TACTICAL loadout's mounts and cargo on a carrier with small bays, a shuttle and a vehicle:
+// what a mount takes and gives back, what unloading a craft's goods reports, and the load a
+// shuttle needs to carry its first vehicle.
+#include "computers/tactical_cargo_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/item_defs.h"
+#include "support/asset_classes.h"
+#include "support/crew_record_kit.h"
+
+namespace {
+
+constexpr int cargo_probe = 196;
+constexpr int cargo_crate = 20;
+constexpr int cargo_vehicle_unit = 98;
+
+class TacticalCargoTest : public ::testing::Test {
+protected:
+    TacticalCargoTest()
+    {
+        items_.assign(item_def_count, ItemDef{});
+        for (ItemDef& item : items_)
+            item.component_display = 1;
+        items_[cargo_crate].component_display = 10;
+        items_[cargo_vehicle_unit].component_display = 200;
+        item_defs = items_.data();
+        // Cargo bay 1 takes 50 load units: five crates.
+        test_support::command_first_asset_class(
+            *kit_.record, "CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
+                          "    CARGOBAY { 2, 100 }\n    WEAPONBAY { 2, 100 }\n"
+                          "    CRAFTS { shuttle, alliance, SHUTTLE.3D, 0, 2 }\n"
+                          "    CRAFTS { gv, alliance, ROVER.3D, 0, 2 }\n}\n"
+                          "CLASS\n{\n    ASSET { shuttle, alliance, SHUTTLE, SHUTTLE.3D, 0 }\n    CARGOBAY { 1, 1000 }\n}\n"
+                          "CLASS\n{\n    ASSET { gv, alliance, ROVER, ROVER.3D, 0 }\n    CARGOBAY { 1, 100 }\n}\n");
+        GAMER_CLASS& record = *kit_.record;
+        record.commandsCapitalShip = 1;
+        for (int n = 0; n < 2; ++n) {
+            record.shuttles[n].init(n);
+            record.vehicles[n].init(n);
+        }
+        std::fill(std::begin(record.probeLoad), std::end(record.probeLoad), int16_t{no_item});
+        record.recomputeBays();
+    }
+    ~TacticalCargoTest() override
+    {
+        item_defs = nullptr;
+        asset_manager.parse("");
+    }
+
+    test_support::CrewRecordKit kit_;
+    std::vector<ItemDef> items_;
+};
+
+TEST_F(TacticalCargoTest, ALaunchedProbeStaysOnItsLauncher)
+{
+    GAMER_CLASS& record = *kit_.record;
+    record.cargo[cargo_probe] = 1;
+    record.recomputeBays();
+    ASSERT_EQ(load_mount(0, 1, cargo_probe), nullptr);
+    EXPECT_EQ(record.probeLoad[0], cargo_probe);
+    EXPECT_EQ(record.probeState[0], 6);
+    EXPECT_EQ(record.cargo[cargo_probe], 0);
+    record.probeState[0] = 10;
+    EXPECT_EQ(unload_mount(0, 1, cargo_probe), nullptr);
+    EXPECT_EQ(record.probeLoad[0], cargo_probe) << "a launched probe cannot be unloaded";
+    EXPECT_EQ(record.probeState[0], 10);
+    EXPECT_EQ(record.cargo[cargo_probe], 0);
+    record.probeState[0] = 6;
+    ASSERT_EQ(unload_mount(0, 1, cargo_probe), nullptr);
+    EXPECT_EQ(record.probeLoad[0], no_item);
+    EXPECT_EQ(record.cargo[cargo_probe], 1);
+    EXPECT_STREQ(unload_mount(0, 1, cargo_probe), "TRADCOM_MSG1");
+    std::fill(std::begin(record.probeLoad), std::end(record.probeLoad), int16_t{cargo_probe});
+    EXPECT_STREQ(load_mount(0, 1, cargo_probe), "TRADCOM_MSG2") << "every launcher taken";
+}
+
+TEST_F(TacticalCargoTest, UnloadingAllReportsNothingHeldWhatStayedOrThatAllMoved)
+{
+    struct Case {
+        const char* what;
+        int in_vehicle;
+        const char* message;
+        int left;
+    };
+    const Case cases[] = {
+        {"an empty vehicle", 0, "TRADCOM_MSG3", 0},
+        {"three crates: all fit", 3, "TRADCOM_MSG5", 0},
+        {"seven crates: five fit", 7, "TRADCOM_MSG4", 2},
+    };
+    GAMER_CLASS& record = *kit_.record;
+    for (const Case& c : cases) {
+        record.cargo[cargo_crate] = 0;
+        record.recomputeBays();
+        record.vehicles[0].cargo[cargo_crate] = static_cast<int16_t>(c.in_vehicle);
+        EXPECT_STREQ(unload_all_goods(3, 0), c.message) << c.what;
+        EXPECT_EQ(record.vehicles[0].cargo[cargo_crate], c.left) << c.what;
+        EXPECT_EQ(record.cargo[cargo_crate], c.in_vehicle - c.left) << c.what;
+    }
+}
+
+TEST_F(TacticalCargoTest, AUnitGoesIntoACraftOnlyWhileItsFreeLoadTakesOnePack)
+{
+    GAMER_CLASS& record = *kit_.record;
+    record.cargo[cargo_crate] = 2;
+    record.recomputeBays();
+    record.vehicles[1].cargo[cargo_crate] = 9;  // 90 of its 100
+    ASSERT_EQ(load_unit(3, 1, cargo_crate), nullptr);
+    EXPECT_EQ(record.vehicles[1].cargo[cargo_crate], 10);
+    EXPECT_STREQ(load_unit(3, 1, cargo_crate), "TRADCOM_MSG6");
+    EXPECT_EQ(record.cargo[cargo_crate], 1);
+}
+
+TEST_F(TacticalCargoTest, TheFirstCarriedVehicleNeedsRoomAReplacementDoesNot)
+{
+    GAMER_CLASS& record = *kit_.record;
+    record.shuttles[0].cargo[cargo_crate] = 30;  // 300 of the shuttle's 1000: 700 free
+    EXPECT_STREQ(carry_vehicle(0, 0), "TRADCOM_MSG2");
+    EXPECT_EQ(record.shuttles[0].vehicle, carried_none);
+    record.shuttles[0].cargo[cargo_crate] = 20;
+    ASSERT_EQ(carry_vehicle(0, 0), nullptr);
+    EXPECT_EQ(record.shuttles[0].vehicle, 0);
+    record.shuttles[0].cargo[cargo_crate] = 90;
+    ASSERT_EQ(carry_vehicle(0, 1), nullptr) << "a replacement needs no free load";
+    EXPECT_EQ(record.shuttles[0].vehicle, 1);
+    ASSERT_EQ(carry_vehicle(1, 1), nullptr) << "taken from the shuttle that carried it";
+    EXPECT_EQ(record.shuttles[0].vehicle, carried_none);
+    EXPECT_EQ(record.shuttles[1].vehicle, 1);
+}
+
+}  // namespace
