@@ -279,7 +279,7 @@ Menu* menu_select_scene(Menu* menu, int choice)
     target_class_filter = zone_near_class;
     menu_region = map_region != nullptr ? map_region : debug_region;
     preset_target = nullptr;
-    tacops_map(zone_map_step_ms);
+    tacops_run(zone_map_step_ms);
     return menu_target_class(nullptr, 0);
 }
 

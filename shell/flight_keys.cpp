@@ -368,8 +368,12 @@ void flight_key_loop(flight_key_context& keys, bool hyperjump)
             if (flight_transit_key(keys))
                 return;
         }
-        if (code == 0)
+        if (code == 0) {
+            // The map's mouse poll runs once per frame even when no key came.
+            if (map_region != nullptr)
+                tacops_key(0);
             return;
+        }
         if (map_region != nullptr) {
             code = tacops_key(code);
             if (code == 0)

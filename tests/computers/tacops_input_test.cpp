@@ -1,0 +1,299 @@
+// The tactical map's keys and mouse: each command code's action and answer, and what presses,
+// drags and clicks do to the camera, the selection and the view stack.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "computers/tacops_keys.h"
+#include "computers/tacops_mouse.h"
+#include "core/command_switches.h"
+#include "core/fixed_math.h"
+#include "core/region_table.h"
+#include "draw/camera_view.h"
+#include "draw/scene_view.h"
+#include "draw/view_projection.h"
+#include "frontend/ui_host.h"
+#include "hud/hud_input.h"
+#include "hud/object_markers.h"
+#include "mission/save_file_globals.h"
+#include "render/host_services.h"
+#include "objects/dynamic.h"
+#include "support/screen_size.h"
+#include "world/command_state.h"
+#include "world/contact_list.h"
+#include "world/menu_selection.h"
+#include "world/tacops_state.h"
+#include "world/tacops_view.h"
+
+namespace {
+
+constexpr int input_screen_w = 640;
+constexpr int input_screen_h = 480;
+constexpr float input_start_zoom = 1000.0f;
+constexpr int input_left = 1;
+constexpr int input_right = 2;
+
+UiWindowState input_pointer{320, 240, 0, 0, 0, true};
+bool input_shift_held = false;
+
+UiWindowState input_window()
+{
+    return input_pointer;
+}
+
+bool input_key_held(int scan)
+{
+    return input_shift_held && scan == 0x2A;
+}
+
+class TacopsInputTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_host = ui_host;
+        saved_keys = hud_key_held;
+        saved_half_height = screen_half_height;
+        saved_centre_y = view_center_y;
+        ui_host.window_state = input_window;
+        hud_key_held = input_key_held;
+        input_pointer = {320, 240, 0, 0, 0, true};
+        input_shift_held = false;
+        sine_table_fill();
+        screen_half_height = view_center_y = input_screen_h / 2;
+        projection_matrix.m[0][0] = 1.0f;
+        projection_matrix.m[1][1] = 1.0f;
+        tacops_init();
+        tacops_reset(1);
+        map_region = &shown;
+        tacops_zoom = input_start_zoom;
+        selected_object = nullptr;
+        menu_redraw = 0;
+        tacops_flags = tacops_flags_start;
+        tacops_prev_buttons = 0;
+        tacops_left_down = 0;
+        tacops_right_down = 0;
+        tacops_pan_drag = 0;
+        tacops_rotate_drag = 0;
+        external_view_on = 0;
+        cheats_enabled = 0;
+        contact_count = 0;
+        frame();
+    }
+    void TearDown() override
+    {
+        ui_host = saved_host;
+        hud_key_held = saved_keys;
+        screen_half_height = saved_half_height;
+        view_center_y = saved_centre_y;
+        tacops_clear_view_stack();
+        map_region = nullptr;
+        selected_object = nullptr;
+        tacops_object = nullptr;
+        tacops_label_count = 0;
+        contact_count = -1;
+        cheats_enabled = 0;
+        external_view_on = 0;
+        menu_redraw = 0;
+    }
+
+    // One frame: the mouse poll sees the pointer, then the map keeps it as drawn.
+    static void frame()
+    {
+        tacops_key(0);
+        tacops_keep_mouse();
+    }
+    static void pointer(int x, int y, int buttons)
+    {
+        input_pointer.mouse_x = x;
+        input_pointer.mouse_y = y;
+        input_pointer.mouse_buttons = buttons;
+        frame();
+    }
+    // A contact at a map point with its pick label at a screen point.
+    void contact_at(int index, dynamic& object, const vec3d& position, int sx, int sy)
+    {
+        contact_list[index].object = &object;
+        contact_list[index].position = position;
+        contact_count = index + 1;
+        tacops_queue_label(sx, sy, index, 0, tacops_label_contact, 0, 0, 0);
+    }
+
+    test_support::ScreenSizeScope screen{input_screen_w, input_screen_h};
+    UiHost saved_host{};
+    bool (*saved_keys)(int) = nullptr;
+    int saved_half_height = 0;
+    int saved_centre_y = 0;
+    region shown{};
+};
+
+}  // namespace
+
+TEST_F(TacopsInputTest, EachCommandCodeActsAndAnswers)
+{
+    struct key_case {
+        int code;
+        int flags;
+        int answer;
+        float zoom;
+        int flags_after;
+        bool map_open;
+    };
+    const int start = tacops_flags_start;
+    const std::vector<key_case> cases = {
+        {1, start, 0, input_start_zoom, start, true},
+        {75, start, 0, input_start_zoom, start, true},
+        {218, start, 0, input_start_zoom, start, true},
+        {12, start, 0, 2 * input_start_zoom, start, true},
+        {13, start, 0, input_start_zoom / 2, start, true},
+        {28, start, 0, input_start_zoom, start ^ 0x2, true},
+        {57, start, 0, input_start_zoom, start ^ 0x1, true},
+        {51, start, 51, input_start_zoom, start, true},
+        {52, start, 52, input_start_zoom, start, true},
+        {51, start | 0x400, 0, input_start_zoom, start | 0x400, true},
+        {59, start, 0, input_start_zoom, start, false},
+        {67, start, 0, input_start_zoom, start, false},
+        {216, start, 0, input_start_zoom, start, false},
+        {231, start, 0, input_start_zoom, start, false},
+        {30, start, 30, input_start_zoom, start, true},
+        {116, start, 116, input_start_zoom, start, true},
+    };
+    for (const key_case& c : cases) {
+        SetUp();
+        tacops_flags = c.flags;
+        const int scroll = tacops_panel_scroll;
+        EXPECT_EQ(tacops_key(c.code), c.answer) << c.code;
+        EXPECT_EQ(tacops_zoom, c.zoom) << c.code;
+        EXPECT_EQ(tacops_flags, c.flags_after) << c.code;
+        EXPECT_EQ(map_region != nullptr, c.map_open) << c.code;
+        if (c.code == 51 && c.answer == 0)
+            EXPECT_EQ(tacops_panel_scroll, scroll - 1);
+    }
+}
+
+TEST_F(TacopsInputTest, FunctionKeysResetTheExternalViewInsteadOfLeaving)
+{
+    for (int code = 59; code <= 67; ++code) {
+        SetUp();
+        external_view_on = 1;
+        dynamic viewed;
+        viewed_object = &viewed;
+        EXPECT_EQ(tacops_key(code), 0);
+        EXPECT_NE(map_region, nullptr) << code;
+        EXPECT_EQ(viewed_object, nullptr) << code;
+        EXPECT_EQ(tacops_zoom, tacops_zoom_far) << code;
+    }
+}
+
+TEST_F(TacopsInputTest, SpaceWithModifiersSetsTheLabelLevel)
+{
+    const std::vector<std::pair<int, int>> cases = {{157, 6}, {257, 5}, {357, 4}, {457, 3},
+                                                    {557, 2}, {657, 1}, {757, 0}};
+    for (const auto& [code, level] : cases) {
+        tacops_flags = 0;
+        map_zoom_level = -1;
+        EXPECT_EQ(tacops_key(code), 0);
+        EXPECT_EQ(map_zoom_level, level) << code;
+        EXPECT_EQ(tacops_flags & 0x1, 0x1) << code;
+    }
+}
+
+TEST_F(TacopsInputTest, AltXDestroysTheSelectionOnlyWithCheats)
+{
+    dynamic target;
+    for (const uint8_t cheats : {uint8_t{0}, uint8_t{1}}) {
+        cheats_enabled = cheats;
+        selected_object = &target;
+        EXPECT_EQ(tacops_key(245), 0);
+        EXPECT_EQ(selected_object == nullptr, cheats != 0) << int{cheats};
+    }
+}
+
+TEST_F(TacopsInputTest, RightClickZoomsOutAndRightDragOnlyTurns)
+{
+    pointer(100, 100, input_right);
+    pointer(100, 100, 0);
+    EXPECT_EQ(tacops_zoom, 2 * input_start_zoom);
+
+    tacops_zoom = input_start_zoom;
+    const uint32_t yaw = view_yaw;
+    pointer(100, 100, input_right);
+    pointer(100 + (input_screen_w - 1) / 4, 100, input_right);
+    pointer(100 + (input_screen_w - 1) / 4, 100, 0);
+    EXPECT_EQ(tacops_zoom, input_start_zoom);
+    // A quarter of the width turns a quarter turn, short by what the whole-pixel steps drop.
+    EXPECT_NEAR(static_cast<double>(view_yaw - yaw), 1073741824.0, 8388608.0);
+    EXPECT_EQ(view_pitch, tacops_straight_down);
+}
+
+TEST_F(TacopsInputTest, LeftAndRightTogetherZoomDragWithoutAZoomOnRelease)
+{
+    pointer(100, 100, input_right);
+    pointer(100, 100, input_right | input_left);
+    pointer(100, 100 + input_screen_h / 8, input_right | input_left);
+    const float dragged = input_start_zoom + 536870912.0f;
+    EXPECT_EQ(tacops_zoom, dragged);
+    pointer(100, 100 + input_screen_h / 8, input_right);
+    pointer(100, 100 + input_screen_h / 8, 0);
+    EXPECT_EQ(tacops_zoom, dragged);
+}
+
+TEST_F(TacopsInputTest, ALeftPressAfterAHotButtonClickWaitsForTheRelease)
+{
+    // The bar took the press in the frame before the poll.
+    input_pointer.mouse_buttons = input_left;
+    tacops_keep_mouse();
+    menu_redraw = 1;
+    pointer(100, 100, input_left);
+    pointer(100, 100, 0);
+    pointer(100, 100, 0);
+    EXPECT_EQ(tacops_zoom, input_start_zoom);
+    EXPECT_EQ(menu_redraw, 0);
+    // A plain click on an empty spot zooms in.
+    pointer(100, 100, input_left);
+    pointer(100, 100, 0);
+    EXPECT_EQ(tacops_zoom, input_start_zoom / 2);
+}
+
+TEST_F(TacopsInputTest, ClicksOnContactsPickByTheirLabels)
+{
+    struct pick_case {
+        const char* name;
+        bool second_contact;
+        bool shift;
+        vec3d cursor;
+        float zoom;
+        bool follows;
+        bool selected_first;
+    };
+    const vec3d first_at{1000.0, 0.0, 0.0};
+    const vec3d second_at{1400.0, 0.0, 0.0};
+    const std::vector<pick_case> cases = {
+        {"one contact follows at twice its size", false, false, first_at, 400.0f, true, true},
+        {"a cluster zooms to the union box", true, false, {1200.0, 0.0, 0.0}, 600.0f, false, false},
+        {"shift selects without moving", true, true, {0.0, 0.0, 0.0}, input_start_zoom, false, true},
+    };
+    for (const pick_case& c : cases) {
+        SetUp();
+        dynamic first;
+        first.radius = 100.0f;
+        dynamic second;
+        second.radius = 100.0f;
+        contact_at(0, first, first_at, 200, 200);
+        if (c.second_contact)
+            contact_at(1, second, second_at, 205, 200);
+        input_shift_held = c.shift;
+        pointer(201, 200, input_left);
+        pointer(201, 200, 0);
+        EXPECT_EQ(tacops_cursor.x, c.cursor.x) << c.name;
+        EXPECT_EQ(tacops_zoom, c.zoom) << c.name;
+        EXPECT_EQ(tacops_object == &first, c.follows) << c.name;
+        EXPECT_EQ(selected_object == &first, c.selected_first) << c.name;
+        if (c.second_contact && !c.shift)
+            EXPECT_EQ(view_pitch, tacops_straight_down) << c.name;
+        contact_count = 0;
+        tacops_label_count = 0;
+        tacops_object = nullptr;
+    }
+}

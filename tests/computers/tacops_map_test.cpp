@@ -1,0 +1,114 @@
+// The tactical map's frame without a renderer: the zoom range, the planet levels by zoom, the
+// grid's growth by time, and the contacts' dots and pick labels.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "computers/tacops.h"
+#include "computers/tacops_camera.h"
+#include "computers/tacops_draw.h"
+#include "core/fixed_math.h"
+#include "core/region_table.h"
+#include "draw/camera_view.h"
+#include "draw/view_projection.h"
+#include "hud/hud_colour.h"
+#include "mission/save_file_globals.h"
+#include "objects/dynamic.h"
+#include "render/host_services.h"
+#include "support/hud_recorder.h"
+#include "support/screen_size.h"
+#include "world/command_state.h"
+#include "world/contact_list.h"
+#include "world/menu_selection.h"
+#include "world/tacops_state.h"
+#include "world/tacops_view.h"
+
+namespace {
+
+constexpr int drawn_screen_w = 640;
+constexpr int drawn_screen_h = 480;
+
+}  // namespace
+
+TEST(TacopsMapTest, TheZoomIsHeldInsideItsRange)
+{
+    const std::vector<std::pair<float, float>> cases = {
+        {1.0f, 1.5f}, {1.5f, 1.5f}, {1000.0f, 1000.0f}, {3e9f, 2147483648.0f}};
+    for (const auto& [zoom, held] : cases)
+        EXPECT_EQ(tacops_clamp_zoom(zoom), held) << zoom;
+}
+
+TEST(TacopsMapTest, ThePlanetLevelFollowsTheZoom)
+{
+    struct level_case {
+        float zoom;
+        int32_t mode;
+        float held;
+    };
+    const std::vector<level_case> cases = {
+        {3000000.0f, tacops_planet_map, 3000000.0f}, {819201.0f, tacops_planet_map, 819201.0f},
+        {819200.0f, tacops_zone_map, 204800.0f},     {25601.0f, tacops_zone_map, 204800.0f},
+        {25600.0f, tacops_local_map, 25600.0f},      {100.0f, tacops_local_map, 100.0f},
+    };
+    for (const level_case& c : cases) {
+        const tacops_level level = tacops_surface_level(c.zoom);
+        EXPECT_EQ(level.mode, c.mode) << c.zoom;
+        EXPECT_EQ(level.zoom, c.held) << c.zoom;
+    }
+}
+
+TEST(TacopsMapTest, GridLinesGrowFromTheCentreAndFlashBeforeTheySettle)
+{
+    struct grid_case {
+        int line;
+        uint32_t ms;
+        int colour;
+    };
+    const std::vector<grid_case> cases = {
+        {0, 0, 159},    {1, 0, -1},     {-1, 31, -1},   {2, 32, 159},  {-2, 32, 159}, {0, 32, 157},
+        {3, 64, 158},   {4, 64, 159},   {5, 64, -1},    {1, 256, 144}, {0, 256, 106}, {-32, 512, 159},
+        {32, 2048, 106},
+    };
+    for (const grid_case& c : cases)
+        EXPECT_EQ(tacops_grid_colour(c.line, c.ms), c.colour) << c.line << " at " << c.ms;
+}
+
+TEST(TacopsMapTest, AFrameDotsAndLabelsTheContactsOnScreen)
+{
+    test_support::ScreenSizeScope screen{drawn_screen_w, drawn_screen_h};
+    test_support::HudRecorder recorder;
+    sine_table_fill();
+    const int saved_half_height = screen_half_height;
+    const int saved_centre_y = view_center_y;
+    screen_half_height = view_center_y = drawn_screen_h / 2;
+    projection_matrix.m[0][0] = 1.0f;
+    projection_matrix.m[1][1] = 1.0f;
+    region shown{};
+    tacops_init();
+    tacops_reset(1);
+    map_region = &shown;
+    tacops_zoom = 1.0f;
+    dynamic centre;
+    dynamic behind;
+    contact_list[0] = {&centre, 12, {0.0, 0.0, 0.0}};
+    contact_list[1] = {&behind, 13, {0.0, 0.0, 1e9}};
+    contact_count = 2;
+    contacts_region = &shown;
+    tacops_flags = 0;
+    tacops_run(16);
+    EXPECT_EQ(tacops_zoom, 1.5f);
+    ASSERT_EQ(tacops_label_count, 1);
+    EXPECT_EQ(tacops_labels[0].kind, tacops_label_contact);
+    EXPECT_EQ(tacops_labels[0].ref, 0);
+    EXPECT_EQ(tacops_labels[0].sx, drawn_screen_w / 2);
+    EXPECT_EQ(tacops_labels[0].sy, drawn_screen_h / 2);
+    const std::vector<test_support::hud_call> dots = recorder.of(test_support::hud_op::fill_rect);
+    ASSERT_EQ(dots.size(), 1u);
+    EXPECT_EQ(dots[0].colour, base_palette_argb(12));
+    map_region = nullptr;
+    contact_count = -1;
+    tacops_label_count = 0;
+    screen_half_height = saved_half_height;
+    view_center_y = saved_centre_y;
+}
