@@ -205,16 +205,18 @@ void actions_weapon_mount(craft_control& control, int mount)
         actions_open_at(menu_weapon_select, 1, mount < actions_second_row_mount ? 2 : 0);
 }
 
-// The target display's space mode, and the tactical target menu picks the craft's target.
-void actions_space_targets(craft_control& control)
+// A target display mode that the place allows (space targets in space, air and ground targets on
+// a planet), and the tactical target menu picks the craft's target.
+void actions_targets(craft_control& control, int mode, bool on_planet, int dy)
 {
-    if (player_craft->region != nullptr && player_craft->region->surface_kind != 0)
+    const bool planet = player_craft->region != nullptr && player_craft->region->surface_kind != 0;
+    if (planet != on_planet)
         return;
     control.mfd_focus = actions_focus_target;
-    control.target_display_mode = 2;
+    control.target_display_mode = static_cast<uint8_t>(mode);
     pending_order = pending_take_target;
     menu_region = hud_region();
-    menu_anchor_y -= 4;
+    menu_anchor_y += dy;
     menu_anchor_x += 2;
     actions_open(menu_tac_targets);
 }
@@ -256,7 +258,9 @@ bool actions_display_selector(craft_control& control, int id)
         return true;
     }
     switch (id) {
-    case 158: actions_space_targets(control); return true;
+    case 158: actions_targets(control, 2, false, -4); return true;
+    case 159: actions_targets(control, 0, true, -4); return true;
+    case 160: actions_targets(control, 1, true, -2); return true;
     case 161: control.target_display_mode = 3; control.mfd_focus = actions_focus_target; return true;
     case 162:
         control.mfd2_page = 0;

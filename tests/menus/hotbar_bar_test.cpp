@@ -12,12 +12,14 @@
 #include "core/recorded_calls.h"
 #include "core/text_table.h"
 #include "menus/hotbar.h"
+#include "menus/hotbar_actions.h"
 #include "menus/hotbar_info.h"
 #include "menus/hotbar_previews.h"
 #include "menus/menu_links.h"
 #include "menus/popup_menu.h"
 #include "menus/setting_menus.h"
 #include "menus/systems_menu.h"
+#include "menus/target_menus.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -30,9 +32,11 @@
 #include "support/comm_keys.h"
 #include "support/crew_record_kit.h"
 #include "support/menu_frames.h"
+#include "support/object_kit.h"
 #include "support/temp_dir.h"
 #include "world/anomalies.h"
 #include "world/command_state.h"
+#include "menus/menu_orders.h"
 #include "world/item_models.h"
 #include "world/probe_slot.h"
 
@@ -537,4 +541,44 @@ TEST_F(HotbarBar, ACraftInPlayOrALaunchedProbeShowsOnePanelAtATime)
     }
     launched.clear();
     control(1).deploy_state = 0;
+}
+
+TEST_F(HotbarBar, TheTargetModeButtonsOpenTheTargetMenuOnlyWhereTheirModeApplies)
+{
+    struct Case {
+        const char* what;
+        int id;
+        bool planet;
+        bool opens;
+        int mode;
+    };
+    const Case cases[] = {
+        {"space targets in space", 158, false, true, 2},
+        {"air targets on a planet", 159, true, true, 0},
+        {"ground targets on a planet", 160, true, true, 1},
+        {"air targets in space", 159, false, false, 5},
+        {"space targets on a planet", 158, true, false, 5},
+    };
+    test_support::ObjectKit world;
+    world.regions({"Sol", "Terra"});
+    region* const space = world.region_named("Sol");
+    region* const surface = world.region_named("Terra");
+    surface->surface_kind = 7;
+    for (const Case& c : cases) {
+        player_craft->region = c.planet ? surface : space;
+        control(0).target_display_mode = 5;
+        pending_order = 0;
+        hotbar_click(hotbar_button{14 + (c.id - 158), c.id, 201, 352, 219, 13, 0, nullptr});
+        EXPECT_EQ(open_menus != nullptr, c.opens) << c.what;
+        if (c.opens) {
+            EXPECT_EQ(open_menus->handler, &menu_tac_targets) << c.what;
+            EXPECT_EQ(pending_order, pending_take_target) << c.what;
+            EXPECT_EQ(menu_region, player_craft->region) << c.what;
+        }
+        EXPECT_EQ(control(0).target_display_mode, c.mode) << c.what;
+        menu_close_all();
+    }
+    player_craft->region = nullptr;
+    menu_region = nullptr;
+    pending_order = 0;
 }
