@@ -213,7 +213,7 @@ void actions_targets(craft_control& control, int mode, bool on_planet, int dy)
     if (planet != on_planet)
         return;
     control.mfd_focus = actions_focus_target;
-    control.target_display_mode = static_cast<uint8_t>(mode);
+    hotbar_set_target_mode(control, mode);
     pending_order = pending_take_target;
     menu_region = hud_region();
     menu_anchor_y += dy;
@@ -261,7 +261,10 @@ bool actions_display_selector(craft_control& control, int id)
     case 158: actions_targets(control, 2, false, -4); return true;
     case 159: actions_targets(control, 0, true, -4); return true;
     case 160: actions_targets(control, 1, true, -2); return true;
-    case 161: control.target_display_mode = 3; control.mfd_focus = actions_focus_target; return true;
+    case 161:
+        hotbar_set_target_mode(control, 3);
+        control.mfd_focus = actions_focus_target;
+        return true;
     case 162:
         control.mfd2_page = 0;
         control.mfd_focus = actions_focus_second;

@@ -15,6 +15,7 @@
 #include "objects/dynamic.h"
 #include "render/host_services.h"
 #include "ship/gamer.h"
+#include "world/contact_list.h"
 
 int hotbar_saved_target_mode = -1;
 int hotbar_saved_second_page = -1;
@@ -101,7 +102,7 @@ void previews_show_target_mode(craft_control& control, int mode)
 {
     if (hotbar_saved_target_mode < 0)
         hotbar_saved_target_mode = control.target_display_mode;
-    control.target_display_mode = static_cast<uint8_t>(mode);
+    hotbar_set_target_mode(control, mode);
 }
 
 void previews_show_second_page(craft_control& control, int page)
@@ -199,13 +200,23 @@ void hotbar_restore_previews(int bits)
         hotbar_saved_second_page = -1;
     }
     if ((bits & hotbar_restore_target_mode) != 0 && hotbar_saved_target_mode >= 0) {
-        control->target_display_mode = static_cast<uint8_t>(hotbar_saved_target_mode);
+        hotbar_set_target_mode(*control, hotbar_saved_target_mode);
         hotbar_saved_target_mode = -1;
     }
     if ((bits & hotbar_restore_first_page) != 0 && hotbar_saved_first_page >= 0) {
         control->mfd1_page = static_cast<uint8_t>(hotbar_saved_first_page);
         hotbar_saved_first_page = -1;
     }
+}
+
+void hotbar_set_target_mode(craft_control& control, int mode)
+{
+    const auto value = static_cast<uint8_t>(mode);
+    if (control.target_display_mode == value)
+        return;
+    control.target_display_mode = value;
+    // The contact list filters by the mode: rebuild it.
+    contact_count = -1;
 }
 
 void hotbar_keep_previews()

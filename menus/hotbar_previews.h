@@ -3,6 +3,7 @@
 // gauges are flagged for emphasis.
 #pragma once
 
+struct craft_control;
 struct hotbar_button;
 
 // Restore bits: the second display's page, the target display's mode, the first display's page.
@@ -23,6 +24,8 @@ void hotbar_hover_preview(const hotbar_button& row);
 void hotbar_hover_info(const hotbar_button& row);
 // Puts back each saved value the bits name and forgets it.
 void hotbar_restore_previews(int bits);
+// Sets the target display's mode; a change has the HUD rebuild its contact list.
+void hotbar_set_target_mode(craft_control& control, int mode);
 // Drops every save, so that the previewed values stay (a selector was clicked).
 void hotbar_keep_previews();
 // Whether the craft's tracked object may be shown on the scanner page.

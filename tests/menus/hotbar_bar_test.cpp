@@ -37,6 +37,7 @@
 #include "world/anomalies.h"
 #include "world/command_state.h"
 #include "menus/menu_orders.h"
+#include "world/contact_list.h"
 #include "world/item_models.h"
 #include "world/probe_slot.h"
 
@@ -581,4 +582,34 @@ TEST_F(HotbarBar, TheTargetModeButtonsOpenTheTargetMenuOnlyWhereTheirModeApplies
     player_craft->region = nullptr;
     menu_region = nullptr;
     pending_order = 0;
+}
+
+TEST_F(HotbarBar, ChangingTheTargetModeRebuildsTheContactListAndKeepingItDoesNot)
+{
+    const hotbar_button list_row{17, 161, 0, 0, 0, 0, 0, nullptr};
+    struct Case {
+        const char* what;
+        int mode_before;
+        void (*act)(const hotbar_button& row);
+        int mode_after;
+        int contacts_after;
+    };
+    const Case cases[] = {
+        {"preview of the list", 0, [](const hotbar_button& row) { hotbar_hover_preview(row); }, 3, -1},
+        {"preview of the mode shown", 3, [](const hotbar_button& row) { hotbar_hover_preview(row); }, 3, 5},
+        {"click on the list", 1, [](const hotbar_button& row) { hotbar_click(row); }, 3, -1},
+    };
+    for (const Case& c : cases) {
+        control(0).target_display_mode = static_cast<uint8_t>(c.mode_before);
+        contact_count = 5;
+        c.act(list_row);
+        EXPECT_EQ(control(0).target_display_mode, c.mode_after) << c.what;
+        EXPECT_EQ(contact_count, c.contacts_after) << c.what;
+        contact_count = 5;
+        hotbar_restore_previews(hotbar_restore_all);
+        EXPECT_EQ(control(0).target_display_mode, c.mode_before == 0 ? 0 : c.mode_after) << c.what;
+        EXPECT_EQ(contact_count, c.mode_before == 0 ? -1 : 5) << c.what << ": restored";
+        hotbar_keep_previews();
+    }
+    contact_count = 0;
 }
