@@ -14,6 +14,7 @@
 #include "menus/diagnostic_menus.h"
 #include "menus/fighter_menus.h"
 #include "menus/hotbar.h"
+#include "menus/hotbar_map_panel.h"
 #include "menus/hotbar_previews.h"
 #include "menus/hyperspace_menus.h"
 #include "menus/menu_links.h"
@@ -391,6 +392,8 @@ void actions_craft_row(craft_control& control, int id)
 
 void hotbar_click(const hotbar_button& row)
 {
+    if (view_mode == view_mode_tactical_map && hotbar_map_panel_click(row.id))
+        return;
     craft_control* const control = craft_control_of(player_craft);
     if (control == nullptr)
         return;
