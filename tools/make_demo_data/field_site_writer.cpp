@@ -13,13 +13,12 @@ ModelFileSource field_site_box(const char* mesh, const ModelFloat3& low, const M
     return file;
 }
 
-// Two portals far enough apart that standing at one is not standing at the other, and the
-// platform between them.
+// Two portals far enough apart that standing at one is not standing at the other. The supply
+// platform's model and type are there for scenes that place one.
 constexpr const char* field_site_instances =
-    "3\n"
+    "2\n"
     "{ DJP.3D 0 0 0 -60 0 0 }\n"
-    "{ DJP.3D 0 0 0 60 0 0 }\n"
-    "{ SUPPLY_PLATFORM.3D 0 0 0 0 0 40 }\n";
+    "{ DJP.3D 0 0 0 60 0 0 }\n";
 
 }  // namespace
 

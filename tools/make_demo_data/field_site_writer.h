@@ -1,5 +1,5 @@
-// The demo's field site on Terra: two jump portals and a supply platform, their models and the
-// instance file that places them in the harbour outpost's scenery.
+// The demo's field site on Terra: two jump portals placed by an instance file in the harbour's
+// scenery, and the models of the portal and of a supply platform.
 #pragma once
 
 #include "tools/make_demo_data/steps.h"
