@@ -260,8 +260,9 @@ TEST_F(DiagnosticMenus, OnTheTacticalMapTheCheatsButtonCreatesBesideThePickedObj
         EXPECT_EQ(debug_region, &shown) << c.name;
         EXPECT_EQ(debug_ref_object, tacops_object) << c.name;
         ASSERT_EQ(front_menu != nullptr, c.opens) << c.name;
-        if (c.opens)
+        if (c.opens) {
             EXPECT_EQ(front_menu->items[0].text, "SELECT CLASS") << c.name;
+        }
         menu_close_all();
     }
     view_mode = 0;
