@@ -256,7 +256,6 @@ bool flight_input()
     }
     cheat_time_skip();
     tow_arrival();
-    { static int tmpn = 0; if (debug_log && ++tmpn % 60 == 0) std::fprintf(debug_log, "TMPLOOP transit %u player %p slot %d ai_state %d\n", (unsigned)transit_state, (void*)player_craft, player_craft ? player_craft->slot : -9, player_craft ? player_craft->ai_state : -9); }
     if (player_has_hands_on())
         run_key_handler();
     update_deployed_craft_systems();

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "ai/fp_input.h"
 #include "core/diagnostics.h"
 #include "core/palette.h"
 #include "draw/sky_box.h"
@@ -9,8 +10,11 @@
 #include "effects/particle_system_list.h"
 #include "frontend/restore_screen.h"
 #include "frontend/ui_host.h"
+#include "hud/cockpit_zoom.h"
+#include "hud/crosshairs.h"
 #include "hud/hud_input.h"
 #include "menus/menu_links.h"
+#include "menus/popup_menu.h"
 #include "menus/portal_menu.h"
 #include "menus/station_menu.h"
 #include "mission/save_restore_progress.h"
@@ -21,6 +25,7 @@
 #include "render/host_services.h"
 #include "render/shader_mgr.h"
 #include "scene/picture_viewer.h"
+#include "shell/controller_input.h"
 #include "shell/elapse_tick.h"
 #include "shell/entry.h"
 #include "shell/frame_loop.h"
@@ -89,6 +94,8 @@ void link_lower_layers()
     hud_key_held = key_down;
     picture_viewer_read_key = read_command_key;
     menu_push_command_key = push_command_key;
+    fp_input = {key_down, &mouse_x, &mouse_y, &mouse_buttons, sync_system_cursor, [] { return open_menus != nullptr; },
+                &view_zoom, &fp_free_look, &mouse_invert_y};
     portal_menu_opener = portal_menu_open;
     station_menu_opener = station_menu_open_alone;
     station_menu_pointer_home = [] {
