@@ -9,6 +9,7 @@
 #include "computers/page_frame.h"
 #include "computers/tactical.h"
 #include "computers/tactical_loadout_rules.h"
+#include "computers/tactical_mounts.h"
 #include "core/asset_manager.h"
 #include "core/text_table.h"
 #include "frontend/popup_lists.h"
@@ -267,9 +268,12 @@ int open_subpage(const ui_hotspot* spot)
         loadout_subkind = spot->command == mines_picture ? 2 : spot->command == probes_picture ? 1 : 0;
         selected_craft_index = loadout_subkind;
     }
-    handle_unit_destroyed(selected_craft_kind, selected_craft_index, spot->command);
-    // TODO(stand-in): the mounts, cargo, craft crew and drone sub-pages are not built yet; only the
-    // lost-craft report shows.
+    const int report = handle_unit_destroyed(selected_craft_kind, selected_craft_index, spot->command);
+    const bool mounts = spot->command == weapons_picture || spot->command == probes_picture || spot->command == mines_picture;
+    if (report != 1 && mounts)
+        tactical_mounts_page(selected_craft_kind, selected_craft_index);
+    // TODO(stand-in): the cargo, craft crew and drone sub-pages are not built yet; they show the
+    // lost-craft report only.
     return 0;
 }
 
