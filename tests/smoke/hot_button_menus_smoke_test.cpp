@@ -1,6 +1,6 @@
 // In instant action the pointer resting on the shield button shows its tool-tip; a click opens the
 // shield menu and holds the game still, a choice sets the shield and flight runs on; the command
-// button's systems menu leads to the roster page and back to flight.
+// button's menu leads through its systems entry to the roster page and back to flight.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -18,8 +18,12 @@ constexpr int hot_menus_shield_x = 40;
 constexpr int hot_menus_shield_y = 246;
 constexpr int hot_menus_command_x = 977;
 constexpr int hot_menus_command_y = 505;
-// The systems menu's ROSTER entry (the commander's sixth) as it opens left of the command button.
-constexpr int hot_menus_roster_x = 855;
+// The command craft menu's SYSTEMS entry, its last, level with the command button.
+constexpr int hot_menus_systems_x = 875;
+constexpr int hot_menus_systems_y = 505;
+// The systems menu's ROSTER entry (the commander's sixth) as it opens left of the command craft
+// menu.
+constexpr int hot_menus_roster_x = 800;
 constexpr int hot_menus_roster_y = 425;
 // The front-end pages' screen-menu strip.
 constexpr int hot_menus_strip_x = 700;
@@ -133,7 +137,11 @@ TEST(HotButtonMenusSmoke, TheShieldButtonsToolTipMenuAndChoiceAndTheSystemsMenus
 
     hot_menus_press(run, hot_menus_command_x, hot_menus_command_y);
     ASSERT_TRUE(run.wait_for_new_frame(
-        [](const std::string& ppm) { return hot_menus_menu_edge(ppm, 780, 880, 300, 510, 180); }))
+        [](const std::string& ppm) { return hot_menus_menu_edge(ppm, 830, 930, 370, 515, 120); }))
+        << "the command craft menu did not show";
+    hot_menus_press(run, hot_menus_systems_x, hot_menus_systems_y);
+    ASSERT_TRUE(run.wait_for_new_frame(
+        [](const std::string& ppm) { return hot_menus_menu_edge(ppm, 740, 880, 300, 510, 180); }))
         << "the systems menu did not show";
     hot_menus_press(run, hot_menus_roster_x, hot_menus_roster_y);
     ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_roster_statistics)) << "no roster page";
