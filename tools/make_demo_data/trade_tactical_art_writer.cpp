@@ -67,15 +67,18 @@ Canvas message_box(int width, int height, const char* line1, const char* line2)
     return canvas;
 }
 
+// The navigation pictures are as high as the band from y 36 to the sub-pages below at y 75.
+constexpr int navigation_height = 38;
+
 // The top bar of the loadout navigation: five sections for the transporter and the four kinds.
 Canvas kind_bar()
 {
     const char* const kinds[] = {"TP", "SHIP", "FC", "SC", "OC"};
-    Canvas canvas(500, 50);
+    Canvas canvas(500, navigation_height);
     for (int i = 0; i < 5; ++i) {
-        fill_box(canvas, i * 100 + 2, 2, i * 100 + 97, 47, trade_panel);
-        draw_frame(canvas, i * 100 + 2, 2, i * 100 + 97, 47, trade_green);
-        draw_label(canvas, kinds[i], i * 100 + 50, 25, 2, trade_green);
+        fill_box(canvas, i * 100 + 2, 2, i * 100 + 97, navigation_height - 3, trade_panel);
+        draw_frame(canvas, i * 100 + 2, 2, i * 100 + 97, navigation_height - 3, trade_green);
+        draw_label(canvas, kinds[i], i * 100 + 50, navigation_height / 2, 2, trade_green);
     }
     return canvas;
 }
@@ -122,7 +125,7 @@ bool write_trade_tactical_art(const DemoDataDirs& dirs)
         pictures.emplace_back(file, trade_title("TACTICAL", tactical_colour, page, tactical_tabs, 688, 731));
     const char* const subpages[] = {"WEAPONS", "PROBES", "MINES", "CREW", "CARGO", "DRONES"};
     for (int i = 0; i < 6; ++i)
-        pictures.emplace_back(numbered("tlob%d.bmp", i), trade_button(100, 50, subpages[i], false));
+        pictures.emplace_back(numbered("tlob%d.bmp", i), trade_button(100, navigation_height, subpages[i], false));
     pictures.emplace_back("tlob6.bmp", kind_bar());
     for (int lit = 0; lit < 2; ++lit) {
         pictures.emplace_back(numbered("none%d.bmp", lit), trade_button(60, 40, "NONE", lit != 0));
