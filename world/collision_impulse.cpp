@@ -19,8 +19,17 @@ constexpr float impulse_spin_max_radius = 1000.0f;
 
 float impulse_mass(float size, int surface)
 {
-    const float s = 4.0f * size;
+    // A missing or broken size weighs nothing rather than a negative or NaN mass.
+    const float s = size > 0.0f ? 4.0f * size : 0.0f;
     return surface != 0 ? s * s : s * s * s;
+}
+
+// A velocity corrupted elsewhere (NaN, infinite) counts as standing still, so one bad object cannot
+// pass a NaN to the other through the shared momentum.
+vec3d impulse_sane(const vec3d& v)
+{
+    const auto part = [](double x) { return std::isfinite(x) ? x : 0.0; };
+    return vec3d{part(v.x), part(v.y), part(v.z)};
 }
 
 // The unit contact line; a line too short to have a direction gets a random one.
@@ -54,11 +63,17 @@ void impulse_apply(dynamic& object, const vec3d& before, const vec3d& n, float a
 void collision_impulse(const vec3d& point, const vec3d& centre2, const vec3d& vel1, const vec3d& vel2, dynamic& obj1,
                        dynamic& obj2, float size1, float size2, float restitution, int surface, bool keep1, bool keep2)
 {
-    const float m1 = impulse_mass(size1, surface);
-    const float m2 = impulse_mass(size2, surface);
+    float m1 = impulse_mass(size1, surface);
+    float m2 = impulse_mass(size2, surface);
+    // Weightless bodies (or sizes too large for a float) share the exchange as equals instead of
+    // dividing by a zero or infinite mass.
+    if (!(m1 + m2 > 0.0f) || !std::isfinite(m1 + m2))
+        m1 = m2 = 1.0f;
+    const vec3d before1 = impulse_sane(vel1);
+    const vec3d before2 = impulse_sane(vel2);
     const vec3d n = impulse_line(point, centre2);
-    const float a1 = vec3d_dot(vel1, n);
-    const float a2 = vec3d_dot(vel2, n);
+    const float a1 = vec3d_dot(before1, n);
+    const float a2 = vec3d_dot(before2, n);
     const float momentum = a1 * m1 + a2 * m2;
     float closing = std::fabs(a1 - a2);
     if (closing < impulse_slow_closing)
@@ -66,9 +81,9 @@ void collision_impulse(const vec3d& point, const vec3d& centre2, const vec3d& ve
     const float k = restitution * closing / (m1 + m2);
     const float c = momentum / (m1 + m2);
     if (!keep1)
-        impulse_apply(obj1, vel1, n, a1, c - m2 * k);
+        impulse_apply(obj1, before1, n, a1, c - m2 * k);
     if (!keep2)
-        impulse_apply(obj2, vel2, n, a2, c + m1 * k);
+        impulse_apply(obj2, before2, n, a2, c + m1 * k);
 }
 
 void dynamic::impact_spin(int other_size, const vec3d& relative_velocity)

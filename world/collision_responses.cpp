@@ -1,4 +1,6 @@
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "core/diagnostics.h"
 #include "core/object_types.h"
@@ -71,12 +73,25 @@ bool response_exempt(const dynamic& a, const dynamic& b)
         || (a.leader != nullptr && a.leader == b.leader);
 }
 
+// The impact speed as a whole number: a NaN speed is no impact, one beyond the int range saturates
+// instead of wrapping to a negative value.
+int response_energy(const vec3d& relative)
+{
+    const float speed = vec3d_length(relative);
+    if (!(speed > 0.0f))
+        return 0;
+    if (speed >= static_cast<float>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(speed);
+}
+
 void response_ship_damage(dynamic& object, dynamic& other, int energy)
 {
     if (!response_damageable(&object))
         return;
-    const float r10 = 10.0f * object.radius;
-    const auto amount = static_cast<int>((static_cast<float>(energy) + r10 - 1.0f) / (r10 + 1.0f));
+    // In double so a saturated energy keeps its size; a broken radius counts as none.
+    const double r10 = std::isfinite(object.radius) && object.radius > 0.0f ? 10.0 * object.radius : 0.0;
+    const auto amount = static_cast<int>((static_cast<double>(energy) + r10 - 1.0) / (r10 + 1.0));
     object.take_damage(amount, &other, "ship/ship", true, false);
 }
 
@@ -122,7 +137,7 @@ void collide_ships(dynamic& a, dynamic& b, bool damage, bool keep_a, bool keep_b
         if (b.shield == 0)
             b.impact_spin(static_cast<int>(a.radius), response_relative(b, a));
         if (!response_exempt(a, b))
-            energy = static_cast<int>(vec3d_length(response_relative(a, b)));
+            energy = response_energy(response_relative(a, b));
         if (energy != 0) {
             response_ship_damage(a, b, energy);
             response_ship_damage(b, a, energy);
