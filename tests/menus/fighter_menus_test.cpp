@@ -230,11 +230,13 @@ TEST_F(FighterMenus, FlyToWithoutARegionStaysOpen)
 TEST_F(FighterMenus, TheGagTogglesTheCopilotAloneAboard)
 {
     PILOT_CLASS& copilot = pilot_in(1, 0, ASSIGN_FC_COPILOT);
+    // Without its pilot the fighter is not ready to launch, whatever an earlier test left counted.
+    update_craft_readiness();
     for (const uint8_t expected : {1, 0}) {
         Menu* const menu = fighter_menu(0);
         const std::string entry = expected != 0 ? "MENU_GEN_GAG" : "MENU_GEN_UNGAG";
-        ASSERT_EQ(entries(menu), (Texts{"MENU_GEN_LAUNCH", entry}));
-        EXPECT_EQ(menu_fighter(menu, 2), nullptr);
+        ASSERT_EQ(entries(menu), (Texts{entry}));
+        EXPECT_EQ(menu_fighter(menu, 1), nullptr);
         EXPECT_EQ(copilot.gagged, expected);
     }
 }

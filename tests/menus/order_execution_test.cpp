@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/recorded_calls.h"
+#include "draw/camera_view.h"
 #include "menus/menu_orders.h"
 #include "menus/popup_menu.h"
 #include "mission/save_file_globals.h"
@@ -207,6 +208,8 @@ TEST_F(OrderExecution, TheMapShowsTheChosenRegionAndCentresOnTheTargetAtFourRadi
     EXPECT_EQ(tacops_object, &target);
     EXPECT_FLOAT_EQ(tacops_zoom, 200.0f);
 
+    // Showing the region switched the view to the map.
+    view_mode = 0;
     tacops_clear_view_stack();
     tacops_object = nullptr;
     map_region = nullptr;
