@@ -6,6 +6,7 @@
 #include "computers/tacops_draw.h"
 #include "computers/tacops_keys.h"
 #include "computers/tacops_mouse.h"
+#include "core/dv_math.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "draw/g2d_frame.h"
@@ -106,6 +107,10 @@ void begin_frame()
     tacops_set_view(on_surface());
     if (renderer == nullptr)
         return;
+    // Map lines come already turned into the camera's view.
+    const dvMatrix identity;
+    renderer->setViewMatrix(identity);
+    renderer->setWorldMatrix(identity);
     set_map_states();
 }
 

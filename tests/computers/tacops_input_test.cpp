@@ -235,8 +235,10 @@ TEST_F(TacopsInputTest, LeftAndRightTogetherZoomDragWithoutAZoomOnRelease)
     const float dragged = input_start_zoom + 536870912.0f;
     EXPECT_EQ(tacops_zoom, dragged);
     pointer(100, 100 + input_screen_h / 8, input_right);
+    EXPECT_EQ(tacops_zoom, dragged);
     pointer(100, 100 + input_screen_h / 8, 0);
     EXPECT_EQ(tacops_zoom, dragged);
+    EXPECT_TRUE(tacops_view_stack.empty());
 }
 
 TEST_F(TacopsInputTest, ALeftPressAfterAHotButtonClickWaitsForTheRelease)
