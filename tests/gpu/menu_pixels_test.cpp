@@ -81,6 +81,9 @@ protected:
         hud_set_canvas(nullptr);
     }
 
+    // The chain would stay open for the next test, its menus over that test's frames.
+    void TearDown() override { menu_close_all(); }
+
     void click(const MenuItem& item) { frames.click((item.x1 + item.x2) / 2, (item.y1 + item.y2) / 2); }
 
     std::vector<uint32_t> frame()
