@@ -32,12 +32,13 @@ vec3d impulse_sane(const vec3d& v)
     return vec3d{part(v.x), part(v.y), part(v.z)};
 }
 
-// The unit contact line; a line too short to have a direction gets a random one.
+// The unit contact line; a line too short to have a direction, or one from a broken (NaN) position,
+// gets a random one.
 vec3d impulse_line(const vec3d& point, const vec3d& centre2)
 {
     vec3d n;
     vec3d_sub(n, centre2, point);
-    while (vec3d_length(n) < impulse_min_line)
+    while (!(vec3d_length(n) >= impulse_min_line) || !std::isfinite(vec3d_length(n)))
         vec3d_set(n, game_rand() / 8, game_rand() / 8, game_rand() / 8);
     return vec3d_normalize(n, n);
 }
@@ -97,6 +98,10 @@ void dynamic::impact_spin(int other_size, const vec3d& relative_velocity)
     vec3d_normalize(v, relative_velocity);
     vec3d axis;
     vec3d_normalize(spin_axis, vec3d_cross(axis, r, v));
+    // A contact point or velocity gone NaN gives no tumble axis, as a zero relative velocity does,
+    // rather than a NaN that would spread into the orientation.
+    if (!std::isfinite(spin_axis.x) || !std::isfinite(spin_axis.y) || !std::isfinite(spin_axis.z))
+        vec3d_clear(spin_axis);
     // A larger striker spins a smaller body faster; a quarter turn a second for equal sizes.
     const float rate = impulse_spin_per_size * static_cast<float>(other_size) / std::max(radius, 1.0f);
     spin_rate = static_cast<int32_t>(std::clamp(rate, -impulse_spin_limit, impulse_spin_limit));

@@ -1,6 +1,7 @@
 #include "world/collision_pair.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/object_types.h"
@@ -133,7 +134,9 @@ bool collision_pair_hit(dynamic& a, dynamic& b, int mode, bool wide, bool box_mo
     if (pair_boxes_apart(a, b, reach))
         return false;
     const vec3d p = pair_closest_offset(a, b);
-    if (vec3d_longer_than(p, reach))
+    // An object whose position went NaN has no place and touches nothing; NaN compares false, so
+    // without this it would touch everything.
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z) || vec3d_longer_than(p, reach))
         return false;
     collision_near = 1;
     vec3d_sub(collision_point, a.sweep_from, p);

@@ -1,5 +1,5 @@
-// Impacts with broken or extreme inputs: a NaN velocity, a speed beyond the int range, bodies
-// without size. The damage and the log's collision line stay non-negative and no NaN spreads.
+// Impacts with broken or extreme inputs: a NaN velocity or position, a speed beyond the int range,
+// bodies without size. The damage and the log's collision line stay non-negative and no NaN spreads.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "collision_fixture.h"
 #include "objects/dynamic.h"
 #include "support/object_kit.h"
+#include "world/collision_pair.h"
 #include "world/collision_record.h"
 #include "world/collision_response.h"
 
@@ -22,21 +23,50 @@ bool overflow_finite(const vec3d& v)
 
 class CollisionOverflowTest : public CollisionFixture {};
 
-// A craft whose velocity went NaN strikes a sound one: both leave with real velocities, and
-// whatever damage is dealt is not a wrapped negative number.
-TEST_F(CollisionOverflowTest, ANanVelocityNeitherSpreadsNorWrapsTheDamage)
+// A craft whose velocity, or whole place, went NaN strikes a sound one: the sound one leaves with a
+// real velocity and tumble axis, and whatever damage is dealt is not a wrapped negative number.
+TEST_F(CollisionOverflowTest, ANanCraftNeitherSpreadsItsNanNorWrapsTheDamage)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    dynamic* const a = make(col_fighter, vec3d{0.0, 0.0, 0.0}, vec3d{nan, 0.0, 0.0});
-    dynamic* const b = make(col_fighter, vec3d{15.0, 0.0, 0.0}, vec3d{-200.0, 0.0, 0.0});
-    collision_point = vec3d{7.0, 0.0, 0.0};
-    test_support::CapturedDebugLog log(1);
-    collide_ships(*a, *b, true, false, false);
-    EXPECT_TRUE(overflow_finite(a->vel));
-    EXPECT_TRUE(overflow_finite(b->vel));
-    EXPECT_EQ(log.text().find("dmg:-"), std::string::npos) << log.text();
-    EXPECT_EQ(log.text().find("\n-"), std::string::npos) << log.text();
-    EXPECT_NE(log.text().rfind("-", 0), 0u) << log.text();
+    struct Case {
+        const char* what;
+        vec3d pos;
+        vec3d vel;
+        vec3d contact;
+    };
+    const Case cases[] = {
+        {"velocity", vec3d{0.0, 0.0, 0.0}, vec3d{nan, 0.0, 0.0}, vec3d{7.0, 0.0, 0.0}},
+        {"position and contact", vec3d{nan, nan, nan}, vec3d{nan, nan, nan}, vec3d{nan, nan, nan}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dynamic* const a = make(col_fighter, vec3d{0.0, 0.0, 0.0}, c.vel);
+        dynamic* const b = make(col_fighter, vec3d{15.0, 0.0, 0.0}, vec3d{-200.0, 0.0, 0.0});
+        sweep_to(*a, c.pos);
+        collision_point = c.contact;
+        test_support::CapturedDebugLog log(1);
+        collide_ships(*a, *b, true, false, false);
+        EXPECT_TRUE(overflow_finite(a->vel));
+        EXPECT_TRUE(overflow_finite(b->vel));
+        EXPECT_TRUE(overflow_finite(b->spin_axis));
+        EXPECT_EQ(log.text().find("dmg:-"), std::string::npos) << log.text();
+        EXPECT_EQ(log.text().find("\n-"), std::string::npos) << log.text();
+        EXPECT_NE(log.text().rfind("-", 0), 0u) << log.text();
+    }
+}
+
+// An object whose position went NaN has no place: it touches nothing, instead of everything.
+TEST_F(CollisionOverflowTest, AnObjectWithANanPositionTouchesNothing)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    dynamic* const lost = make(col_fighter, vec3d{0.0, 0.0, 0.0});
+    sweep_to(*lost, vec3d{nan, nan, nan});
+    dynamic* const other = make(col_fighter, vec3d{5000.0, 0.0, 0.0});
+    for (const int mode : {COLLISION_MODE_WIDE_SPHERE, COLLISION_MODE_SPHERE}) {
+        SCOPED_TRACE(mode);
+        EXPECT_FALSE(collision_pair_hit(*lost, *other, mode, false, false));
+        EXPECT_FALSE(collision_pair_hit(*other, *lost, mode, false, false));
+    }
 }
 
 // Kept velocities too fast for an int saturate the impact instead of wrapping it: the line shows
