@@ -92,10 +92,11 @@ protected:
     dynamic* soldier = nullptr;
     int16_t player_inventory[item_def_count] = {};
     int16_t soldier_inventory[item_def_count] = {};
-    dvItemMgr player_items;
-    dvItemMgr soldier_items;
+    // The bodies outlive the managers, which take their copies down from them.
     dvModel player_body;
     dvModel soldier_body;
+    dvItemMgr player_items;
+    dvItemMgr soldier_items;
 };
 
 TEST_F(GesturesTest, ThePlayerSignalsOnlyEmptyHandedStandingStill)

@@ -154,6 +154,8 @@ dynamic* OnFootWorld::make_person(const vec3d& pos, bool in_space)
     own.setGait(GAIT_STOP);
     own.selectWeapon(item_kit::kit_rifle);
     own.hold(item_kit::kit_rifle);
+    // The kit the person got when it was made gives way to this one.
+    delete person->items;
     person->items = &own;
     persons.push_back(person);
     return person;
