@@ -209,6 +209,11 @@ protected:
             person->free_parts(false);
             dynamic_release(person);
         }
+        // The player's own person, when he stepped out, is equipped like any other.
+        craft_slot& self = craft_slots[player_person_slot];
+        if (self.region != nullptr)
+            self.region->remove_object(&self, false);
+        self.free_parts(false);
         DustOffTest::TearDown();
     }
 

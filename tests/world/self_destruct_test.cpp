@@ -45,6 +45,15 @@ protected:
             person->free_parts(false);
             dynamic_release(person);
         }
+        // Crew in slots of their own stepped out equipped like any other person.
+        for (dynamic* o = kit_.surface()->objects; o != nullptr;) {
+            dynamic* const next = o->next;
+            if (o->is_person() && o->slot >= 0) {
+                kit_.surface()->remove_object(o, false);
+                o->free_parts(false);
+            }
+            o = next;
+        }
         player_craft = nullptr;
         transit_state = TRANSIT_STATE_NONE;
         comm_messages_flush();
