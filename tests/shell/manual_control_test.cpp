@@ -378,6 +378,8 @@ TEST_F(ManualControl, PersonTurnsByTheArrowsAndWalks)
     manual_control(person, manual_test_frame_ms);
     EXPECT_EQ(control_of(person).control_word_c, 250);
     EXPECT_STRNE(person->fp_state_text, "") << "the person's movement step ran";
+    // The movement step equipped the person it found without a kit.
+    person->free_parts(false);
 }
 
 }  // namespace
