@@ -104,12 +104,16 @@ int first_key_down()
     return 0;
 }
 
-int mouse_click_key()
+namespace {
+
+// The buttons seen before the mouse position is read count first when they changed: reading the
+// position takes in the window's messages, and would lose a press whose release it takes in.
+int click_key(int seen_before)
 {
     int x = 0;
     int y = 0;
     ui_mouse_position(&x, &y);
-    const int buttons = ui_read_mouse_buttons();
+    const int buttons = seen_before != latched_buttons ? seen_before : ui_read_mouse_buttons();
     if (buttons == latched_buttons)
         return 0;
     latched_buttons = buttons;
@@ -120,12 +124,22 @@ int mouse_click_key()
     return 0;
 }
 
+}  // namespace
+
+int mouse_click_key()
+{
+    return click_key(latched_buttons);
+}
+
 int read_key_with_modifiers()
 {
     int key = std::toupper(ui_next_typed_char());
+    // Reading the keys takes in the window's messages: a press taken in there is read before the
+    // next intake can take in its release.
+    const int seen = ui_read_mouse_buttons();
     // Read with no button down too, so that a release unlatches the last click.
     if (key == 0)
-        key = mouse_click_key();
+        key = click_key(seen);
     return key | modifier_bits();
 }
 

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "core/item_defs.h"
-#include "support/asset_classes.h"
-#include "support/crew_record_kit.h"
+#include "tactical_carrier.h"
 
 namespace {
 
@@ -18,41 +17,17 @@ constexpr int cargo_probe = 196;
 constexpr int cargo_crate = 20;
 constexpr int cargo_vehicle_unit = 98;
 
-class TacticalCargoTest : public ::testing::Test {
+// Cargo bay 1 takes 50 load units: five crates.
+class TacticalCargoTest : public tactical_test::CarrierTest {
 protected:
     TacticalCargoTest()
+        : CarrierTest({.cargo = 100, .weapons = 100, .shuttles = 2, .vehicles = 2, .shuttle_cargo = 1000, .vehicle_cargo = 100})
     {
-        items_.assign(item_def_count, ItemDef{});
-        for (ItemDef& item : items_)
-            item.component_display = 1;
         items_[cargo_crate].component_display = 10;
         items_[cargo_vehicle_unit].component_display = 200;
-        item_defs = items_.data();
-        // Cargo bay 1 takes 50 load units: five crates.
-        test_support::command_first_asset_class(
-            *kit_.record, "CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
-                          "    CARGOBAY { 2, 100 }\n    WEAPONBAY { 2, 100 }\n"
-                          "    CRAFTS { shuttle, alliance, SHUTTLE.3D, 0, 2 }\n"
-                          "    CRAFTS { gv, alliance, ROVER.3D, 0, 2 }\n}\n"
-                          "CLASS\n{\n    ASSET { shuttle, alliance, SHUTTLE, SHUTTLE.3D, 0 }\n    CARGOBAY { 1, 1000 }\n}\n"
-                          "CLASS\n{\n    ASSET { gv, alliance, ROVER, ROVER.3D, 0 }\n    CARGOBAY { 1, 100 }\n}\n");
-        GAMER_CLASS& record = *kit_.record;
-        record.commandsCapitalShip = 1;
-        for (int n = 0; n < 2; ++n) {
-            record.shuttles[n].init(n);
-            record.vehicles[n].init(n);
-        }
-        std::fill(std::begin(record.probeLoad), std::end(record.probeLoad), int16_t{no_item});
-        record.recomputeBays();
+        std::fill(std::begin(record().probeLoad), std::end(record().probeLoad), int16_t{no_item});
+        record().recomputeBays();
     }
-    ~TacticalCargoTest() override
-    {
-        item_defs = nullptr;
-        asset_manager.parse("");
-    }
-
-    test_support::CrewRecordKit kit_;
-    std::vector<ItemDef> items_;
 };
 
 TEST_F(TacticalCargoTest, ALaunchedProbeStaysOnItsLauncher)

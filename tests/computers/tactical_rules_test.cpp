@@ -14,47 +14,20 @@
 #include "computers/tactical_medical_rules.h"
 #include "core/item_defs.h"
 #include "ship/crew_classes.h"
-#include "support/asset_classes.h"
-#include "support/crew_record_kit.h"
+#include "tactical_carrier.h"
 
 namespace {
 
 constexpr int tactical_fighter_bay = 34;
 constexpr int tactical_shuttle_bay = 58;
 
-class TacticalRulesTest : public ::testing::Test {
+class TacticalRulesTest : public tactical_test::CarrierTest {
 protected:
-    TacticalRulesTest()
+    TacticalRulesTest() : CarrierTest({.cargo = 1000, .weapons = 1000, .fighters = 2, .shuttles = 1, .vehicles = 1})
     {
-        items_.assign(item_def_count, ItemDef{});
-        for (ItemDef& item : items_)
-            item.component_display = 1;
-        item_defs = items_.data();
-        test_support::command_first_asset_class(
-            *kit_.record, "CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
-                          "    CARGOBAY { 2, 1000 }\n    WEAPONBAY { 2, 1000 }\n"
-                          "    CRAFTS { fighter, alliance, DART.3D, 0, 2 }\n"
-                          "    CRAFTS { shuttle, alliance, SHUTTLE.3D, 0, 1 }\n"
-                          "    CRAFTS { gv, alliance, ROVER.3D, 0, 1 }\n}\n"
-                          "CLASS\n{\n    ASSET { fighter, alliance, DART, DART.3D, 0 }\n}\n"
-                          "CLASS\n{\n    ASSET { shuttle, alliance, SHUTTLE, SHUTTLE.3D, 0 }\n}\n"
-                          "CLASS\n{\n    ASSET { gv, alliance, ROVER, ROVER.3D, 0 }\n}\n");
-        GAMER_CLASS& record = *kit_.record;
-        record.commandsCapitalShip = 1;
-        for (int n = 0; n < 2; ++n) {
-            record.fighters[n].init(n);
-            record.bayOrder[n] = 255;
-        }
-        record.shuttles[0].init(0);
-        record.vehicles[0].init(0);
-        record.teams[0].init();
-        record.recomputeBays();
-        record.condition = condition_green;
-    }
-    ~TacticalRulesTest() override
-    {
-        item_defs = nullptr;
-        asset_manager.parse("");
+        record().bayOrder[0] = 255;
+        record().bayOrder[1] = 255;
+        record().condition = condition_green;
     }
 
     void hold(int item, int count) { kit_.record->cargo[item] = static_cast<int16_t>(count); }
@@ -77,8 +50,6 @@ protected:
         record.bayOrder[1] = 255;
     }
 
-    test_support::CrewRecordKit kit_;
-    std::vector<ItemDef> items_;
 };
 
 TEST_F(TacticalRulesTest, ALostCraftsReportTellsWhetherASpareCanReplaceIt)

@@ -8,47 +8,16 @@
 
 #include "core/item_defs.h"
 #include "ship/crew_classes.h"
-#include "support/asset_classes.h"
-#include "support/crew_record_kit.h"
+#include "tactical_carrier.h"
 
 namespace {
 
 constexpr int seats_crate = 20;
 
-class TacticalSeatsTest : public ::testing::Test {
+// Cargo bay 1 takes 50 load units: five crates.
+class TacticalSeatsTest : public tactical_test::CarrierTest {
 protected:
-    TacticalSeatsTest()
-    {
-        items_.assign(item_def_count, ItemDef{});
-        for (ItemDef& item : items_)
-            item.component_display = 10;
-        item_defs = items_.data();
-        // Cargo bay 1 takes 50 load units: five crates.
-        test_support::command_first_asset_class(
-            *kit_.record, "CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
-                          "    CARGOBAY { 2, 100 }\n"
-                          "    CRAFTS { fighter, alliance, DART.3D, 0, 1 }\n"
-                          "    CRAFTS { shuttle, alliance, SHUTTLE.3D, 0, 1 }\n"
-                          "    CRAFTS { gv, alliance, ROVER.3D, 0, 1 }\n}\n"
-                          "CLASS\n{\n    ASSET { fighter, alliance, DART, DART.3D, 0 }\n}\n"
-                          "CLASS\n{\n    ASSET { shuttle, alliance, SHUTTLE, SHUTTLE.3D, 0 }\n}\n"
-                          "CLASS\n{\n    ASSET { gv, alliance, ROVER, ROVER.3D, 0 }\n}\n");
-        GAMER_CLASS& record = *kit_.record;
-        record.commandsCapitalShip = 1;
-        record.fighters[0].init(0);
-        record.shuttles[0].init(0);
-        record.vehicles[0].init(0);
-        record.teams[0].init();
-        record.recomputeBays();
-    }
-    ~TacticalSeatsTest() override
-    {
-        item_defs = nullptr;
-        asset_manager.parse("");
-    }
-
-    test_support::CrewRecordKit kit_;
-    std::vector<ItemDef> items_;
+    TacticalSeatsTest() : CarrierTest({.cargo = 100, .fighters = 1, .shuttles = 1, .vehicles = 1, .item_size = 10}) {}
 };
 
 TEST_F(TacticalSeatsTest, AMarinePassesThroughPreparingForCombatOnHisWayAboard)
