@@ -12,6 +12,7 @@ constexpr int16_t probe_launched = 10;
 constexpr int16_t probe_loaded = 6;
 constexpr int carried_vehicle_load = 750;
 constexpr int shuttles_searched = 4;
+constexpr int16_t craft_destroyed_state = 3;
 
 // The mount list of a craft or of the ship's sub-kind, with its length.
 struct MountList {
@@ -97,11 +98,33 @@ bool ship_takes_one(int item)
     return gamer->itemOverflow(item, 1) == 0;
 }
 
+const char* carry(int shuttle, uint8_t SC_CLASS::*carried, int craft)
+{
+    SC_CLASS& carrier = gamer->shuttles[shuttle];
+    if (carrier.*carried == carried_none && gamer->shuttleFreeLoad(shuttle) < carried_vehicle_load)
+        return "TRADCOM_MSG2";
+    for (int s = 0; s < shuttles_searched; ++s) {
+        if (gamer->shuttles[s].*carried == craft)
+            gamer->shuttles[s].*carried = carried_none;
+    }
+    carrier.*carried = static_cast<uint8_t>(craft);
+    return nullptr;
+}
+
 }  // namespace
 
 int find_free_mount(int kind, int index)
 {
     return find_mount(kind, index, static_cast<int16_t>(no_item));
+}
+
+int count_free_mounts(int kind, int index)
+{
+    const MountList list = mounts_of(kind, index);
+    int free = 0;
+    for (int m = 0; m < list.count; ++m)
+        free += list.mounts[m] == no_item ? 1 : 0;
+    return free;
 }
 
 const char* load_mount(int kind, int index, int item)
@@ -181,13 +204,19 @@ const char* unload_all_goods(int kind, int index)
 
 const char* carry_vehicle(int shuttle, int vehicle)
 {
+    return carry(shuttle, &SC_CLASS::vehicle, vehicle);
+}
+
+const char* carry_drone(int shuttle, int drone)
+{
+    return carry(shuttle, &SC_CLASS::team, drone);
+}
+
+void drop_destroyed_carried(int shuttle)
+{
     SC_CLASS& carrier = gamer->shuttles[shuttle];
-    if (carrier.vehicle == carried_none && gamer->shuttleFreeLoad(shuttle) < carried_vehicle_load)
-        return "TRADCOM_MSG2";
-    for (int s = 0; s < shuttles_searched; ++s) {
-        if (gamer->shuttles[s].vehicle == vehicle)
-            gamer->shuttles[s].vehicle = carried_none;
-    }
-    carrier.vehicle = static_cast<uint8_t>(vehicle);
-    return nullptr;
+    if (carrier.vehicle < craft_records_per_kind && gamer->vehicles[carrier.vehicle].state == craft_destroyed_state)
+        carrier.vehicle = carried_none;
+    if (carrier.team < gamer_team_count && gamer->teams[carrier.team].state == craft_destroyed_state)
+        carrier.team = carried_none;
 }

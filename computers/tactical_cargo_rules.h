@@ -7,6 +7,8 @@
 // The mounts of a craft (kind 1 fighter, 3 vehicle) or of the capital ship (kind 0, with the
 // sub-kind 0 weapons, 1 probes, 2 mines as the index): the first empty one, or -1.
 int find_free_mount(int kind, int index);
+// The empty mounts of the same list.
+int count_free_mounts(int kind, int index);
 // One unit of the item from the ship's cargo onto the first empty mount; "TRADCOM_MSG2" when none
 // is empty. Nothing is mounted while the cargo holds none.
 const char* load_mount(int kind, int index, int item);
@@ -25,6 +27,10 @@ void unload_unit(int kind, int index, int item);
 // "TRADCOM_MSG4" when some stayed behind, "TRADCOM_MSG5" when all moved.
 const char* unload_all_goods(int kind, int index);
 
-// The shuttle carries the vehicle from now on, taken from the first four shuttles that carried
-// it; the first vehicle it carries needs 750 free load ("TRADCOM_MSG2"), a replacement does not.
+// The shuttle carries the vehicle (or the drone) from now on, taken from the first four shuttles
+// that carried it; the first it carries needs 750 free load ("TRADCOM_MSG2"), a replacement does
+// not.
 const char* carry_vehicle(int shuttle, int vehicle);
+const char* carry_drone(int shuttle, int drone);
+// A carried vehicle or drone that is destroyed is no longer carried.
+void drop_destroyed_carried(int shuttle);

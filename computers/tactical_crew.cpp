@@ -1,13 +1,19 @@
 // The TACTICAL crew page: a table of one crew category with life, fatigue, skill, hunger, status
-// and assignment, where a person's assignment is changed from a menu.
+// and assignment, location or inventory, where a person's assignment is changed from a menu and
+// his inventory listed; the category is chosen from a menu of the crew's pictures.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "computers/crew_portraits.h"
+#include "computers/item_categories.h"
 #include "computers/page_frame.h"
 #include "computers/tactical.h"
 #include "computers/tactical_crew_rules.h"
+#include "computers/tactical_launch.h"
+#include "computers/tactical_menus.h"
+#include "core/item_defs.h"
+#include "core/text_table.h"
 #include "frontend/popup_lists.h"
 #include "frontend/ui_event_loop.h"
 #include "frontend/ui_hotspots.h"
@@ -15,6 +21,10 @@
 #include "ship/crew_classes.h"
 #include "ship/gamer.h"
 #include "ship/person.h"
+#include "ship/rooms.h"
+
+// Officers as index + 16, pilots as their index.
+int pilot_portrait_shown = -1;
 
 namespace {
 
@@ -52,8 +62,15 @@ constexpr const char* marine_types[] = {"", "EFM", "MIM", "SFM", "AFM", "RFM", "
 
 int crew_category = 1;
 int crew_page_number = 0;
-// The portrait shown: officers as index + 16, pilots as their index; -1 none.
-int pilot_portrait_shown = -1;
+// What column 13 shows: 0 the assignment, 1 the location, 2 the inventory.
+int crew_column_mode = 0;
+constexpr int crew_column_modes = 3;
+constexpr const char* crew_column_heads[crew_column_modes] = {"TACTICAL_ASSIGNMENT", "TACTICAL_LOCATION", "TACTICAL_INVENTORY"};
+constexpr int assignment_column = 13;
+constexpr int category_button_y = 32;
+constexpr int category_button_x = 436;
+constexpr int inventory_bottom = 470;
+constexpr uint32_t location_colour = 0xFF55FF55;
 constexpr int portrait_y = 496;
 constexpr int portrait_x = 745;
 
@@ -77,16 +94,25 @@ int column_text_x(int x, const CrewColumn& column)
     return column.align == 2 ? x + column.width / 2 : x;
 }
 
+int crew_column_mode_clicked(const ui_hotspot* spot);
+
 void crew_heads()
 {
     ui_set_font(&tactical_font);
     set_text_color(ui_value_colour);
     int x = table_start();
     for (int c = 0; c < layout().column_count; ++c) {
-        const CrewColumn& column = crew_columns[layout().columns[c]];
+        const int id = layout().columns[c];
+        const CrewColumn& column = crew_columns[id];
         const int tx = column_text_x(x, column);
         ui_text(layout().top, tx, column.align, column.line1);
-        ui_text(layout().top + 16, tx, column.align, column.line2);
+        if (id == assignment_column) {
+            ui_text(layout().top + 16, tx, column.align, text_lookup(crew_column_heads[crew_column_mode]));
+            ui_button(&arrow_bitmaps[2][1], layout().top + 16, x + column.width + 5, 2,
+                (crew_column_mode + 1) % crew_column_modes, crew_column_mode_clicked);
+        } else {
+            ui_text(layout().top + 16, tx, column.align, column.line2);
+        }
         x += column.width;
     }
     if (renderer != nullptr) {
@@ -135,13 +161,26 @@ RowTexts crew_row_texts(int slot, int index)
         const int type = marine != nullptr ? marine->marineType() : 0;
         row.texts[12] = type >= 1 && type <= 7 ? marine_types[type] : "";
     }
-    const bool off_duty_in_room = person->assignment == ASSIGN_OFF_DUTY && person->getCurrentLocationId() != -1;
-    row.texts[13] = assignment_text(slot);
-    row.colours[13] = off_duty_in_room ? ui_value_colour : person->assignmentColour();
+    switch (crew_column_mode) {
+    case 1: {
+        const LOCATION* const room = person->getLocation();
+        row.texts[13] = room != nullptr ? room->name() : "N/A";
+        row.colours[13] = room != nullptr ? location_colour : person->statusColour();
+        break;
+    }
+    case 2: break;
+    default: {
+        const bool off_duty_in_room = person->assignment == ASSIGN_OFF_DUTY && person->getCurrentLocationId() != -1;
+        row.texts[13] = assignment_text(slot);
+        row.colours[13] = off_duty_in_room ? ui_value_colour : person->assignmentColour();
+        break;
+    }
+    }
     return row;
 }
 
 int assignment_menu(const ui_hotspot* spot);
+int inventory_list(const ui_hotspot* spot);
 int scroll_crew(const ui_hotspot* spot);
 
 bool shows_portraits()
@@ -190,11 +229,23 @@ void crew_row(int index, int display_row, int refresh)
         ui_text(y, column_text_x(x, column), column.align, row.texts[id].c_str());
         x += column.width;
     }
-    if (row.shown && crew_category != 8) {
-        ui_blit(arrow_bitmaps[3][1], y, x + 5, 1);
+    const ui_bitmap& arrow = arrow_bitmaps[3][1];
+    if (crew_column_mode == 2) {
+        ui_blit(arrow, y, x + 5, 1);
         if (refresh == 0)
-            ui_hotspot_add(y, x + 5, y + layout().row_height, x + arrow_bitmaps[3][1].width + 20, 4, index, assignment_menu)
-                ->flags = UI_HOTSPOT_HOVER;
+            ui_hotspot_add(y, x + 5, y + arrow.height - 1, x + 5 + arrow.width - 1, 4, index, inventory_list);
+    } else if (crew_column_mode == 0 && row.shown && crew_category != 8) {
+        ui_blit(arrow, y, x + 5, 1);
+        if (refresh == 0)
+            ui_hotspot_add(y, x + 5, y + layout().row_height, x + arrow.width + 20, 4, index, assignment_menu)->flags =
+                UI_HOTSPOT_HOVER;
+    }
+    if (crew_category >= 3 && crew_category != 7) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%d", index + 1);
+        ui_set_font(nullptr);
+        set_text_color(ui_value_colour);
+        ui_text_left(y, x + 5 + 25, number);
     }
 }
 
@@ -252,6 +303,62 @@ int assignment_menu(const ui_hotspot* spot)
     return 0;
 }
 
+// The lines "%dx %s" of the items the person carries.
+std::vector<std::string> inventory_lines(const PERSON_CLASS& person)
+{
+    std::vector<std::string> lines;
+    char line[96];
+    for (int item = 0; item < ITEM_CATEGORY_START[item_category_count - 1]; ++item) {
+        if (person.inventory[item] <= 0)
+            continue;
+        std::snprintf(line, sizeof line, "%dx %s", person.inventory[item], item_defs != nullptr ? item_defs[item].name : "");
+        lines.emplace_back(line);
+    }
+    return lines;
+}
+
+int inventory_list(const ui_hotspot* spot)
+{
+    if (ui_mouse_buttons == 0)
+        return 0;
+    const PERSON_CLASS* const person = gamer->crewMember(crew_category_first_slot(crew_category) + spot->command);
+    if (person == nullptr || !person->isReal() || (person->flags & PERSON_EMPTY) != 0)
+        return 0;
+    const std::vector<std::string> lines = inventory_lines(*person);
+    if (lines.empty())
+        return 0;
+    std::vector<const char*> texts;
+    for (const std::string& line : lines)
+        texts.push_back(line.c_str());
+    const int line_height = renderer != nullptr ? renderer->textHeight(texts[0], 1) : 12;
+    int y = spot->top;
+    while (y > 0 && y + static_cast<int>(texts.size()) * line_height > inventory_bottom)
+        y -= line_height;
+    ui_listbox(texts.data(), static_cast<int>(texts.size()), y, spot->right + 10, 0, -1);
+    return 0;
+}
+
+int crew_column_mode_clicked(const ui_hotspot* spot)
+{
+    if (ui_mouse_buttons == 0)
+        return 0;
+    crew_column_mode = spot->command;
+    tactical_crew_page(crew_category);
+    return 0;
+}
+
+int category_menu(const ui_hotspot*)
+{
+    if (ui_mouse_buttons == 0)
+        return 0;
+    const int row = tactical_picture_menu(&roster_category_bitmaps[1], 8, 0, category_button_y, category_button_x);
+    if (row >= 0 && row + 1 != crew_category) {
+        crew_page_number = 0;
+        tactical_crew_page(row + 1);
+    }
+    return 0;
+}
+
 void crew_tick()
 {
     tactical_crew_page(crew_category);
@@ -259,12 +366,12 @@ void crew_tick()
 
 }  // namespace
 
-// TODO(stand-in): the ROSTER category menu and the location and inventory column modes are not
-// built yet; the page shows its first category.
 void tactical_crew_page(int category)
 {
     crew_category = category;
     ui_hotspots_reset(2, 1);
+    ui_button(&roster_category_bitmaps[category][1], category_button_y, category_button_x, 2, category, category_menu)
+        ->flags = UI_HOTSPOT_HOVER;
     blit_background_region(96, 32, 624, 960);
     crew_heads();
     crew_list();
@@ -274,6 +381,7 @@ int tactical_crew_screen()
 {
     set_screen_background("tac-cre.bmp");
     ui_hotspots_reset(2, 1);
+    load_category_pictures();
     crew_page_number = 0;
     pilot_portrait_shown = -1;
     tactical_crew_page(1);
@@ -283,5 +391,6 @@ int tactical_crew_screen()
     ui_tick_hook = nullptr;
     free_pilot_portraits();
     ui_hotspots_reset(2, 1);
+    free_category_pictures();
     return command;
 }

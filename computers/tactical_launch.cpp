@@ -1,21 +1,31 @@
-// The TACTICAL launch page: one craft's flight status, its mission or order, and for a fighter its
-// readying engineers, auto-arm, pilot and copilot, with the arrows that change them.
+// The TACTICAL launch page: one craft's flight status, its systems with their health, its mission
+// or order, and for a fighter its readying engineers, auto-arm, pilot and copilot, with the arrows
+// that change them; the kind menu and the arrows choose the craft.
+#include "computers/tactical_launch.h"
+
+#include <algorithm>
 #include <cstdio>
 
 #include "computers/craft_bays.h"
 #include "computers/craft_buttons.h"
 #include "computers/craft_systems.h"
+#include "computers/crew_portraits.h"
 #include "computers/page_frame.h"
 #include "computers/tactical.h"
 #include "computers/tactical_launch_rules.h"
 #include "computers/tactical_loadout_rules.h"
 #include "computers/tactical_slots.h"
+#include "core/game_clock_text.h"
 #include "core/text_table.h"
 #include "frontend/popup_lists.h"
+#include "frontend/ui_dropdown.h"
 #include "frontend/ui_event_loop.h"
 #include "frontend/ui_hotspots.h"
 #include "ship/gamer.h"
 #include "ship/person.h"
+#include "ship/ship_systems.h"
+
+ui_bitmap launch_kind_menu[2] = {{0, 0, -1, 0}, {0, 0, -1, 0}};
 
 namespace {
 
@@ -23,8 +33,15 @@ constexpr int label_x = 56;
 constexpr int value_right = 384;
 constexpr int arrow_x = 389;
 constexpr uint32_t destroyed_colour = 0xFFAA0000;
-
-void draw_launch_page();
+constexpr uint32_t average_colour = 0xFF55FF55;
+constexpr int kind_menu_top = 24;
+constexpr int kind_menu_left = 40;
+constexpr int kind_row_height = 37;
+constexpr int kind_menu_rows = 12;
+constexpr int systems_top = 232;
+constexpr int system_line_step = 22;
+constexpr int repair_time_x = 400;
+constexpr int under_repair = 4;
 
 bool launch_clicked()
 {
@@ -59,7 +76,7 @@ int step_craft(const ui_hotspot* spot)
     const int count = bay_count(selected_craft_kind);
     if (count > 0)
         selected_craft_index = (selected_craft_index + spot->command + count) % count;
-    draw_launch_page();
+    tactical_draw_launch_page();
     return 0;
 }
 
@@ -73,7 +90,7 @@ int step_mission(const ui_hotspot* spot)
     case 2: gamer->shuttles[n].order = static_cast<int16_t>(step_shuttle_order(gamer->shuttles[n].order, spot->command)); break;
     default: gamer->vehicles[n].order = static_cast<int16_t>(step_vehicle_order(gamer->vehicles[n].order, spot->command)); break;
     }
-    draw_launch_page();
+    tactical_draw_launch_page();
     return 0;
 }
 
@@ -83,7 +100,7 @@ int toggle_autoarm(const ui_hotspot*)
         return 0;
     FC_CLASS& fighter = gamer->fighters[selected_craft_index];
     fighter.armingMode = static_cast<uint8_t>(toggled_autoarm(fighter.armingMode));
-    draw_launch_page();
+    tactical_draw_launch_page();
     return 0;
 }
 
@@ -92,7 +109,7 @@ int step_engineers(const ui_hotspot* spot)
     if (!launch_clicked())
         return 0;
     step_readying_engineers(selected_craft_index, spot->command);
-    draw_launch_page();
+    tactical_draw_launch_page();
     return 0;
 }
 
@@ -104,7 +121,7 @@ int remove_pilot(const ui_hotspot* spot)
         seat_pilot(selected_craft_index, -1);
     else
         seat_copilot(selected_craft_index, -1);
-    draw_launch_page();
+    tactical_draw_launch_page();
     return 0;
 }
 
@@ -165,24 +182,98 @@ int16_t craft_state(int kind, int n)
     }
 }
 
-// TODO(stand-in): the craft-kind menu, the systems with their health and the combat-pilots panel
-// are not built yet; the page shows the craft's status, mission or order and crew lines.
-void draw_launch_page()
+int craft_charge(int kind, int n)
+{
+    switch (kind) {
+    case 1: return gamer->fighters[n].charge;
+    case 2: return gamer->shuttles[n].charge;
+    default: return gamer->vehicles[n].charge;
+    }
+}
+
+int kind_menu(const ui_hotspot*);
+
+void kind_selector()
+{
+    const ui_bitmap& menu = launch_kind_menu[0];
+    ui_hotspot_add(kind_menu_top, kind_menu_left, kind_menu_top + kind_row_height - 1, kind_menu_left + menu.width - 1, 2,
+        0, kind_menu);
+    ui_blit_part(launch_kind_menu[1], (selected_craft_kind - 1) * kind_row_height, 0, kind_row_height,
+        launch_kind_menu[1].width, kind_menu_top, kind_menu_left, 1);
+    const int n = selected_craft_index;
+    const int button_x = kind_menu_left + menu.width;
+    const int button_width = craft_button_bitmaps[n][1].width;
+    ui_blit(craft_button_bitmaps[n][1], kind_menu_top, button_x, 1);
+    ui_button(&arrow_bitmaps[4][1], kind_menu_top, button_x + button_width, 2, -1, step_craft);
+    ui_button(&arrow_bitmaps[5][1], kind_menu_top, button_x + button_width + arrow_bitmaps[4][1].width, 2, 1, step_craft);
+}
+
+int kind_menu(const ui_hotspot*)
+{
+    if (!launch_clicked())
+        return 0;
+    const ui_bitmap& menu = launch_kind_menu[0];
+    const int rows = std::min(kind_menu_rows, menu.height / kind_row_height);
+    const int row = ui_dropdown(launch_kind_menu, kind_menu_top, kind_menu_left, rows, 0, kind_row_height,
+        kind_menu_top - 5, kind_menu_left - 5, menu.height + kind_menu_top + 10, menu.width + kind_menu_left + 10);
+    tactical_choose_launch_kind(row);
+    return 0;
+}
+
+// The systems the craft's class has, in the second font, then their average health and the charge.
+void system_lines(int kind, int n)
+{
+    const SystemRange range = entry_system_range(kind, n);
+    ui_set_font(&tactical_font);
+    int y = systems_top;
+    int listed = 0;
+    int health_sum = 0;
+    char text[32];
+    for (int k = 0; k <= range.last - range.first; ++k) {
+        const ship_system* const system = entry_system(kind, n, k);
+        if (system == nullptr || entry_system_kind(kind, n, k) == -1)
+            continue;
+        const SystemDef* const definition = system_def_of(system->kind);
+        set_text_color(system_colour(system->status, system->health));
+        ui_text_left(y, label_x, definition != nullptr ? definition->name : "");
+        std::snprintf(text, sizeof text, "%d%%", system->health);
+        ui_text_right(y, value_right, text);
+        if (system->status == under_repair)
+            ui_text_left(y, repair_time_x, format_game_datetime(gamer->repairEndTime(range.first + k)).c_str());
+        health_sum += system->health;
+        ++listed;
+        y += system_line_step;
+    }
+    set_text_color(average_colour);
+    std::snprintf(text, sizeof text, "%d%%", listed > 0 ? health_sum / listed : 0);
+    value_line(y + 10, "TACTICAL_OPERATIONAVG", text);
+    std::snprintf(text, sizeof text, "%d%%", craft_charge(kind, n));
+    value_line(y + 10 + system_line_step, "TACTICAL_REACTORCHG", text);
+}
+
+}  // namespace
+
+void tactical_draw_launch_page()
 {
     blit_background_region(24, 56, 664, 504);
-    ui_hotspots_reset(2, 1);
+    ui_hotspots_reset(2, 0);
     const int n = selected_craft_index;
     const int kind = selected_craft_kind;
-    const int button_width = craft_button_bitmaps[n][1].width;
-    ui_blit(craft_button_bitmaps[n][1], 24, 40, 1);
-    ui_button(&arrow_bitmaps[4][1], 24, 40 + button_width, 2, -1, step_craft);
-    ui_button(&arrow_bitmaps[5][1], 24, 40 + button_width + arrow_bitmaps[4][1].width, 2, 1, step_craft);
+    if (kind == 1) {
+        tactical_draw_combat_pilots();
+    } else {
+        ui_hotspots_reset(3, 1);
+        blit_background_region(112, 560, 568, 440);
+    }
+    kind_selector();
     ui_set_font(nullptr);
     if (craft_destroyed_for_launch(kind, n)) {
         set_text_color(destroyed_colour);
         value_line(80, "TACTICAL_FLIGHTSTATUS", text_lookup("TACTICAL_DESTROYED"));
         return;
     }
+    system_lines(kind, n);
+    ui_set_font(nullptr);
     set_text_color(ui_value_colour);
     value_line(80, "TACTICAL_FLIGHTSTATUS", craft_state_name(craft_state(kind, n)));
     const bool operational = craft_operational(kind, n);
@@ -192,19 +283,34 @@ void draw_launch_page()
         carrier_lines(operational);
 }
 
-}  // namespace
+void tactical_choose_launch_kind(int row)
+{
+    const int kind = row + 1;
+    if (row < 0 || kind == selected_craft_kind || bay_count(kind) <= 0)
+        return;
+    selected_craft_kind = kind;
+    selected_craft_index = 0;
+    tactical_draw_launch_page();
+}
 
 int tactical_launch_screen()
 {
     set_screen_background("tac-lau.bmp");
+    ui_bitmap_load("lamenu0.bmp", &launch_kind_menu[0]);
+    ui_bitmap_load("lamenu1.bmp", &launch_kind_menu[1]);
     load_craft_buttons();
+    load_pilot_portraits();
+    pilot_portrait_shown = -1;
     selected_craft_kind = 1;
     while (selected_craft_kind < 3 && bay_count(selected_craft_kind) == 0)
         ++selected_craft_kind;
     selected_craft_index = 0;
-    draw_launch_page();
+    tactical_draw_launch_page();
     const int command = ui_wait_command();
+    free_pilot_portraits();
     free_craft_buttons();
+    ui_bitmap_free(&launch_kind_menu[0]);
+    ui_bitmap_free(&launch_kind_menu[1]);
     ui_hotspots_reset(2, 1);
     ui_set_font(nullptr);
     return command;

@@ -10,6 +10,7 @@
 #include "computers/tactical.h"
 #include "computers/tactical_loadout_rules.h"
 #include "computers/tactical_mounts.h"
+#include "computers/tactical_subpages.h"
 #include "core/asset_manager.h"
 #include "core/text_table.h"
 #include "frontend/popup_lists.h"
@@ -30,12 +31,12 @@ constexpr int no_subpage = -1;
 constexpr uint32_t report_colour = 0xFFAA0000;
 
 // Picture slots: 0 weapons .. 5 drones, 6 the top bar.
-constexpr int weapons_picture = 0;
+constexpr int weapons_picture = subpage_weapons;
 constexpr int probes_picture = 1;
 constexpr int mines_picture = 2;
-constexpr int crew_picture = 3;
-constexpr int cargo_picture = 4;
-constexpr int drones_picture = 5;
+constexpr int crew_picture = subpage_crew;
+constexpr int cargo_picture = subpage_cargo;
+constexpr int drones_picture = subpage_drones;
 constexpr int top_bar_picture = 6;
 constexpr int loadout_pictures = 7;
 
@@ -48,6 +49,8 @@ LoadoutArt loadout_art;
 
 int loadout_subkind = 0;
 int loadout_craft_first = 0;
+// The drone whose replace button the report offered.
+int replaced_drone = 0;
 
 void load_loadout_art()
 {
@@ -59,6 +62,7 @@ void load_loadout_art()
     ui_bitmap_load("ar41.bmp", &loadout_art.back);
     ui_bitmap_load("ar51.bmp", &loadout_art.more);
     load_craft_buttons();
+    load_subpage_art();
 }
 
 void free_loadout_art()
@@ -68,6 +72,7 @@ void free_loadout_art()
     ui_bitmap_free(&loadout_art.back);
     ui_bitmap_free(&loadout_art.more);
     free_craft_buttons();
+    free_subpage_art();
 }
 
 // One entry of the bar: a picture (or one section of it) and the hot spot it registers.
@@ -229,15 +234,61 @@ int shuttle_drone(int shuttle)
 
 int replace_clicked(const ui_hotspot* spot);
 
-// Shows the report on a lost craft; 1 when shown, 2 for a craft present but not operational, else 0.
+void open_mounts_subpage(int picture)
+{
+    if (selected_craft_kind == 0) {
+        loadout_subkind = picture == mines_picture ? 2 : picture == probes_picture ? 1 : 0;
+        selected_craft_index = loadout_subkind;
+    }
+    tactical_mounts_page(selected_craft_kind, selected_craft_index);
+}
+
+int open_subpage(const ui_hotspot* spot)
+{
+    if (spot == nullptr || (spot->active != 0 && !loadout_clicked()))
+        return 0;
+    blit_background_region(76, 0, 611, 1024);
+    ui_hotspots_reset(3, 1);
+    ui_play_sound("fe02.wav");
+    const int picture = spot->command;
+    if (handle_unit_destroyed(selected_craft_kind, selected_craft_index, picture) == 1)
+        return 0;
+    switch (picture) {
+    case subpage_crew: tactical_open_craft_crew(); break;
+    case subpage_cargo: tactical_cargo_page(0, true); break;
+    case subpage_drones: tactical_drone_page(shuttle_drone(selected_craft_index)); break;
+    default: open_mounts_subpage(picture); break;
+    }
+    return 0;
+}
+
+// A replaced craft opens its sub-page again; a replaced drone its drone page.
+int replace_clicked(const ui_hotspot* spot)
+{
+    if (!loadout_clicked())
+        return 0;
+    if (spot->command == subpage_drones) {
+        if (replace_lost_unit(drone_kind, replaced_drone))
+            tactical_drone_page(replaced_drone);
+        return 0;
+    }
+    if (replace_lost_unit(selected_craft_kind, selected_craft_index)) {
+        const ui_hotspot again = {.command = spot->command};
+        open_subpage(&again);
+    }
+    return 0;
+}
+
+}  // namespace
+
 int handle_unit_destroyed(int kind, int index, int subpage)
 {
     if (kind == 0 || kind == 4)
         return 0;
-    const int report_kind = subpage == drones_picture ? drone_kind : kind;
-    const int report_index = subpage == drones_picture ? shuttle_drone(index) : index;
     ui_hotspots_reset(3, 1);
-    const UnitReport report = unit_destroyed_report(report_kind, report_index);
+    if (kind == drone_kind)
+        replaced_drone = index;
+    const UnitReport report = unit_destroyed_report(kind, index);
     ui_set_font(nullptr);
     set_text_color(report_colour);
     char line[96];
@@ -256,42 +307,6 @@ int handle_unit_destroyed(int kind, int index, int subpage)
     ui_text_centre(400, 470, line);
     return 2;
 }
-
-int open_subpage(const ui_hotspot* spot)
-{
-    if (spot == nullptr || (spot->active != 0 && !loadout_clicked()))
-        return 0;
-    blit_background_region(76, 0, 611, 1024);
-    ui_hotspots_reset(3, 1);
-    ui_play_sound("fe02.wav");
-    if (selected_craft_kind == 0) {
-        loadout_subkind = spot->command == mines_picture ? 2 : spot->command == probes_picture ? 1 : 0;
-        selected_craft_index = loadout_subkind;
-    }
-    const int report = handle_unit_destroyed(selected_craft_kind, selected_craft_index, spot->command);
-    const bool mounts = spot->command == weapons_picture || spot->command == probes_picture || spot->command == mines_picture;
-    if (report != 1 && mounts)
-        tactical_mounts_page(selected_craft_kind, selected_craft_index);
-    // TODO(stand-in): the cargo, craft crew and drone sub-pages are not built yet; they show the
-    // lost-craft report only.
-    return 0;
-}
-
-int replace_clicked(const ui_hotspot* spot)
-{
-    if (!loadout_clicked())
-        return 0;
-    const bool drone = spot->command == drones_picture;
-    const int kind = drone ? drone_kind : selected_craft_kind;
-    const int index = drone ? shuttle_drone(selected_craft_index) : selected_craft_index;
-    if (replace_lost_unit(kind, index)) {
-        const ui_hotspot again = {.command = spot->command};
-        open_subpage(&again);
-    }
-    return 0;
-}
-
-}  // namespace
 
 int tactical_loadout_screen()
 {

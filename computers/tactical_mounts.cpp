@@ -6,6 +6,7 @@
 #include "computers/item_categories.h"
 #include "computers/page_frame.h"
 #include "computers/tactical_cargo_rules.h"
+#include "computers/tactical_panels.h"
 #include "computers/tradcom.h"
 #include "core/item_defs.h"
 #include "core/text_table.h"
@@ -25,6 +26,8 @@ constexpr uint32_t mounts_dim_colour = 0xFF5A5F64;
 int mounts_kind = 0;
 int mounts_index = 0;
 int mounts_range_start = 0;
+// The item whose row changed last; -1 after a range change.
+int mount_last_changed = -1;
 
 struct MountRange {
     int first;
@@ -117,13 +120,24 @@ void mount_rows(bool header)
         ui_blit(arrow_bitmaps[1][0], 192, 616, 1);
 }
 
+// The row changed before and this one, then the panel's free mounts.
+void redraw_after_change(int row)
+{
+    const int before = mount_last_changed - item_list_first;
+    if (before >= 0 && before < mounts_rows && before != row && mount_last_changed <= item_list_last)
+        mount_row(before);
+    mount_row(row);
+    mount_last_changed = item_list_first + row;
+    tactical_mounts_panel(false, mounts_kind, mounts_index);
+}
+
 int load_clicked(const ui_hotspot* spot)
 {
     if (ui_mouse_buttons == 0)
         return 0;
     if (const char* const refusal = load_mount(mounts_kind, mounts_index, item_list_first + spot->command))
         tradcom_message(text_lookup(refusal));
-    mount_row(spot->command);
+    redraw_after_change(spot->command);
     return 0;
 }
 
@@ -133,7 +147,7 @@ int unload_clicked(const ui_hotspot* spot)
         return 0;
     if (const char* const refusal = unload_mount(mounts_kind, mounts_index, item_list_first + spot->command))
         tradcom_message(text_lookup(refusal));
-    mount_row(spot->command);
+    redraw_after_change(spot->command);
     return 0;
 }
 
@@ -148,7 +162,6 @@ int scroll_clicked(const ui_hotspot* spot)
 
 }  // namespace
 
-// TODO(stand-in): the mounts panel with the bays' and mounts' free room is not built yet.
 void tactical_mounts_page(int kind, int index)
 {
     if (gamer == nullptr)
@@ -159,5 +172,7 @@ void tactical_mounts_page(int kind, int index)
     mounts_range_start = range.first;
     item_list_first = static_cast<int16_t>(range.first);
     item_list_last = static_cast<int16_t>(range.last);
+    mount_last_changed = -1;
     mount_rows(true);
+    tactical_mounts_panel(false, kind, index);
 }

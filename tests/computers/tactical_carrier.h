@@ -54,9 +54,9 @@ inline std::string carrier_classes(const CarrierBays& bays)
     return text + "}\n" + classes;
 }
 
-class CarrierTest : public ::testing::Test {
-protected:
-    explicit CarrierTest(const CarrierBays& bays)
+class Carrier {
+public:
+    explicit Carrier(const CarrierBays& bays)
     {
         items_.assign(item_def_count, ItemDef{});
         for (ItemDef& item : items_)
@@ -74,16 +74,24 @@ protected:
         record.teams[0].init();
         record.recomputeBays();
     }
-    ~CarrierTest() override
+    ~Carrier()
     {
         item_defs = nullptr;
         asset_manager.parse("");
     }
 
+    Carrier(const Carrier&) = delete;
+    Carrier& operator=(const Carrier&) = delete;
+
     GAMER_CLASS& record() { return *kit_.record; }
 
     test_support::CrewRecordKit kit_;
     std::vector<ItemDef> items_;
+};
+
+class CarrierTest : public ::testing::Test, protected Carrier {
+protected:
+    explicit CarrierTest(const CarrierBays& bays) : Carrier(bays) {}
 };
 
 }  // namespace tactical_test

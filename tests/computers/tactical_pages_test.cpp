@@ -1,0 +1,252 @@
+// The TACTICAL pages as drawn and clicked on a carrier: the launch page's systems, kind choice and
+// combat pilots; the crew page's category button and column modes; the loadout's mounts panel,
+// cargo, craft-crew and drone sub-pages.
+#include "computers/tactical_launch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "computers/craft_buttons.h"
+#include "computers/crew_portraits.h"
+#include "computers/page_frame.h"
+#include "computers/tactical.h"
+#include "computers/tactical_menus.h"
+#include "computers/tactical_mounts.h"
+#include "computers/tactical_subpages.h"
+#include "draw/fake_gfx.h"
+#include "frontend/popup_lists.h"
+#include "frontend/ui_event_loop.h"
+#include "frontend/ui_hotspots.h"
+#include "ship/crew_classes.h"
+#include "tactical_carrier.h"
+
+namespace {
+
+constexpr ui_bitmap pages_arrow = {16, 16, 1, 0};
+constexpr ui_bitmap pages_button = {40, 60, 1, 0};
+
+// The pictures the pages lay out, given sizes; put back blank afterwards.
+struct PagePictures {
+    PagePictures()
+    {
+        for (auto& pair : arrow_bitmaps)
+            pair[0] = pair[1] = pages_arrow;
+        for (auto& pair : craft_button_bitmaps)
+            pair[0] = pair[1] = pages_button;
+        for (auto& pair : roster_category_bitmaps)
+            pair[0] = pair[1] = pages_button;
+        for (auto& pair : item_category_bitmaps)
+            pair[0] = pair[1] = pages_button;
+        for (ui_bitmap* picture : {&subpage_art.none[0], &subpage_art.none[1], &subpage_art.unload_all[0],
+                 &subpage_art.unload_all[1], &subpage_art.jettison_all[0], &subpage_art.jettison_all[1]})
+            *picture = pages_button;
+        launch_kind_menu[0] = launch_kind_menu[1] = {37 * 3, 120, 1, 0};
+        for (ui_bitmap& portrait : pilot_bitmaps)
+            portrait = {100, 80, 1, 0};
+    }
+    ~PagePictures()
+    {
+        const ui_bitmap blank = {0, 0, -1, 0};
+        for (auto& pair : arrow_bitmaps)
+            pair[0] = pair[1] = blank;
+        for (auto& pair : craft_button_bitmaps)
+            pair[0] = pair[1] = blank;
+        for (auto& pair : roster_category_bitmaps)
+            pair[0] = pair[1] = blank;
+        for (auto& pair : item_category_bitmaps)
+            pair[0] = pair[1] = blank;
+        subpage_art = {};
+        launch_kind_menu[0] = launch_kind_menu[1] = blank;
+        for (ui_bitmap& portrait : pilot_bitmaps)
+            portrait = blank;
+    }
+};
+
+class TacticalPagesTest : public draw_test::DrawTest, protected tactical_test::Carrier {
+protected:
+    TacticalPagesTest()
+        : Carrier({.cargo = 1000, .weapons = 1000, .fighters = 2, .shuttles = 1, .vehicles = 1, .shuttle_cargo = 1000})
+    {
+    }
+
+    void SetUp() override
+    {
+        DrawTest::SetUp();
+        ui_hotspots_reset(0, 1);
+        ui_mouse_buttons = 0;
+    }
+    void TearDown() override
+    {
+        ui_hotspots_reset(0, 1);
+        ui_mouse_buttons = 0;
+        selected_craft_kind = 0;
+        selected_craft_index = -1;
+        pilot_portrait_shown = -1;
+        DrawTest::TearDown();
+    }
+
+    // Runs the callback of the hot spot at the point, as a click or as the pointer resting there;
+    // false when there is none.
+    bool touch(int y, int x, bool click)
+    {
+        const ui_hotspot* const hit = ui_hotspot_find(y, x, ui_hotspot_layers, ui_layer_count, ui_find_hit);
+        if (hit == nullptr || hit->callback == nullptr)
+            return false;
+        ui_hotspot copy = *hit;
+        copy.active = 1;
+        ui_mouse_buttons = click ? 1 : 0;
+        hit->callback(&copy);
+        ui_mouse_buttons = 0;
+        return true;
+    }
+    bool click(int y, int x) { return touch(y, x, true); }
+
+    bool shown(const std::string& text) const
+    {
+        for (const draw_test::TextCall& call : gfx.texts) {
+            if (call.text == text)
+                return true;
+        }
+        return false;
+    }
+
+    PagePictures pictures_;
+};
+
+TEST_F(TacticalPagesTest, TheLaunchPageListsAFightersSystemsWithTheirAverageAndCharge)
+{
+    FC_CLASS& fighter = record().fighters[0];
+    for (ship_system& system : fighter.systems)
+        system.health = 50;
+    fighter.charge = 70;
+    selected_craft_kind = 1;
+    selected_craft_index = 0;
+    tactical_draw_launch_page();
+    EXPECT_TRUE(shown("TACTICAL_OPERATIONAVG"));
+    EXPECT_TRUE(shown("50%")) << "each system and the average";
+    EXPECT_TRUE(shown("TACTICAL_REACTORCHG"));
+    EXPECT_TRUE(shown("70%"));
+    EXPECT_TRUE(shown("TACTICAL_COMBATPILOTS")) << "a fighter shows the pilots beside it";
+}
+
+TEST_F(TacticalPagesTest, TheKindMenuMovesToAnotherKindWithCraftOnly)
+{
+    struct Case {
+        const char* what;
+        int row;
+        int kind;
+        int index;
+    };
+    const Case cases[] = {
+        {"the shuttles", 1, 2, 0},
+        {"the kind shown", 0, 1, 1},
+        {"a kind the ship has none of", 3, 1, 1},
+        {"the menu left", -1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        selected_craft_kind = 1;
+        selected_craft_index = 1;
+        tactical_choose_launch_kind(c.row);
+        EXPECT_EQ(selected_craft_kind, c.kind);
+        EXPECT_EQ(selected_craft_index, c.index);
+    }
+}
+
+TEST_F(TacticalPagesTest, AClickOnAPilotsRowSeatsHimAndTheNextAsCopilot)
+{
+    test_support::CrewRecordKit& kit = kit_;
+    kit.place<SCORPION_CLASS>(9, 9, ASSIGN_ON_STATION, -1);
+    kit.place<NIGHTWING_CLASS>(10, 10, ASSIGN_ON_STATION, -1);
+    selected_craft_kind = 1;
+    selected_craft_index = 0;
+    tactical_draw_launch_page();
+    ASSERT_TRUE(click(165, 700));
+    EXPECT_EQ(record().fcPilot(0), 0);
+    ASSERT_TRUE(click(182, 700));
+    EXPECT_EQ(record().fcCopilot(0), 1);
+}
+
+TEST_F(TacticalPagesTest, RestingOnAPilotsRowShowsHisPortraitWithHisSeat)
+{
+    kit_.place<SCORPION_CLASS>(9, 9, static_cast<int16_t>(ASSIGN_FC_PILOT + 1), -1);
+    selected_craft_kind = 1;
+    selected_craft_index = 0;
+    tactical_draw_launch_page();
+    ASSERT_TRUE(touch(165, 700, false));
+    EXPECT_EQ(pilot_portrait_shown, 0);
+    EXPECT_TRUE(shown("FC2 PILOT"));
+}
+
+TEST_F(TacticalPagesTest, TheCrewPagesHeadArrowStepsTheLastColumnThroughItsModes)
+{
+    kit_.place<CHIEF_ENGINEER_CLASS>(1, 1, ASSIGN_ON_STATION, 10);
+    tactical_crew_page(1);
+    ASSERT_TRUE(ui_hotspot_find(35, 440, ui_hotspot_layers, ui_layer_count, ui_find_hit) != nullptr)
+        << "the category button";
+    // Officers: columns 872 wide from x 76; the last head ends at 948, its arrow 5 further.
+    ASSERT_TRUE(click(165, 958));
+    EXPECT_TRUE(shown("TACTICAL_LOCATION"));
+    EXPECT_TRUE(shown("ROOM 10"));
+    ASSERT_TRUE(click(165, 958));
+    EXPECT_TRUE(shown("TACTICAL_INVENTORY"));
+    ASSERT_TRUE(click(165, 958));
+    EXPECT_TRUE(shown("TACTICAL_ASSIGNMENT"));
+}
+
+TEST_F(TacticalPagesTest, TheMountsPanelCountsTheEmptyMounts)
+{
+    record().fighters[0].loadout[0] = 260;
+    tactical_mounts_page(1, 0);
+    EXPECT_TRUE(shown("FC1 TACTICAL_WEAPONSLOT"));
+    EXPECT_TRUE(shown("9"));
+}
+
+TEST_F(TacticalPagesTest, TheCargoPageMovesOneUnitIntoTheShuttleAndBack)
+{
+    constexpr int crate = 5;
+    record().cargo[crate] = 3;
+    record().recomputeBays();
+    selected_craft_kind = 2;
+    selected_craft_index = 0;
+    tactical_cargo_page(0, true);
+    const int y = 200 + 24 * crate;
+    ASSERT_TRUE(click(y + 2, 550));
+    EXPECT_EQ(record().cargo[crate], 2);
+    EXPECT_EQ(record().shuttles[0].cargo[crate], 1);
+    ASSERT_TRUE(click(y + 2, 567));
+    EXPECT_EQ(record().cargo[crate], 3);
+    EXPECT_TRUE(shown("TACTICAL_CRAFTLOADED")) << "a shuttle shows what it carries";
+}
+
+TEST_F(TacticalPagesTest, PersonsBoardTheShuttleFromTheirCategoryButPrisonersHaveNoButtons)
+{
+    kit_.place<MARINE1_CLASS>(87, 77, ASSIGN_ON_STATION, 10);
+    kit_.place<PRISONER_CLASS>(167, 157, ASSIGN_OFF_DUTY, 10);
+    selected_craft_kind = 2;
+    selected_craft_index = 0;
+    tactical_open_craft_crew();
+    tactical_craft_crew_page(5, true);
+    ASSERT_TRUE(click(162, 652));
+    EXPECT_EQ(record().personAssignment(77), ASSIGN_SC);
+    tactical_craft_crew_page(7, true);
+    EXPECT_FALSE(click(162, 652));
+}
+
+TEST_F(TacticalPagesTest, TheDronePageUnloadsItsCargoIntoTheShip)
+{
+    constexpr int crate = 20;
+    TEAM_CLASS& drone = record().teams[0];
+    drone.unit_kinds[0] = crate;
+    drone.unit_counts[0] = 3;
+    selected_craft_kind = 2;
+    selected_craft_index = 0;
+    tactical_drone_page(0);
+    EXPECT_TRUE(shown("DRONE 1 TACTICAL_AVAILABLE"));
+    ASSERT_TRUE(click(252, 335));
+    EXPECT_EQ(record().cargo[crate], 3);
+    EXPECT_EQ(drone.unit_kinds[0], team_slot_empty);
+}
+
+}  // namespace
