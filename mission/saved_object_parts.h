@@ -10,8 +10,6 @@ struct dynamic;
 inline constexpr uint8_t saved_end_marker = '$';
 // The player's own person, whose hull the equipment part carries.
 inline constexpr int saved_own_person_slot = 66;
-// The equipment manager's inventory table: 462 uint16.
-inline constexpr size_t saved_inventory_table_bytes = 924;
 
 // Bits of the switch byte in front of the person or equipment part.
 inline constexpr uint8_t saved_switch_init_cleared = 0x01;

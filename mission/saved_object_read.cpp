@@ -1,6 +1,8 @@
 #include "mission/saved_object.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <string>
 #include <variant>
 
@@ -8,14 +10,20 @@
 #include "ai/item_record.h"
 #include "core/asset_manager.h"
 #include "core/class_registry.h"
+#include "core/diagnostics.h"
+#include "core/item_defs.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "mission/save_primitives.h"
 #include "mission/saved_object_parts.h"
 #include "mission/saved_object_rows.h"
+#include "model/dv_model.h"
+#include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "ship/craft_records.h"
+#include "ship/gamer.h"
 #include "ship/image_fields.h"
+#include "ship/person.h"
 #include "world/anomalies.h"
 #include "world/attachments.h"
 #include "world/object_groups.h"
@@ -33,11 +41,40 @@ constexpr size_t saved_read_attached_bytes = 28;
 constexpr size_t saved_read_relation_bytes = 13;
 constexpr size_t saved_read_route_point_bytes = 29;
 constexpr size_t saved_read_pair_bytes = 4;
+constexpr int32_t saved_read_body_types = 3;
 
 // The last slot of each kind holds a taken-over craft, which keeps its own class.
 bool saved_read_own_class_slot(int slot)
 {
     return slot == 16 || slot == 32 || slot == 48;
+}
+
+// The equipment part of a vehicle that holds the player's kit, as stored.
+struct saved_read_kit {
+    std::string model_name;
+    int32_t body_type = 0;
+    int32_t person_hull = 0;
+    std::array<int16_t, item_def_count> inventory{};
+};
+
+// Body types 0-2 choose the kit's models; counts are never negative; the kit is the player's.
+bool saved_read_kit_usable(const saved_read_kit& kit, const PERSON_CLASS* player)
+{
+    const auto negative = std::find_if(kit.inventory.begin(), kit.inventory.end(), [](int16_t n) { return n < 0; });
+    if (kit.body_type < 0 || kit.body_type >= saved_read_body_types) {
+        if (debug_log != nullptr)
+            std::fprintf(debug_log, "Equipment part refused: body type %d\n", kit.body_type);
+    } else if (negative != kit.inventory.end()) {
+        if (debug_log != nullptr)
+            std::fprintf(debug_log, "Equipment part refused: item %d count %d\n",
+                         static_cast<int>(negative - kit.inventory.begin()), *negative);
+    } else if (player == nullptr) {
+        if (debug_log != nullptr)
+            std::fprintf(debug_log, "Equipment part refused: no player crew record\n");
+    } else {
+        return true;
+    }
+    return false;
 }
 
 template <class T>
@@ -424,17 +461,34 @@ private:
         saved_person_rows_after(*this, d);
     }
 
-    // TODO(stand-in): the equipment manager has no body model, value or inventory table yet;
-    // those parts are read and dropped.
+    // The kit the player's person left in this vehicle. It works on the player's crew record, as
+    // the person did: the player record, saved with the game, holds the same counts as the stored
+    // table. A kit that cannot be right is refused (the person is equipped afresh when he steps
+    // out); its record is still read so the stream stays in step.
     void equipment_part(dynamic& d)
     {
-        std::string model_name;
-        save_read_string(in_, model_name);
-        int32_t dropped = 0;
-        i32(dropped);
-        i32(dropped);
-        reserved(saved_inventory_table_bytes);
-        equipment_record(d);
+        saved_read_kit kit;
+        save_read_string(in_, kit.model_name);
+        i32(kit.body_type);
+        i32(kit.person_hull);
+        for (int16_t& count : kit.inventory)
+            u16(count);
+        if (in_.failed())
+            return;
+        PERSON_CLASS* const player = crew_member(0);
+        if (!saved_read_kit_usable(kit, player)) {
+            dvItemMgr refused;
+            load_record(refused);
+            return;
+        }
+        craft_slot& person = craft_slots[saved_own_person_slot];
+        person.hull = std::max(kit.person_hull, 0);
+        delete d.items;
+        d.items = new dvItemMgr;
+        d.items->setup(player->inventory, true, kit.body_type, &person);
+        if (!kit.model_name.empty())
+            d.items->setBodyModel(new dvModel((kit.model_name + ".3d").c_str(), nullptr, false));
+        load_record(*d.items);
     }
 
     void equipment_record(dynamic& d)
@@ -443,8 +497,13 @@ private:
             return;
         if (d.items == nullptr)
             d.items = new dvItemMgr;
-        // A refused record leaves the person with the equipment it was just set up with.
-        if (item_record_load(in_.in, *d.items) == item_record_result::corrupt && !in_.failed())
+        load_record(*d.items);
+    }
+
+    // A refused record leaves the manager with the equipment it was just set up with.
+    void load_record(dvItemMgr& items)
+    {
+        if (item_record_load(in_.in, items) == item_record_result::corrupt && !in_.failed())
             save_corrupt("Save file Corrupt, invalid equipment record");
     }
 

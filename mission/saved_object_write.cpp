@@ -3,11 +3,14 @@
 #include <array>
 #include <variant>
 
+#include "ai/item_manager.h"
 #include "ai/item_record.h"
 #include "core/class_registry.h"
+#include "core/item_defs.h"
 #include "mission/save_primitives.h"
 #include "mission/saved_object_parts.h"
 #include "mission/saved_object_rows.h"
+#include "model/dv_model.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "world/object_groups.h"
@@ -229,15 +232,23 @@ public:
     }
 
 private:
-    // TODO(stand-in): the equipment manager has no body model, value or inventory table yet;
-    // their places are written empty.
+    // The kit the player's person left in this vehicle: the body it is drawn on, its body type,
+    // the person's armour (the person is out of the world meanwhile) and the inventory it works on.
     void equipment_part(const dynamic& d)
     {
-        string(nullptr);
-        i32(0);
+        const dvItemMgr& items = *d.items;
+        const dvModel* const body = items.bodyModel();
+        string(body != nullptr ? body->name.c_str() : nullptr);
+        i32(items.bodyType());
         i32(craft_slots[saved_own_person_slot].hull);
-        reserved(saved_inventory_table_bytes);
-        item_record_save(out_, *d.items);
+        inventory_table(items.inventory());
+        item_record_save(out_, items);
+    }
+
+    void inventory_table(const int16_t* inventory)
+    {
+        for (int id = 0; id < item_def_count; ++id)
+            u16(inventory != nullptr ? inventory[id] : 0);
     }
 
     std::vector<uint8_t>& out_;
