@@ -1,9 +1,11 @@
 #include "mission/save_file_globals.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
+#include "core/diagnostics.h"
 #include "core/frame_clock.h"
 #include "draw/camera_view.h"
 #include "draw/scene_view.h"
@@ -16,6 +18,7 @@
 #include "objects/player_views.h"
 #include "objects/scoring.h"
 #include "ship/commlink_settings.h"
+#include "world/tacops_state.h"
 #include "world/wings.h"
 
 int view_toggle = 0;
@@ -48,6 +51,17 @@ constexpr int globals_comm_lines_max = 8;
 int globals_in_range(int32_t value, int low, int high, int fallback)
 {
     return value >= low && value <= high ? value : fallback;
+}
+
+// A set of option bits with a bit outside the known ones loads as the start value, logged.
+int32_t globals_known_bits(int32_t value, int32_t known, int32_t fallback, const char* name)
+{
+    if ((value & ~known) == 0)
+        return value;
+    if (debug_log != nullptr)
+        std::fprintf(debug_log, "Save file: %s 0x%X out of range, 0x%X used\n", name, static_cast<unsigned>(value),
+                     static_cast<unsigned>(fallback));
+    return fallback;
 }
 
 uint8_t globals_switch_bits()
@@ -251,8 +265,10 @@ void save_apply_globals(saved_globals& globals, std::vector<save_fixup>& fixups)
     comm_lines = globals_in_range(globals.comm_lines, globals_comm_lines_min, globals_comm_lines_max,
                                   globals_comm_lines_default);
     comm_log_lines = globals.comm_log;
-    tacops_flags = globals.tacops_flags;
-    tacops_filter = globals.tacops_filter;
+    tacops_flags = globals_known_bits(globals.tacops_flags, tacops_flags_known, tacops_flags_start,
+                                      "tactical map flags");
+    tacops_filter = globals_known_bits(globals.tacops_filter, tacops_filter_known, tacops_filter_start,
+                                       "tactical map filter");
     weather_override[0] = globals.weather_override;
     std::copy(globals.group_flags.begin(), globals.group_flags.end(), script_group_flags);
 }

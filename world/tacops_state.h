@@ -28,6 +28,10 @@ inline constexpr float tacops_zoom_near = 1.5f;
 inline constexpr uint32_t tacops_straight_down = 0xC0000000u;
 inline constexpr int32_t tacops_flags_start = 0x3F;
 inline constexpr int32_t tacops_filter_start = 0x7F7FFD;
+// Every bit the option flags and the filter give a meaning; a saved value with another bit set
+// cannot be right.
+inline constexpr int32_t tacops_flags_known = 0x7FF;
+inline constexpr int32_t tacops_filter_known = 0x7FFFFF;
 inline constexpr int tacops_label_capacity = 2048;
 inline constexpr int tacops_status_size = 80;
 
