@@ -6,6 +6,7 @@
 
 #include "ai/ai_links.h"
 #include "objects/object_names.h"
+#include "world/region_index.h"
 
 namespace {
 
@@ -30,29 +31,68 @@ double contact_distance(const dynamic& a, const dynamic& b)
     return std::max(ai_distance(a, b) - a.radius - b.radius, 0.0);
 }
 
-// The hulls are at least `limit` apart, told without a square root.
-bool contact_beyond(const dynamic& a, const dynamic& b, double limit)
-{
-    const double centres = limit + a.radius + b.radius;
-    return ai_distance_squared(a, b) >= centres * centres;
-}
-
-// Puts the candidate behind every entry not farther than it; the last entry falls off.
-void contact_insert(dynamic& object, double* kept, dynamic* candidate, double d)
-{
-    const int n = object.n_contacts;
-    int at = 0;
-    while (at < n && kept[at] <= d)
-        ++at;
-    if (at == n)
-        return;
-    for (int i = n - 1; i > at; --i) {
-        object.contacts[i] = object.contacts[i - 1];
-        kept[i] = kept[i - 1];
+// The list being built: entries ordered by distance, and among equal distances by list order.
+class contact_search final : public region_search {
+public:
+    contact_search(dynamic& object, int n) : object_(object), n_(n), sees_cloaked_(object.cloak_ready())
+    {
+        for (int i = 0; i < n; ++i) {
+            object.contacts[i] = nullptr;
+            kept_[i] = contact_none_distance;
+            // An empty entry goes before any candidate at its distance, which is thus never taken.
+            kept_rank_[i] = -1;
+        }
     }
-    object.contacts[at] = candidate;
-    kept[at] = d;
-}
+
+    double reach() const override { return n_ == 0 ? -1.0 : kept_[n_ - 1] + object_.radius; }
+
+    void visit(dynamic& c, int rank) override
+    {
+        // A candidate not before the last entry of the list would fall off at once.
+        if (n_ == 0 || beyond_last(c))
+            return;
+        const double d = contact_distance(object_, c);
+        if (!before(n_ - 1, d, rank) || contact_skipped(object_, c, sees_cloaked_))
+            return;
+        if (object_.is_person() || in_engage_range(object_, c, d))
+            insert(c, d, rank);
+    }
+
+private:
+    // Told without a square root, with a unit to spare for rounding: the exact test follows.
+    bool beyond_last(const dynamic& c) const
+    {
+        const double centres = kept_[n_ - 1] + object_.radius + c.radius + 1.0;
+        return ai_distance_squared(object_, c) > centres * centres;
+    }
+
+    bool before(int entry, double d, int rank) const
+    {
+        return d < kept_[entry] || (d == kept_[entry] && rank < kept_rank_[entry]);
+    }
+
+    // Puts the candidate before the first entry it comes before; the last entry falls off.
+    void insert(dynamic& c, double d, int rank)
+    {
+        int at = 0;
+        while (!before(at, d, rank))
+            ++at;
+        for (int i = n_ - 1; i > at; --i) {
+            object_.contacts[i] = object_.contacts[i - 1];
+            kept_[i] = kept_[i - 1];
+            kept_rank_[i] = kept_rank_[i - 1];
+        }
+        object_.contacts[at] = &c;
+        kept_[at] = d;
+        kept_rank_[at] = rank;
+    }
+
+    dynamic& object_;
+    const int n_;
+    const bool sees_cloaked_;
+    double kept_[contact_most];
+    int kept_rank_[contact_most];
+};
 
 // Each turret takes the nearest contact it can engage, and hands it on to the later turrets.
 void contact_turret_targets(dynamic& object)
@@ -79,21 +119,7 @@ void dynamic::update_contacts()
         return;
     const int n = std::min<int>(n_contacts, contact_most);
     n_contacts = static_cast<uint8_t>(n);
-    double kept[contact_most];
-    for (int i = 0; i < n; ++i) {
-        contacts[i] = nullptr;
-        kept[i] = contact_none_distance;
-    }
-    const bool sees_cloaked = cloak_ready();
-    for (dynamic* c = region->objects; c != nullptr; c = c->next) {
-        // A candidate no nearer than the last entry of the list would fall off at once.
-        if (n == 0 || contact_beyond(*this, *c, kept[n - 1]))
-            continue;
-        const double d = contact_distance(*this, *c);
-        if (d >= kept[n - 1] || contact_skipped(*this, *c, sees_cloaked))
-            continue;
-        if (is_person() || in_engage_range(*this, *c, d))
-            contact_insert(*this, kept, c, d);
-    }
+    contact_search search(*this, n);
+    search_region_objects(*region, pos, search);
     contact_turret_targets(*this);
 }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "ai/ai_links.h"
 #include "objects/craft_control.h"
 #include "world/alliance.h"
+#include "world/region_index.h"
 #include "world/relations.h"
 
 namespace {
@@ -96,6 +98,72 @@ bool choose_within_reach(const dynamic& chooser, double d, double range)
     return chooser.objdef->subtype != choose_fixed_reach_subtype || d <= chooser.objdef->max_range;
 }
 
+// The farthest choose_within_reach lets a candidate be.
+double choose_reach_limit(const dynamic& chooser, double range)
+{
+    double limit = range != 0.0 ? range : std::numeric_limits<double>::infinity();
+    if (ai_on_surface(chooser))
+        limit = std::min(limit, engage_surface_reach);
+    if (chooser.objdef->subtype == choose_fixed_reach_subtype)
+        limit = std::min(limit, static_cast<double>(chooser.objdef->max_range));
+    return limit;
+}
+
+// The nearest candidate met so far; among equally near ones the first in list order.
+class target_search final : public region_search {
+public:
+    target_search(dynamic& chooser, const dynamic& near, double range, int flags)
+        : chooser_(chooser), near_(near), range_(range), flags_(flags), sees_cloaked_(chooser.cloak_ready()),
+          own_type_(ai_type_code(chooser))
+    {
+    }
+
+    double reach() const override
+    {
+        const double limit = choose_reach_limit(chooser_, range_);
+        return best_ != nullptr ? std::min(limit, std::sqrt(best_d2_)) : limit;
+    }
+
+    void visit(dynamic& c, int rank) override
+    {
+        if (&c == &chooser_ || c.objdef == nullptr)
+            return;
+        // Only a nearer candidate can win: the farther ones need no more tests.
+        const double d2 = ai_distance_squared(near_, c);
+        if (best_ != nullptr && (d2 > best_d2_ || (d2 == best_d2_ && rank > best_rank_)))
+            return;
+        if (!takes(c, std::sqrt(d2)))
+            return;
+        best_ = &c;
+        best_d2_ = d2;
+        best_rank_ = rank;
+    }
+
+    dynamic* best() const { return best_; }
+
+private:
+    bool takes(dynamic& c, double d) const
+    {
+        if (!choose_within_reach(chooser_, d, range_))
+            return false;
+        if (choose_excluded(chooser_, c, sees_cloaked_) ||
+            (own_type_ != OBJTYPE_STATION && !type_may_engage(own_type_, c.objdef->type)))
+            return false;
+        return chooser_.target_suits_order(&c) && is_hostile(&chooser_, &c, false) &&
+            choose_targeting_matches(chooser_, c, &near_, flags_) && in_engage_range(chooser_, c, d);
+    }
+
+    dynamic& chooser_;
+    const dynamic& near_;
+    const double range_;
+    const int flags_;
+    const bool sees_cloaked_;
+    const int own_type_;
+    dynamic* best_ = nullptr;
+    double best_d2_ = 0.0;
+    int best_rank_ = 0;
+};
+
 }  // namespace
 
 bool in_engage_range(dynamic& object, const dynamic& other, double distance)
@@ -118,30 +186,9 @@ dynamic* choose_target(dynamic& chooser, const dynamic* near, double range, int 
 {
     if (chooser.region == nullptr || chooser.objdef == nullptr || near == nullptr)
         return nullptr;
-    const bool sees_cloaked = chooser.cloak_ready();
-    const int own_type = ai_type_code(chooser);
-    dynamic* best = nullptr;
-    double best_d2 = 0.0;
-    for (dynamic* c = chooser.region->objects; c != nullptr; c = c->next) {
-        if (c == &chooser || c->objdef == nullptr)
-            continue;
-        // Only a strictly nearer candidate can win: the farther ones need no more tests.
-        const double d2 = ai_distance_squared(*near, *c);
-        if (best != nullptr && d2 >= best_d2)
-            continue;
-        const double d = std::sqrt(d2);
-        if (!choose_within_reach(chooser, d, range))
-            continue;
-        if (choose_excluded(chooser, *c, sees_cloaked) ||
-            (own_type != OBJTYPE_STATION && !type_may_engage(own_type, c->objdef->type)))
-            continue;
-        if (!chooser.target_suits_order(c) || !is_hostile(&chooser, c, false) ||
-            !choose_targeting_matches(chooser, *c, near, flags) || !in_engage_range(chooser, *c, d))
-            continue;
-        best = c;
-        best_d2 = d2;
-    }
-    return best;
+    target_search search(chooser, *near, range, flags);
+    search_region_objects(*chooser.region, near->pos, search);
+    return search.best();
 }
 
 bool tracks_contacts(const dynamic& object)

@@ -17,6 +17,7 @@
 #include "world/attachments.h"
 #include "world/collision_pass.h"
 #include "world/contact_list.h"
+#include "world/region_index.h"
 
 uint8_t fire_gun_request = 0;
 uint8_t fire_missile_request = 0;
@@ -295,9 +296,13 @@ void region_pass_move_light(region& where, int ms)
 void update_region_objects(int ms, region* where, bool shown)
 {
     region_pass_prepare(*where, shown);
+    pass_region_index.build(*where);
     // Objects unlinked during their update stay allocated until the purge below.
-    for (dynamic* o = where->objects; o != nullptr; o = o->next)
+    for (dynamic* o = where->objects; o != nullptr; o = o->next) {
         region_pass_update_one(*o, ms);
+        pass_region_index.moved(*o);
+    }
+    pass_region_index.close();
     region_pass_move_light(*where, ms);
     if (diagnostic_flags[region_pass_no_collisions] == 0)
         collide_region(where);

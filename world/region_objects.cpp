@@ -11,6 +11,7 @@
 #include "world/contact_list.h"
 #include "world/object_groups.h"
 #include "world/object_removal.h"
+#include "world/region_index.h"
 #include "world/region_tios.h"
 
 namespace {
@@ -102,6 +103,7 @@ void region::insert_object(dynamic* object, dynamic* after)
 {
     probe_coverage = 0;
     contact_count = -1;
+    ++region_list_edits;
     object_count = static_cast<int16_t>(object_count + 1);
     count_scene_member(*this, 1);
     object->region = this;
@@ -160,6 +162,7 @@ void region::remove_object(dynamic* object, bool full)
     if (*link == nullptr)
         return;
     *link = object->next;
+    ++region_list_edits;
     object_count = static_cast<int16_t>(object_count - 1);
     count_scene_member(*this, -1);
     object->next = nullptr;

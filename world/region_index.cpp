@@ -1,0 +1,279 @@
+#include "world/region_index.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/region_table.h"
+#include "objects/dynamic.h"
+#include "world/attachments.h"
+
+uint32_t region_list_edits = 0;
+region_index pass_region_index;
+
+namespace {
+
+// The grid has about this many objects per cell.
+constexpr double index_objects_per_cell = 2.0;
+// The spread is taken between these shares of the places, so a few far objects do not stretch
+// the grid; they fall in its edge cells.
+constexpr std::size_t index_spread_outliers = 20;  // one in 20 at each end
+constexpr double index_least_cell = 1.0;
+// At most about this many places are looked at to lay out the grid.
+constexpr std::size_t index_layout_sample = 256;
+constexpr int index_most_cells_along = 1024;
+// Cells grow by this factor while there are too many of them.
+constexpr double index_cell_growth = 1.25;
+constexpr uint64_t index_hash_factor = 0x9E3779B97F4A7C15ULL;
+// Keeps a ring's bound on the safe side of rounding.
+constexpr double index_rounding_margin = 1.0;
+
+bool index_finite(const vec3d& at)
+{
+    return std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z);
+}
+
+double index_coordinate(const vec3d& at, int axis)
+{
+    return axis == 0 ? at.x : axis == 1 ? at.y : at.z;
+}
+
+}  // namespace
+
+void region_index::build(region& where)
+{
+    filed_region_ = &where;
+    filed_count_ = where.object_count;
+    filed_head_ = where.objects;
+    filed_tail_ = nullptr;
+    filed_edits_ = region_list_edits;
+    entries_.clear();
+    largest_radius_ = 0.0;
+    for (dynamic* o = where.objects; o != nullptr; o = o->next) {
+        filed_tail_ = o;
+        entries_.push_back({o, -1, -1, -1});
+        largest_radius_ = std::max(largest_radius_, static_cast<double>(o->radius));
+    }
+    hash_entries();
+    lay_out_grid();
+    cell_head_.assign(static_cast<std::size_t>(cells_[0]) * cells_[1] * cells_[2], -1);
+    aside_head_ = -1;
+    // Filed from the tail, so that each cell lists its objects in list order.
+    for (std::size_t k = entries_.size(); k > 0; --k) {
+        const int e = static_cast<int>(k - 1);
+        link(e, cell_of(entries_[k - 1].object->pos));
+    }
+}
+
+void region_index::close()
+{
+    filed_region_ = nullptr;
+}
+
+bool region_index::current(const region& where) const
+{
+    return filed_region_ == &where && filed_edits_ == region_list_edits && where.object_count == filed_count_ &&
+        where.objects == filed_head_ && (filed_tail_ == nullptr || filed_tail_->next == nullptr);
+}
+
+// Cells that hold about index_objects_per_cell objects each over the spread of the places, along
+// the axes the places spread over.
+void region_index::lay_out_grid()
+{
+    cell_size_ = index_least_cell;
+    std::fill(std::begin(cells_), std::end(cells_), 1);
+    std::fill(std::begin(origin_), std::end(origin_), 0.0);
+    double spread[3] = {};
+    // A sample of the places tells the spread well enough.
+    const std::size_t stride = std::max<std::size_t>(1, entries_.size() / index_layout_sample);
+    for (int axis = 0; axis < 3; ++axis) {
+        scratch_.clear();
+        for (std::size_t k = 0; k < entries_.size(); k += stride) {
+            const vec3d& at = entries_[k].object->pos;
+            if (index_finite(at))
+                scratch_.push_back(index_coordinate(at, axis));
+        }
+        if (scratch_.empty())
+            return;
+        const std::size_t m = scratch_.size();
+        const std::size_t low_k = m / index_spread_outliers;
+        const std::size_t high_k = m - 1 - low_k;
+        std::nth_element(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(low_k), scratch_.end());
+        origin_[axis] = scratch_[low_k];
+        std::nth_element(scratch_.begin() + static_cast<std::ptrdiff_t>(low_k),
+                         scratch_.begin() + static_cast<std::ptrdiff_t>(high_k), scratch_.end());
+        spread[axis] = scratch_[high_k] - origin_[axis];
+    }
+    const double most_cells = static_cast<double>(entries_.size()) / index_objects_per_cell + 1.0;
+    auto cells_along = [&spread](int axis, double size) {
+        return std::min(std::floor(spread[axis] / size) + 1.0, static_cast<double>(index_most_cells_along));
+    };
+    auto cell_count = [&cells_along](double size) {
+        return cells_along(0, size) * cells_along(1, size) * cells_along(2, size);
+    };
+    double size = std::max({spread[0], spread[1], spread[2], index_least_cell});
+    while (size / index_cell_growth >= index_least_cell && cell_count(size / index_cell_growth) <= most_cells)
+        size /= index_cell_growth;
+    cell_size_ = size;
+    for (int axis = 0; axis < 3; ++axis)
+        cells_[axis] = static_cast<int>(cells_along(axis, size));
+}
+
+int region_index::axis_cell(double at, int axis) const
+{
+    // Places beyond the grid fall in its edge cells.
+    const double t = (at - origin_[axis]) / cell_size_;
+    if (!(t > 0.0))
+        return 0;
+    if (t >= static_cast<double>(cells_[axis] - 1))
+        return cells_[axis] - 1;
+    return static_cast<int>(t);
+}
+
+int region_index::cell_of(const vec3d& at) const
+{
+    if (!index_finite(at))
+        return -1;
+    return (axis_cell(at.z, 2) * cells_[1] + axis_cell(at.y, 1)) * cells_[0] + axis_cell(at.x, 0);
+}
+
+void region_index::link(int entry, int cell)
+{
+    int& head = cell < 0 ? aside_head_ : cell_head_[static_cast<std::size_t>(cell)];
+    index_entry& e = entries_[static_cast<std::size_t>(entry)];
+    e.cell = cell;
+    e.prev = -1;
+    e.next = head;
+    if (head >= 0)
+        entries_[static_cast<std::size_t>(head)].prev = entry;
+    head = entry;
+}
+
+void region_index::unlink(int entry)
+{
+    const index_entry& e = entries_[static_cast<std::size_t>(entry)];
+    if (e.prev >= 0)
+        entries_[static_cast<std::size_t>(e.prev)].next = e.next;
+    else
+        (e.cell < 0 ? aside_head_ : cell_head_[static_cast<std::size_t>(e.cell)]) = e.next;
+    if (e.next >= 0)
+        entries_[static_cast<std::size_t>(e.next)].prev = e.prev;
+}
+
+std::size_t region_index::slot_of(const dynamic* object) const
+{
+    // Fibonacci hashing of the address; the table's size is a power of two.
+    const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object));
+    return static_cast<std::size_t>((bits * index_hash_factor) >> 32) & (slots_.size() - 1);
+}
+
+void region_index::hash_entries()
+{
+    std::size_t size = 16;
+    while (size < 2 * entries_.size())
+        size *= 2;
+    slots_.assign(size, -1);
+    for (std::size_t k = 0; k < entries_.size(); ++k) {
+        std::size_t slot = slot_of(entries_[k].object);
+        while (slots_[slot] >= 0)
+            slot = (slot + 1) & (slots_.size() - 1);
+        slots_[slot] = static_cast<int>(k);
+    }
+}
+
+int region_index::entry_of(const dynamic& object) const
+{
+    for (std::size_t slot = slot_of(&object); slots_[slot] >= 0; slot = (slot + 1) & (slots_.size() - 1)) {
+        if (entries_[static_cast<std::size_t>(slots_[slot])].object == &object)
+            return slots_[slot];
+    }
+    return -1;
+}
+
+void region_index::refile(const dynamic& object)
+{
+    const int entry = entry_of(object);
+    if (entry < 0)
+        return;
+    largest_radius_ = std::max(largest_radius_, static_cast<double>(object.radius));
+    const int cell = cell_of(object.pos);
+    if (cell == entries_[static_cast<std::size_t>(entry)].cell)
+        return;
+    unlink(entry);
+    link(entry, cell);
+}
+
+void region_index::moved(const dynamic& object)
+{
+    if (filed_region_ == nullptr || object.region != filed_region_)
+        return;
+    refile(object);
+    for (const attach_node* node = object.attached; node != nullptr; node = node->next) {
+        if (node->object != nullptr)
+            refile(*node->object);
+    }
+    if (object.towing != nullptr)
+        refile(*object.towing);
+}
+
+void region_index::visit_cell(int head, region_search& searcher)
+{
+    for (int e = head; e >= 0; e = entries_[static_cast<std::size_t>(e)].next)
+        searcher.visit(*entries_[static_cast<std::size_t>(e)].object, e);
+}
+
+// The cells whose largest distance along an axis from the centre's cell is `ring`.
+void region_index::visit_ring(const int (&at)[3], int ring, region_search& searcher)
+{
+    const int z_from = std::max(at[2] - ring, 0);
+    const int z_to = std::min(at[2] + ring, cells_[2] - 1);
+    const int y_from = std::max(at[1] - ring, 0);
+    const int y_to = std::min(at[1] + ring, cells_[1] - 1);
+    for (int z = z_from; z <= z_to; ++z) {
+        for (int y = y_from; y <= y_to; ++y) {
+            const bool face = std::abs(z - at[2]) == ring || std::abs(y - at[1]) == ring;
+            const int step = face ? 1 : 2 * ring;
+            for (int x = at[0] - ring; x <= at[0] + ring; x += step) {
+                if (x < 0 || x >= cells_[0])
+                    continue;
+                visit_cell(cell_head_[static_cast<std::size_t>((z * cells_[1] + y) * cells_[0] + x)], searcher);
+            }
+        }
+    }
+}
+
+bool region_index::filing(const region& where) const
+{
+    return filed_region_ == &where;
+}
+
+void region_index::search(region& where, const vec3d& centre, region_search& searcher)
+{
+    if (!current(where))
+        build(where);
+    visit_cell(aside_head_, searcher);
+    int at[3];
+    for (int axis = 0; axis < 3; ++axis)
+        at[axis] = axis_cell(index_coordinate(centre, axis), axis);
+    int last_ring = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        last_ring = std::max({last_ring, at[axis], cells_[axis] - 1 - at[axis]});
+    // Every object of ring r lies at least r - 1 cells from the centre along some axis.
+    for (int ring = 0; ring <= last_ring; ++ring) {
+        const double hull = (ring - 1) * cell_size_ - largest_radius_;
+        if (ring > 0 && hull > searcher.reach() + index_rounding_margin)
+            return;
+        visit_ring(at, ring, searcher);
+    }
+}
+
+void search_region_objects(region& where, const vec3d& centre, region_search& searcher)
+{
+    // From a place that is not a number every distance is one, and only list order is left.
+    if (pass_region_index.filing(where) && index_finite(centre)) {
+        pass_region_index.search(where, centre, searcher);
+        return;
+    }
+    int rank = 0;
+    for (dynamic* o = where.objects; o != nullptr; o = o->next)
+        searcher.visit(*o, rank++);
+}

@@ -1,0 +1,93 @@
+// A grid over the objects of the region whose object pass is running, so that the think steps'
+// searches for the nearest objects look at the objects near a place instead of the whole list.
+// It is built when the pass starts; after each object's update the pass files that object again,
+// with what it carries and tows; a change to the region's list builds it again at the next
+// search. Outside a pass, and for another region, a search walks the whole list.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/vec3d.h"
+
+struct dynamic;
+struct region;
+
+// The searcher's side of a search: how far from the centre it still looks, and what it does with
+// each object met. `rank` is the object's place in the region's list; objects may be met out of
+// list order, so a searcher that breaks ties by list order compares ranks.
+class region_search {
+public:
+    // How far from the centre (to an object's hull: the centre distance less its radius) an
+    // object may lie and still be wanted; it may shrink as objects are met.
+    virtual double reach() const = 0;
+    virtual void visit(dynamic& object, int rank) = 0;
+
+protected:
+    ~region_search() = default;
+};
+
+class region_index {
+public:
+    // Files every object of the region's list at its place now.
+    void build(region& where);
+    // Files the object again at its place now, with the objects it carries and tows.
+    void moved(const dynamic& object);
+    // Forgets the region: searches walk the list again.
+    void close();
+
+    // Whether the index is filing this region.
+    bool filing(const region& where) const;
+    // Meets every object of the list that may lie within the searcher's reach of the centre; each
+    // object at most once.
+    void search(region& where, const vec3d& centre, region_search& searcher);
+
+private:
+    struct index_entry {
+        dynamic* object;
+        int cell;  // -1: kept aside, met by every search (a place that is not a number)
+        int next;
+        int prev;
+    };
+
+    bool current(const region& where) const;
+    void lay_out_grid();
+    int cell_of(const vec3d& at) const;
+    int axis_cell(double at, int axis) const;
+    void link(int entry, int cell);
+    void unlink(int entry);
+    void refile(const dynamic& object);
+    std::size_t slot_of(const dynamic* object) const;
+    void hash_entries();
+    int entry_of(const dynamic& object) const;
+    void visit_cell(int head, region_search& searcher);
+    void visit_ring(const int (&at)[3], int ring, region_search& searcher);
+
+    region* filed_region_ = nullptr;
+    int16_t filed_count_ = 0;
+    const dynamic* filed_head_ = nullptr;
+    const dynamic* filed_tail_ = nullptr;
+    uint32_t filed_edits_ = 0;
+
+    std::vector<index_entry> entries_;
+    std::vector<int> cell_head_;
+    std::vector<double> scratch_;
+    int aside_head_ = -1;
+    std::vector<int> slots_;  // entries by the hash of their object's address; -1 empty
+    double origin_[3] = {};
+    double cell_size_ = 1.0;
+    double largest_radius_ = 0.0;
+    int cells_[3] = {1, 1, 1};
+};
+
+// Counts every insertion into and removal from a region's object list, so that an index can tell
+// that the list it filed changed.
+extern uint32_t region_list_edits;
+
+// The index the object pass of a region keeps while it runs.
+extern region_index pass_region_index;
+
+// Meets the objects of the region that may lie within the searcher's reach of the centre: through
+// the pass's index when it is filing this region, else every object of the list in list order.
+void search_region_objects(region& where, const vec3d& centre, region_search& searcher);
