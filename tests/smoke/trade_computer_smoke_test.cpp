@@ -1,6 +1,7 @@
 // The trade and tactical computers in the real program: a commander docks his carrier at the
 // demo station with Alt+D, opens TRADCOM from the screen menu and buys one unit, which lowers the
-// credits line; then TACTICAL shows each of its four pages, and the screen menu leads back to
+// credits line; then TACTICAL shows each of its four pages, its loadout goes down to the first
+// fighter's weapon mounts with the free mounts beside them, and the screen menu leads back to
 // flight.
 #include <gtest/gtest.h>
 
@@ -105,6 +106,26 @@ std::string page_name(const std::string& ppm)
     return band(ppm, 60, 80, 120, 280);
 }
 
+// The loadout's navigation bar: the fighters' section of the top bar, then the first of the six
+// fighters' buttons, after the back arrow in a strip of four with the arrow to the next.
+constexpr int trade_smoke_fighters_x = 359;
+constexpr int trade_smoke_first_fighter_x = 268;
+constexpr int trade_smoke_bar_y = 55;
+
+// The mounts panel's line of the fighter's free mounts, grey at the bottom right.
+bool shows_free_mounts(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::page_pixels(ppm);
+    if (pixels.width == 0)
+        return false;
+    size_t count = 0;
+    for (size_t y = 558; y < 574; ++y) {
+        for (size_t x = 710; x < 900; ++x)
+            count += trade_near(pixels.at(x, y), {170, 170, 170});
+    }
+    return count > 60;
+}
+
 TEST(TradeComputerSmoke, ACommanderDocksTradesAndOpensEachTacticalPage)
 {
     test_support::DemoGameRun run;
@@ -167,6 +188,16 @@ TEST(TradeComputerSmoke, ACommanderDocksTradesAndOpensEachTacticalPage)
         ASSERT_TRUE(run.wait_for_new_frame(other_page)) << "tab " << i << " showed no page of its own";
         seen[i] = page_name(run.dir().read("frame.ppm"));
     }
+
+    script.click(tab_x[0], 710);
+    ASSERT_TRUE(run.wait_for_new_frame([&seen](const std::string& ppm) { return page_name(ppm) == seen[0]; }))
+        << "the loadout tab did not come back";
+    const std::string top_bar = band(run.dir().read("frame.ppm"), 36, 74, 109, 609);
+    script.click(trade_smoke_fighters_x, trade_smoke_bar_y);
+    ASSERT_TRUE(run.wait_for_new_frame([&top_bar](const std::string& ppm) { return band(ppm, 36, 74, 109, 609) != top_bar; }))
+        << "the fighters' section showed no strip of fighters";
+    script.click(trade_smoke_first_fighter_x, trade_smoke_bar_y);
+    ASSERT_TRUE(run.wait_for_new_frame(shows_free_mounts)) << "the first fighter showed no weapon mounts";
 
     const auto in_flight = [](const std::string& ppm) { return !test_support::shows_front_end_page(ppm); };
     ASSERT_NO_FATAL_FAILURE(test_support::choose_from_screen_menu(run, test_support::screen_menu_flight_row_y, in_flight));
