@@ -6,6 +6,7 @@
 #include "computers/tacops_draw.h"
 #include "computers/tacops_keys.h"
 #include "computers/tacops_mouse.h"
+#include "computers/tacops_overlay.h"
 #include "core/dv_math.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
@@ -170,6 +171,7 @@ void tacops_run(int frame_ms)
     tacops_draw_contacts(on_surface(), planet_map);
     if (!planet_map)
         tacops_draw_contact_markers(on_surface());
+    tacops_draw_overlay(frame_ms);
     draw_menus();
 }
 

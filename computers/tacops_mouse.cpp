@@ -6,6 +6,7 @@
 
 #include "computers/tacops_camera.h"
 #include "computers/tacops_flag_bits.h"
+#include "computers/tacops_object_panel.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "frontend/ui_host.h"
@@ -113,6 +114,8 @@ void label_box(const TacopsLabel& label, vec3d& low, vec3d& high)
     double reach = waypoint_reach;
     switch (label.kind) {
     case tacops_label_contact: {
+        if (label.ref < 0 || label.ref >= contact_capacity)
+            break;
         const contact_record& contact = contact_list[label.ref];
         centre = contact.position;
         reach = contact.object != nullptr ? contact.object->radius : 0.0;
@@ -149,6 +152,8 @@ float box_side(const vec3d& low, const vec3d& high)
 
 void pick_contact(const TacopsLabel& label, const vec3d& low, const vec3d& high, int count, bool shift)
 {
+    if (label.ref < 0 || label.ref >= contact_capacity)
+        return;
     dynamic* const obj = contact_list[label.ref].object;
     selected_object = obj;
     if (shift)
@@ -424,10 +429,17 @@ const pte_mzone* tacops_zone_by_ordinal(int n)
     return zone;
 }
 
-// TODO(stand-in): the object panel is not drawn yet, so the pointer is never on it.
 bool tacops_pointer_in_panel()
 {
-    return false;
+    if ((tacops_flags & tacops_track_video) == 0)
+        return false;
+    int x0 = 0;
+    int x1 = 0;
+    int y0 = 0;
+    int y1 = 0;
+    tacops_object_panel_rect(x0, x1, y0, y1);
+    const mouse_now mouse = read_mouse();
+    return mouse.x >= x0 && mouse.x <= x1 && mouse.y >= y0 && mouse.y <= y1;
 }
 
 void tacops_pan_begin()

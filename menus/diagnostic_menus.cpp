@@ -12,6 +12,7 @@
 #include "objects/dynamic.h"
 #include "ship/gamer.h"
 #include "ship/person.h"
+#include "world/command_state.h"
 #include "world/contact_list.h"
 #include "world/player_side.h"
 #include "world/tacops_state.h"

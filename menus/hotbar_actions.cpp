@@ -392,13 +392,13 @@ void actions_craft_row(craft_control& control, int id)
 
 void hotbar_click(const hotbar_button& row)
 {
-    if (view_mode == view_mode_tactical_map && hotbar_map_panel_click(row.id))
+    actions_note_craft_index();
+    actions_anchor_at(row);
+    menu_redraw = 1;
+    if (view_mode == view_mode_tactical_map && hotbar_map_panel_click(row))
         return;
     craft_control* const control = craft_control_of(player_craft);
     if (control == nullptr)
         return;
-    actions_note_craft_index();
-    actions_anchor_at(row);
-    menu_redraw = 1;
     actions_craft_row(*control, row.id);
 }

@@ -8,6 +8,7 @@
 #include "core/object_types.h"
 #include "draw/camera_view.h"
 #include "menus/hotbar_actions.h"
+#include "menus/hotbar_map_panel.h"
 #include "menus/hotbar_previews.h"
 #include "menus/menu_orders.h"
 #include "menus/menu_service.h"
@@ -89,8 +90,8 @@ bool bar_condition(uint32_t bit, dynamic* craft, const craft_control* control, c
     case 0x2000000: return craft != nullptr && bar_type_flag(*craft, bar_type_carrier_launched);
     case 0x4000000: return craft != nullptr && craft->has_mine_system();
     case 0x8000000: return craft != nullptr && craft->slot_has_cargo_bay();
-    // The tactical map's panel pages: no panel is open outside the map.
-    default: return false;
+    // The tactical map's panel and its pages.
+    default: return hotbar_map_panel_condition(bit);
     }
 }
 

@@ -103,7 +103,12 @@ TEST(TacopsMapTest, AFrameDotsAndLabelsTheContactsOnScreen)
     EXPECT_EQ(tacops_labels[0].ref, 0);
     EXPECT_EQ(tacops_labels[0].sx, drawn_screen_w / 2);
     EXPECT_EQ(tacops_labels[0].sy, drawn_screen_h / 2);
-    const std::vector<test_support::hud_call> dots = recorder.of(test_support::hud_op::fill_rect);
+    // The dots are the one-pixel fills; the overlay's panel fills are larger.
+    std::vector<test_support::hud_call> dots;
+    for (const test_support::hud_call& fill : recorder.of(test_support::hud_op::fill_rect)) {
+        if (fill.at[0] == fill.at[2] && fill.at[1] == fill.at[3])
+            dots.push_back(fill);
+    }
     ASSERT_EQ(dots.size(), 1u);
     EXPECT_EQ(dots[0].colour, base_palette_argb(12));
     map_region = nullptr;
