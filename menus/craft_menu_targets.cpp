@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/recorded_calls.h"
 #include "menus/craft_menu_entries.h"
+#include "menus/crew_menus.h"
 #include "menus/hyperspace_menus.h"
 #include "menus/priority_menus.h"
 #include "menus/target_menus.h"
@@ -51,17 +51,12 @@ Menu* craft_priority_toggle(dynamic* object)
     return menu_priority_toggle(object);
 }
 
-// TODO(stand-in): the crew lists of shuttles and ATVs are not built yet; opening one is only
-// recorded and no menu opens.
 Menu* craft_open_shuttle_crew()
 {
-    record_call({"menu_shuttle_crew_list", nullptr, nullptr, 0, nullptr, {}});
-    return nullptr;
+    return menu_shuttle_crew_list(nullptr, 0);
 }
 
-// TODO(stand-in): see above.
 Menu* craft_open_atv_crew()
 {
-    record_call({"menu_atv_crew_list", nullptr, nullptr, 0, nullptr, {}});
-    return nullptr;
+    return menu_atv_crew_list(nullptr, 0);
 }

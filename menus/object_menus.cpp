@@ -5,13 +5,13 @@
 
 #include "core/asset_manager.h"
 #include "core/object_types.h"
-#include "core/recorded_calls.h"
 #include "core/text_table.h"
 #include "draw/camera_view.h"
 #include "menus/command_craft_menus.h"
 #include "menus/craft_menu_entries.h"
 #include "menus/craft_menu_targets.h"
 #include "menus/craft_menus.h"
+#include "menus/deployed_team_menus.h"
 #include "menus/fighter_menus.h"
 #include "menus/hotbar.h"
 #include "menus/menu_service.h"
@@ -206,9 +206,7 @@ Menu* object_person_menu(dynamic& object)
     preset_target = nullptr;
     if (object.is_player_person())
         return menu_player_orders(nullptr, 0);
-    // TODO(stand-in): the deployed teams' orders are not built yet; opening them is only recorded.
-    record_call({"menu_group_orders", &object, nullptr, 0, nullptr, {}});
-    return nullptr;
+    return menu_group_orders(nullptr, 0);
 }
 
 bool object_takes_group_orders(const dynamic& object)

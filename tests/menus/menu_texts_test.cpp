@@ -35,7 +35,7 @@ constexpr texts_case texts_cases[] = {
     {"MENU_RECENTLY_ORDERED", 1},  {"MENU_PROBE_SELECT", 10},     {"MENU_MINE_LAUNCH", 2},
     {"MENU_DETACH_CONFIRM", 2},    {"MENU_ORDERS_SYSTEM", 1},     {"MENU_PRIORITY_ADD", 1},
     {"MENU_MISSILE_SELECT", 1},    {"MENU_CANCEL_FATAL", 1},      {"MENU_FATAL_DESIGNATE", 1},
-    {"MENU_CLEAR_NAV_ROUTE", 1},
+    {"MENU_CLEAR_NAV_ROUTE", 1},   {"MENU_DRONE_UNLOAD_CARGO", 1},
 };
 
 class MenuTexts : public testing::Test {
