@@ -18,6 +18,7 @@
 #include "objects/dynamic.h"
 #include "ship/comm_messages.h"
 #include "ship/gamer.h"
+#include "ship/jump_readiness.h"
 #include "ship/player_frame.h"
 #include "world/command_state.h"
 
@@ -43,6 +44,8 @@ constexpr uint32_t bar_naming_bits = 0x1 | 0x2 | 0x4 | 0x1000000;
 constexpr int32_t bar_left_button = 1;
 constexpr int bar_commander = 0;
 constexpr int32_t bar_type_carrier_launched = 0x20;
+// The hyperspace button, usable only while the drive can jump.
+constexpr int bar_hyperspace_id = 157;
 
 // HUD group bits of craft_control::hud_options that the lamp kinds need expanded.
 constexpr uint8_t bar_group_fighters = 0x1;
@@ -199,7 +202,8 @@ void bar_hover(const hotbar_button& row)
 
 bool hotbar_row_usable(const hotbar_button& row)
 {
-    return bar_mask_holds(row.mask) && bar_kind_passes(row);
+    return bar_mask_holds(row.mask) && bar_kind_passes(row) &&
+           (row.id != bar_hyperspace_id || cc_hyperjump_ready(player_craft));
 }
 
 const hotbar_button* hotbar_row_at(const hotbar_button* table, int x, int y)

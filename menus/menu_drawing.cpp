@@ -105,7 +105,9 @@ void drawing_check_box(const MenuItem& item, const drawing_rect& at, int scroll_
 
 void drawing_item_text(const Menu& menu, const MenuItem& item, const drawing_rect& at, bool first_column_only)
 {
-    const int colour = item.kind == menu_item_title ? drawing_title_colour : drawing_text_colour;
+    const int colour = item.kind == menu_item_title ? drawing_title_colour
+                       : item.own_colour()           ? item.colour
+                                                     : drawing_text_colour;
     const int y = (at.y1 + at.y2) / 2 + 1;
     hud_canvas& canvas = hud_target();
     if (item.column_count() == 0) {

@@ -52,6 +52,8 @@ struct MenuItem {
     int32_t column_count() const { return static_cast<int32_t>(columns.size()); }
     bool selectable() const { return kind == menu_item_text; }
     bool has_check() const { return checkbox != 0 || checked != 0; }
+    // Given a colour of its own (an ESC "c" prefix or its caller), as a target list's rows are.
+    bool own_colour() const { return colour != menu_item_default_colour; }
 };
 
 struct Menu {

@@ -13,6 +13,7 @@
 #include "menus/menu_orders.h"
 #include "menus/popup_menu.h"
 #include "menus/priority_menus.h"
+#include "menus/target_classes.h"
 #include "menus/target_menus.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
@@ -45,8 +46,6 @@ enum : int32_t {
     probe_action_hyperjump = 10,
 };
 
-constexpr int32_t probe_navigation_class = 2;
-constexpr int32_t probe_go_through_link = 2;
 // The second display's cursor byte of the probe page holds the probe it shows.
 constexpr int probe_select_page_byte = 3;
 constexpr int probe_label_size = 96;
@@ -182,9 +181,9 @@ Menu* probe_act(Menu* menu, probe_slot& slot, int32_t action)
     }
     case probe_action_launch: probe_launch(menu_probe_index); return probe_close();
     case probe_action_jump_at:
-        pending_order = probe_go_through_link;
+        pending_order = pending_go_through_link;
         menu_region = probe != nullptr && probe->region != nullptr ? probe->region : hud_region();
-        target_class_filter = probe_navigation_class;
+        target_class_filter = target_class_navigation;
         preset_target = nullptr;
         return menu_target_class(nullptr, 0);
     case probe_action_normal: slot.silent = 0; return probe_close();

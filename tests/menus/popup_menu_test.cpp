@@ -218,3 +218,31 @@ TEST_F(PopupMenu, AMenuLeftOfTheMiddleCascadesRightAndKeepsItsAnchorAtTheLowerLe
     EXPECT_EQ(left->x2, 499);
     EXPECT_EQ(left->y2, 300);
 }
+
+// A target list's rows carry their contact's colour; other rows keep the menus' own colours.
+TEST_F(PopupMenu, AnEntryWithAColourOfItsOwnIsDrawnInIt)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<const char*> shown;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {"title", "Targets|Plain", {"TARGETS"}, 15},
+        {"plain entry", "Targets|Plain", {"PLAIN"}, 10},
+        {"coloured entry", "Targets|\x1b" "c\x4f" "Enemy", {"ENEMY"}, 0x4F},
+        {"coloured table row", "Targets|\x1b" "c\x0e" "Vega\tRAI\tFC-2", {"VEGA", "RAI", "FC-2"}, 0x0E},
+    };
+    for (const Case& c : cases) {
+        Menu* const menu = MenuFrames::open(c.text.c_str(), 100, 300);
+        frames.canvas.clear();
+        menu_draw(menu);
+        for (const char* shown : c.shown) {
+            const test_support::hud_call* const text = frames.canvas.text(shown);
+            ASSERT_NE(text, nullptr) << c.name << ": " << shown;
+            EXPECT_EQ(text->colour, c.colour) << c.name << ": " << shown;
+        }
+        menu_close_all();
+    }
+}

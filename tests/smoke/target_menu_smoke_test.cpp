@@ -1,7 +1,8 @@
 // In instant action the target display's space button opens the tactical target menu; its Enemy
 // entry lists the raiders, and picking the first makes it the carrier's target, which the target
 // display then names. The hyperspace button leads through quadrant, system and locale to Vega,
-// and choosing it jumps there: the debug log shows the carrier entering Vega.
+// and choosing it jumps there: the debug log shows the carrier entering Vega. The demo carrier
+// has no hyperspace drive installed, so the button answers only with the cheats on.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -120,7 +121,7 @@ TEST(TargetMenuSmoke, TheTargetMenuPicksARaiderAndTheHyperspaceMenuJumpsToVega)
 {
     constexpr size_t named_pixels = 40;
     test_support::DemoGameRun run;
-    ASSERT_TRUE(run.start_at_menu() && run.start_instant_action() &&
+    ASSERT_TRUE(run.start_at_menu({"-w", "-n", "-d2", "-opt_cheats_on"}) && run.start_instant_action() &&
                 run.wait_for_new_frame(test_support::shows_display_frames))
         << run.dir().read("game_debug.log");
     std::string before;
