@@ -14,6 +14,7 @@
 #include "frontend/ui_toolkit.h"
 #include "ship/gamer.h"
 #include "ship/markets.h"
+#include "ship/new_profile_rules.h"
 #include "ship/ship_systems.h"
 
 namespace {
@@ -22,9 +23,6 @@ constexpr int unit_other_last = 998;
 constexpr int critical_health = 15;
 constexpr int status_not_scheduled = 0;
 constexpr int terran = 1;
-constexpr int caste_earthcom = 0;
-constexpr int caste_insurgent = 1;
-constexpr int caste_military = 2;
 constexpr int materials_mode = 2;
 constexpr int replace_mode = 3;
 constexpr int64_t work_price_per_half_hour = 500;
@@ -186,14 +184,15 @@ bool base_supplies_free()
 {
     if (gamer == nullptr || gamer->dockLocation[0] == '\0')
         return false;
-    const bool enlisted = gamer->caste == caste_earthcom || gamer->caste == caste_insurgent || gamer->caste == caste_military;
+    const bool enlisted = gamer->caste == profile_caste_earthcom || gamer->caste == profile_caste_insurgent ||
+                          gamer->caste == profile_caste_military;
     if (gamer->race != terran || !enlisted)
         return true;
     const int base = launch_base_index(gamer->dockLocation);
     if (base < 0)
         return false;
     const LaunchBaseDef& definition = launch_base_defs[static_cast<size_t>(base)];
-    if (gamer->caste == caste_insurgent)
+    if (gamer->caste == profile_caste_insurgent)
         return affiliation_is(definition, "INSURGENT");
     return affiliation_is(definition, "MILITARY") || affiliation_is(definition, "EARTHCOM");
 }

@@ -24,7 +24,6 @@ struct Markdown {
 // Percent taken off the price when selling, by the item's index number 0..7.
 constexpr Markdown SELL_MARKDOWN[8] = {{2, 5}, {5, 10}, {5, 10}, {5, 15}, {5, 15}, {10, 15}, {10, 15}, {0, 0}};
 
-constexpr int caste_police = 6;
 constexpr int career_commander = 0;
 constexpr int first_contraband = 416;
 constexpr int last_contraband = 434;
@@ -308,14 +307,14 @@ bool tradcom_opens_on_weapons()
 {
     const int caste = gamer != nullptr ? gamer->caste : -1;
     return caste == profile_caste_earthcom || caste == profile_caste_insurgent || caste == profile_caste_military ||
-           caste == caste_police;
+           caste == profile_caste_police;
 }
 
 int tradcom_menu_categories(int (&categories)[item_category_count])
 {
     const int caste = gamer != nullptr ? gamer->caste : -1;
     const int career = gamer != nullptr ? gamer->career : -1;
-    const bool lawful = caste == profile_caste_earthcom || caste == profile_caste_military || caste == caste_police;
+    const bool lawful = caste == profile_caste_earthcom || caste == profile_caste_military || caste == profile_caste_police;
     const bool no_contraband = lawful && career != career_commander;
     int count = 0;
     for (int c = 0; c < personnel_category; ++c) {

@@ -25,6 +25,7 @@
 #include "render/gfx.h"
 #include "ship/game_start.h"
 #include "ship/gamer.h"
+#include "ship/new_profile_rules.h"
 #include "ship/player_reset.h"
 #include "ship/profile_keys.h"
 #include "ship/screens.h"
@@ -102,7 +103,8 @@ void accept_scenario(int command)
     const int32_t old_salary = gamer->salary;
     gamer->updateRank();
     const int caste = gamer->caste;
-    if (gamer->finances == old_salary && (caste == 0 || caste == 1 || caste == 2 || caste == 6))
+    if (gamer->finances == old_salary && (caste == profile_caste_earthcom || caste == profile_caste_insurgent ||
+                                          caste == profile_caste_military || caste == profile_caste_police))
         gamer->finances = gamer->salary;
     new_game_flag = 0;
     (void)command;

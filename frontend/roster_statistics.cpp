@@ -15,6 +15,7 @@
 #include "frontend/ui_toolkit.h"
 #include "ship/gamer.h"
 #include "ship/medal_names.h"
+#include "ship/new_profile_rules.h"
 
 namespace {
 
@@ -37,9 +38,6 @@ constexpr std::array<const char*, 17> statistics_labels{
 constexpr std::array<const char*, 3> commander_labels{"FINANCES", "SALARY", "INVENTORY VALUE"};
 
 constexpr int16_t status_missing = 4;
-constexpr int caste_earthcom = 0;
-constexpr int caste_military = 2;
-constexpr int race_terran = 1;
 
 bool is_commander_label(const char* label)
 {
@@ -52,7 +50,8 @@ bool is_commander_label(const char* label)
 
 bool has_rank(const GAMER_CLASS& record)
 {
-    return record.caste == 0 || record.caste == 1 || record.caste == 2 || record.caste == 6;
+    return record.caste == profile_caste_earthcom || record.caste == profile_caste_insurgent ||
+           record.caste == profile_caste_military || record.caste == profile_caste_police;
 }
 
 bool is_commander(const GAMER_CLASS& record)
@@ -149,8 +148,8 @@ void draw_statistics_values(const GAMER_CLASS& record, RosterRows& rows)
         return;
     }
     rows.value(record.gameModeName());
-    const bool counts_violations =
-        (record.caste == caste_earthcom || record.caste == caste_military) && record.race == race_terran;
+    const bool enlisted = record.caste == profile_caste_earthcom || record.caste == profile_caste_military;
+    const bool counts_violations = enlisted && record.race == profile_race_terran;
     rows.value(counts_violations ? roster_format("%d", record.violations) : "N/A");
     if (is_commander(record)) {
         rows.value(roster_format("%" PRId64, record.finances));
@@ -230,7 +229,8 @@ void draw_crew_totals(const GAMER_CLASS& record)
         {459, &GAMER_CLASS::countGuests},
         {460, &GAMER_CLASS::countPrisoners},
     }};
-    const bool medals_shown = record.caste == 0 || record.caste == 1 || record.caste == 2;
+    const bool medals_shown = record.caste == profile_caste_earthcom || record.caste == profile_caste_insurgent ||
+                              record.caste == profile_caste_military;
     const int y = medals_shown ? 440 : 136;
     draw_heading("ROSTER_CREWSTATS", y, crew_totals_left, crew_totals_right);
     RosterRows rows(y, crew_totals_left, crew_totals_right);

@@ -9,6 +9,7 @@
 #include "menus/craft_menu_entries.h"
 #include "menus/craft_menu_targets.h"
 #include "menus/craft_menus.h"
+#include "menus/crew_ids.h"
 #include "menus/fighter_menus.h"
 #include "menus/menu_service.h"
 #include "menus/object_menus.h"
@@ -67,8 +68,6 @@ constexpr int command_any_type = -1;
 constexpr int command_mines = 10;
 constexpr int32_t command_jump_class = 2;
 constexpr int command_support_lines = 48;
-constexpr int command_officers = 9;
-constexpr int command_pilots = 8;
 // The first display's pages and the bytes of the crew and support-craft pages.
 constexpr uint8_t command_crew_page = 4;
 constexpr uint8_t command_support_page = 5;
@@ -366,12 +365,12 @@ Menu* menu_officer(Menu* menu, int choice)
 {
     if (menu == nullptr)
         return command_build_text(menu_officer, &officer_memory, text_lookup("MENU_OFFICER"));
-    return command_crew_index(menu, choice, command_officers);
+    return command_crew_index(menu, choice, crew_officer_posts);
 }
 
 Menu* menu_pilot(Menu* menu, int choice)
 {
     if (menu == nullptr)
         return command_build_text(menu_pilot, &pilot_memory, text_lookup("MENU_PILOT"));
-    return command_crew_index(menu, choice, command_pilots);
+    return command_crew_index(menu, choice, crew_pilot_posts);
 }

@@ -6,6 +6,7 @@
 
 #include "core/diagnostics.h"
 #include "draw/camera_view.h"
+#include "menus/crew_ids.h"
 #include "menus/popup_menu.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
@@ -32,7 +33,6 @@ constexpr int debug_mode_create = 2;
 constexpr int debug_person_slot = 66;
 constexpr int debug_switch_person_entry = 50;
 constexpr int debug_races = 15;
-constexpr int debug_castes = 20;
 
 // The switches in menu order (beam before laser), each with its entry text.
 struct debug_switch {
@@ -108,8 +108,8 @@ std::string debug_main_text()
 
 void debug_kill_alter_ego()
 {
-    if (gamer != nullptr && gamer->crew[0] != nullptr)
-        gamer->crew[0]->die();
+    if (PERSON_CLASS* const self = gamer != nullptr ? gamer->crewMember(crew_post_player) : nullptr)
+        self->die();
 }
 
 void debug_destroy_asset()
@@ -206,7 +206,7 @@ Menu* menu_debug_set_caste(Menu* menu, int choice)
             "Set Caste|-|Military|Explorer|Colonist|Scientist|Earthcom|Police|Raider|Insurgent|Assassin|Diplomat|"
             "Mercenary|Paramedic|Hacker|Trader|Criminal|Commercial|Journalist|Worker|Tourist|Hazard");
     }
-    if (choice < 1 || choice > debug_castes)
+    if (choice < 1 || choice > object_caste_count)
         return menu;
     const auto caste = static_cast<uint8_t>(choice - 1);
     if (debug_menu_mode == debug_mode_self) {

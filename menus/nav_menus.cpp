@@ -5,6 +5,7 @@
 
 #include "core/text_table.h"
 #include "draw/camera_view.h"
+#include "menus/crew_ids.h"
 #include "menus/menu_orders.h"
 #include "menus/popup_menu.h"
 #include "menus/target_menus.h"
@@ -29,7 +30,6 @@ constexpr int nav_last_factor = 19;
 constexpr int nav_scale_base = 29;
 constexpr int nav_computer_screen = 8;
 constexpr int nav_flight_screen = 20;
-constexpr int nav_officer = 4;
 constexpr int nav_voice_ms = 500;
 constexpr int nav_voice_colour = 15;
 constexpr int nav_voice_mode = 4;
@@ -77,7 +77,8 @@ void nav_open_computer()
     return_screen = nav_flight_screen;
     active_screen = nav_computer_screen;
     view_mode = view_mode_tactical_map;
-    comm_message(nav_officer, text_lookup("DVV82ONO"), "DVV82ONO.WAV", nav_voice_ms, nav_voice_colour, nav_voice_mode);
+    comm_message(crew_post_navigations_officer, text_lookup("DVV82ONO"), "DVV82ONO.WAV", nav_voice_ms, nav_voice_colour,
+        nav_voice_mode);
 }
 
 }  // namespace

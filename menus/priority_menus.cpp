@@ -10,6 +10,7 @@
 #include "core/region_table.h"
 #include "core/text_table.h"
 #include "menus/craft_table_text.h"
+#include "menus/crew_ids.h"
 #include "menus/menu_orders.h"
 #include "menus/popup_menu.h"
 #include "menus/target_menus.h"
@@ -35,7 +36,6 @@ constexpr uint32_t priority_list_style = menu_style_standard | menu_style_keeps_
 // The region flag that lets the map show an object there.
 constexpr uint32_t priority_mapped_region_flag = 0x10;
 constexpr int priority_races = 14;
-constexpr int priority_castes = 20;
 constexpr int priority_list_of_targets = 2;
 
 // The type menu's entries and the object type code each stands for; the last only while the debug
@@ -305,8 +305,8 @@ Menu* menu_priority_bulk_race(Menu* menu, int choice)
 Menu* menu_priority_bulk_caste(Menu* menu, int choice)
 {
     if (menu == nullptr)
-        return priority_kind_menu(menu_priority_bulk_caste, priority_castes, caste_name);
-    if (choice < 1 || choice > priority_castes)
+        return priority_kind_menu(menu_priority_bulk_caste, object_caste_count, caste_name);
+    if (choice < 1 || choice > object_caste_count)
         return menu;
     return priority_apply([choice](const dynamic& object) { return object.side == choice - 1; });
 }

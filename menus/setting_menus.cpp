@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "core/text_table.h"
+#include "menus/crew_ids.h"
 #include "menus/menu_links.h"
 #include "menus/popup_menu.h"
 #include "objects/craft_actions.h"
@@ -25,7 +26,6 @@ constexpr int settings_mission_page = 6;
 constexpr int settings_campaign_step_key = 646;
 constexpr int settings_iod_switch_choice = 12;
 constexpr int settings_levels = 11;
-constexpr int settings_tactical_officer = 8;
 constexpr int settings_voice_ms = 500;
 constexpr int settings_shield_consumer = 8;
 constexpr int settings_shield_percents[] = {0, 25, 50, 75, 100};
@@ -139,7 +139,7 @@ Menu* menu_pta_set(Menu* menu, int choice)
     if (control->pta_level != 0 && previous == 0) {
         control->weapons_armed = 1;
         player_craft->arm_weapons();
-        crew_say(settings_tactical_officer, "DVV87PTO", settings_voice_ms);
+        crew_say(crew_post_tactical_officer, "DVV87PTO", settings_voice_ms);
     }
     if (control->pta_level == 0)
         control->weapons_armed = 0;

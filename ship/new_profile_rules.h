@@ -32,6 +32,7 @@ inline constexpr int profile_caste_earthcom = 0;
 inline constexpr int profile_caste_insurgent = 1;
 inline constexpr int profile_caste_military = 2;
 inline constexpr int profile_caste_explorer = 3;
+inline constexpr int profile_caste_police = 6;
 inline constexpr int profile_race_terran = 1;
 
 // Which bases a caste may start at: each caste's affiliation code (-1 for the empty entries),
