@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "core/object_types.h"
 #include "objects/dynamic.h"
@@ -26,15 +25,11 @@ public:
     }
     AiWorld(const AiWorld&) = delete;
     AiWorld& operator=(const AiWorld&) = delete;
-    // The kit frees its own objects; the slots keep their storage, so their lists go here.
+    // The kit frees its own objects and what its slots were given.
     ~AiWorld()
     {
         supply_platform_type = 0;
         race_relations[0][0] = own_race_relation_;
-        for (dynamic* slot : slots_) {
-            delete[] slot->contacts;
-            slot->contacts = nullptr;
-        }
     }
 
     // An object of the kit's type at pos, searching and destroying anything, with a contact
@@ -51,7 +46,6 @@ public:
     {
         dynamic* const object = kit_.make_slot(n, kit_type, kit_.space(), pos);
         give_contacts(*object);
-        slots_.push_back(object);
         return object;
     }
 
@@ -77,7 +71,6 @@ private:
 
     uint8_t own_race_relation_;
     test_support::TacticalKit kit_;
-    std::vector<dynamic*> slots_;
 };
 
 }  // namespace ai_test

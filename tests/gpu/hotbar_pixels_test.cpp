@@ -20,6 +20,7 @@
 #include "ship/gamer.h"
 #include "support/asset_classes.h"
 #include "support/crew_record_kit.h"
+#include "support/effect_files.h"
 #include "support/gl_renderer.h"
 #include "support/menu_frames.h"
 #include "support/temp_dir.h"
@@ -45,6 +46,9 @@ protected:
     {
         texts_.write("LANGUAGE.LNG", "MENU_SHIELD_SET Shields|Off|Quarter|Half|Three quarters|Full\n");
         ASSERT_EQ(text_table_load_file((texts_.path() / "LANGUAGE.LNG").c_str()), 0);
+        // Text is drawn through the blit effect, read from the working directory.
+        texts_.write("shaders/blit.fx", test_support::demo_effect_file("blit.fx"));
+        working_dir_ = std::make_unique<test_support::ScopedWorkingDir>(texts_.path());
         gl = std::make_unique<test_support::GlRenderer>(bar_pixels_width, bar_pixels_height);
         ASSERT_TRUE(gl->ok()) << SDL_GetError();
         craft_slots_construct();
@@ -70,6 +74,8 @@ protected:
         hotbar_hint_row = nullptr;
         craft_slots_free_controls();
         text_table_free();
+        gl.reset();
+        working_dir_.reset();
     }
 
     // One flight frame's bar, menus and hint line over a cleared frame.
@@ -101,6 +107,7 @@ protected:
     }
 
     test_support::TempDir texts_;
+    std::unique_ptr<test_support::ScopedWorkingDir> working_dir_;
     test_support::CrewRecordKit kit_;
     test_support::MenuFrames frames{bar_pixels_width, bar_pixels_height};
     std::unique_ptr<test_support::GlRenderer> gl;

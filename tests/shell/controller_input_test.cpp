@@ -9,6 +9,7 @@
 #include "draw/camera_view.h"
 #include "objects/craft_slots.h"
 #include "platform/input/fake_input.h"
+#include "ship/comm_messages.h"
 #include "shell/key_input.h"
 #include "shell/window_proc.h"
 #include "shell/window_size.h"
@@ -42,6 +43,8 @@ protected:
     {
         window_unfocused = 0;
         keyboard_open();
+        // Centring the joystick says so on the comm line.
+        comm_messages_flush();
     }
 
     void use_controller(int controller)

@@ -16,6 +16,7 @@
 #include "model/model_tag.h"
 #include "objects/craft_slots.h"
 #include "objects/object_lifetime.h"
+#include "support/collision_meshes.h"
 #include "world/object_groups.h"
 #include "world/region_load.h"
 #include "world/transit_state.h"
@@ -179,6 +180,9 @@ ObjectKit::~ObjectKit()
         group->flags |= OBJECT_GROUP_KEEP;
     while (flush_groups()) {
     }
+    // What collision tests and aim scans cached on the kit's own groups goes with them.
+    for (const std::unique_ptr<object_group>& group : groups_)
+        free_collision_caches(*group);
     if (slots_built_) {
         craft_slots_free_controls();
         craft_slots_destroy();

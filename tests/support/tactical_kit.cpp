@@ -111,10 +111,9 @@ TacticalKit::~TacticalKit()
         object->free_parts(false);
         dynamic_release(object);
     }
-    for (dynamic* slot : slots_used_) {
-        delete[] slot->guns;
-        slot->guns = nullptr;
-    }
+    // The slots keep their storage; what a test gave them (guns, contacts, relations) goes.
+    for (dynamic* slot : slots_used_)
+        slot->free_parts(false);
     for (int i = 0; i < region_count; ++i)
         regions[i].objects = nullptr;
     waypoint_sets_reset_all();
