@@ -9,14 +9,19 @@
 #include "core/item_defs.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
+#include "menus/atv_deploy_menus.h"
+#include "menus/cargo_menus.h"
 #include "menus/command_craft_menus.h"
 #include "menus/craft_menus.h"
+#include "menus/crew_menus.h"
 #include "menus/diagnostic_menus.h"
+#include "menus/drone_menus.h"
 #include "menus/fighter_menus.h"
 #include "menus/hotbar.h"
 #include "menus/hotbar_map_panel.h"
 #include "menus/hotbar_previews.h"
 #include "menus/hyperspace_menus.h"
+#include "menus/map_menus.h"
 #include "menus/menu_links.h"
 #include "menus/menu_orders.h"
 #include "menus/nav_menus.h"
@@ -171,6 +176,15 @@ void actions_open_at(MenuHandler handler, int dx, int dy)
     menu_anchor_x += dx;
     menu_anchor_y += dy;
     actions_open(handler);
+}
+
+// The crew or cargo menu of the shuttle or ground vehicle the player is in.
+void actions_vehicle_menu(const craft_control& control, MenuHandler shuttle, MenuHandler vehicle)
+{
+    if (control.is_shuttle != 0)
+        actions_open(shuttle);
+    else if (control.is_atv != 0)
+        actions_open(vehicle);
 }
 
 // A weapon mount's lamp: an empty mount clears the selection; a mine opens the mine menu; any
@@ -346,6 +360,10 @@ void actions_craft_row(craft_control& control, int id)
     case 48: menu_push_key(actions_key_tractor); return;
     case 50: control.autopilot = actions_next_autopilot(control.autopilot); return;
     case 51: actions_command_craft_menu(); return;
+    case 105: actions_open(menu_atv_options); return;
+    case 106: actions_vehicle_menu(control, menu_shuttle_crew, menu_atv_crew); return;
+    case 107: actions_open(menu_drone_options); return;
+    case 108: actions_vehicle_menu(control, menu_shuttle_cargo, menu_atv_cargo); return;
     case 109: actions_own_orders(control); return;
     case 100: actions_focus(control, actions_focus_second); return;
     case 101: actions_focus(control, actions_focus_target); return;
@@ -372,6 +390,7 @@ void actions_craft_row(craft_control& control, int id)
         else
             debug_menu_open();
         return;
+    case 156: actions_open(menu_map_filter); return;
     case 155:
         control.show_mine_grid = control.show_mine_grid != 0 ? 0 : 1;
         menu_redraw = 1;
