@@ -84,15 +84,16 @@ protected:
         menu_close_all();
         pause_count = 0;
         comm_messages_flush();
-        test_support::free_region_objects(sol_);
         for (const int slot : {17, cargo_atv_slot}) {
             craft_slot& craft = craft_slots[slot];
             if (craft.region != nullptr)
                 craft.region->remove_object(&craft, false);
             craft.free_parts(false);
         }
+        test_support::free_region_objects(sol_);
         player_craft = nullptr;
         menu_vehicle_kind = 0;
+        menu_craft_index = 0;
         item_defs = nullptr;
         asset_manager.parse("");
         clear_recorded_calls();

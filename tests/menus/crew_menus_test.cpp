@@ -48,6 +48,8 @@ protected:
         craft_slots[17].region = nullptr;
         player_craft = &craft_slots[0];
         menu_vehicle_kind = 0;
+        menu_craft_index = 0;
+        menu_craft = nullptr;
         view_mode = 0;
         selected_object = nullptr;
         crew_marks_clear();

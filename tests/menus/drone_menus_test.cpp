@@ -33,6 +33,7 @@ protected:
             unit = nullptr;
         sol_->surface_kind = 0;
         craft_slots[17].region = nullptr;
+        menu_drone = 0;
         player_craft = &craft_slots[0];
         CraftMenuTest::TearDown();
     }
