@@ -296,7 +296,7 @@ void region_pass_move_light(region& where, int ms)
 void update_region_objects(int ms, region* where, bool shown)
 {
     region_pass_prepare(*where, shown);
-    pass_region_index.build(*where);
+    pass_region_index.open(*where);
     // Objects unlinked during their update stay allocated until the purge below.
     for (dynamic* o = where->objects; o != nullptr; o = o->next) {
         region_pass_update_one(*o, ms);

@@ -39,9 +39,16 @@ double index_coordinate(const vec3d& at, int axis)
 
 }  // namespace
 
+void region_index::open(region& where)
+{
+    filed_region_ = &where;
+    built_ = false;
+}
+
 void region_index::build(region& where)
 {
     filed_region_ = &where;
+    built_ = true;
     filed_count_ = where.object_count;
     filed_head_ = where.objects;
     filed_tail_ = nullptr;
@@ -67,11 +74,12 @@ void region_index::build(region& where)
 void region_index::close()
 {
     filed_region_ = nullptr;
+    built_ = false;
 }
 
 bool region_index::current(const region& where) const
 {
-    return filed_region_ == &where && filed_edits_ == region_list_edits && where.object_count == filed_count_ &&
+    return filed_region_ == &where && built_ && filed_edits_ == region_list_edits && where.object_count == filed_count_ &&
         where.objects == filed_head_ && (filed_tail_ == nullptr || filed_tail_->next == nullptr);
 }
 
@@ -204,7 +212,7 @@ void region_index::refile(const dynamic& object)
 
 void region_index::moved(const dynamic& object)
 {
-    if (filed_region_ == nullptr || object.region != filed_region_)
+    if (!built_ || object.region != filed_region_)
         return;
     refile(object);
     for (const attach_node* node = object.attached; node != nullptr; node = node->next) {

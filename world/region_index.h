@@ -1,7 +1,7 @@
 // A grid over the objects of the region whose object pass is running, so that the think steps'
 // searches for the nearest objects look at the objects near a place instead of the whole list.
-// It is built when the pass starts; after each object's update the pass files that object again,
-// with what it carries and tows; a change to the region's list builds it again at the next
+// It is built at the pass's first search; after each object's update the pass files that object
+// again, with what it carries and tows; a change to the region's list builds it again at the next
 // search. Outside a pass, and for another region, a search walks the whole list.
 #pragma once
 
@@ -30,8 +30,8 @@ protected:
 
 class region_index {
 public:
-    // Files every object of the region's list at its place now.
-    void build(region& where);
+    // Takes up the region: the first search files every object of its list at its place then.
+    void open(region& where);
     // Files the object again at its place now, with the objects it carries and tows.
     void moved(const dynamic& object);
     // Forgets the region: searches walk the list again.
@@ -51,6 +51,7 @@ private:
         int prev;
     };
 
+    void build(region& where);
     bool current(const region& where) const;
     void lay_out_grid();
     int cell_of(const vec3d& at) const;
@@ -65,6 +66,7 @@ private:
     void visit_ring(const int (&at)[3], int ring, region_search& searcher);
 
     region* filed_region_ = nullptr;
+    bool built_ = false;
     int16_t filed_count_ = 0;
     const dynamic* filed_head_ = nullptr;
     const dynamic* filed_tail_ = nullptr;

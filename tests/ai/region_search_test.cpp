@@ -95,6 +95,13 @@ protected:
         return found;
     }
 
+    // Opens the grid for the region, and files it at once with a first search.
+    void file_now(region* where)
+    {
+        pass_region_index.open(*where);
+        objects_.front()->update_contacts();
+    }
+
     // The searches through the grid as it stands, then by the walk over the whole list.
     void expect_indexed_answers_match()
     {
@@ -122,7 +129,7 @@ TEST_F(RegionSearchTest, TheGridFindsWhatTheWholeListFinds)
         objects_.clear();
         fill(where, search_region_objects_made);
         SCOPED_TRACE(where == world_.space() ? "in space" : "on a surface");
-        pass_region_index.build(*where);
+        pass_region_index.open(*where);
         expect_indexed_answers_match();
     }
 }
@@ -137,7 +144,7 @@ TEST_F(RegionSearchTest, ObjectsFiledAgainAfterTheyMovedAreFoundAtTheirNewPlaces
     attach_node node;
     node.object = rider;
     carrier->attached = &node;
-    pass_region_index.build(*where);
+    file_now(where);
     for (std::size_t i = 2; i < objects_.size(); i += 2) {
         objects_[i]->pos = random_place();
         pass_region_index.moved(*objects_[i]);
@@ -155,7 +162,7 @@ TEST_F(RegionSearchTest, ChangesToTheListAreFound)
     dynamic* const newcomer = world_.make(TACTICAL_FIGHTER, objects_[5]->pos, where);
     newcomer->race = objects_[5]->race == 0 ? search_other_race : 0;
     where->objects = newcomer->next;
-    pass_region_index.build(*where);
+    file_now(where);
     // One joins the middle of the list and another leaves it: the list keeps its length, head
     // and tail.
     region_insert_object(where, newcomer, objects_[5]);
