@@ -310,6 +310,7 @@ GlDevice::~GlDevice()
     reset_device_state(state_, width_, height_, false);
     drop_default_surfaces();
     programs_.clear();
+    shader_stages_.clear();
     glDeleteSamplers(static_cast<GLsizei>(samplers_.size()), samplers_.data());
     glDeleteBuffers(1, &stream_vbo_);
     glDeleteBuffers(1, &stream_ibo_);
@@ -1493,20 +1494,21 @@ Result GlDevice::draw_indexed_primitive_up(uint32_t type, uint32_t min_index, ui
     return ok;
 }
 
-uint32_t GlDevice::shader_serial(const std::string& source)
+std::shared_ptr<const GlShaderStage> GlDevice::shader_stage(GLenum stage, const std::string& source)
 {
-    const auto [found, added] = shader_serials_.try_emplace(source, next_shader_serial_);
-    if (added)
-        ++next_shader_serial_;
-    return found->second;
+    auto& kept = shader_stages_[source];
+    if (kept == nullptr) {
+        kept = std::make_shared<const GlShaderStage>(stage, source, next_shader_serial_++);
+        ++stages_compiled_;
+    }
+    return kept;
 }
 
 Result GlDevice::create_vertex_shader(const char* source, VertexShader** shader)
 {
     if (source == nullptr || shader == nullptr)
         return err_invalid_call;
-    const std::string text = user_vertex_source(source);
-    auto* made = new GlVertexShader(text, shader_serial(text));
+    auto* made = new GlVertexShader(shader_stage(GL_VERTEX_SHADER, user_vertex_source(source)));
     if (!made->stage().compiled()) {
         made->release();
         return err_invalid_call;
@@ -1525,8 +1527,7 @@ Result GlDevice::create_pixel_shader(const char* source, PixelShader** shader)
 {
     if (source == nullptr || shader == nullptr)
         return err_invalid_call;
-    const std::string text = user_pixel_source(source);
-    auto* made = new GlPixelShader(text, shader_serial(text));
+    auto* made = new GlPixelShader(shader_stage(GL_FRAGMENT_SHADER, user_pixel_source(source)));
     if (!made->stage().compiled()) {
         made->release();
         return err_invalid_call;

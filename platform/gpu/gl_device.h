@@ -112,9 +112,12 @@ public:
 
     // Generated programs made so far (a test shows the cache at work).
     size_t program_count() const { return programs_.size(); }
+    // Shader stages compiled so far (a test shows that a shader made again is not compiled again).
+    size_t compiled_stage_count() const { return stages_compiled_; }
 
 private:
-    uint32_t shader_serial(const std::string& source);
+    // The stage compiled from this text, compiled now when it is new.
+    std::shared_ptr<const GlShaderStage> shader_stage(GLenum stage, const std::string& source);
     // Writes the frame just presented to the test hook's file.
     void dump_presented_frame();
     GlDevice(SDL_Window* window, SDL_GLContext context);
@@ -201,8 +204,9 @@ private:
     UniformSerials serials_{};
     uint32_t next_shader_serial_ = 1;
     // A shader made again from the same text (as every program is after a device reset) takes
-    // the serial it had, so the programs linked for it are found instead of linked again.
-    std::unordered_map<std::string, uint32_t> shader_serials_;
+    // the stage compiled for it, with its serial, so it is neither compiled nor linked again.
+    std::unordered_map<std::string, std::shared_ptr<const GlShaderStage>> shader_stages_;
+    size_t stages_compiled_ = 0;
 
     std::unordered_map<ProgramKey, std::unique_ptr<GlProgram>, ProgramKeyHash> programs_;
     ProgramKey key_{};

@@ -4,7 +4,9 @@
 
 #include <epoxy/gl.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/gpu/cpu_resources.h"
 #include "platform/gpu/gl_ffp.h"
@@ -154,22 +156,23 @@ private:
     std::string log_;
 };
 
+// A user shader shares its compiled stage with every other shader made from the same text.
 class GlVertexShader : public VertexShader {
 public:
-    GlVertexShader(const std::string& source, uint32_t serial) : stage_(GL_VERTEX_SHADER, source, serial) {}
-    const GlShaderStage& stage() const { return stage_; }
+    explicit GlVertexShader(std::shared_ptr<const GlShaderStage> stage) : stage_(std::move(stage)) {}
+    const GlShaderStage& stage() const { return *stage_; }
 
 private:
-    GlShaderStage stage_;
+    std::shared_ptr<const GlShaderStage> stage_;
 };
 
 class GlPixelShader : public PixelShader {
 public:
-    GlPixelShader(const std::string& source, uint32_t serial) : stage_(GL_FRAGMENT_SHADER, source, serial) {}
-    const GlShaderStage& stage() const { return stage_; }
+    explicit GlPixelShader(std::shared_ptr<const GlShaderStage> stage) : stage_(std::move(stage)) {}
+    const GlShaderStage& stage() const { return *stage_; }
 
 private:
-    GlShaderStage stage_;
+    std::shared_ptr<const GlShaderStage> stage_;
 };
 
 // Wraps a user source in what every program of this device shares: the version line, the

@@ -601,6 +601,29 @@ TEST_F(GlDeviceTest, AShaderMadeAgainFromTheSameTextLinksNothingNew)
     EXPECT_EQ(programs[1], programs[0]);
 }
 
+// A program made again after a device reset finds its stages compiled; other text, and text
+// that does not compile, are told apart.
+TEST_F(GlDeviceTest, AShaderMadeAgainFromTheSameTextCompilesNothing)
+{
+    const char* const vertex = "in vec4 a_position;\nvoid main() { gl_Position = vec4(a_position.xyz, 1.0); }\n";
+    const char* const other = "in vec4 a_position;\nvoid main() { gl_Position = vec4(a_position.xy, 0.0, 1.0); }\n";
+    const size_t before = device->compiled_stage_count();
+    for (int made = 0; made < 2; ++made) {
+        VertexShader* vs = nullptr;
+        ASSERT_EQ(device->create_vertex_shader(vertex, &vs), ok);
+        vs->release();
+        EXPECT_EQ(device->compiled_stage_count(), before + 1) << "made " << made + 1 << " times";
+    }
+    VertexShader* vs = nullptr;
+    ASSERT_EQ(device->create_vertex_shader(other, &vs), ok);
+    vs->release();
+    EXPECT_EQ(device->compiled_stage_count(), before + 2);
+    PixelShader* ps = nullptr;
+    for (int made = 0; made < 2; ++made)
+        EXPECT_EQ(device->create_pixel_shader("this is not a shader", &ps), err_invalid_call);
+    EXPECT_EQ(ps, nullptr);
+}
+
 TEST_F(GlDeviceTest, UserShadersDrawWithTheirConstants)
 {
     VertexShader* vs = nullptr;
