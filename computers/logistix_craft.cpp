@@ -3,6 +3,7 @@
 // and servicing the craft the player sits in while docked.
 #include "computers/logistix_craft.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -20,9 +21,11 @@
 #include "core/item_defs.h"
 #include "core/text_table.h"
 #include "draw/g2d_shapes.h"
+#include "frontend/panel_transition.h"
 #include "frontend/popup_lists.h"
 #include "frontend/ui_event_loop.h"
 #include "frontend/ui_hotspots.h"
+#include "render/gfx.h"
 #include "ship/craft_records.h"
 #include "ship/crew_table.h"
 #include "ship/gamer.h"
@@ -43,6 +46,8 @@ constexpr int picture_top = 48;
 constexpr int picture_left = 48;
 constexpr int picture_height = 438;
 constexpr int picture_width = 583;
+// The renderer's flag of a texture drawn into.
+constexpr uint32_t picture_target_flag = 0x800;
 constexpr int list_first_y = 175;
 constexpr int list_row_step = 20;
 constexpr int no_strip_kind = 4;
@@ -157,10 +162,19 @@ std::string picture_file(int kind, int n)
     return name + "bmp";
 }
 
+// The file's picture resampled to the page's picture size, whatever size the file has.
 void load_picture(int kind, int n)
 {
     ui_bitmap_free(&picture);
-    ui_bitmap_load(picture_file(kind, n).c_str(), &picture);
+    picture = {picture_height, picture_width, -1, 0};
+    ui_bitmap file = {0, 0, -1, 0};
+    ui_bitmap_load(picture_file(kind, n).c_str(), &file);
+    if (renderer != nullptr && file.texture >= 0) {
+        picture.texture = renderer->createTexture(picture_width, picture_height, "Craft picture", 0, picture_target_flag);
+        picture.render_target = 1;
+        renderer->resampleTexture(picture.texture, file.texture);
+    }
+    ui_bitmap_free(&file);
 }
 
 void draw_title(const char* name)
@@ -267,6 +281,56 @@ int strip_width()
     return kind_strip.width;
 }
 
+// The panel slides over what the strip's place shows now: forward from the right, backward from
+// the left.
+void slide_strip(const ui_bitmap& panel, int direction)
+{
+    ui_bitmap shown = {0, 0, -1, 0};
+    ui_subscreen_grab(&shown, strip_top, strip_left, panel.height, panel.width);
+    ui_slide_transition(shown, panel, strip_top, strip_left, direction);
+    ui_bitmap_free(&shown);
+}
+
+// The clicked button stays lit as part of the strip until the strip changes.
+void keep_lit(int top, int left, int bottom, int right)
+{
+    const ui_hotspot clicked = {.top = top, .left = left, .bottom = bottom, .right = right, .command = 0};
+    set_hover_region(nullptr);
+    set_hover_region(&clicked);
+    set_hover_region(nullptr);
+    ui_hover = {.command = -1};
+}
+
+ui_bitmap& entry_picture(int n)
+{
+    return craft_list_kind == 0 ? deck_bitmaps[n] : craft_button_bitmaps[n % craft_button_count][1];
+}
+
+// The entries of the strip side by side on black, as wide as the kind buttons' strip.
+void compose_entry_strip(ui_bitmap* panel)
+{
+    ui_subscreen_create(panel, nullptr, kind_strip.height, strip_width());
+    if (renderer != nullptr)
+        renderer->fillTexture(panel->texture, 0xFF000000);
+    const int count = bay_count(craft_list_kind);
+    int x = 0;
+    for (int n = craft_list_first; n < count && n < craft_list_first + 4; ++n) {
+        const ui_bitmap& bitmap = entry_picture(n);
+        const int width = std::min(bitmap.width, strip_width() - x);
+        if (width > 0)
+            ui_blit_into(panel, bitmap, 0, 0, std::min(bitmap.height, kind_strip.height), width, 0, x, 0);
+        x += bitmap.width + 2;
+    }
+}
+
+void slide_entry_strip_in()
+{
+    ui_bitmap panel = {0, 0, -1, 0};
+    compose_entry_strip(&panel);
+    slide_strip(panel, 1);
+    ui_bitmap_free(&panel);
+}
+
 void draw_entry_strip()
 {
     blit_background_region(strip_top, strip_left - logistix_left_arrow.width, kind_strip.height + 2,
@@ -275,8 +339,7 @@ void draw_entry_strip()
     const int count = bay_count(craft_list_kind);
     int x = strip_left;
     for (int n = craft_list_first; n < count && n < craft_list_first + 4; ++n) {
-        ui_bitmap& bitmap =
-            craft_list_kind == 0 ? deck_bitmaps[n] : craft_button_bitmaps[n % craft_button_count][1];
+        ui_bitmap& bitmap = entry_picture(n);
         ui_button(&bitmap, strip_top, x, 2, n, show_craft_detail);
         x += bitmap.width + 2;
     }
@@ -299,6 +362,7 @@ void show_strip_of_kind(int kind)
     craft_list_first = 0;
     craft_list_kind = kind;
     selected_craft_kind = kind;
+    slide_entry_strip_in();
     draw_entry_strip();
     // The picture takes the place of the engineers' list.
     ui_hotspots_reset(3, 1);
@@ -311,6 +375,10 @@ void show_strip_of_kind(int kind)
 
 int show_kind_strip(const ui_hotspot* spot)
 {
+    if (!in_own_craft()) {
+        ui_blit(kind_strip, strip_top, strip_left, 1);
+        keep_lit(spot->top, spot->left, spot->bottom, spot->right);
+    }
     if (!craft_button_held(spot))
         return 0;
     ui_tick_hook = nullptr;
@@ -321,6 +389,7 @@ int show_kind_strip(const ui_hotspot* spot)
 int scroll_strip(const ui_hotspot* spot)
 {
     if (spot->command < 0 && craft_list_first == 0) {
+        slide_strip(kind_strip, -1);
         show_kind_buttons();
         return 0;
     }
@@ -384,6 +453,10 @@ void refresh_detail();
 
 int show_craft_detail(const ui_hotspot* spot)
 {
+    if (spot != nullptr && !in_own_craft()) {
+        draw_entry_strip();
+        keep_lit(spot->top, spot->left, spot->bottom, spot->right);
+    }
     if (!craft_button_held(spot))
         return 0;
     ui_tick_hook = refresh_detail;
@@ -683,6 +756,7 @@ int logistix_craft_page()
         draw_entry_strip();
         show_craft_detail(nullptr);
     } else {
+        slide_strip(kind_strip, 1);
         show_kind_buttons();
         clear_right_panel();
         draw_engineer_assignments(0);

@@ -1,5 +1,6 @@
 // The TACTICAL loadout page: the navigation bar from the craft kinds down to one craft and one of
 // its sub-pages, and the report on a lost craft with its replacement.
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
@@ -13,9 +14,11 @@
 #include "computers/tactical_subpages.h"
 #include "core/asset_manager.h"
 #include "core/text_table.h"
+#include "frontend/panel_transition.h"
 #include "frontend/popup_lists.h"
 #include "frontend/ui_event_loop.h"
 #include "frontend/ui_hotspots.h"
+#include "render/gfx.h"
 #include "ship/gamer.h"
 
 namespace {
@@ -49,6 +52,8 @@ LoadoutArt loadout_art;
 
 int loadout_subkind = 0;
 int loadout_craft_first = 0;
+// One craft's list is on the bar.
+bool craft_shown = false;
 // The drone whose replace button the report offered.
 int replaced_drone = 0;
 
@@ -93,13 +98,52 @@ void clear_bar()
     ui_hotspots_reset(2, 1);
 }
 
-void show_bar(const BarEntry* entries, int count)
+// The strip's place as it shows now slides away before the panel: forward into a deeper level,
+// backward towards the top.
+void slide_bar(const ui_bitmap& panel, int direction)
 {
-    clear_bar();
+    ui_bitmap shown = {0, 0, -1, 0};
+    ui_subscreen_grab(&shown, bar_top, bar_left, panel.height, panel.width);
+    ui_slide_transition(shown, panel, bar_top, bar_left, direction);
+    ui_bitmap_free(&shown);
+}
+
+int bar_width()
+{
+    return loadout_art.pictures[top_bar_picture].width;
+}
+
+int entries_left(const BarEntry* entries, int count)
+{
     int width = 0;
     for (int i = 0; i < count; ++i)
         width += entries[i].picture->width;
-    int x = bar_left + (loadout_art.pictures[top_bar_picture].width - width) / 2;
+    return (bar_width() - width) / 2;
+}
+
+// The entries' pictures side by side, centred on black in a picture the size of the top bar.
+void compose_bar(const BarEntry* entries, int count, ui_bitmap* panel)
+{
+    ui_subscreen_create(panel, nullptr, bar_height(), bar_width());
+    if (renderer != nullptr)
+        renderer->fillTexture(panel->texture, 0xFF000000);
+    int x = entries_left(entries, count);
+    for (int i = 0; i < count; ++i) {
+        const ui_bitmap& picture = *entries[i].picture;
+        if (x >= 0 && x + picture.width <= bar_width())
+            ui_blit_into(panel, picture, 0, 0, std::min(picture.height, bar_height()), picture.width, 0, x, 0);
+        x += picture.width;
+    }
+}
+
+void show_bar(const BarEntry* entries, int count, int direction)
+{
+    ui_bitmap panel = {0, 0, -1, 0};
+    compose_bar(entries, count, &panel);
+    slide_bar(panel, direction);
+    ui_bitmap_free(&panel);
+    clear_bar();
+    int x = bar_left + entries_left(entries, count);
     for (int i = 0; i < count; ++i) {
         ui_bitmap* const picture = const_cast<ui_bitmap*>(entries[i].picture);
         ui_button(picture, bar_top, x, 2, entries[i].command, entries[i].callback)->flags = UI_HOTSPOT_HOVER;
@@ -139,6 +183,9 @@ int show_top(const ui_hotspot* spot)
         return 0;
     blit_background_region(76, 0, 611, 1024);
     ui_hotspots_reset(3, 1);
+    if (spot != nullptr)
+        slide_bar(loadout_art.pictures[top_bar_picture], -1);
+    craft_shown = false;
     draw_top_bar();
     return 0;
 }
@@ -154,10 +201,10 @@ void show_ship_list()
     if (std::string_view(type) != "unarmed transport")
         entries[count++] = {&loadout_art.pictures[mines_picture], mines_picture, open_subpage};
     entries[count++] = {&loadout_art.pictures[probes_picture], probes_picture, open_subpage};
-    show_bar(entries, count);
+    show_bar(entries, count, 1);
 }
 
-void show_craft_strip(int kind)
+void show_craft_strip(int kind, int direction)
 {
     BarEntry entries[shown_craft + 2] = {};
     int count = 0;
@@ -168,7 +215,7 @@ void show_craft_strip(int kind)
         entries[count++] = {&craft_button_bitmaps[n][0], n, show_craft};
     if (loadout_craft_first + shown_craft < total)
         entries[count++] = {&loadout_art.more, page_on_command, show_kind};
-    show_bar(entries, count);
+    show_bar(entries, count, direction);
 }
 
 int show_kind(const ui_hotspot* spot)
@@ -176,10 +223,14 @@ int show_kind(const ui_hotspot* spot)
     if (!loadout_clicked())
         return 0;
     if (spot->command == page_back_command || spot->command == page_on_command) {
-        loadout_craft_first += spot->command == page_on_command ? shown_craft : -shown_craft;
-        show_craft_strip(selected_craft_kind);
+        const bool on = spot->command == page_on_command;
+        loadout_craft_first += on ? shown_craft : -shown_craft;
+        show_craft_strip(selected_craft_kind, on ? 1 : -1);
         return 0;
     }
+    // Back from one craft the bar slides towards the top, from the top bar deeper.
+    const int direction = craft_shown ? -1 : 1;
+    craft_shown = false;
     selected_craft_kind = spot->command;
     loadout_craft_first = 0;
     ui_play_sound("fe02.wav");
@@ -188,11 +239,11 @@ int show_kind(const ui_hotspot* spot)
         const BarEntry entries[] = {{&loadout_art.back, 0, show_top},
             {&loadout_art.pictures[crew_picture], crew_picture, open_subpage},
             {&loadout_art.pictures[cargo_picture], cargo_picture, open_subpage}};
-        show_bar(entries, 3);
+        show_bar(entries, 3, direction);
         break;
     }
     case 0: show_ship_list(); break;
-    default: show_craft_strip(selected_craft_kind); break;
+    default: show_craft_strip(selected_craft_kind, direction); break;
     }
     return 0;
 }
@@ -209,7 +260,8 @@ void show_one_craft()
         entries[count++] = {&loadout_art.pictures[crew_picture], crew_picture, open_subpage};
     if (selected_craft_kind == 2)
         entries[count++] = {&loadout_art.pictures[drones_picture], drones_picture, open_subpage};
-    show_bar(entries, count);
+    show_bar(entries, count, 1);
+    craft_shown = true;
 }
 
 int show_craft(const ui_hotspot* spot)
@@ -312,6 +364,7 @@ int tactical_loadout_screen()
 {
     set_screen_background("tac-loa.bmp");
     load_loadout_art();
+    craft_shown = false;
     show_top(nullptr);
     const int command = ui_wait_command();
     free_loadout_art();

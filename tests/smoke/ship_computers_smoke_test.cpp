@@ -1,8 +1,8 @@
 // The ship computers in the real program: a commander aboard his carrier opens LOGISTIX with
 // Alt+L, turns to its power page and lowers and raises one consumer, opens the cargo page's item
-// list and the craft page's first deck with a system's repair panel; NAVITRON takes a planet as
-// the destination, and the screen menu's first row leads back to flight; there Alt+C opens
-// COMMLINK on the captain's log.
+// list and the craft page's first deck, its picture filling its place, with a system's repair
+// panel; NAVITRON takes a planet as the destination, and the screen menu's first row leads back
+// to flight; there Alt+C opens COMMLINK on the captain's log.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -103,6 +103,14 @@ bool shows_system_rows(const std::string& ppm)
     return pixels.width != 0 && pixels_of(pixels, green_text, 624, 175, 965, 375) > 200;
 }
 
+// The deck's picture, resampled to its 583 x 438 place from (48, 48) whatever the file's size: its
+// panel reaches the place's bottom right, left of the system list.
+bool shows_whole_picture(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::page_pixels(ppm);
+    return pixels.width != 0 && pixels_of(pixels, dim_button, 400, 300, 600, 470) > 200 * 170 * 9 / 10;
+}
+
 // The repair panel's first action button below the list.
 bool shows_repair_options(const std::string& ppm)
 {
@@ -169,6 +177,7 @@ TEST(ShipComputersSmoke, LogistixPowerAndCommlinkLogFromFlight)
     script.mouse_down(140, 625);
     ASSERT_TRUE(run.wait_for_new_frame(shows_deck_strip)) << "the ship's button showed no decks";
     ASSERT_TRUE(run.wait_for_new_frame(shows_system_rows)) << "the ship's first deck listed no systems";
+    EXPECT_TRUE(shows_whole_picture(run.dir().read("frame.ppm"))) << "the deck's picture does not fill its place";
     script.mouse_up(140, 625);
     script.click(700, 182);
     ASSERT_TRUE(run.wait_for_new_frame(shows_repair_options)) << "choosing a system opened no repair panel";
