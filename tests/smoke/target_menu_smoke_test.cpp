@@ -1,8 +1,8 @@
 // In instant action the target display's space button opens the tactical target menu; its Enemy
-// entry lists the raiders, and picking the first makes it the carrier's target, which the target
-// display then names. The hyperspace button leads through quadrant, system and locale to Vega,
-// and choosing it jumps there: the debug log shows the carrier entering Vega. The demo carrier
-// has no hyperspace drive installed, so the button answers only with the cheats on.
+// entry lists the raiders in their red, and picking the first makes it the carrier's target,
+// which the target display then names. The hyperspace button leads through quadrant, system and
+// locale to Vega, and choosing it jumps there: the debug log shows the carrier entering Vega. The
+// demo carrier has no hyperspace drive installed, so the button answers only with the cheats on.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -74,6 +74,21 @@ bool menu_smoke_enemy_list(const std::string& ppm)
     return menu_smoke_box_edge(ppm, 415, 800, 510, 590, 300);
 }
 
+// The enemy list's rows are drawn in the raiders' contact colour, red.
+size_t menu_smoke_red_rows(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
+    if (!menu_smoke_whole(pixels))
+        return 0;
+    size_t n = 0;
+    for (size_t y = 540; y < 585; ++y)
+        for (size_t x = 420; x < 770; ++x) {
+            const unsigned char* const p = pixels.at(x, y);
+            n += p[0] >= 120 && p[1] < 60 && p[2] < 60;
+        }
+    return n;
+}
+
 // The target display names its target in red across its top.
 size_t menu_smoke_named_target(const std::string& ppm)
 {
@@ -134,7 +149,12 @@ TEST(TargetMenuSmoke, TheTargetMenuPicksARaiderAndTheHyperspaceMenuJumpsToVega)
     menu_smoke_click(run, menu_smoke_targets_x, menu_smoke_targets_y);
     ASSERT_TRUE(run.wait_for_new_frame(menu_smoke_targets_menu)) << "no tactical target menu";
     menu_smoke_click(run, menu_smoke_enemy_x, menu_smoke_enemy_y);
-    ASSERT_TRUE(run.wait_for_new_frame(menu_smoke_enemy_list)) << "no list of the raiders";
+    std::string list;
+    ASSERT_TRUE(run.wait_for_new_frame([&](const std::string& ppm) {
+        list = ppm;
+        return menu_smoke_enemy_list(ppm);
+    })) << "no list of the raiders";
+    EXPECT_GE(menu_smoke_red_rows(list), named_pixels) << "the raiders' rows are not in their colour";
     menu_smoke_click(run, menu_smoke_first_raider_x, menu_smoke_first_raider_y);
     EXPECT_TRUE(run.wait_for_new_frame([&](const std::string& ppm) {
         return !menu_smoke_enemy_list(ppm) && menu_smoke_named_target(ppm) >= named_pixels;
