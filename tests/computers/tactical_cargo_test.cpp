@@ -106,4 +106,45 @@ TEST_F(TacticalCargoTest, TheFirstCarriedVehicleNeedsRoomAReplacementDoesNot)
     EXPECT_EQ(record.shuttles[1].vehicle, 1);
 }
 
+TEST_F(TacticalCargoTest, ADroneNeedsTheSameLoadAsAVehicleAndMovesFromTheShuttleThatCarriedIt)
+{
+    GAMER_CLASS& record = *kit_.record;
+    record.shuttles[0].cargo[cargo_crate] = 30;
+    EXPECT_STREQ(carry_drone(0, 0), "TRADCOM_MSG2");
+    EXPECT_EQ(record.shuttles[0].team, carried_none);
+    record.shuttles[0].cargo[cargo_crate] = 20;
+    ASSERT_EQ(carry_drone(0, 0), nullptr);
+    EXPECT_EQ(record.shuttles[0].team, 0);
+    ASSERT_EQ(carry_drone(1, 0), nullptr);
+    EXPECT_EQ(record.shuttles[0].team, carried_none);
+    EXPECT_EQ(record.shuttles[1].team, 0);
+}
+
+TEST_F(TacticalCargoTest, AShuttleNoLongerCarriesADestroyedVehicleOrDrone)
+{
+    struct Case {
+        const char* what;
+        int16_t vehicle_state;
+        int16_t drone_state;
+        uint8_t vehicle;
+        uint8_t drone;
+    };
+    const Case cases[] = {
+        {"both ready", 6, 6, 1, 1},
+        {"the vehicle destroyed", 3, 6, carried_none, 1},
+        {"the drone destroyed", 6, 3, 1, carried_none},
+    };
+    GAMER_CLASS& record = *kit_.record;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        record.shuttles[0].vehicle = 1;
+        record.shuttles[0].team = 1;
+        record.vehicles[1].state = c.vehicle_state;
+        record.teams[1].state = c.drone_state;
+        drop_destroyed_carried(0);
+        EXPECT_EQ(record.shuttles[0].vehicle, c.vehicle);
+        EXPECT_EQ(record.shuttles[0].team, c.drone);
+    }
+}
+
 }  // namespace
