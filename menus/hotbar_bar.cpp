@@ -4,6 +4,7 @@
 
 #include "core/asset_manager.h"
 #include "core/command_switches.h"
+#include "core/diagnostics.h"
 #include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "draw/camera_view.h"
@@ -46,6 +47,8 @@ constexpr int bar_commander = 0;
 constexpr int32_t bar_type_carrier_launched = 0x20;
 // The hyperspace button, usable only while the drive can jump.
 constexpr int bar_hyperspace_id = 157;
+// The fleet orders button, which the debug log opens whatever its conditions.
+constexpr int bar_fleet_id = 151;
 
 // HUD group bits of craft_control::hud_options that the lamp kinds need expanded.
 constexpr uint8_t bar_group_fighters = 0x1;
@@ -202,8 +205,8 @@ void bar_hover(const hotbar_button& row)
 
 bool hotbar_row_usable(const hotbar_button& row)
 {
-    return bar_mask_holds(row.mask) && bar_kind_passes(row) &&
-           (row.id != bar_hyperspace_id || cc_hyperjump_ready(player_craft));
+    const bool conditions = bar_mask_holds(row.mask) || (row.id == bar_fleet_id && debug_log != nullptr);
+    return conditions && bar_kind_passes(row) && (row.id != bar_hyperspace_id || cc_hyperjump_ready(player_craft));
 }
 
 const hotbar_button* hotbar_row_at(const hotbar_button* table, int x, int y)
