@@ -15,6 +15,7 @@
 #include "frontend/ui_host.h"
 #include "frontend/ui_hotspots.h"
 #include "frontend/ui_input.h"
+#include "menus/crew_ids.h"
 #include "platform/input/key_codes.h"
 #include "render/host_services.h"
 #include "ship/gamer.h"
@@ -51,7 +52,6 @@ int last_buttons = 0;
 constexpr int nav_system = 2;
 constexpr int navitron_ship_computer = 3;
 constexpr int nav_damaged_health = 90;
-constexpr int navigation_officer = 4;
 constexpr int hyperion_device = 435;
 constexpr int device_ready = 2;
 constexpr int left_button = 1;
@@ -144,7 +144,7 @@ int read_typed_key(int& buttons)
 
 bool navigation_officer_on_station()
 {
-    const PERSON_CLASS* const officer = gamer->crewMember(navigation_officer);
+    const PERSON_CLASS* const officer = gamer->crewMember(crew_post_navigations_officer);
     return officer != nullptr && officer->getAssignment() == ASSIGN_ON_STATION;
 }
 
@@ -155,7 +155,7 @@ bool career_sets_course()
 
 int navigation_skill()
 {
-    const PERSON_CLASS* const officer = gamer->crewMember(navigation_officer);
+    const PERSON_CLASS* const officer = gamer->crewMember(crew_post_navigations_officer);
     return officer != nullptr ? officer->skill : 0;
 }
 
