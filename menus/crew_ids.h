@@ -49,4 +49,4 @@ enum class object_caste : uint8_t {
     tourist = 18,
     hazard = 19,
 };
-inline constexpr int object_caste_count = 20;
+inline constexpr int object_caste_count = static_cast<int>(object_caste::hazard) + 1;
