@@ -43,14 +43,22 @@ bool on_surface()
     return map_region->surface_kind != 0;
 }
 
-void set_map_states()
+// The map's lines go straight to the device, past the renderer's state cache: the cache is
+// applied before them, or a device left lit by the last model draws them black.
+void apply_line_states()
 {
     renderer->setState(RS_FOGENABLE, 0);
     renderer->setState(RS_LIGHTING, 0);
+    renderer->applyRenderStates();
+}
+
+void set_map_states()
+{
     renderer->setState(RS_ZENABLE, 0);
     renderer->setState(RS_ZWRITEENABLE, 1);
     renderer->setState(RS_CULLMODE, map_cull_mode);
     renderer->setState(RS_AMBIENT, map_ambient);
+    apply_line_states();
     texture_mode_on();
 }
 
@@ -124,6 +132,8 @@ void draw_world_layer(bool surface_level)
     draw_object_class = no_object_class;
     tacops_label_count = 0;
     contacts_rebuild(map_region);
+    if (renderer != nullptr)
+        apply_line_states();
     if (space_like && !on_surface() && (tacops_flags & tacops_show_grid) != 0)
         tacops_draw_grid(tacops_mode_ms);
     const bool scene = space_like || tacops_mode == tacops_local_map;
@@ -135,6 +145,7 @@ void draw_world_layer(bool surface_level)
     if (shader_mgr != nullptr)
         shader_mgr->renderHdr(on_surface() ? surface_exposure : space_exposure);
     texture_mode_off();
+    apply_line_states();
 }
 
 void draw_menus()

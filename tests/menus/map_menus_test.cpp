@@ -41,7 +41,6 @@ protected:
     {
         ASSERT_EQ(text_table_load_file((map_menus_source_root / "data/tree/data/LANGUAGE.LNG").c_str()), 0);
         tacops_init();
-        tacops_reset(1);
         tacops_flags = tacops_flags_start;
         tacops_filter = tacops_filter_start;
         waypoint_sets_reset_all();
