@@ -18,6 +18,8 @@ constexpr double index_objects_per_cell = 2.0;
 // the grid; they fall in its edge cells.
 constexpr std::size_t index_spread_outliers = 20;  // one in 20 at each end
 constexpr double index_least_cell = 1.0;
+// A layout has at least this many cells to choose from: two along each axis.
+constexpr std::size_t index_fewest_cells = 8;
 // At most about this many places are looked at to lay out the grid.
 constexpr std::size_t index_layout_sample = 256;
 constexpr int index_most_cells_along = 1024;
@@ -62,6 +64,9 @@ void region_index::build(region& where)
     }
     hash_entries();
     lay_out_grid();
+    // The most cells a layout of this many objects makes, so that the cells are not allocated
+    // again while the region's count stays.
+    cell_head_.reserve(static_cast<std::size_t>(static_cast<double>(entries_.size()) / index_objects_per_cell) + index_fewest_cells);
     cell_head_.assign(static_cast<std::size_t>(cells_[0]) * cells_[1] * cells_[2], -1);
     aside_head_ = -1;
     // Filed from the tail, so that each cell lists its objects in list order.
@@ -109,7 +114,9 @@ void region_index::lay_out_grid()
         origin_[axis] = scratch_[low_k];
         std::nth_element(scratch_.begin() + static_cast<std::ptrdiff_t>(low_k),
                          scratch_.begin() + static_cast<std::ptrdiff_t>(high_k), scratch_.end());
-        spread[axis] = scratch_[high_k] - origin_[axis];
+        // A spread too wide for a number leaves the axis a single cell.
+        const double extent = scratch_[high_k] - origin_[axis];
+        spread[axis] = std::isfinite(extent) ? extent : 0.0;
     }
     const double most_cells = static_cast<double>(entries_.size()) / index_objects_per_cell + 1.0;
     auto cells_along = [&spread](int axis, double size) {
