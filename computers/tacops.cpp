@@ -7,6 +7,7 @@
 #include "computers/tacops_keys.h"
 #include "computers/tacops_mouse.h"
 #include "computers/tacops_overlay.h"
+#include "computers/tacops_waypoints.h"
 #include "core/dv_math.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
@@ -16,6 +17,7 @@
 #include "menus/menu_hints.h"
 #include "mission/save_file_globals.h"
 #include "objects/craft_slots.h"
+#include "objects/weapon_guidance.h"
 #include "render/gfx.h"
 #include "render/host_services.h"
 #include "render/shader_mgr.h"
@@ -148,6 +150,17 @@ void draw_world_layer(bool surface_level)
     apply_line_states();
 }
 
+// Only a guided weapon can strike a map point: another choice, or none, ends the strike.
+void drop_unguided_strike()
+{
+    if (weapon_slot_is_guided(tacops_selected_line))
+        return;
+    tacops_selected_line = -1;
+    tacops_ots_state = 0;
+    if (tacops_pick_state == tacops_pick_strike)
+        tacops_pick_state = tacops_pick_ordinary;
+}
+
 void draw_menus()
 {
     tacops_keep_mouse();
@@ -179,9 +192,14 @@ void tacops_run(int frame_ms)
     begin_frame();
     draw_world_layer(surface_level);
     const bool planet_map = surface_level && tacops_mode == tacops_planet_map;
+    drop_unguided_strike();
     tacops_draw_contacts(on_surface(), planet_map);
-    if (!planet_map)
+    if (!planet_map) {
+        tacops_draw_pick_marks();
         tacops_draw_contact_markers(on_surface());
+        if ((tacops_flags & tacops_show_waypoints) != 0)
+            tacops_draw_waypoints();
+    }
     tacops_draw_overlay(frame_ms);
     draw_menus();
 }

@@ -1,5 +1,6 @@
 #include "computers/tacops_draw.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +12,7 @@
 #include "draw/g2d_images.h"
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
+#include "hud/hud_input.h"
 #include "hud/object_markers.h"
 #include "mission/save_file_globals.h"
 #include "objects/craft_slots.h"
@@ -22,6 +24,8 @@
 #include "world/contact_list.h"
 #include "world/menu_selection.h"
 #include "world/tacops_state.h"
+
+int tacops_transport_colour = 15;
 
 namespace {
 
@@ -136,7 +140,68 @@ void draw_contact(int index, const vec3d& reference)
     tacops_draw_dot(sx, sy, contact.colour);
 }
 
+constexpr int transport_tick = 25;
+constexpr int transport_least_ring = 3;
+constexpr double transport_ring_reach = 1000.0;
+constexpr int attach_reach = 25;
+
+void transport_mark()
+{
+    vec3d relative;
+    vec3d_sub(relative, tacops_transport_point, view_origin);
+    vec3d in_view;
+    frame3d_rotate(in_view, camera, relative);
+    vec3d_add_assign(in_view, camera.origin);
+    int sx = 0;
+    int sy = 0;
+    if (!tacops_project(tacops_transport_point, sx, sy))
+        return;
+    const int ring = std::max(static_cast<int>(transport_ring_reach / in_view.z), transport_least_ring);
+    hud_canvas& canvas = hud_target();
+    canvas.circle(sx, sy, ring, tacops_transport_colour, 255);
+    hud_pen pen;
+    pen.argb = base_palette_argb(tacops_transport_colour);
+    canvas.line(pen, sx, sy - ring, sx, sy - ring - transport_tick);
+    canvas.line(pen, sx, sy + ring, sx, sy + ring + transport_tick);
+    canvas.line(pen, sx - ring, sy, sx - ring - transport_tick, sy);
+    canvas.line(pen, sx + ring, sy, sx + ring + transport_tick, sy);
+}
+
+// Where the attach cross stands: the pointer, or the selection's point while only the selection is
+// labelled.
+void attach_point(int& x, int& y)
+{
+    hud_mouse(x, y);
+    const bool only_selection = (tacops_flags & tacops_show_labels) == 0 && (tacops_flags & tacops_show_objects) != 0;
+    int sx = 0;
+    int sy = 0;
+    if (only_selection && selected_object != nullptr && tacops_project(selected_object->pos, sx, sy)) {
+        x = sx;
+        y = sy;
+    }
+}
+
+void attach_cross()
+{
+    int x = 0;
+    int y = 0;
+    attach_point(x, y);
+    hud_pen pen;
+    pen.argb = base_palette_argb(selected_colour);
+    hud_canvas& canvas = hud_target();
+    canvas.line(pen, x - attach_reach, y - attach_reach, x + attach_reach, y + attach_reach);
+    canvas.line(pen, x - attach_reach, y + attach_reach, x + attach_reach, y - attach_reach);
+}
+
 }  // namespace
+
+void tacops_draw_pick_marks()
+{
+    if (tacops_transport_set != 0)
+        transport_mark();
+    if (tacops_pick_state == tacops_pick_attach_waypoint)
+        attach_cross();
+}
 
 int tacops_grid_colour(int i, uint32_t ms)
 {

@@ -25,3 +25,9 @@ void tacops_draw_marker(const vec3d& p, int colour, bool ground_square, bool hei
 void tacops_draw_contacts(bool on_surface, bool planet_map);
 // With flag 0x8, a marker for every shown contact.
 void tacops_draw_contact_markers(bool on_surface);
+
+// Palette colour of the transporter point's marker; the pointer sets it while the point is chosen.
+extern int tacops_transport_colour;
+// The transporter point's ring and ticks, and while a waypoint waits for its object the cross that
+// marks where it will attach.
+void tacops_draw_pick_marks();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "computers/tacops_camera.h"
+#include "computers/tacops_draw.h"
 #include "computers/tacops_flag_bits.h"
 #include "computers/tacops_object_panel.h"
 #include "core/region_table.h"
@@ -235,6 +236,7 @@ void follow_pick_state()
         break;
     case tacops_pick_transport:
         tacops_transport_point = tacops_view_center;
+        tacops_transport_colour = 15;
         tacops_transport_set = 1;
         break;
     default:
