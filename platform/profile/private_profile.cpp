@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -177,8 +178,10 @@ bool replace_file(const char* path, const std::string& content)
     if (!file)
         return false;
     const bool written = std::fwrite(content.data(), 1, content.size(), file) == content.size();
+    // On disk before the rename, so a crash leaves the old file or the whole new one.
+    const bool synced = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
     const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), path) != 0) {
+    if (!written || !synced || !closed || std::rename(temp.c_str(), path) != 0) {
         std::remove(temp.c_str());
         return false;
     }

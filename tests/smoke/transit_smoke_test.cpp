@@ -14,6 +14,7 @@
 #include "support/demo_game_run.h"
 #include "support/frame_picture.h"
 #include "support/roster_run.h"
+#include "support/smoke_docking.h"
 
 namespace {
 
@@ -40,12 +41,11 @@ end
 )";
 
 // Set-1 scan codes: the target straight ahead, the target cleared, the next contact, full
-// throttle, docking (with Alt).
+// throttle.
 constexpr int transit_smoke_ahead = 0x35;
 constexpr int transit_smoke_x = 0x2D;
 constexpr int transit_smoke_period = 0x34;
 constexpr int transit_smoke_full_throttle = 0x0A;
-constexpr int transit_smoke_d = 0x20;
 constexpr std::chrono::milliseconds transit_smoke_key_gap{700};
 // Reverse thrust for this long takes the craft well out of the gate's approach rings (500 m
 // past the gate's and the craft's radii) even at the sanitized build's slow frames.
@@ -122,16 +122,11 @@ TEST(TransitSmoke, AFighterFliesThroughTheSolGateAndDocksAtAStationInVega)
         << "no flight frame after the jump shows Vega's sky";
 
     // Vega's contacts are the gate back to Sol, Vega Prime and the station; Alt+D docks with it.
-    transit_smoke_press(run, transit_smoke_x);
-    for (int i = 0; i < 3; ++i)
-        transit_smoke_press(run, transit_smoke_period);
-    run.script().key_down(test_support::scan::alt);
-    // The modifier is read when the key is taken from the queue, frames after the press.
-    transit_smoke_press(run, transit_smoke_d);
-    run.script().key_up(test_support::scan::alt);
     // Docked at the station, the game starts there, and arriving from flight the ship computer
     // opens on LOGISTIX.
-    ASSERT_TRUE(run.wait_for_log("Initializing frontend with 5")) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(test_support::dock_with_target_keys(
+        run, {transit_smoke_x, transit_smoke_period, transit_smoke_period, transit_smoke_period}))
+        << run.dir().read("game_debug.log");
     ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_front_end_page)) << "no ship computer page after docking";
     // The screen menu's first row leaves the page, and the next flight starts from the station.
     const auto in_flight = [](const std::string& ppm) { return !test_support::shows_front_end_page(ppm); };
