@@ -13,6 +13,8 @@
 #include "ai/item_manager.h"
 #include "core/fp_gear.h"
 #include "core/item_defs.h"
+#include "mission/save_file.h"
+#include "mission/save_file_staging.h"
 #include "mission/save_primitives.h"
 #include "mission/saved_object.h"
 #include "model/dv_model.h"
@@ -60,7 +62,9 @@ protected:
     void TearDown() override
     {
         release(fresh_);
-        release_kit(*vehicle_);
+        if (vehicle_ != nullptr)
+            release_kit(*vehicle_);
+        release_kit(craft_slots[0]);
         std::erase(model_registry, body_);
         delete body_;
         craft_slots[kit_person_slot].hull = 0;
@@ -144,6 +148,31 @@ TEST_F(SavedKitTest, TheKitComesBackOnThePlayersCrewRecordWithItsBodyAndArmour)
     std::vector<uint8_t> again;
     save_write_dynamic(again, *fresh_);
     EXPECT_EQ(again, bytes);
+}
+
+// The player rides his command craft: a quick save and its resume give the craft his kit back.
+TEST_F(SavedKitTest, TheKitInThePlayersCraftComesBackWithTheSavedGame)
+{
+    world_.populate();
+    craft_slot& command = craft_slots[0];
+    command.items = vehicle_->items;
+    vehicle_->items = nullptr;
+    const std::vector<uint8_t> image = save_file_image();
+    release_kit(command);
+    craft_slots[kit_person_slot].hull = 0;
+    world_.empty();
+    vehicle_ = nullptr;
+    const std::unique_ptr<saved_world> decoded = save_file_decode(image);
+    ASSERT_NE(decoded, nullptr);
+    save_file_apply(*decoded);
+    const dvItemMgr* const items = craft_slots[0].items;
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->bodyType(), kit_body_type);
+    ASSERT_NE(items->bodyModel(), nullptr);
+    EXPECT_EQ(items->bodyModel()->name, kit_name);
+    EXPECT_EQ(items->inventory(), inventory());
+    EXPECT_EQ(items->carriedShots(item_kit::kit_rifle, 0), 25);
+    EXPECT_EQ(craft_slots[kit_person_slot].hull, kit_person_armour);
 }
 
 // The part as saves wrote it before the kit was stored: no body model, value 0, an empty table.
