@@ -12,6 +12,7 @@
 #include "draw/camera_view.h"
 #include "frontend/ui_host.h"
 #include "hud/hud_input.h"
+#include "menus/object_menus.h"
 #include "mission/save_file_globals.h"
 #include "objects/dynamic.h"
 #include "render/host_services.h"
@@ -157,6 +158,8 @@ void pick_contact(const TacopsLabel& label, const vec3d& low, const vec3d& high,
         return;
     dynamic* const obj = contact_list[label.ref].object;
     selected_object = obj;
+    if (count == 1 && tacops_pick_state == tacops_pick_ordinary)
+        open_object_orders_menu();
     if (shift)
         return;
     move_cursor_to(box_centre(low, high));

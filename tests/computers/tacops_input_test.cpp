@@ -17,6 +17,7 @@
 #include "frontend/ui_host.h"
 #include "hud/hud_input.h"
 #include "hud/object_markers.h"
+#include "menus/popup_menu.h"
 #include "mission/save_file_globals.h"
 #include "render/host_services.h"
 #include "objects/dynamic.h"
@@ -268,13 +269,14 @@ TEST_F(TacopsInputTest, ClicksOnContactsPickByTheirLabels)
         float zoom;
         bool follows;
         bool selected_first;
+        bool orders_menu;
     };
     const vec3d first_at{1000.0, 0.0, 0.0};
     const vec3d second_at{1400.0, 0.0, 0.0};
     const std::vector<pick_case> cases = {
-        {"one contact follows at twice its size", false, false, first_at, 400.0f, true, true},
-        {"a cluster zooms to the union box", true, false, {1200.0, 0.0, 0.0}, 600.0f, false, false},
-        {"shift selects without moving", true, true, {0.0, 0.0, 0.0}, input_start_zoom, false, true},
+        {"one contact follows at twice its size", false, false, first_at, 400.0f, true, true, true},
+        {"a cluster zooms to the union box", true, false, {1200.0, 0.0, 0.0}, 600.0f, false, false, false},
+        {"shift selects without moving", true, true, {0.0, 0.0, 0.0}, input_start_zoom, false, true, false},
     };
     for (const pick_case& c : cases) {
         SetUp();
@@ -294,6 +296,9 @@ TEST_F(TacopsInputTest, ClicksOnContactsPickByTheirLabels)
         EXPECT_EQ(selected_object == &first, c.selected_first) << c.name;
         if (c.second_contact && !c.shift)
             EXPECT_EQ(view_pitch, tacops_straight_down) << c.name;
+        EXPECT_EQ(open_menus != nullptr, c.orders_menu) << c.name;
+        menu_close_all();
+        pause_count = 0;
         contact_count = 0;
         tacops_label_count = 0;
         tacops_object = nullptr;
