@@ -103,7 +103,7 @@ void tactical_draw_drone_cargo()
 {
     const TEAM_CLASS& team = shown_team();
     ui_hotspots_reset(4, 1);
-    blit_background_region(118, 45, 272, 260);
+    blit_background_region(120, 45, 270, 260);
     ui_set_font(nullptr);
     set_text_color(ui_value_colour);
     ui_text_left(120, 50, text_lookup("TACTICAL_ITEM"));
@@ -175,7 +175,8 @@ void info_block(const TEAM_CLASS& team)
     std::snprintf(text, sizeof text, "%d%%", team.condition);
     ui_text_left(120, 430, text);
     ui_text_left(140, 330, text_lookup("TACTICAL_ASSIGNMENT"));
-    ui_text_left(140, 430, drone_assignment_text(team, text));
+    // The assignment may be long: it ends at the block's right edge.
+    ui_text_right(140, 330 + 250, drone_assignment_text(team, text));
 }
 
 int drone_menu(const ui_hotspot*)

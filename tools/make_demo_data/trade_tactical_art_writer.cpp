@@ -130,8 +130,8 @@ bool write_trade_tactical_art(const DemoDataDirs& dirs)
     for (int lit = 0; lit < 2; ++lit) {
         pictures.emplace_back(numbered("none%d.bmp", lit), trade_button(60, 40, "NONE", lit != 0));
         pictures.emplace_back(numbered("lamenu%d.bmp", lit), kind_menu(lit != 0));
-        pictures.emplace_back(numbered("uldall%d.bmp", lit), trade_button(120, 26, "UNLOAD ALL", lit != 0));
-        pictures.emplace_back(numbered("jetall%d.bmp", lit), trade_button(120, 26, "JETTISON ALL", lit != 0));
+        pictures.emplace_back(numbered("uldall%d.bmp", lit), trade_button(140, 26, "UNLOAD ALL", lit != 0));
+        pictures.emplace_back(numbered("jetall%d.bmp", lit), trade_button(140, 26, "JETTISON ALL", lit != 0));
     }
     const char* const treatments[] = {"HEAL", "CLONE", "RELEASE", "CURE"};
     for (int t = 0; t < 4; ++t) {
