@@ -7,6 +7,7 @@
 #include "computers/tacops_keys.h"
 #include "computers/tacops_mouse.h"
 #include "computers/tacops_overlay.h"
+#include "computers/tacops_static.h"
 #include "computers/tacops_waypoints.h"
 #include "core/dv_math.h"
 #include "core/region_table.h"
@@ -184,6 +185,12 @@ void tacops_run(int frame_ms)
     if (map_region == nullptr)
         return;
     tacops_mode_ms += static_cast<uint32_t>(frame_ms);
+    if (!tacops_region_allowed()) {
+        tacops_fall_back();
+        tacops_draw_static();
+        draw_menus();
+        return;
+    }
     tacops_held_keys(frame_ms);
     tacops_zoom = tacops_clamp_zoom(tacops_zoom);
     const bool surface_level = take_surface_level();

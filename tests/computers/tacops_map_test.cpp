@@ -88,6 +88,7 @@ TEST(TacopsMapTest, AFrameDotsAndLabelsTheContactsOnScreen)
     tacops_init();
     tacops_reset(1);
     map_region = &shown;
+    map_region_opened = &shown;
     tacops_zoom = 1.0f;
     dynamic centre;
     dynamic behind;
@@ -112,6 +113,7 @@ TEST(TacopsMapTest, AFrameDotsAndLabelsTheContactsOnScreen)
     ASSERT_EQ(dots.size(), 1u);
     EXPECT_EQ(dots[0].colour, base_palette_argb(12));
     map_region = nullptr;
+    map_region_opened = nullptr;
     contact_count = -1;
     tacops_label_count = 0;
     screen_half_height = saved_half_height;

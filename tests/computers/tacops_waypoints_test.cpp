@@ -41,6 +41,7 @@ protected:
         tacops_init();
         tacops_reset(1);
         map_region = &space_;
+        map_region_opened = &space_;
         tacops_zoom = 10000.0f;
         contact_count = 0;
         contacts_region = &space_;
@@ -50,6 +51,7 @@ protected:
     {
         waypoint_sets_reset_all();
         map_region = nullptr;
+        map_region_opened = nullptr;
         contact_count = -1;
         contacts_region = nullptr;
         tacops_init();

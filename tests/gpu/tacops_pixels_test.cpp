@@ -56,6 +56,7 @@ protected:
         tacops_init();
         tacops_reset(1);
         map_region = &space_;
+        map_region_opened = &space_;
         // Straight down from close by, the grid grown out and no labels or objects.
         tacops_zoom = 10000.0f;
         tacops_mode_ms = 100000;
@@ -67,6 +68,7 @@ protected:
     void TearDown() override
     {
         map_region = nullptr;
+        map_region_opened = nullptr;
         contact_count = -1;
         contacts_region = nullptr;
         tacops_init();
