@@ -126,6 +126,9 @@ void dvModel::drawCulled(bool inView)
         model_draw_effect(*trailEffect);
     if (inView && damageSmoke != nullptr)
         model_draw_effect(*damageSmoke);
+    // A wreck's explosion or a fragment's smoke reaches far beyond the node's small mesh.
+    if (inView && attached_effect_ != nullptr)
+        model_draw_effect(*attached_effect_);
     renderer->getWorldMatrix(drawMatrix);
     spreadDrawMatrix(drawMatrix);
 }

@@ -1,31 +1,91 @@
 // In instant action a raider waits straight ahead of the carrier. With a missile taken (Backspace)
 // and the raider picked (K), the lock on it sounds its tone. With no audio device to listen on,
-// the tone is seen by the game opening its sound file the first time it plays it.
+// the tone is seen by the game opening its sound file the first time it plays it. Watched from
+// close by (F10), the missile fired at it (Space) explodes there in a flash and a shockwave ring.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <string>
 
 #include "support/demo_game_run.h"
 #include "support/frame_picture.h"
 #include "support/opened_files.h"
+#include "support/still_raider_mission.h"
 
 namespace {
 
 constexpr int lock_smoke_key_backspace = 0x0E;
 constexpr int lock_smoke_key_k = 0x25;
+constexpr int lock_smoke_key_space = 0x39;
+// F1 in the forward view hides the cockpit and the debug lines about the viewed craft; F10 looks
+// at the target from a few of its radii.
+constexpr int lock_smoke_key_f1 = 0x3B;
+constexpr int lock_smoke_key_f10 = 0x44;
+constexpr char lock_smoke_missile_hit[] = "400 unit hit on TER/RAI Raider by Command ship";
 
-TEST(MissileLockSmoke, AMissileLockedOnTheRaiderSoundsTheTone)
+// The rows of the view between the comm portrait and text at the top and the view's own lines at
+// the bottom, where the raider and the missile's hit show.
+constexpr size_t lock_smoke_top = 170;
+constexpr size_t lock_smoke_bottom = 700;
+// How much brighter (the sum of the three channels) a pixel of the explosion is than the sky.
+constexpr int lock_smoke_glow = 150;
+// The flash and the ring light thousands of pixels; the fragments' sparks and stars at most a few
+// hundred.
+constexpr size_t lock_smoke_blast_least = 1000;
+
+// The pixels of the band that glow where the frame before the shot did not.
+size_t lock_smoke_lit(const test_support::FramePixels& was, const std::string& after)
+{
+    const test_support::FramePixels is = test_support::frame_pixels(after);
+    if (was.width != is.width || was.height != is.height || is.height < lock_smoke_bottom)
+        return 0;
+    const auto brightness = [](const unsigned char* rgb) { return rgb[0] + rgb[1] + rgb[2]; };
+    size_t lit = 0;
+    for (size_t y = lock_smoke_top; y < lock_smoke_bottom; ++y) {
+        for (size_t x = 0; x < is.width; ++x)
+            lit += brightness(is.at(x, y)) - brightness(was.at(x, y)) >= lock_smoke_glow ? 1 : 0;
+    }
+    return lit;
+}
+
+TEST(MissileLockSmoke, AMissileLockedOnTheRaiderSoundsTheToneAndExplodesThere)
 {
     test_support::DemoGameRun run;
     test_support::OpenedFiles sounds(run.dir().path() / "soundfx");
     ASSERT_TRUE(sounds.watching());
+    std::string error;
+    ASSERT_TRUE(run.play_mission(test_support::still_raider_mission, test_support::is_instant_action_stem, error))
+        << error;
     ASSERT_TRUE(run.start_at_menu() && run.start_instant_action() &&
                 run.wait_for_new_frame(test_support::shows_sky_in_corners)) << run.dir().read("game_debug.log");
     EXPECT_FALSE(sounds.wait_for("BEEP10.WAV", std::chrono::milliseconds(0))) << "the tone before any lock";
     // Backspace arms the launchers and takes the first missile; K picks the nearest hostile.
     run.script().press_key(lock_smoke_key_backspace);
     run.script().press_key(lock_smoke_key_k);
-    EXPECT_TRUE(sounds.wait_for("BEEP10.WAV", test_support::demo_run_limit)) << "no lock tone";
+    ASSERT_TRUE(sounds.wait_for("BEEP10.WAV", test_support::demo_run_limit)) << "no lock tone";
+
+    run.script().press_key(lock_smoke_key_f1);
+    run.script().press_key(lock_smoke_key_f10);
+    ASSERT_TRUE(run.wait_for_log("External view of TER/RAI Raider")) << run.dir().read("game_debug.log");
+    // A frame drawn after the view changed: the raider with nothing fired at it yet.
+    std::string before;
+    for (int frame = 0; frame < 2; ++frame) {
+        ASSERT_TRUE(run.wait_for_new_frame([&before](const std::string& ppm) {
+            before = ppm;
+            return test_support::frame_pixels(ppm).width != 0;
+        }));
+    }
+    const test_support::FramePixels quiet = test_support::frame_pixels(before);
+    // Watched from the key press on: the hit's log line may come after the explosion has shown.
+    run.script().press_key(lock_smoke_key_space);
+    size_t most = 0;
+    EXPECT_TRUE(run.wait_for_new_frame([&](const std::string& ppm) {
+        most = std::max(most, lock_smoke_lit(quiet, ppm));
+        return most >= lock_smoke_blast_least;
+    })) << "no explosion lit round the raider; at most " << most << " pixels";
+    EXPECT_TRUE(run.wait_for_log(lock_smoke_missile_hit)) << run.dir().read("game_debug.log");
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
 }
