@@ -54,8 +54,9 @@ int loadout_subkind = 0;
 int loadout_craft_first = 0;
 // One craft's list is on the bar.
 bool craft_shown = false;
-// The drone whose replace button the report offered.
-int replaced_drone = 0;
+// The lost craft or drone whose replace button the report offered.
+int replaced_kind = 0;
+int replaced_index = 0;
 
 void load_loadout_art()
 {
@@ -319,12 +320,12 @@ int replace_clicked(const ui_hotspot* spot)
 {
     if (!loadout_clicked())
         return 0;
-    if (spot->command == subpage_drones) {
-        if (replace_lost_unit(drone_kind, replaced_drone))
-            tactical_drone_page(replaced_drone);
+    if (replaced_kind == drone_kind) {
+        if (replace_lost_unit(drone_kind, replaced_index))
+            tactical_drone_page(replaced_index);
         return 0;
     }
-    if (replace_lost_unit(selected_craft_kind, selected_craft_index)) {
+    if (replace_lost_unit(replaced_kind, replaced_index)) {
         const ui_hotspot again = {.command = spot->command};
         open_subpage(&again);
     }
@@ -338,8 +339,8 @@ int handle_unit_destroyed(int kind, int index, int subpage)
     if (kind == 0 || kind == 4)
         return 0;
     ui_hotspots_reset(3, 1);
-    if (kind == drone_kind)
-        replaced_drone = index;
+    replaced_kind = kind;
+    replaced_index = index;
     const UnitReport report = unit_destroyed_report(kind, index);
     ui_set_font(nullptr);
     set_text_color(report_colour);

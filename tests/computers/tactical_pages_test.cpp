@@ -249,4 +249,22 @@ TEST_F(TacticalPagesTest, TheDronePageUnloadsItsCargoIntoTheShip)
     EXPECT_EQ(drone.unit_kinds[0], team_slot_empty);
 }
 
+TEST_F(TacticalPagesTest, TheReplaceButtonOfALostShuttleReplacesTheShuttleWhicheverSubPageReportedIt)
+{
+    record().shuttles[0].state = 3;
+    record().cargo[225] = 1;
+    record().recomputeBays();
+    selected_craft_kind = 2;
+    selected_craft_index = 0;
+    for (const int subpage : {subpage_cargo, subpage_drones}) {
+        SCOPED_TRACE(subpage);
+        record().shuttles[0].state = 3;
+        record().cargo[225] = 1;
+        ASSERT_EQ(handle_unit_destroyed(2, 0, subpage), 1);
+        ASSERT_TRUE(click(172, 32));
+        EXPECT_NE(record().shuttles[0].state, 3);
+        EXPECT_EQ(record().cargo[225], 0);
+    }
+}
+
 }  // namespace
