@@ -18,9 +18,10 @@ constexpr int32_t bay_orders_fighters = 22;
 
 TEST(BayCraftOrders, SearchAndDestroyLaunchesExactlyOneCraft)
 {
-    bay_world::BayWorld world;
+    // The slots' kit goes last: its end flushes the model groups the world's region still holds.
     test_support::ObjectKit slots;
     slots.craft_slots();
+    bay_world::BayWorld world;
     test_support::ScreenSizeScope screen{640, 480};
     dynamic* const carrier = world.make(bay_world::BAY_CARRIER);
     order_objects[0] = carrier;

@@ -141,6 +141,14 @@ protected:
         return 0;
     }
 
+    static int comm_messages_asked()
+    {
+        int asked = 0;
+        for (int i = 0; i < recorded_call_count && i < recorded_call_capacity; ++i)
+            asked += std::string(recorded_calls[i].what) == "comm_message" ? 1 : 0;
+        return asked;
+    }
+
     int16_t* shuttle_stores() { return record_.shuttles[0].cargo; }
     int16_t* atv_stores() { return record_.vehicles[cargo_atv].cargo; }
 
@@ -266,11 +274,11 @@ TEST_F(CargoMenus, ACollectedPodMustBeALivePodWithinReach)
         craft_slots[17].craft_control::target = c.targeted ? &pod : nullptr;
         Menu* const menu = menu_shuttle_cargo(nullptr, 0);
         EXPECT_EQ(menu_shuttle_cargo(menu, 3), nullptr);
-        // A pod that comes aboard is reported by the loading itself, in words of its own.
-        const Texts asked = test_support::comm_texts_asked();
-        ASSERT_EQ(asked.size(), 1u);
+        // A pod that comes aboard is reported by the loading itself, from a buffer that is gone
+        // by now: only its one message is counted.
+        EXPECT_EQ(comm_messages_asked(), 1);
         if (c.message != nullptr)
-            EXPECT_EQ(asked[0], c.message);
+            EXPECT_EQ(test_support::comm_texts_asked(), Texts{c.message});
         EXPECT_EQ(shuttle_stores()[cargo_medipak], c.collected);
         craft_slots[17].craft_control::target = nullptr;
     }

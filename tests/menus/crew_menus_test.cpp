@@ -306,6 +306,7 @@ TEST_F(CrewMenus, DeployedTeamsOrderTheTickedCrewOfTheRegion)
     EXPECT_EQ(order_objects[0], listed_second);
     EXPECT_EQ(title(orders), std::string(object_display_name(listed_second)) + " MENU_GEN_ORDERS");
     other.remove_object(&persons_[1], false);
+    persons_[1].region = nullptr;
 }
 
 // Evacuate toggles every member's recall request and stays open; the area orders go to each.
