@@ -1,5 +1,6 @@
 #include <cstdint>
 
+#include "ai/team_spot.h"
 #include "core/object_types.h"
 #include "core/recorded_calls.h"
 #include "core/region_table.h"
@@ -55,9 +56,14 @@ void dynamic::order_cap(int zone, int param)
     order = ORDER_CAP;
 }
 
-// TODO(stand-in): the supply order is not built yet; it is only recorded.
+// A squad member sent to the supply station takes a team spot at the nearest platform.
+// TODO(stand-in): the supply order of craft is not built yet; it is only recorded.
 void dynamic::order_supply()
 {
+    if (is_person()) {
+        take_team_spot(*this);
+        return;
+    }
     record_call({"order_supply", this, nullptr, 0, nullptr, {}});
 }
 
