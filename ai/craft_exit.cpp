@@ -1,6 +1,9 @@
 #include "ai/craft_exit.h"
 
+#include <cstdio>
+
 #include "ai/item_manager.h"
+#include "core/diagnostics.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
 #include "core/text_table.h"
@@ -22,6 +25,13 @@ constexpr int exit_career_space_marine = 9;
 constexpr int exit_space_body = 2;
 // objdef.flags of craft launched from a carrier.
 constexpr int32_t exit_carried_craft = 0x20;
+
+// Refusals are silent on screen; the debug log tells why the player stayed in the vehicle.
+void exit_refused(const char* why)
+{
+    if (debug_log != nullptr)
+        std::fprintf(debug_log, "Exit from craft refused: %s\n", why);
+}
 
 int exit_career()
 {
@@ -62,14 +72,22 @@ bool exit_allowed(const dynamic& vehicle, bool surface, bool forced)
     if (surface) {
         if (career == exit_career_commander && vehicle.items == nullptr)
             player_gear_apply(exit_career_commander, false);
-        return forced || !exit_flying(vehicle);
+        if (forced || !exit_flying(vehicle))
+            return true;
+        exit_refused("the craft is in the air");
+        return false;
     }
     if (career == exit_career_commander)
         player_gear_apply(exit_career_space_marine, false);
-    if (career != exit_career_commander && career != exit_career_space_marine)
+    if (career != exit_career_commander && career != exit_career_space_marine) {
+        exit_refused("the career has no space suit");
         return false;
-    return vehicle.is_command_craft() || vehicle.is_shuttle_slot() ||
-           (vehicle.is_fighter_slot() && career == exit_career_space_marine);
+    }
+    if (vehicle.is_command_craft() || vehicle.is_shuttle_slot() ||
+        (vehicle.is_fighter_slot() && career == exit_career_space_marine))
+        return true;
+    exit_refused("no hatch to space in this craft");
+    return false;
 }
 
 void exit_reset_weapon_pose(const dynamic& person)
@@ -134,8 +152,10 @@ void player_exit_craft(::region* where, int forced)
     if (!exit_allowed(*vehicle, surface, forced != 0))
         return;
     craft_slot& person = craft_slots[exit_person_slot];
-    if (!transit_launch(person, vehicle, where))
+    if (!transit_launch(person, vehicle, where)) {
+        exit_refused("the person could not be put outside");
         return;
+    }
     exit_set_up_person(person, *vehicle, surface);
     exit_rejoin_followers(person);
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <strings.h>
 
 #include "core/class_registry.h"
+#include "core/diagnostics.h"
 #include "core/fixed_math.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
@@ -191,9 +193,14 @@ int launch_support_type(const craft_slot& craft, launch_kind kind, const dynamic
 // The person's type: on a surface the type of the player's own crew model, in space the marines'.
 int launch_person_type(const region* where)
 {
-    const int type = launch_on_surface(where) ? launch_type_by_model(crew_model_file(0))
-                                              : launch_class_type(launch_space_person_class);
-    return type != 0 ? type : launch_refused;
+    const bool surface = launch_on_surface(where);
+    const char* const wanted = surface ? crew_model_file(0) : launch_space_person_class;
+    const int type = surface ? launch_type_by_model(wanted) : launch_class_type(wanted);
+    if (type != 0)
+        return type;
+    if (debug_log != nullptr)
+        std::fprintf(debug_log, "No person type for %s: the person stays aboard\n", wanted != nullptr ? wanted : "");
+    return launch_refused;
 }
 
 // The type the slot is built as; the craft of the player record need one.

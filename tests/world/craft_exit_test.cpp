@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,41 @@ TEST_F(CraftExitTest, CareerAndPlaceDecideWhoMayLeave)
             EXPECT_EQ(craft_slots[66].fp_flying, c.surface ? 0 : 1);
             EXPECT_EQ(static_cast<craft_control&>(craft_slots[66]).target, &vehicle);
         }
+        TearDown();
+    }
+}
+
+// A refusal shows nothing on screen; the debug log says why the player stayed aboard.
+TEST_F(CraftExitTest, ARefusalTellsTheDebugLogWhy)
+{
+    struct refusal_case {
+        const char* what;
+        int career;
+        bool surface;
+        int slot;
+        int type;
+        const char* line;
+    };
+    const refusal_case cases[] = {
+        {"pilot in space", 3, false, 0, EXIT_T_CARRIER, "Exit from craft refused: the career has no space suit\n"},
+        {"commander in a fighter in space", 0, false, 1, EXIT_T_FIGHTER,
+         "Exit from craft refused: no hatch to space in this craft\n"},
+        {"shuttle flying over a planet", 0, true, 17, EXIT_T_SHUTTLE,
+         "Exit from craft refused: the craft is in the air\n"},
+        {"a planet career without a person type of its model", 3, true, 0, EXIT_T_CARRIER,
+         "No person type for PILOT_MALE.3D: the person stays aboard\n"
+         "Exit from craft refused: the person could not be put outside\n"},
+    };
+    for (const refusal_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        crew_.record->career = static_cast<int16_t>(c.career);
+        std::snprintf(crew_.record->selfModel, sizeof crew_.record->selfModel, "%s", "PILOT_MALE.3D");
+        sol_->surface_kind = c.surface ? exit_surface : 0;
+        board(c.slot, c.type);
+        const test_support::CapturedDebugLog log(1);
+        player_exit_craft(sol_, 0);
+        EXPECT_NE(player_craft, &craft_slots[66]);
+        EXPECT_EQ(log.text(), c.line);
         TearDown();
     }
 }

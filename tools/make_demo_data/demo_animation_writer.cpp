@@ -149,9 +149,17 @@ bool write_person(const fs::path& models, const fs::path& animations)
     const ModelFileSource person = demo_person();
     const AnimationImage::Extension walkShape = demo_walk_shape(person);
     const std::string list = "8\nPERSON_STAND Stand\nPERSON_WALK Walk\n";
-    return write_file_image(models / "MARINE.3D", model_file_image(person)) && write_text_file(models / "MARINE.ini", list) &&
-           write_file_image(models / "CREWMAN.3D", model_file_image(person)) && write_text_file(models / "CREWMAN.ini", list) &&
-           write_file_image(animations / "PERSON_STAND.3D", demo_person_animation(0.1f, nullptr)) &&
+    // The soldiers and crew of the world, then the player's own person of each career.
+    static constexpr const char* bodies[] = {"MARINE", "CREWMAN", "OFFICER_MCMDR", "OFFICER_FCMDR", "PILOT_MALE",
+        "PILOT_FEMALE", "MARINE_INFANTRY", "MARINE_EFORCE", "MARINE_AFORCE", "MARINE_RFORCE", "MARINE_ECORPS",
+        "MARINE_MCORPS", "MARINE_SFORCE"};
+    const std::vector<uint8_t> body = model_file_image(person);
+    for (const char* name : bodies) {
+        const std::string stem = name;
+        if (!write_file_image(models / (stem + ".3D"), body) || !write_text_file(models / (stem + ".ini"), list))
+            return false;
+    }
+    return write_file_image(animations / "PERSON_STAND.3D", demo_person_animation(0.1f, nullptr)) &&
            write_file_image(animations / "PERSON_WALK.3D", demo_person_animation(0.6f, &walkShape));
 }
 
