@@ -189,12 +189,22 @@ TEST(TradeComputerSmoke, ACommanderDocksTradesAndOpensEachTacticalPage)
         seen[i] = page_name(run.dir().read("frame.ppm"));
     }
 
+    // Each level of the navigation bar slides in: the bar counts as shown once it differs from
+    // what it was and holds still for a frame.
+    const auto bar = [](const std::string& ppm) { return band(ppm, 36, 74, 109, 609); };
+    const auto settled_change = [&bar](const std::string& from) {
+        return [&bar, from, last = std::string()](const std::string& ppm) mutable {
+            const std::string now = bar(ppm);
+            const bool still = !now.empty() && now == last && now != from;
+            last = now;
+            return still;
+        };
+    };
     script.click(tab_x[0], 710);
-    ASSERT_TRUE(run.wait_for_new_frame([&seen](const std::string& ppm) { return page_name(ppm) == seen[0]; }))
+    ASSERT_TRUE(run.wait_for_new_frame(settled_change(bar(run.dir().read("frame.ppm")))))
         << "the loadout tab did not come back";
-    const std::string top_bar = band(run.dir().read("frame.ppm"), 36, 74, 109, 609);
     script.click(trade_smoke_fighters_x, trade_smoke_bar_y);
-    ASSERT_TRUE(run.wait_for_new_frame([&top_bar](const std::string& ppm) { return band(ppm, 36, 74, 109, 609) != top_bar; }))
+    ASSERT_TRUE(run.wait_for_new_frame(settled_change(bar(run.dir().read("frame.ppm")))))
         << "the fighters' section showed no strip of fighters";
     script.click(trade_smoke_first_fighter_x, trade_smoke_bar_y);
     ASSERT_TRUE(run.wait_for_new_frame(shows_free_mounts)) << "the first fighter showed no weapon mounts";
