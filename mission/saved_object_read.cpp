@@ -49,7 +49,7 @@ bool saved_read_own_class_slot(int slot)
     return slot == 16 || slot == 32 || slot == 48;
 }
 
-// The equipment part of a vehicle that holds the player's kit, as stored.
+// The equipment part of a vehicle that holds the player's kit, as the file stores it.
 struct saved_read_kit {
     std::string model_name;
     int32_t body_type = 0;
