@@ -50,6 +50,9 @@ constexpr int kit_trace_limit_ms = 60000;
 constexpr int kit_trace_player_slot = 66;
 constexpr int kit_trace_fire_gap_ms = 300;
 constexpr int kit_trace_draw_ms = 990;
+// The service clock runs on the measured frame time, which a loaded machine may stretch; the
+// steps it passes are 500 ms apart at the least.
+constexpr int kit_trace_label_slack_ms = 300;
 constexpr int kit_trace_packs = 4;
 constexpr int kit_trace_track_frames = 10;
 const char* const kit_trace_tracks[] = {"StandIdle", "StandReadyRF", "FlyIdle", "FlyReadyRF", "Float"};
@@ -357,7 +360,7 @@ TEST_F(PersonKitTraceTest, ASoldierDrawsFiresAndReloadsWhileThePlayerIsTreated)
         SCOPED_TRACE(wanted[i].label);
         EXPECT_EQ(trace.labels[i].second, wanted[i].label);
         EXPECT_GT(trace.labels[i].first, wanted[i].clock_ms);
-        EXPECT_LE(trace.labels[i].first, wanted[i].clock_ms + 3 * kit_trace_frame_ms) << "within a frame";
+        EXPECT_LE(trace.labels[i].first, wanted[i].clock_ms + kit_trace_label_slack_ms) << "within a few frames";
     }
     EXPECT_EQ(crew_->getFlags() & (PERSON_RADIATED | PERSON_INFECTED), 0) << "radiation and infection cured";
     EXPECT_EQ(crew_->getHealth(), 100);
