@@ -11,6 +11,7 @@
 #include "core/random.h"
 #include "core/region_table.h"
 #include "core/text_table.h"
+#include "model/model_registry.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -86,6 +87,20 @@ vec3d launch_unit_toward(const vec3d& along)
     return r;
 }
 
+// A craft whose model file the data lacks would fly without a size: it stays in its bay, with a
+// logged line.
+bool launch_refuses_modelless(dynamic& craft, const dynamic& parent)
+{
+    const char* const model = craft.model_group != nullptr ? craft.model_group->file_name : nullptr;
+    if (!model_file_missing(model))
+        return false;
+    if (debug_log != nullptr)
+        std::fprintf(debug_log, "Bay launch from %s refused: model %s missing\n", object_display_name(&parent), model);
+    craft.free_parts(false);
+    dynamic_release(&craft);
+    return true;
+}
+
 dynamic* launch_from_bay(dynamic& parent, ::region* where, int index, dynamic* target, int16_t crew)
 {
     const objdef& def = *parent.objdef;
@@ -98,6 +113,8 @@ dynamic* launch_from_bay(dynamic& parent, ::region* where, int index, dynamic* t
         return nullptr;
     const tag_vector& tag = def.bay_tags[index % def.bay_count];
     dynamic* const craft = launch_full_object(where, type, parent);
+    if (launch_refuses_modelless(*craft, parent))
+        return nullptr;
 
     vec3d clear_of_bay;
     vec3d_sub(clear_of_bay, tag.end, tag.start);
