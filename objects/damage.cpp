@@ -189,6 +189,8 @@ shield_split split_at_shield(int amount, int shield, bool bypass_shield)
 
 void dynamic::hit(int amount, dynamic* attacker, const char* culprit, bool bypass_shield, bool from_player)
 {
+    // Every caller means harm; a negative amount from bad data would charge shields and mend hulls.
+    amount = std::max(amount, 0);
     if (!damage_in_play(attacker))
         attacker = nullptr;
     if (status != STATUS_ACTIVE)
@@ -217,6 +219,8 @@ void dynamic::hit(int amount, dynamic* attacker, const char* culprit, bool bypas
 
 void dynamic::take_damage(int amount, dynamic* attacker, const char* culprit, bool bypass_shield, bool from_player)
 {
+    // As for a hit: no negative harm.
+    amount = std::max(amount, 0);
     if (!damage_in_play(attacker))
         attacker = nullptr;
     if (status != STATUS_ACTIVE)

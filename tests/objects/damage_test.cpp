@@ -163,6 +163,8 @@ TEST_F(DamageTest, TheShieldTakesTheHitFirstUnlessBypassed)
         // The shield takes the whole hit: nothing is left to divide, and nothing is drawn.
         {"30 on shield 30", 30, false, 0, 0},
         {"40 on shield 30", 40, false, 0, 10},
+        // A negative amount (from a bad data value) neither charges the shield nor mends.
+        {"-10 on shield 30", -10, false, 30, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -531,6 +533,8 @@ TEST_F(DamageTest, ScenerySpendsHitPointsUnlessIndestructible)
     // Scenery does not explode: its destruction shows in the member record it stands for.
     object_group_member member;
     rock.group_member = &member;
+    rock.hit(-100, nullptr, "collision", false, false);
+    EXPECT_EQ(rock.hit_points, 255) << "a negative amount adds none";
     rock.hit(200, nullptr, "collision", false, false);
     EXPECT_EQ(rock.hit_points, 55);
     EXPECT_EQ(member.flags, 0u);
