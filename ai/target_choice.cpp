@@ -142,15 +142,15 @@ public:
     dynamic* best() const { return best_; }
 
 private:
+    // The tests are all of them pure: the cheapest, who the candidate targets, goes first.
     bool takes(dynamic& c, double d) const
     {
-        if (!choose_within_reach(chooser_, d, range_))
+        if (!choose_targeting_matches(chooser_, c, &near_, flags_) || !choose_within_reach(chooser_, d, range_))
             return false;
         if (choose_excluded(chooser_, c, sees_cloaked_) ||
             (own_type_ != OBJTYPE_STATION && !type_may_engage(own_type_, c.objdef->type)))
             return false;
-        return chooser_.target_suits_order(&c) && is_hostile(&chooser_, &c, false) &&
-            choose_targeting_matches(chooser_, c, &near_, flags_) && in_engage_range(chooser_, c, d);
+        return chooser_.target_suits_order(&c) && is_hostile(&chooser_, &c, false) && in_engage_range(chooser_, c, d);
     }
 
     dynamic& chooser_;
