@@ -59,11 +59,15 @@ ModelFileSource demo_ship()
     return file;
 }
 
-// The carrier: the ship with a missile tube in its nose.
+// The carrier: the ship with a missile tube in its nose and a probe pod on its back, aft of the
+// bridge, launching straight up so that a probe leaves clear of the hull. It is the command
+// craft's only pod point and the first four never launch escape units, so losing the carrier
+// still ejects none.
 ModelFileSource demo_carrier()
 {
     ModelFileSource file = demo_ship();
     file.root.tags.push_back(tag("/MISSILE:1", {{0, 0, 5}, {0, 0, 6}}));
+    file.root.tags.push_back(tag("/POD:1", {{0, 1.8f, -3}, {0, 3, -3}}));
     return file;
 }
 

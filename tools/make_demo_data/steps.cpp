@@ -28,6 +28,7 @@
 #include "tools/make_demo_data/planet_art_writer.h"
 #include "tools/make_demo_data/planet_surface_art_writer.h"
 #include "tools/make_demo_data/portrait_art_writer.h"
+#include "tools/make_demo_data/probe_model_writer.h"
 #include "tools/make_demo_data/profile_art_writer.h"
 #include "tools/make_demo_data/region_writer.h"
 #include "tools/make_demo_data/scene_writer.h"
@@ -64,6 +65,7 @@ const DemoDataStep steps[] = {
     {"cargo pod models", write_cargo_models},
     {"jump portals and supply platform of the field site", write_field_site},
     {"missile and laser bolt models", write_munition_models},
+    {"probe model", write_probe_model},
     {"hand weapon and bolt models", write_hand_weapon_models},
     {"animated models", write_demo_animations},
     {"flock models", write_flock_models},
