@@ -5,15 +5,14 @@
 // flight.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <string>
-#include <thread>
 
 #include "support/demo_game_run.h"
 #include "support/frame_picture.h"
 #include "support/roster_run.h"
+#include "support/smoke_docking.h"
 
 namespace {
 
@@ -29,9 +28,6 @@ texts "" "" "Depot" "" ""
 end
 )";
 
-constexpr int trade_smoke_d = 0x20;
-constexpr int trade_smoke_dock_tries = 4;
-constexpr std::chrono::seconds trade_smoke_dock_wait{30};
 constexpr int trade_smoke_period = 0x34;
 // The screen menu's rows while docked aboard the capital ship: flight, LOGISTIX, TACTICAL, TRADCOM.
 constexpr int trade_smoke_tactical_row_y = 202;
@@ -67,19 +63,6 @@ bool shows_named(const std::string& ppm, const TradeRgb& name)
             count += trade_near(pixels.at(x, y), name);
     }
     return count > 200;
-}
-
-// Whether the debug log shows the text within the time.
-bool trade_smoke_log_shows(const test_support::DemoGameRun& run, const std::string& text, std::chrono::seconds within)
-{
-    const auto deadline = std::chrono::steady_clock::now() + within;
-    for (;;) {
-        if (run.dir().read("game_debug.log").find(text) != std::string::npos)
-            return true;
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
 }
 
 // The pixels of a band of the page, to tell one drawing of it from another.
@@ -138,24 +121,10 @@ TEST(TradeComputerSmoke, ACommanderDocksTradesAndOpensEachTacticalPage)
     const test_support::InputScript& script = run.script();
 
     // V gives the first display the focus, whose next-contact key takes the station as the
-    // target; Alt+D docks with it. Keys are taken from the queue frames after the press, and Alt
-    // is read then too: on a loaded machine Alt may still turn the first two keys into others, so
-    // a try that did not dock within its bound is made again.
+    // target; Alt+D docks with it.
     script.mouse_move(10, 10);
-    const auto any_frame = [](const std::string& ppm) { return !ppm.empty(); };
-    bool docked = false;
-    for (int attempt = 0; attempt < trade_smoke_dock_tries && !docked; ++attempt) {
-        for (const int key : {test_support::scan::v, trade_smoke_period}) {
-            script.press_key(key);
-            for (int frame = 0; frame < 12; ++frame)
-                ASSERT_TRUE(run.wait_for_new_frame(any_frame));
-        }
-        script.key_down(test_support::scan::alt);
-        script.press_key(trade_smoke_d);
-        docked = trade_smoke_log_shows(run, "Initializing frontend with 5", trade_smoke_dock_wait);
-        script.key_up(test_support::scan::alt);
-    }
-    ASSERT_TRUE(docked) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(test_support::dock_with_target_keys(run, {test_support::scan::v, trade_smoke_period}))
+        << run.dir().read("game_debug.log");
     ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_front_end_page)) << "no ship computer page after docking";
 
     const auto shows_tradcom = [](const std::string& ppm) { return shows_named(ppm, tradcom_name); };
