@@ -17,14 +17,16 @@ constexpr double index_objects_per_cell = 2.0;
 // The spread is taken between these shares of the places, so a few far objects do not stretch
 // the grid; they fall in its edge cells.
 constexpr std::size_t index_spread_outliers = 20;  // one in 20 at each end
+// Cells are never smaller than this, nor more than this many along an axis.
 constexpr double index_least_cell = 1.0;
+constexpr int index_most_cells_along = 1024;
 // A layout has at least this many cells to choose from: two along each axis.
 constexpr std::size_t index_fewest_cells = 8;
 // At most about this many places are looked at to lay out the grid.
 constexpr std::size_t index_layout_sample = 256;
-constexpr int index_most_cells_along = 1024;
 // Cells grow by this factor while there are too many of them.
 constexpr double index_cell_growth = 1.25;
+// Spreads object addresses over the hash table.
 constexpr uint64_t index_hash_factor = 0x9E3779B97F4A7C15ULL;
 // Keeps a ring's bound on the safe side of rounding.
 constexpr double index_rounding_margin = 1.0;
