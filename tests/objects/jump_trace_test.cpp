@@ -184,10 +184,10 @@ TEST_F(JumpTrace, AWingJumpsThroughEveryPhaseSeenAndUnseen)
         const int arrival_effect_ms = craft == seen_ ? 5000 : 0;
         EXPECT_NEAR(log->travel_ended_ms - log->travel_started_ms, jump_test::jumper_jump_time + arrival_effect_ms,
                     3 * jump_trace_frame_ms);
-        // Within rounding: the arrival's last bits were seen to vary with the order in which the
-        // executable's tests ran (a leak not yet found).
-        EXPECT_NEAR(craft->pos.x, log->exit.x, 1e-3);
-        EXPECT_NEAR(craft->pos.y, log->exit.y, 1e-3);
+        // The last frame puts it at entry + (exit - entry), which rounds back onto the exit's own
+        // bits for the exits these draws and the executable's fixed direction table give.
+        EXPECT_EQ(craft->pos.x, log->exit.x);
+        EXPECT_EQ(craft->pos.y, log->exit.y);
         // Five of the goal's radii short, scattered by up to two of the craft's radii.
         EXPECT_NEAR(jump_trace_distance(craft->pos, goal_->pos), 50.0, 20.0);
         EXPECT_EQ(craft->jump_recharge, jump_test::jumper_recharge_ms);
