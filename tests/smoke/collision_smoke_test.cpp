@@ -9,7 +9,9 @@
 
 namespace {
 
-// Two interceptors (type 5) in Sol, each attacking the other.
+// Two interceptors (type 5) in Sol, each attacking the other. Both are born at Sol's origin, where
+// two craft on one spot may sit out their break-off for good, as the random draws before them
+// fall: Red first moves beside Blue, facing it.
 constexpr const char* collision_smoke_mission = R"(regions 6
 define SOL 1
 define RED 2101
@@ -18,6 +20,7 @@ object RED region=SOL type=5 levels=100,100,100,100 race=0 side=0
 texts "" "PILOT.BMP" "Red One" "" ""
   section 0
   on_start
+    relocate self 0 BLUE 0 0.0 0.0 0 0
     attack BLUE
 end
 object BLUE region=SOL type=5 levels=100,100,100,100 race=1 side=2
