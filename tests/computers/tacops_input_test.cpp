@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "computers/tacops.h"
 #include "computers/tacops_keys.h"
 #include "computers/tacops_mouse.h"
 #include "core/command_switches.h"
@@ -19,6 +20,7 @@
 #include "hud/object_markers.h"
 #include "menus/popup_menu.h"
 #include "mission/save_file_globals.h"
+#include "objects/craft_slots.h"
 #include "render/host_services.h"
 #include "objects/dynamic.h"
 #include "support/screen_size.h"
@@ -303,4 +305,28 @@ TEST_F(TacopsInputTest, ClicksOnContactsPickByTheirLabels)
         tacops_label_count = 0;
         tacops_object = nullptr;
     }
+}
+
+TEST_F(TacopsInputTest, APressOnThePanelsMenuButtonOpensThePanelAndLeavesTheMapAlone)
+{
+    craft_slots_construct();
+    craft_slots_init_controls();
+    player_craft = &craft_slots[0];
+    player_craft->region = &shown;
+    // The menu button's middle at 640 x 480, pressed over a drawn frame and released.
+    const int x = 31;
+    const int y = 472;
+    for (const int buttons : {0, input_left, 0}) {
+        input_pointer.mouse_x = x;
+        input_pointer.mouse_y = y;
+        input_pointer.mouse_buttons = buttons;
+        tacops_run(16);
+        tacops_key(0);
+    }
+    EXPECT_EQ(tacops_panel_page, 1);
+    EXPECT_EQ(tacops_zoom, input_start_zoom);
+    player_craft->region = nullptr;
+    player_craft = nullptr;
+    tacops_panel_page = 0;
+    craft_slots_free_controls();
 }
