@@ -82,7 +82,10 @@ TEST_F(GasLayersTest, ScrollsAndOffsetsStayInTheirRanges)
     gas_layers.layers[7].speed_2 = -53.0f;
     view_move[0] = 900000.0f;
     view_move[2] = -700000.0f;
-    gas_layers.layers[7].offset_1 = 327.0f;  // as high as a new layer's start
+    // Both as high as a new layer's start; left to SetUp's draws, the sign the offsets take
+    // would follow whatever the generator held.
+    gas_layers.layers[7].offset_1 = 327.0f;
+    gas_layers.layers[7].offset_2 = 327.0f;
     bool positive = false;
     for (int step = 0; step < 500; ++step) {
         pte2ScrollLayer(7);
