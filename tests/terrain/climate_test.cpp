@@ -175,6 +175,7 @@ TEST_F(ClimateTest, SetClockMinutesScalesToTheDay)
 TEST_F(ClimateTest, UpdateRunsEverySixtiethCallUnlessForced)
 {
     terrain.clock = 720;
+    terrain.darkness = 0;  // an earlier update may have left the 40 this one is to set
     for (int k = 0; k < 59; ++k)
         pte2UpdateClimate(terrain);
     EXPECT_NE(terrain.darkness, 40);
