@@ -51,8 +51,21 @@ float radius_at(int size, int x, int y)
     return std::hypot(static_cast<float>(x) - centre, static_cast<float>(y) - centre) / (centre + 0.5f);
 }
 
+// How a glow's strength is stored: in the colour as well as the alpha for the draws that blend
+// the colour as it is, or in the alpha alone for the draws that scale the colour by it (source
+// alpha, one), where a colour scaled already would be scaled twice and burn faint.
+enum class glow_strength { premultiplied, alpha_only };
+
+// A pixel of the colour at the strength `level`.
+uint32_t glow_pixel(float level, uint32_t rgb_colour, glow_strength strength)
+{
+    const float scale = strength == glow_strength::premultiplied ? level : 1.0f;
+    return argb_of(level, scale * static_cast<float>(rgb_colour >> 16 & 0xFF) / 255.0f,
+        scale * static_cast<float>(rgb_colour >> 8 & 0xFF) / 255.0f, scale * static_cast<float>(rgb_colour & 0xFF) / 255.0f);
+}
+
 // Frame `frame` of a burst: a noisy ball of the colour that swells and burns out.
-Canvas burst_frame(int frame, uint32_t rgb_colour, uint32_t seed)
+Canvas burst_frame(int frame, uint32_t rgb_colour, uint32_t seed, glow_strength strength)
 {
     Canvas canvas(flip_book_size, flip_book_size);
     const float t = static_cast<float>(frame) / static_cast<float>(flip_book_frames - 1);
@@ -63,19 +76,17 @@ Canvas burst_frame(int frame, uint32_t rgb_colour, uint32_t seed)
             const float n = value_noise(static_cast<float>(x) / flip_book_size, static_cast<float>(y) / flip_book_size, 4,
                 seed + static_cast<uint32_t>(frame));
             const float level = std::max(0.0f, 1.0f - radius_at(flip_book_size, x, y) / reach) * (0.6f + 0.4f * n) * heat;
-            canvas.set(x, y, argb_of(level, level * static_cast<float>(rgb_colour >> 16 & 0xFF) / 255.0f,
-                                 level * static_cast<float>(rgb_colour >> 8 & 0xFF) / 255.0f,
-                                 level * static_cast<float>(rgb_colour & 0xFF) / 255.0f));
+            canvas.set(x, y, glow_pixel(level, rgb_colour, strength));
         }
     }
     return canvas;
 }
 
-std::vector<Canvas> burst_book(uint32_t rgb_colour, uint32_t seed)
+std::vector<Canvas> burst_book(uint32_t rgb_colour, uint32_t seed, glow_strength strength = glow_strength::premultiplied)
 {
     std::vector<Canvas> frames;
     for (int frame = 0; frame < flip_book_frames; ++frame)
-        frames.push_back(burst_frame(frame, rgb_colour, seed));
+        frames.push_back(burst_frame(frame, rgb_colour, seed, strength));
     return frames;
 }
 
@@ -100,15 +111,14 @@ std::vector<Canvas> smoke_book(float grey, uint32_t seed)
 }
 
 // A thin bright ring at `ring` of the half-size: a shockwave, or a shield's rim glow.
-Canvas ring_glow(int size, float ring, float width, uint32_t rgb_colour)
+Canvas ring_glow(int size, float ring, float width, uint32_t rgb_colour,
+    glow_strength strength = glow_strength::premultiplied)
 {
     Canvas canvas(size, size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const float level = std::max(0.0f, 1.0f - std::fabs(radius_at(size, x, y) - ring) / width);
-            canvas.set(x, y, argb_of(level, level * static_cast<float>(rgb_colour >> 16 & 0xFF) / 255.0f,
-                                 level * static_cast<float>(rgb_colour >> 8 & 0xFF) / 255.0f,
-                                 level * static_cast<float>(rgb_colour & 0xFF) / 255.0f));
+            canvas.set(x, y, glow_pixel(level, rgb_colour, strength));
         }
     }
     return canvas;
@@ -173,11 +183,12 @@ bool write_effect_textures(const DemoDataDirs& dirs)
     ok = save_canvas_dds(radial_gradient(64, 0xFFE0A0, 2.0f), folder / "contrail05_flare.dds") && ok;
     ok = save_canvas_dds(ring_glow(64, 0.8f, 0.3f, 0x4080FF), folder / "blueshield.dds") && ok;
     ok = save_canvas_dds(ring_glow(64, 0.8f, 0.3f, 0xFF4020), folder / "redshield.dds") && ok;
-    ok = save_canvas_dds(ring_glow(64, 0.85f, 0.1f, 0xFFF0D0), folder / "shockwave01.dds") && ok;
+    // An explosion's shockwave and flares add their colour scaled by their alpha.
+    ok = save_canvas_dds(ring_glow(64, 0.85f, 0.1f, 0xFFF0D0, glow_strength::alpha_only), folder / "shockwave01.dds") && ok;
     // The flip-books, frames as slices.
     ok = save_canvas_dds_slices(burst_book(0xFFFFFF, 1), folder / "hjFlare.dds") && ok;
-    ok = save_canvas_dds_slices(burst_book(0xFFC060, 2), folder / "flare01.dds") && ok;
-    ok = save_canvas_dds_slices(burst_book(0xFF8040, 3), folder / "flare02.dds") && ok;
+    ok = save_canvas_dds_slices(burst_book(0xFFC060, 2, glow_strength::alpha_only), folder / "flare01.dds") && ok;
+    ok = save_canvas_dds_slices(burst_book(0xFF8040, 3, glow_strength::alpha_only), folder / "flare02.dds") && ok;
     ok = save_canvas_dds_slices(burst_book(0xFFA050, 4), folder / "explosion.dds") && ok;
     ok = save_canvas_dds_slices(burst_book(0xFFD0A0, 5), folder / "sparks01.dds") && ok;
     ok = save_canvas_dds_slices(burst_book(0xFFF0C0, 6), folder / "sparks02.dds") && ok;
