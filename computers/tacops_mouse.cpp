@@ -12,6 +12,7 @@
 #include "draw/camera_view.h"
 #include "frontend/ui_host.h"
 #include "hud/hud_input.h"
+#include "menus/hotbar.h"
 #include "menus/object_menus.h"
 #include "mission/save_file_globals.h"
 #include "objects/dynamic.h"
@@ -331,6 +332,15 @@ void left_release()
     tacops_mouse_consumed = 0;
 }
 
+// A fresh press on a hot button is the bar's, which steps while the map draws. A press that
+// reached the input state after that step waits for the next one instead of panning the map.
+bool press_for_hot_button(const mouse_now& mouse)
+{
+    if ((mouse.buttons & left_button) == 0 || tacops_left_down != 0 || tacops_right_down != 0)
+        return false;
+    return hotbar_row_at(hotbar_main_table(), mouse.x, mouse.y) != nullptr;
+}
+
 }  // namespace
 
 void tacops_keep_mouse()
@@ -354,6 +364,8 @@ void tacops_mouse_poll()
             return;
         menu_redraw = 0;
     }
+    if (press_for_hot_button(mouse))
+        return;
     if (mouse.x != tacops_last_mouse[0] || mouse.y != tacops_last_mouse[1]) {
         if (tacops_pan_drag != 0)
             tacops_left_moved = 1;

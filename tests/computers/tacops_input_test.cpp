@@ -313,18 +313,27 @@ TEST_F(TacopsInputTest, APressOnThePanelsMenuButtonOpensThePanelAndLeavesTheMapA
     craft_slots_init_controls();
     player_craft = &craft_slots[0];
     player_craft->region = &shown;
-    // The menu button's middle at 640 x 480, pressed over a drawn frame and released.
+    // The menu button's middle at 640 x 480, pressed over drawn frames and released. The bar
+    // steps while the map draws; the press may reach the input state before that step or only
+    // after it, at the key handlers' poll.
     const int x = 31;
     const int y = 472;
-    for (const int buttons : {0, input_left, 0}) {
-        input_pointer.mouse_x = x;
-        input_pointer.mouse_y = y;
-        input_pointer.mouse_buttons = buttons;
-        tacops_run(16);
-        tacops_key(0);
+    for (const bool poll_sees_it_first : {false, true}) {
+        tacops_panel_page = 0;
+        menu_redraw = 0;
+        for (const int buttons : {0, input_left, input_left, 0}) {
+            input_pointer.mouse_x = x;
+            input_pointer.mouse_y = y;
+            input_pointer.mouse_buttons = buttons;
+            if (poll_sees_it_first)
+                tacops_key(0);
+            tacops_run(16);
+            if (!poll_sees_it_first)
+                tacops_key(0);
+        }
+        EXPECT_EQ(tacops_panel_page, 1) << poll_sees_it_first;
+        EXPECT_EQ(tacops_zoom, input_start_zoom) << poll_sees_it_first;
     }
-    EXPECT_EQ(tacops_panel_page, 1);
-    EXPECT_EQ(tacops_zoom, input_start_zoom);
     player_craft->region = nullptr;
     player_craft = nullptr;
     tacops_panel_page = 0;

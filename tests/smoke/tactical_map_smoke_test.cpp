@@ -70,6 +70,19 @@ void map_smoke_alt_key(const test_support::DemoGameRun& run, int key)
     run.script().key_up(test_support::scan::alt);
 }
 
+// The command panel's column of buttons, drawn in bright green above its MENU button.
+bool map_smoke_panel_open(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
+    size_t green = 0;
+    for (size_t y = 530; y < 740 && y < pixels.height; ++y)
+        for (size_t x = 0; x < 98 && x < pixels.width; ++x) {
+            const unsigned char* p = pixels.at(x, y);
+            green += p[1] > 200 && p[0] < 60 && p[2] < 60 ? 1 : 0;
+        }
+    return green >= 400;
+}
+
 // The map from the farthest zoom: the whole grid within the screen.
 bool map_smoke_far_map(const std::string& ppm)
 {
@@ -96,6 +109,18 @@ TEST(TacticalMapSmoke, AltSShowsTheMapKeysZoomItAndAltQGoesBackToTheScene)
     })) << "the equals key did not zoom in";
     run.script().press_key(map_smoke_minus);
     ASSERT_TRUE(run.wait_for_new_frame(map_smoke_far_map)) << "the minus key did not zoom out";
+
+    // A click on the panel's MENU button opens the command panel and leaves the map as it was.
+    // The button is held over a few frames, as a hand holds it.
+    run.script().mouse_move(48, 755);
+    run.script().mouse_down(48, 755);
+    const auto any_frame = [](const std::string& ppm) { return test_support::frame_pixels(ppm).width != 0; };
+    for (int frame = 0; frame < 3; ++frame)
+        ASSERT_TRUE(run.wait_for_new_frame(any_frame));
+    run.script().mouse_up(48, 755);
+    ASSERT_TRUE(run.wait_for_new_frame([](const std::string& ppm) {
+        return map_smoke_panel_open(ppm) && map_smoke_far_map(ppm);
+    })) << "the MENU button did not open the command panel over the unmoved map";
 
     map_smoke_alt_key(run, test_support::scan::q);
     ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_display_frames)) << "no scene after Alt+Q";
