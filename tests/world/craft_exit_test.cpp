@@ -179,7 +179,10 @@ TEST_F(CraftExitTest, KitOfTheWrongBodyIsLeftBehind)
     player_exit_craft(sol_, 0);
     ASSERT_EQ(player_craft, &craft_slots[66]);
     EXPECT_EQ(vehicle.items, nullptr);
-    EXPECT_NE(craft_slots[66].items, kit) << "equipped afresh";
+    // The old kit is freed by then, so the fresh one may well take its address: tell them apart
+    // by the body they were set up for.
+    ASSERT_NE(craft_slots[66].items, nullptr);
+    EXPECT_NE(craft_slots[66].items->bodyType(), 2) << "equipped afresh";
 }
 
 }  // namespace
