@@ -76,6 +76,9 @@ void dynamic::free_parts(bool keep_equipment)
     if (model_instance != nullptr)
         effects_stop();
     if (!keep_equipment) {
+        // A kit carried by a vehicle keeps the person's own body, which nothing else owns.
+        if (items != nullptr && items->bodyModel() != model_instance)
+            delete items->bodyModel();
         delete items;
         items = nullptr;
         delete model_instance;

@@ -4,6 +4,7 @@
 #include "ai/gestures.h"
 #include "ai/item_manager.h"
 #include "ai/on_foot_actions.h"
+#include "ai/station_service.h"
 #include "core/command_switches.h"
 #include "core/diagnostics.h"
 #include "core/frame_clock.h"
@@ -91,10 +92,12 @@ void update_person(dynamic& o, int ms)
     }
     person_count_down(o.fp_timer_c, ms);
     if (player) {
-        if (o.fp_busy == 0)
+        if (o.fp_busy == 0) {
             fp_use_target = nullptr;
-        else
+            fp_service_label = nullptr;
+        } else {
             fp_actions(&o, ms);
+        }
     }
     person_count_down(o.pain_ms, ms);
     person_gestures(o, ms);

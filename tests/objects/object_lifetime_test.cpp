@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "ai/item_manager.h"
 #include "core/region_codec.h"
 #include "core/region_table.h"
 #include "core/string_pool.h"
@@ -113,6 +114,39 @@ TEST(ObjectLifetimeTest, SwapExchangesWhatTheObjectsOwnButNotTheirLinksAndSlots)
     for (dynamic* object : {a, b}) {
         object->free_parts(false);
         dynamic_release(object);
+    }
+}
+
+// A model that counts its own deletion.
+struct lifetime_counted_model : dvModel {
+    explicit lifetime_counted_model(int& deleted) : deleted_(deleted) {}
+    ~lifetime_counted_model() override { ++deleted_; }
+    int& deleted_;
+};
+
+// The kit's body model goes with the kit when it is a model of its own (a vehicle carrying the
+// person's kit); the object's own model instance, worn as the body, is deleted once.
+TEST(ObjectLifetimeTest, FreePartsDeletesTheKitsBodyModelOnce)
+{
+    struct Case {
+        const char* name;
+        bool own_body;
+        int deleted;
+    };
+    const Case cases[] = {
+        {"body is the object's model", false, 1},
+        {"body of its own", true, 2},
+    };
+    for (const Case& c : cases) {
+        int deleted = 0;
+        dynamic* const vehicle = dynamic_allocate();
+        vehicle->model_instance = new lifetime_counted_model(deleted);
+        vehicle->items = new dvItemMgr;
+        vehicle->items->setBodyModel(c.own_body ? new lifetime_counted_model(deleted) : vehicle->model_instance);
+        vehicle->free_parts(false);
+        EXPECT_EQ(deleted, c.deleted) << c.name;
+        EXPECT_EQ(vehicle->items, nullptr) << c.name;
+        dynamic_release(vehicle);
     }
 }
 
