@@ -1,8 +1,8 @@
 #include <cstdint>
 
+#include "ai/ai_links.h"
 #include "ai/team_spot.h"
 #include "core/object_types.h"
-#include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "objects/dynamic.h"
 #include "world/relations.h"
@@ -16,6 +16,25 @@ constexpr double player_orders_space_height = 152400.0;
 bool player_orders_on_surface(const region* where)
 {
     return where != nullptr && where->surface_kind != 0;
+}
+
+dynamic* nearest_supply_station(const dynamic& craft)
+{
+    if (craft.region == nullptr)
+        return nullptr;
+    dynamic* nearest = nullptr;
+    double nearest_distance = 0.0;
+    for (dynamic* other = craft.region->objects; other != nullptr; other = other->next) {
+        if (other == &craft || other->status != STATUS_ACTIVE || !other->is_station() ||
+            is_hostile(&craft, other, false))
+            continue;
+        const double distance = ai_distance_squared(craft, *other);
+        if (nearest == nullptr || distance < nearest_distance) {
+            nearest = other;
+            nearest_distance = distance;
+        }
+    }
+    return nearest;
 }
 
 }  // namespace
@@ -56,15 +75,17 @@ void dynamic::order_cap(int zone, int param)
     order = ORDER_CAP;
 }
 
-// A squad member sent to the supply station takes a team spot at the nearest platform.
-// TODO(stand-in): the supply order of craft is not built yet; it is only recorded.
+// A squad member sent to the supply station takes a team spot at the nearest platform; a craft
+// docks at the nearest live station of its region that is not hostile to it, and stays put when
+// there is none.
 void dynamic::order_supply()
 {
     if (is_person()) {
         take_team_spot(*this);
         return;
     }
-    record_call({"order_supply", this, nullptr, 0, nullptr, {}});
+    if (dynamic* const station = nearest_supply_station(*this))
+        order_dock(station, 0, 0);
 }
 
 void dynamic::order_dock(dynamic* dock_at, int32_t minutes, int param)

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "ai/team_spot.h"
-#include "core/recorded_calls.h"
 #include "model/model_tag.h"
 #include "objects/dynamic.h"
 #include "support/object_kit.h"
@@ -122,20 +121,15 @@ TEST(TeamSpotTest, APlatformIsRefusedForAnEnemyOrOnceItsMarkedSpotsAreTaken)
 }
 
 // The orders overlay's "proceed to supply station" reaches a squad member on foot as a team spot.
-TEST(TeamSpotTest, TheSupplyOrderSendsAPersonToASpotAndIsOnlyRecordedForACraft)
+TEST(TeamSpotTest, TheSupplyOrderSendsAPersonToASpot)
 {
     TeamSpotWorld world;
     dynamic* const platform = world.platform(vec3d{100.0, 0.0, 0.0}, team_spots_per_platform);
     dynamic* const squad = world.person();
-    clear_recorded_calls();
     squad->order_supply();
     EXPECT_EQ(squad->goal_object, platform);
     EXPECT_EQ(squad->goal_spot_index, 0);
-    EXPECT_EQ(recorded_count("order_supply"), 0);
-    platform->order_supply();
-    EXPECT_EQ(recorded_count("order_supply", platform), 1);
-    EXPECT_EQ(platform->goal_object, nullptr);
-    clear_recorded_calls();
+    EXPECT_NE(squad->order, ORDER_DOCK);
 }
 
 }  // namespace

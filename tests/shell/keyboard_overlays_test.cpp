@@ -22,6 +22,7 @@
 #include "ship/comm_messages.h"
 #include "ship/gamer.h"
 #include "support/comm_keys.h"
+#include "world/alliance.h"
 #include "world/contact_list.h"
 #include "world/on_foot_uses.h"
 #include "world/relations.h"
@@ -397,10 +398,26 @@ TEST_F(OrdersOverlay, OrdersActOnTheTargetAndClose)
         EXPECT_EQ(wingman->order, c.order) << c.code;
         EXPECT_EQ(overlay_state, overlay_none) << c.code;
     }
-    clear_recorded_calls();
+    // F9 sends it to dock at the station of its region, one of its own race.
+    const uint8_t own_race = race_relations[0][0];
+    race_relations[0][0] = race_allied;
+    objdef station_type{};
+    station_type.type = OBJTYPE_STATION;
+    dynamic station;
+    station.objdef = &station_type;
+    station.status = STATUS_ACTIVE;
+    region here{};
+    here.objects = &station;
+    wingman->region = &here;
     open();
     overlay_key(67, 0);
-    EXPECT_EQ(recorded_count("order_supply", wingman), 1);
+    EXPECT_EQ(wingman->order, ORDER_DOCK);
+    EXPECT_EQ(wingman->dock_target, &station);
+    wingman->region = nullptr;
+    wingman->set_target(nullptr);
+    wingman->order_target = nullptr;
+    wingman->dock_target = nullptr;
+    race_relations[0][0] = own_race;
     // The strike order made the two meet; the slots are rebuilt without freeing their lists and
     // the designated object dies here, so the meetings go now.
     forget_in_relations(*wingman, &designated);

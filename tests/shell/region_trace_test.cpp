@@ -23,6 +23,7 @@
 #include "world/command_state.h"
 #include "world/object_groups.h"
 #include "world/region_load.h"
+#include "world/tacops_state.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ protected:
         }
         host_services.present_frame = kept_present_;
         pause_count = 0;
-        map_region = nullptr;
+        map_region = map_region_opened = nullptr;
         shell_test::end_flight_frames();
         RecordingRendererTest::TearDown();
     }
@@ -177,7 +178,8 @@ TEST_F(RegionTraceTest, OnlyTheRegionShownAgesItsWrecks)
     EXPECT_EQ(static_cast<uint8_t>(here->status), 0x82) << "the player's region is drawn";
     EXPECT_EQ(there->status, STATUS_DESTROYED);
 
-    map_region = vega_;  // the tactical map shows Vega instead
+    // The tactical map shows Vega instead, opened from its menu.
+    map_region = map_region_opened = vega_;
     ASSERT_FALSE(run_frame_pass());
     EXPECT_EQ(static_cast<uint8_t>(here->status), 0x82);
     EXPECT_EQ(static_cast<uint8_t>(there->status), 0x82);
