@@ -3,5 +3,4 @@
 
 struct region;
 
-// TODO(stand-in): the tactical map does not set up palettes yet; it stays null.
 extern region* map_palette_region;

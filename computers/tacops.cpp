@@ -1,5 +1,6 @@
 #include "computers/tacops.h"
 
+#include "computers/map_palette.h"
 #include "computers/perscan.h"
 #include "computers/tacops_camera.h"
 #include "computers/tacops_flag_bits.h"
@@ -129,6 +130,9 @@ void begin_frame()
 void draw_world_layer(bool surface_level)
 {
     const bool space_like = !surface_level;
+    // The stars set up the shown region's palette; the flight frame keeps it while it shows the
+    // same region and starts from the base palette for another.
+    map_palette_region = map_region;
     if (renderer != nullptr && (space_like || tacops_mode == tacops_planet_map))
         draw_stars(map_region, camera, 0);
     map_region->step_objects();

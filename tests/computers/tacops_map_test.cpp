@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "computers/map_palette.h"
 #include "computers/tacops.h"
 #include "computers/tacops_camera.h"
 #include "computers/tacops_draw.h"
@@ -112,6 +113,8 @@ TEST(TacopsMapTest, AFrameDotsAndLabelsTheContactsOnScreen)
     }
     ASSERT_EQ(dots.size(), 1u);
     EXPECT_EQ(dots[0].colour, base_palette_argb(12));
+    EXPECT_EQ(map_palette_region, &shown) << "the map set up the palette of the region it shows";
+    map_palette_region = nullptr;
     map_region = nullptr;
     map_region_opened = nullptr;
     contact_count = -1;
