@@ -10,6 +10,7 @@
 #include "shell/key_input.h"
 #include "ship/gamer.h"
 #include "ship/screens.h"
+#include "world/event_queue.h"
 
 namespace shell_test {
 
@@ -37,9 +38,12 @@ inline void begin_fighter_flight()
 }
 
 // A world built in the passes leaves its scenario's launch asked for in the exit option; the next
-// test's first pass would launch from a station that is no longer there.
+// test's first pass would launch from a station that is no longer there. Its objects' queued
+// events would name freed objects to the next world save.
 inline void end_flight_frames()
 {
+    events_free(&minute_events);
+    events_free(&ms_events);
     player_craft = nullptr;
     loaded_profile_slot = -1;
     flush_command_keys();
