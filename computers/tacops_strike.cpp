@@ -1,10 +1,90 @@
 #include "computers/tacops_strike.h"
 
+#include "core/region_table.h"
+#include "objects/craft_slots.h"
+#include "objects/craft_voices.h"
+#include "objects/craft_weapons.h"
+#include "objects/dynamic.h"
+#include "objects/launch_kinds.h"
+#include "objects/player_views.h"
+#include "objects/weapon_release.h"
+#include "ship/gamer.h"
+#include "sound/frame_sound.h"
+#include "world/command_state.h"
+#include "world/item_models.h"
 #include "world/tacops_state.h"
 
-// TODO(stand-in): nothing is launched yet; only the strike state starts over.
-void tacops_strike_launch()
+namespace {
+
+// The strike line past the twenty hardpoints: the random weapon, spent from the stores.
+constexpr int strike_device_line = 20;
+constexpr int strike_device_item = 438;
+constexpr int strike_weapons_officer = 8;
+constexpr int strike_empty_warning_ms = 60000;
+
+void strike_reset()
 {
     tacops_ots_state = 0;
     tacops_selected_line = -1;
+}
+
+bool strike_device_blocked(const dynamic& craft)
+{
+    return tacops_selected_line == strike_device_line && !craft.random_weapon_ready();
+}
+
+// The missile flies for the body the map's surface belongs to.
+dynamic* strike_body()
+{
+    const region_item* const body = map_region != nullptr ? map_region->entry_item : nullptr;
+    return body != nullptr ? body->object : nullptr;
+}
+
+dynamic* strike_fire(dynamic& craft)
+{
+    const int type = item_model_index(hardpoint_item(tacops_selected_line));
+    return craft.launch(craft.region, LAUNCH_TUBE, 0, strike_body(), type, nullptr, 1.0f, 0);
+}
+
+void strike_aim(dynamic& missile)
+{
+    missile.entry_point = tacops_ots_target;
+    missile.order = ORDER_ENTER_ATMOSPHERE;
+    missile.home_region = map_region;
+}
+
+// What was launched leaves the stores; the load is rebuilt after, so it shows the refilled mount.
+void strike_restock()
+{
+    if (gamer == nullptr)
+        return;
+    if (tacops_selected_line == strike_device_line)
+        gamer->addItems(strike_device_item, -1);
+    else
+        gamer->reloadWeapon(tacops_selected_line);
+}
+
+void strike_reports(const dynamic& craft)
+{
+    play_sound("MISSILE_LAUNCH3.WAV", nullptr, nullptr, 0.0f, 1.0f, 0.0f);
+    crew_say(strike_weapons_officer, "DVV86WTO", 500);
+    if (no_loaded_weapons(craft))
+        queue_sound("DVV28.WAV", strike_empty_warning_ms);
+}
+
+}  // namespace
+
+void tacops_strike_launch()
+{
+    dynamic* const craft = player_craft;
+    if (craft != nullptr && tacops_selected_line >= 0 && !strike_device_blocked(*craft)) {
+        if (dynamic* const missile = strike_fire(*craft)) {
+            player_missile = missile;
+            strike_aim(*missile);
+            strike_restock();
+            craft->build_missile_load();
+            strike_reports(*craft);
+        }
+    }
+    strike_reset();
 }

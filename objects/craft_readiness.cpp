@@ -20,6 +20,8 @@ constexpr int readiness_weapons_computer = 13;
 constexpr int readiness_cloaking_system = 20;
 
 constexpr int readiness_cloaking_device = 437;
+constexpr int readiness_random_weapon = 438;
+constexpr int readiness_random_decoder = 439;
 // Officer posts of the crew.
 constexpr int readiness_chief_engineer = 1;
 constexpr int readiness_research_engineer = 7;
@@ -123,4 +125,14 @@ bool dynamic::primary_weapon_ready() const
     if (is_shuttle_slot() || in_atv_slots())
         return false;
     return has_script_id() || caste_threat_level(side) > readiness_threatening_caste;
+}
+
+// TODO(stand-in): only the cheat switch, the command craft and the two devices in the stores are
+// asked; the crew, power and their reports are not.
+bool dynamic::random_weapon_ready() const
+{
+    if (cheats_enabled != 0)
+        return true;
+    return is_command_craft() && gamer != nullptr && gamer->itemCount(readiness_random_weapon) > 0 &&
+           gamer->itemCount(readiness_random_decoder) > 0;
 }

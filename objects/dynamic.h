@@ -619,6 +619,8 @@ struct dynamic : dynamic_motion {
     bool is_natural_item() const;
     bool is_gate_item() const;
     bool primary_weapon_ready() const;
+    // The random weapon may be deployed from this craft now.
+    bool random_weapon_ready() const;
     // The electromagnetic disruptor is on: the craft's displays show noise and locks drop.
     bool emd() const { return (coll_flags & COLL_COUNTERMEASURES) != 0; }
     bool is_avoiding() const { return move_mode >= MOVE_AVOID_COLLISION && move_mode <= MOVE_AVOID_FOLLOW; }
