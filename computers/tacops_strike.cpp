@@ -22,12 +22,6 @@ constexpr int strike_device_item = 438;
 constexpr int strike_weapons_officer = 8;
 constexpr int strike_empty_warning_ms = 60000;
 
-void strike_reset()
-{
-    tacops_ots_state = 0;
-    tacops_selected_line = -1;
-}
-
 bool strike_device_blocked(const dynamic& craft)
 {
     return tacops_selected_line == strike_device_line && !craft.random_weapon_ready();
@@ -77,7 +71,11 @@ void strike_reports(const dynamic& craft)
 void tacops_strike_launch()
 {
     dynamic* const craft = player_craft;
-    if (craft != nullptr && tacops_selected_line >= 0 && !strike_device_blocked(*craft)) {
+    tacops_ots_state = 0;
+    // A random weapon that cannot go yet stays chosen for another try.
+    if (craft != nullptr && strike_device_blocked(*craft))
+        return;
+    if (craft != nullptr && tacops_selected_line >= 0) {
         if (dynamic* const missile = strike_fire(*craft)) {
             player_missile = missile;
             strike_aim(*missile);
@@ -86,5 +84,5 @@ void tacops_strike_launch()
             strike_reports(*craft);
         }
     }
-    strike_reset();
+    tacops_selected_line = -1;
 }

@@ -239,10 +239,11 @@ TEST_F(TacopsStrikeTest, TheRandomWeaponLeavesOnlyWhenItCanBeDeployed)
         uint8_t cheats;
         size_t launched;
         int32_t devices_left;
+        int32_t line_after;
     };
     const device_case cases[] = {
-        {"from the command craft with cheats", 0, 1, 1, 1},
-        {"from a fighter", 1, 0, 0, 2},
+        {"from the command craft with cheats", 0, 1, 1, 1, -1},
+        {"from a fighter: it stays chosen", 1, 0, 0, 2, strike_device_line},
     };
     for (const device_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -264,7 +265,7 @@ TEST_F(TacopsStrikeTest, TheRandomWeaponLeavesOnlyWhenItCanBeDeployed)
         EXPECT_EQ(record_.record->cargo[strike_device], c.devices_left);
         EXPECT_EQ(record_.record->cargo[strike_decoder], 1) << "the decoder is not spent";
         EXPECT_EQ(tacops_ots_state, 0);
-        EXPECT_EQ(tacops_selected_line, -1);
+        EXPECT_EQ(tacops_selected_line, c.line_after);
         start_over(c.slot);
     }
 }
