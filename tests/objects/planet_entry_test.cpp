@@ -19,6 +19,9 @@ using test_support::TACTICAL_FIGHTER;
 constexpr float planet_test_radius = 1000000.0f;
 constexpr double planet_test_offset = 1066.8;
 constexpr double planet_test_spread = 303.0;
+// The offset is added to a spot some thousands of metres out and taken off again here: a draw at
+// either end of the spread may come back a few ulps past it.
+constexpr double planet_test_rounding = 1e-9;
 constexpr double planet_test_exit = 150000.0;
 
 double planet_test_distance(const vec3d& a, const vec3d& b)
@@ -121,10 +124,10 @@ TEST_F(PlanetEntryTest, ArrivesBesideItsSpotAtTheCeilingGoingDown)
 
         const double east = craft->pos.x - c.expected.x;
         const double north = craft->pos.y - c.expected.y;
-        EXPECT_GE(east, planet_test_offset) << c.what;
-        EXPECT_LE(east, planet_test_offset + planet_test_spread) << c.what;
-        EXPECT_GE(north, planet_test_offset) << c.what;
-        EXPECT_LE(north, planet_test_offset + planet_test_spread) << c.what;
+        EXPECT_GE(east, planet_test_offset - planet_test_rounding) << c.what;
+        EXPECT_LE(east, planet_test_offset + planet_test_spread + planet_test_rounding) << c.what;
+        EXPECT_GE(north, planet_test_offset - planet_test_rounding) << c.what;
+        EXPECT_LE(north, planet_test_offset + planet_test_spread + planet_test_rounding) << c.what;
         EXPECT_FLOAT_EQ(static_cast<float>(craft->pos.z), craft->objdef->ceiling) << c.what;
         EXPECT_NEAR(vec3d_length(craft->vel), 250.0, 1e-3) << c.what;
         EXPECT_LT(craft->vel.x, 0.0) << c.what << ": it flies back toward its spot";
