@@ -4,6 +4,7 @@
 
 #include "core/config_mgr.h"
 #include "core/frame_clock.h"
+#include "draw/scene_view.h"
 #include "objects/craft_slots.h"
 #include "shell/frame_loop.h"
 #include "shell/front_switch.h"
@@ -39,12 +40,14 @@ inline void begin_fighter_flight()
 
 // A world built in the passes leaves its scenario's launch asked for in the exit option; the next
 // test's first pass would launch from a station that is no longer there. Its objects' queued
-// events would name freed objects to the next world save.
+// events would name freed objects to the next world save, and the object it last viewed would
+// anchor the next test's view.
 inline void end_flight_frames()
 {
     events_free(&minute_events);
     events_free(&ms_events);
     player_craft = nullptr;
+    viewed_object = nullptr;
     loaded_profile_slot = -1;
     flush_command_keys();
     config_mgr.setExitOption(0);
