@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_clock.h"
 #include "hud/hud_panels.h"
 #include "hud/mfd_pages.h"
 #include "mission/save_file_globals.h"
@@ -89,6 +90,7 @@ TEST_F(RadarPageTest, ThePageShowsBlipsInsideItAndTheTargetsReadOuts)
     EXPECT_NE(recorder.text("x65536"), nullptr) << "the zoom of map scale 10";
 
     control().target = near;
+    hud_blink_phase = 0;  // the blink's dark half, whatever an earlier test left
     recorder.clear();
     radar_page_draw(0, 200, 300, 480, view);
     EXPECT_EQ(recorder.text("R 0"), nullptr);
