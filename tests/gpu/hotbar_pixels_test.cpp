@@ -73,6 +73,8 @@ protected:
         player_craft = nullptr;
         hotbar_hint_row = nullptr;
         craft_slots_free_controls();
+        // The carrier's class would give a later test's HUD its shield gauges.
+        asset_manager.parse("");
         text_table_free();
         gl.reset();
         working_dir_.reset();
