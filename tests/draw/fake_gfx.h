@@ -17,6 +17,7 @@
 #include "platform/font/font.h"
 #include "render/gfx.h"
 #include "shell/window_size.h"
+#include "support/batch_reset.h"
 
 namespace draw_test {
 
@@ -242,21 +243,6 @@ private:
     }
 };
 
-// Resets the shared state of one batch type, as at the start of a run.
-template <typename Batch>
-void reset_batch_type()
-{
-    Batch::vertexBuffer = -1;
-    Batch::srcBlend = blend_src_alpha;
-    Batch::destBlend = blend_one;
-    Batch::primitiveType = platform::gpu::pt_pointlist;
-    Batch::pendingCount = 0;
-    Batch::drawnCount = 0;
-    Batch::locked = false;
-    Batch::depthTest = false;
-    Batch::writePointer = nullptr;
-}
-
 // A fake renderer installed as `renderer` on a 1024x768 screen with the whole-screen viewport.
 class DrawTest : public ::testing::Test {
 protected:
@@ -266,10 +252,7 @@ protected:
         screen_width = 1024;
         screen_height = 768;
         set_viewport(0, 0, 1023, 767);
-        reset_batch_type<g2d_batch_t>();
-        reset_batch_type<g2d_batch_tm>();
-        reset_batch_type<g2d_batch_p>();
-        reset_batch_type<g2d_batch_1>();
+        test_support::reset_2d_batches();
         g2d_poly_alpha::bitmap = nullptr;
         g2d_poly3d_mapped::bitmap = nullptr;
         current_material = nullptr;

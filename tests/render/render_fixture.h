@@ -20,6 +20,7 @@
 #include "render/engine_log.h"
 #include "render/gfx_d3d.h"
 #include "support/allocation_watch.h"
+#include "support/batch_reset.h"
 #include "support/temp_dir.h"
 
 namespace render_test {
@@ -163,6 +164,7 @@ protected:
 
     void createRenderer(int width = 1024, int height = 768)
     {
+        test_support::reset_2d_batches();
         enumerate();
         gfx = std::make_unique<GfxD3D>();
         gfx->setDisplayMode(false, width, height, 32, 2, 0);
@@ -218,6 +220,7 @@ protected:
     }
     void startRenderer()
     {
+        test_support::reset_2d_batches();
         enumerate();
         gfx = std::make_unique<GfxD3D>();
         renderer = gfx.get();

@@ -32,6 +32,7 @@
 #include "scene/sky_box.h"
 #include "shell/recording_renderer.h"
 #include "support/allocation_watch.h"
+#include "support/batch_reset.h"
 #include "support/effect_files.h"
 #include "support/game_process.h"
 #include "support/object_kit.h"
@@ -53,10 +54,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(RecordingRendererTest::SetUp());
         // The 2-D batches' buffers belonged to the renderer of an earlier test.
-        draw_test::reset_batch_type<g2d_batch_t>();
-        draw_test::reset_batch_type<g2d_batch_tm>();
-        draw_test::reset_batch_type<g2d_batch_p>();
-        draw_test::reset_batch_type<g2d_batch_1>();
+        test_support::reset_2d_batches();
         using test_support::class_of;
         using test_support::object_type;
         kit_.classes({class_of("OBJECT", 0, {}), class_of("FIGHTER", frame_fighter, {"OBJECT"})});

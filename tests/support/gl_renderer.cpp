@@ -9,6 +9,7 @@
 #include "draw/texture_tree.h"
 #include "platform/gpu/device_types.h"
 #include "render/d3d_enumeration.h"
+#include "support/batch_reset.h"
 #include "support/effect_files.h"
 
 namespace test_support {
@@ -16,17 +17,6 @@ namespace test_support {
 namespace {
 
 namespace gpu = platform::gpu;
-
-// The 2-D batches of one vertex type share one buffer for the run; a new device needs its own.
-template <typename Batch>
-void forget_batch_buffer()
-{
-    Batch::vertexBuffer = -1;
-    Batch::pendingCount = 0;
-    Batch::drawnCount = 0;
-    Batch::locked = false;
-    Batch::writePointer = nullptr;
-}
 
 // The 2-D fonts are made on first use by the renderer of the day; a handle left from an earlier
 // renderer names another font of this one.
@@ -39,10 +29,7 @@ void forget_fonts()
 
 GlRenderer::GlRenderer(int width, int height)
 {
-    forget_batch_buffer<g2d_batch_t>();
-    forget_batch_buffer<g2d_batch_tm>();
-    forget_batch_buffer<g2d_batch_p>();
-    forget_batch_buffer<g2d_batch_1>();
+    reset_2d_batches();
     forget_fonts();
     if (!fsmgr_init() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return;
