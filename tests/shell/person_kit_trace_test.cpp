@@ -170,6 +170,8 @@ protected:
     void TearDown() override
     {
         free_regions();
+        // The twelve-second tick built a missile load on every deployed slot, the command craft's too.
+        craft_slots[0].free_parts(false);
         craft_slots[kit_trace_player_slot].free_parts(false);
         while (flush_groups()) {
         }
