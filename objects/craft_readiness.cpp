@@ -4,6 +4,7 @@
 #include "core/command_switches.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "ship/comm_messages.h"
 #include "ship/craft_crew.h"
 #include "ship/gamer.h"
 #include "ship/ship_systems.h"
@@ -30,8 +31,11 @@ constexpr int readiness_cloak_officers[] = {readiness_research_engineer, readine
                                             readiness_tactical_officer};
 constexpr int readiness_cloak_skilled[] = {readiness_research_engineer, readiness_chief_engineer};
 constexpr uint8_t readiness_cloak_skill = 75;
+constexpr uint8_t readiness_random_skill = 100;
 // Power consumers: weapon systems, tactical systems.
-constexpr int readiness_cloak_consumers[] = {7, 4};
+constexpr int readiness_weapon_systems_power = 7;
+constexpr int readiness_tactical_power = 4;
+constexpr int readiness_cloak_consumers[] = {readiness_weapon_systems_power, readiness_tactical_power};
 constexpr int16_t readiness_least_power = 5;
 constexpr int readiness_cloak_least_health = 50;
 
@@ -55,6 +59,23 @@ bool officer_skilled(const GAMER_CLASS& record, int position, uint8_t skill)
 {
     const PERSON_CLASS* const person = record.crewMember(position);
     return person != nullptr && person->skill >= skill;
+}
+
+bool officer_active(const GAMER_CLASS& record, int position)
+{
+    const PERSON_CLASS* const person = record.crewMember(position);
+    return person != nullptr && person->isActive();
+}
+
+// A test's failure and what the ship computer says of it.
+struct readiness_check {
+    bool failed;
+    const char* report;
+};
+
+void readiness_report(const char* text)
+{
+    comm_message(0, text, "BEEP12.WAV", 1000, 15, 0);
 }
 
 bool cloak_crew_ready(const GAMER_CLASS& record)
@@ -127,12 +148,49 @@ bool dynamic::primary_weapon_ready() const
     return has_script_id() || caste_threat_level(side) > readiness_threatening_caste;
 }
 
-// TODO(stand-in): only the cheat switch, the command craft and the two devices in the stores are
-// asked; the crew, power and their reports are not.
 bool dynamic::random_weapon_ready() const
 {
     if (cheats_enabled != 0)
         return true;
-    return is_command_craft() && gamer != nullptr && gamer->itemCount(readiness_random_weapon) > 0 &&
-           gamer->itemCount(readiness_random_decoder) > 0;
+    if (!is_command_craft()) {
+        readiness_report("RANDOM WEAPON MUST BE DEPLOYED FROM THE CC");
+        return false;
+    }
+    if (gamer == nullptr)
+        return false;
+    const GAMER_CLASS& record = *gamer;
+    // What is missing is said, and the test goes on.
+    const readiness_check notes[] = {
+        {!player_class_has(readiness_weapons_computer), "WE ARE NOT EQUIPPED WITH A WEAPONS COMPUTER"},
+        {!officer_active(record, readiness_research_engineer), "NEED A RESEARCH ENGINEER TO ARM THE WEAPON"},
+        {!officer_active(record, readiness_chief_engineer), "NEED CHIEF ENGINEER TO INSTALL THE WEAPON"},
+        {!officer_active(record, readiness_tactical_officer), "NEED TACTICAL OFFICER TO DEPLOY THE WEAPON"},
+    };
+    for (const readiness_check& note : notes) {
+        if (note.failed)
+            readiness_report(note.report);
+    }
+    // The first of these that fails ends the test.
+    const readiness_check stops[] = {
+        {gamer->itemCount(readiness_random_weapon) == 0, "WE DO NOT HAVE THE RANDOM WEAPON"},
+        {gamer->itemCount(readiness_random_decoder) == 0, "WE DO NOT HAVE THE RANDOM DECODER"},
+        {!officer_skilled(record, readiness_research_engineer, readiness_random_skill),
+            "RESEARCH ENGINEER UNABLE TO ARM THE WEAPON"},
+        {!officer_skilled(record, readiness_chief_engineer, readiness_random_skill),
+            "CHIEF ENGINEER UNABLE TO INSTALL THE WEAPON"},
+        {!officer_skilled(record, readiness_tactical_officer, readiness_random_skill),
+            "TACTICAL OFFICER UNABLE TO DEPLOY THE WEAPON"},
+        {!craft_officer_on_station(record, readiness_research_engineer), "RESEARCH ENGINEER IS NOT ON STATION"},
+        {!craft_officer_on_station(record, readiness_chief_engineer), "CHIEF ENGINEER IS NOT ON STATION"},
+        {!craft_officer_on_station(record, readiness_tactical_officer), "TACTICAL OFFICER IS NOT ON STATION"},
+        {gamer->powerFor(readiness_weapon_systems_power) < readiness_least_power, "WEAPONS SYSTEMS NEEDS MORE POWER"},
+        {gamer->powerFor(readiness_tactical_power) < readiness_least_power, "TACTICAL SYSTEMS NEEDS MORE POWER"},
+    };
+    for (const readiness_check& stop : stops) {
+        if (stop.failed) {
+            readiness_report(stop.report);
+            return false;
+        }
+    }
+    return true;
 }

@@ -11,6 +11,7 @@
 #include "objects/dynamic.h"
 #include "objects/flight_modes.h"
 #include "objects/type_tables.h"
+#include "ship/comm_messages.h"
 #include "ship/crew_classes.h"
 #include "ship/gamer.h"
 #include "support/asset_classes.h"
@@ -31,6 +32,8 @@ std::string readiness_class(const char* excluded)
 
 constexpr const char* readiness_nothing_excluded = "DV_CLONING_MODULE";
 constexpr int16_t readiness_cloaking_device = 437;
+constexpr int16_t readiness_random_weapon = 438;
+constexpr int16_t readiness_random_decoder = 439;
 
 class CraftReadinessTest : public LaunchFixture {
 protected:
@@ -177,6 +180,63 @@ TEST_F(CraftReadinessTest, TheCloakNeedsItsDeviceCrewPowerAndSystem)
         record_.record->systems[20].health = c.health;
         EXPECT_EQ(ship.cloak_ready(), c.ready);
     }
+}
+
+TEST_F(CraftReadinessTest, TheRandomWeaponNeedsItsDevicesAbleOfficersOnStationAndPowerAndSaysWhatIsMissing)
+{
+    struct random_case {
+        const char* what;
+        bool fighter;
+        const char* excluded;
+        int16_t decoders;
+        int position;  // of an officer changed, -1 none
+        uint8_t skill;
+        int16_t assignment;
+        int power_position;  // set to 4, -1 none
+        bool ready;
+        const char* report;  // the last thing the ship computer said, "" nothing
+    };
+    const random_case cases[] = {
+        {"all in place", false, readiness_nothing_excluded, 1, -1, 100, ASSIGN_ON_STATION, -1, true, ""},
+        {"no weapons computer is said and the test goes on", false, "DV_WEAPONS_COMPUTER", 1, -1, 100,
+            ASSIGN_ON_STATION, -1, true, "WE ARE NOT EQUIPPED WITH A WEAPONS COMPUTER"},
+        {"a fighter", true, readiness_nothing_excluded, 1, -1, 100, ASSIGN_ON_STATION, -1, false,
+            "RANDOM WEAPON MUST BE DEPLOYED FROM THE CC"},
+        {"no decoder", false, readiness_nothing_excluded, 0, -1, 100, ASSIGN_ON_STATION, -1, false,
+            "WE DO NOT HAVE THE RANDOM DECODER"},
+        {"research engineer of skill 99", false, readiness_nothing_excluded, 1, 7, 99, ASSIGN_ON_STATION, -1,
+            false, "RESEARCH ENGINEER UNABLE TO ARM THE WEAPON"},
+        {"tactical officer off duty", false, readiness_nothing_excluded, 1, 8, 100, ASSIGN_OFF_DUTY, -1, false,
+            "TACTICAL OFFICER IS NOT ON STATION"},
+        {"tactical systems under 5", false, readiness_nothing_excluded, 1, -1, 100, ASSIGN_ON_STATION, 1, false,
+            "TACTICAL SYSTEMS NEEDS MORE POWER"},
+    };
+    for (const random_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        comm_messages_flush();
+        fitted(c.excluded);
+        craft_slot& craft = c.fighter ? vehicle(1, LT_FIGHTER) : vehicle(0, LT_CARRIER);
+        cloak_crew();
+        record_.record->cargo[readiness_random_weapon] = 1;
+        record_.record->cargo[readiness_random_decoder] = c.decoders;
+        for (const int position : {1, 7, 8})
+            record_.record->crewMember(position)->skill = 100;
+        if (c.position >= 0) {
+            PERSON_CLASS* const officer = record_.record->crewMember(c.position);
+            officer->skill = c.skill;
+            officer->assignment = c.assignment;
+        }
+        for (int16_t& power : record_.record->powerAllocation)
+            power = 10;
+        if (c.power_position >= 0)
+            record_.record->powerAllocation[c.power_position] = 4;
+        EXPECT_EQ(craft.random_weapon_ready(), c.ready);
+        const comm_node* said = comm_channels[0];
+        while (said != nullptr && said->next != nullptr)
+            said = said->next;
+        EXPECT_EQ(said != nullptr ? said->text : std::string(), c.report);
+    }
+    comm_messages_flush();
 }
 
 TEST_F(CraftReadinessTest, TheCloakNeedsTheClassSystemAndTheCommandCraft)
