@@ -81,6 +81,25 @@ protected:
         record_.record->cargo[readiness_cloaking_device] = 1;
     }
 
+    // The officer at the post (none for -1) takes the skill and assignment.
+    void change_officer(int position, uint8_t skill, int16_t assignment)
+    {
+        if (position < 0)
+            return;
+        PERSON_CLASS* const officer = record_.record->crewMember(position);
+        officer->skill = skill;
+        officer->assignment = assignment;
+    }
+
+    // Every consumer at 10, the one at the position (none for -1) at 4.
+    void power_short_at(int position)
+    {
+        for (int16_t& power : record_.record->powerAllocation)
+            power = 10;
+        if (position >= 0)
+            record_.record->powerAllocation[position] = 4;
+    }
+
     test_support::CrewRecordKit record_;
 };
 
@@ -168,15 +187,8 @@ TEST_F(CraftReadinessTest, TheCloakNeedsItsDeviceCrewPowerAndSystem)
         SCOPED_TRACE(c.what);
         cloak_crew();
         record_.record->cargo[readiness_cloaking_device] = c.devices;
-        if (c.position >= 0) {
-            PERSON_CLASS* const officer = record_.record->crewMember(c.position);
-            officer->skill = c.skill;
-            officer->assignment = c.assignment;
-        }
-        for (int16_t& power : record_.record->powerAllocation)
-            power = 10;
-        if (c.power_position >= 0)
-            record_.record->powerAllocation[c.power_position] = 4;
+        change_officer(c.position, c.skill, c.assignment);
+        power_short_at(c.power_position);
         record_.record->systems[20].health = c.health;
         EXPECT_EQ(ship.cloak_ready(), c.ready);
     }
@@ -221,15 +233,8 @@ TEST_F(CraftReadinessTest, TheRandomWeaponNeedsItsDevicesAbleOfficersOnStationAn
         record_.record->cargo[readiness_random_decoder] = c.decoders;
         for (const int position : {1, 7, 8})
             record_.record->crewMember(position)->skill = 100;
-        if (c.position >= 0) {
-            PERSON_CLASS* const officer = record_.record->crewMember(c.position);
-            officer->skill = c.skill;
-            officer->assignment = c.assignment;
-        }
-        for (int16_t& power : record_.record->powerAllocation)
-            power = 10;
-        if (c.power_position >= 0)
-            record_.record->powerAllocation[c.power_position] = 4;
+        change_officer(c.position, c.skill, c.assignment);
+        power_short_at(c.power_position);
         EXPECT_EQ(craft.random_weapon_ready(), c.ready);
         const comm_node* said = comm_channels[0];
         while (said != nullptr && said->next != nullptr)
