@@ -1,6 +1,7 @@
 #include "world/surface_objects.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <new>
 #include <span>
@@ -89,12 +90,20 @@ surface_tio* surface_entry(region& where, int id, int key)
     return made;
 }
 
+// The portals of one instance group take the classes that follow their type's own, one each; a
+// class of another type never labels a portal, so past the portal classes a portal keeps its own.
+const class_entry* surface_portal_class(const class_entry* own)
+{
+    const std::ptrdiff_t at = (own - class_table) + djp_counter;
+    if (at < class_count && class_table[at].concrete_index == own->concrete_index)
+        return &class_table[at];
+    return own;
+}
+
 void surface_set_class_and_side(dynamic& object, const ZonePlacement& record)
 {
     if (object.is_djp()) {
-        const class_entry* const advanced = object.class_ref + djp_counter;
-        if (advanced < class_table + class_count)
-            object.class_ref = advanced;
+        object.class_ref = surface_portal_class(object.class_ref);
         ++djp_counter;
     }
     const pte_site* const site = record.site;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/class_registry.h"
 #include "core/fixed_math.h"
 #include "core/race_names.h"
 #include "core/region_table.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-enum : int16_t { surface_none, surface_hangar, surface_tank, surface_mast, surface_gun };
+enum : int16_t { surface_none, surface_hangar, surface_tank, surface_mast, surface_gun, surface_portal, surface_platform };
 
 constexpr int32_t surface_test_stows = 0x100000;
 constexpr int32_t surface_test_carrier_launched = 0x20;
@@ -43,11 +44,13 @@ protected:
         using test_support::object_type;
         kit_.classes({class_of("OBJECT", 0, {}), class_of("HANGAR", surface_hangar, {"OBJECT"}),
                       class_of("TANK", surface_tank, {"OBJECT"}), class_of("MAST", surface_mast, {"OBJECT"}),
-                      class_of("GUN", surface_gun, {"OBJECT"})});
+                      class_of("GUN", surface_gun, {"OBJECT"}), class_of("PORTAL_A", surface_portal, {"OBJECT"}),
+                      class_of("PORTAL_B", surface_portal, {"OBJECT"}),
+                      class_of("PLATFORM", surface_platform, {"OBJECT"})});
         kit_.types({object_type("NONE.3D", 0), object_type("HANGAR.3D", OBJTYPE_BASE, surface_test_stows),
                     object_type("TANK.3D", OBJTYPE_GROUND), object_type("MAST.3D", 0, surface_test_carrier_launched),
-                    object_type("GUN.3D", OBJTYPE_GROUND)});
-        for (const char* file : {"HANGAR.3D", "TANK.3D", "MAST.3D", "GUN.3D"})
+                    object_type("GUN.3D", OBJTYPE_GROUND), object_type("DJP.3D", 1), object_type("PLATFORM.3D", 1)});
+        for (const char* file : {"HANGAR.3D", "TANK.3D", "MAST.3D", "GUN.3D", "DJP.3D", "PLATFORM.3D"})
             kit_.group(file, 10.0f, test_support::model_node(file));
         kit_.regions({"Terra"});
         where_ = kit_.region_named("Terra");
@@ -244,6 +247,34 @@ TEST_F(SurfaceObjectsTest, GroupMembersAreKeyedFromOneWithTheScenesRaceAndCaste)
         EXPECT_EQ(t->object->side, 2) << "the scene's caste";
     }
     EXPECT_EQ(entry(11, 0), nullptr) << "the group itself has no entry";
+}
+
+// The portal type's classes follow one another in the table, then comes the platform's: a group's
+// portals take the portal classes in turn, and one past them keeps its own, never the platform's.
+TEST_F(SurfaceObjectsTest, PortalsOfAGroupTakeThePortalClassesInTurnAndNoOther)
+{
+    frame3d at;
+    frame3d_identity(at);
+    const placed_instance placed[] = {{"PLATFORM.3D", at}, {"DJP.3D", at}, {"DJP.3D", at}, {"DJP.3D", at}};
+    ASSERT_NE(group_from_instances("PORTALS.3DG", placed), nullptr);
+    pte_object_def& site = def("PORTALS");
+    // The group lists its instances newest first: three portals, then the platform. A second
+    // placement of the group counts its portals afresh.
+    place({record(site, 21, surface_test_half, surface_test_half), record(site, 22, surface_test_half, surface_test_half)});
+    const struct {
+        int id;
+        int key;
+        const char* class_name;
+    } members[] = {{21, 1, "PORTAL_A"}, {21, 2, "PORTAL_B"}, {21, 3, "PORTAL_A"},
+                   {21, 4, "PLATFORM"}, {22, 1, "PORTAL_A"}, {22, 2, "PORTAL_B"}};
+    for (const auto& m : members) {
+        SCOPED_TRACE(testing::Message() << m.id << "," << m.key);
+        const surface_tio* const t = entry(m.id, m.key);
+        ASSERT_NE(t, nullptr);
+        ASSERT_NE(t->object, nullptr);
+        ASSERT_NE(t->object->class_ref, nullptr);
+        EXPECT_STREQ(t->object->class_ref->name, m.class_name);
+    }
 }
 
 TEST_F(SurfaceObjectsTest, RaceAndCasteCodesOutsideTheTablesAreMended)
