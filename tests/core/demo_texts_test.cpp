@@ -120,6 +120,27 @@ void gather_file_keys(std::string_view text, const std::string& file, KeyUses& k
     }
 }
 
+// A crew report's key: the literal handed to the crew's voice calls, which look the text up and
+// play the voice of the same name; and a literal "K" whose file also names the voice "K.WAV".
+void gather_crew_report_keys(std::string_view text, const std::string& file, KeyUses& keys)
+{
+    for (const std::string_view call : {std::string_view("crew_say("), std::string_view("crew_show(")}) {
+        for (std::size_t at = text.find(call); at != std::string_view::npos; at = text.find(call, at + 1)) {
+            const std::size_t open = text.find('"', at);
+            if (open != std::string_view::npos && open < text.find(';', at) && !quoted_at(text, open).empty())
+                keys.emplace(std::string(quoted_at(text, open)), file);
+        }
+    }
+    constexpr std::string_view voice_suffix = ".WAV\"";
+    for (std::size_t end = text.find(voice_suffix); end != std::string_view::npos; end = text.find(voice_suffix, end + 1)) {
+        const std::size_t open = text.rfind('"', end);
+        const std::string_view key = text.substr(open + 1, end - open - 1);
+        const std::string quoted = '"' + std::string(key) + '"';
+        if (!key.empty() && text.find(quoted) != std::string_view::npos)
+            keys.emplace(std::string(key), file);
+    }
+}
+
 KeyUses code_text_keys()
 {
     KeyUses keys;
@@ -129,8 +150,11 @@ KeyUses code_text_keys()
             if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h"))
                 continue;
             const std::string file = path.lexically_relative(source_root).generic_string();
-            if (!listed(files_without_text_keys, file))
-                gather_file_keys(file_text(path), file, keys);
+            if (listed(files_without_text_keys, file))
+                continue;
+            const std::string text = file_text(path);
+            gather_file_keys(text, file, keys);
+            gather_crew_report_keys(text, file, keys);
         }
     }
     return keys;
@@ -180,8 +204,9 @@ protected:
 TEST_F(DemoTextTableTest, EveryKeyTheCodeAsksForHasAText)
 {
     const KeyUses keys = code_text_keys();
-    ASSERT_TRUE(keys.count("MAINLOOP_QUIT") == 1 && keys.count("MALFUNCTION") == 1)
-        << "the scan finds the keys of questions and of direct lookups";
+    ASSERT_TRUE(keys.count("MAINLOOP_QUIT") == 1 && keys.count("MALFUNCTION") == 1 && keys.count("DVV86WTO") == 1 &&
+                keys.count("DVV82ANO") == 1)
+        << "the scan finds the keys of questions, of direct lookups and of the crew's reports";
     EXPECT_EQ(keys_without_text(keys), "");
     EXPECT_EQ(keys_without_text(chatter_line_keys(keys)), "");
 }
