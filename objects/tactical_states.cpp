@@ -21,6 +21,7 @@ namespace {
 constexpr float states_break_return_reaches = 8.0f;
 constexpr float states_wander_reached_margin = 25.0f;
 constexpr float states_flyer_floor = 45.72f;  // 150 ft above the terrain
+constexpr float states_radians_per_degree = 0.017453292f;
 constexpr float states_landed_flyer_speed = 4800.0f;
 
 constexpr double states_orbit_radius = 8000.0;
@@ -39,6 +40,23 @@ constexpr uint32_t states_walk_turn = 200u << 16;
 bool states_flies(const dynamic& o)
 {
     return (o.objdef->flags & OBJDEF_FLAG_FLIES) != 0;
+}
+
+// The radius of the tightest circle the craft flies at its speed; 0 for a type that cannot turn.
+float states_turn_radius(const dynamic& o)
+{
+    const float rate = std::max(o.objdef->rates[0], o.objdef->rates[2]) * states_radians_per_degree;
+    return rate > 0.0f ? vec3d_length(o.vel) / rate : 0.0f;
+}
+
+// The wander point is reached within the object's size, or, once the break timer has run out,
+// within a turning radius: a craft that cannot tighten its turn enough would loop round the point
+// for good, and two craft that broke off from one spot would loop round theirs side by side.
+bool states_wander_reached(const dynamic& o)
+{
+    if (o.goal_range <= o.radius + states_wander_reached_margin)
+        return true;
+    return o.jink_timer == 0 && o.goal_range < states_turn_radius(o);
 }
 
 bool states_target_here(const dynamic& o)
@@ -201,10 +219,10 @@ void tactical_break(dynamic& o, const tactical_frame& frame)
         motion_vec_b.z = std::max(motion_vec_b.z, motion_vec_a.z);
     steer_requested = true;
     o.goal_range = tactical_distance(motion_vec_b, motion_vec_a);
-    if (o.goal_range > o.radius + states_wander_reached_margin)
-        tactical_approach(o, nullptr, frame.dt_s);
-    else
+    if (states_wander_reached(o))
         o.ai_state = AI_STATE_PURSUE;
+    else
+        tactical_approach(o, nullptr, frame.dt_s);
 }
 
 void tactical_collide(dynamic& o, const tactical_frame& frame)

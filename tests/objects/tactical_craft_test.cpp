@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "core/random.h"
 #include "core/recorded_calls.h"
 #include "mission/script_groups.h"
 #include "objects/craft_control.h"
@@ -265,6 +267,67 @@ TEST_F(TacticalCraftTest, BreakingOffOnAPlanetKeepsTheWanderPointOnOrOverTheGrou
         EXPECT_NEAR(craft->wander_point.z, c.expected_z, 1e-3) << c.what;
         EXPECT_DOUBLE_EQ(craft->goal.y, 0.0) << c.what;
         EXPECT_TRUE(steer_requested) << c.what;
+    }
+}
+
+// A fighter at 100 m/s turning at 30 deg/s flies circles of 191 m: once its break timer has run
+// out, a wander point nearer than that counts as reached, since it could only loop round it.
+TEST_F(TacticalCraftTest, BreakOffEndsAtAWanderPointInsideTheTurningCircleOnceItsTimerRanOut)
+{
+    struct circle_case {
+        const char* what;
+        int32_t break_ms;
+        double abeam;
+        float turn_deg;
+        uint8_t state_after;
+    };
+    const circle_case cases[] = {
+        {"inside the circle, timer out", 0, 120.0, 30.0f, AI_STATE_PURSUE},
+        {"inside the circle, timer running", 400, 120.0, 30.0f, AI_STATE_BREAK},
+        {"outside the circle", 0, 300.0, 30.0f, AI_STATE_BREAK},
+        {"a type that cannot turn", 0, 120.0, 0.0f, AI_STATE_BREAK},
+    };
+    for (const circle_case& c : cases) {
+        dynamic* const craft = kit_.make(TACTICAL_FIGHTER, kit_.space(), vec3d{});
+        dynamic* const enemy = kit_.make(TACTICAL_FIGHTER, kit_.space(), vec3d{200.0, 0.0, 0.0});
+        const float rates[3] = {craft->objdef->rates[0], craft->objdef->rates[1], craft->objdef->rates[2]};
+        craft->objdef->rates[0] = craft->objdef->rates[2] = c.turn_deg;
+        craft->target = enemy;
+        craft->ai_state = AI_STATE_BREAK;
+        craft->jink_timer = c.break_ms;
+        craft->vel = vec3d{100.0, 0.0, 0.0};
+        craft->wander_point = vec3d{0.0, c.abeam, 0.0};
+        TacticalKit::think(craft);
+        EXPECT_EQ(craft->ai_state, c.state_after) << c.what;
+        craft->objdef->rates[0] = rates[0];
+        craft->objdef->rates[2] = rates[2];
+    }
+}
+
+// Two craft born on one spot, each attacking the other, break off from each other again and
+// again; with these draws both used to loop round their wander points side by side for good.
+TEST_F(TacticalCraftTest, TwoCraftOnOneSpotDoNotStayInBreakOff)
+{
+    constexpr int frames = 3000;
+    constexpr int longest_break = 1000;  // 33 s both in break-off at once
+    for (const unsigned seed : {2u, 54u, 180u}) {
+        SCOPED_TRACE(seed);
+        game_srand(seed);
+        dynamic* const a = kit_.make(TACTICAL_FIGHTER, kit_.space(), vec3d{});
+        dynamic* const b = kit_.make(TACTICAL_FIGHTER, kit_.space(), vec3d{});
+        a->target = b;
+        b->target = a;
+        a->ai_state = b->ai_state = AI_STATE_PURSUE;
+        int both_breaking = 0;
+        int longest = 0;
+        for (int f = 0; f < frames; ++f) {
+            TacticalKit::frame(a);
+            TacticalKit::frame(b);
+            const bool both = a->ai_state == AI_STATE_BREAK && b->ai_state == AI_STATE_BREAK;
+            both_breaking = both ? both_breaking + 1 : 0;
+            longest = std::max(longest, both_breaking);
+        }
+        EXPECT_LT(longest, longest_break);
     }
 }
 
