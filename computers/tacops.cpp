@@ -8,7 +8,9 @@
 #include "computers/tacops_keys.h"
 #include "computers/tacops_mouse.h"
 #include "computers/tacops_overlay.h"
+#include "computers/tacops_planet_map.h"
 #include "computers/tacops_static.h"
+#include "computers/tacops_strike_flare.h"
 #include "computers/tacops_waypoints.h"
 #include "core/dv_math.h"
 #include "core/region_table.h"
@@ -27,7 +29,9 @@
 #include "scene/object_drawing.h"
 #include "scene/region_scene.h"
 #include "scene/starfield.h"
+#include "terrain/pte_interface.h"
 #include "terrain/pte_planet_load.h"
+#include "terrain/start_services.h"
 #include "terrain/terrain_frame.h"
 #include "world/command_state.h"
 #include "world/contact_list.h"
@@ -77,9 +81,9 @@ void draw_personnel_screen()
 // The planet levels follow the zoom; a planet that is not loaded leaves the region drawn as space.
 bool take_surface_level()
 {
-    if (!on_surface() || pte_planet == nullptr)
+    if (!on_surface() || !tacops_take_planet())
         return false;
-    const tacops_level level = tacops_surface_level(tacops_zoom);
+    const tacops_level level = tacops_surface_level(tacops_zoom, pte_planet_radius());
     if (level.mode != tacops_mode)
         tacops_mode_ms = 0;
     tacops_mode = level.mode;
@@ -135,6 +139,8 @@ void draw_world_layer(bool surface_level)
     map_palette_region = map_region;
     if (renderer != nullptr && (space_like || tacops_mode == tacops_planet_map))
         draw_stars(map_region, camera, 0);
+    if (map_region->entry_item != nullptr)
+        pte_set_planet_clock(map_region->entry_item);
     map_region->step_objects();
     draw_object_class = no_object_class;
     tacops_label_count = 0;
@@ -143,6 +149,10 @@ void draw_world_layer(bool surface_level)
         apply_line_states();
     if (space_like && !on_surface() && (tacops_flags & tacops_show_grid) != 0)
         tacops_draw_grid(tacops_mode_ms);
+    if (surface_level && tacops_mode == tacops_planet_map)
+        tacops_draw_planet_map(tacops_mode_ms);
+    else if (surface_level)
+        tacops_draw_zone_map(tacops_mode_ms);
     const bool scene = space_like || tacops_mode == tacops_local_map;
     if (renderer != nullptr && scene && (tacops_flags & tacops_show_objects) != 0)
         draw_region_scene(map_region);
@@ -204,6 +214,8 @@ void tacops_run(int frame_ms)
     draw_world_layer(surface_level);
     const bool planet_map = surface_level && tacops_mode == tacops_planet_map;
     drop_unguided_strike();
+    if (!planet_map)
+        tacops_draw_strike_flare(frame_ms);
     tacops_draw_contacts(on_surface(), planet_map);
     if (!planet_map) {
         tacops_draw_pick_marks();

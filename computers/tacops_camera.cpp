@@ -1,5 +1,7 @@
 #include "computers/tacops_camera.h"
 
+#include <algorithm>
+
 #include "draw/camera_view.h"
 #include "draw/view_projection.h"
 #include "render/gfx.h"
@@ -31,10 +33,10 @@ float tacops_clamp_zoom(float zoom)
     return zoom;
 }
 
-tacops_level tacops_surface_level(float zoom)
+tacops_level tacops_surface_level(float zoom, float radius)
 {
-    if (zoom > tacops_planet_above)
-        return {tacops_planet_map, zoom};
+    if (zoom > tacops_planet_above || zoom >= radius)
+        return {tacops_planet_map, std::min(zoom, radius)};
     if (zoom > tacops_local_at)
         return {tacops_zone_map, tacops_zone_zoom};
     return {tacops_local_map, zoom};

@@ -15,8 +15,9 @@ struct tacops_level {
     float zoom;
 };
 // Above 819200 the planet map, down to just above 25600 the zone map (held at 204800), else the
-// local map.
-tacops_level tacops_surface_level(float zoom);
+// local map; a planet smaller than the planet map's reach shows it from its radius out, where the
+// zoom is held.
+tacops_level tacops_surface_level(float zoom, float radius);
 
 // The camera's turn from yaw, pitch and roll (binary angles, a full turn wrapping at 2^32).
 void tacops_rotation(frame3d& out, uint32_t yaw, uint32_t pitch, uint32_t roll);

@@ -3,6 +3,7 @@
 
 inline constexpr int tacops_show_labels = 0x1;
 inline constexpr int tacops_show_objects = 0x2;
+inline constexpr int tacops_show_planet = 0x4;
 inline constexpr int tacops_show_grid = 0x8;
 inline constexpr int tacops_show_waypoints = 0x10;
 inline constexpr int tacops_track_video = 0x40;

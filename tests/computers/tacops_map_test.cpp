@@ -44,18 +44,24 @@ TEST(TacopsMapTest, ThePlanetLevelFollowsTheZoom)
 {
     struct level_case {
         float zoom;
+        float radius;
         int32_t mode;
         float held;
     };
+    constexpr float large = 1e9f;
+    // A planet of four blocks is 614400 across its radius, inside the planet map's reach.
+    constexpr float small = 614400.0f;
     const std::vector<level_case> cases = {
-        {3000000.0f, tacops_planet_map, 3000000.0f}, {819201.0f, tacops_planet_map, 819201.0f},
-        {819200.0f, tacops_zone_map, 204800.0f},     {25601.0f, tacops_zone_map, 204800.0f},
-        {25600.0f, tacops_local_map, 25600.0f},      {100.0f, tacops_local_map, 100.0f},
+        {3000000.0f, large, tacops_planet_map, 3000000.0f}, {819201.0f, large, tacops_planet_map, 819201.0f},
+        {819200.0f, large, tacops_zone_map, 204800.0f},     {25601.0f, large, tacops_zone_map, 204800.0f},
+        {25600.0f, large, tacops_local_map, 25600.0f},      {100.0f, large, tacops_local_map, 100.0f},
+        {3e9f, 2000000.0f, tacops_planet_map, 2000000.0f},  {700000.0f, small, tacops_planet_map, small},
+        {small, small, tacops_planet_map, small},           {614399.0f, small, tacops_zone_map, 204800.0f},
     };
     for (const level_case& c : cases) {
-        const tacops_level level = tacops_surface_level(c.zoom);
-        EXPECT_EQ(level.mode, c.mode) << c.zoom;
-        EXPECT_EQ(level.zoom, c.held) << c.zoom;
+        const tacops_level level = tacops_surface_level(c.zoom, c.radius);
+        EXPECT_EQ(level.mode, c.mode) << c.zoom << " on a radius of " << c.radius;
+        EXPECT_EQ(level.zoom, c.held) << c.zoom << " on a radius of " << c.radius;
     }
 }
 

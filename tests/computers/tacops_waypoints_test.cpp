@@ -15,7 +15,7 @@
 #include "mission/save_file_globals.h"
 #include "render/host_services.h"
 #include "support/hud_recorder.h"
-#include "support/screen_size.h"
+#include "support/tacops_map_scope.h"
 #include "world/command_state.h"
 #include "world/contact_list.h"
 #include "world/tacops_state.h"
@@ -27,39 +27,11 @@ constexpr int wp_screen_w = 640;
 constexpr int wp_screen_h = 480;
 constexpr int wp_fighter_set = 2;
 
-// An empty space region on the map, looked at straight down from close by.
+// An empty space region on the map.
 class TacopsWaypoints : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        sine_table_fill();
-        saved_half_height_ = screen_half_height;
-        saved_centre_y_ = view_center_y;
-        screen_half_height = view_center_y = wp_screen_h / 2;
-        projection_matrix.m[0][0] = 1.0f;
-        projection_matrix.m[1][1] = 1.0f;
-        tacops_init();
-        tacops_reset(1);
-        map_region = &space_;
-        map_region_opened = &space_;
-        tacops_zoom = 10000.0f;
-        contact_count = 0;
-        contacts_region = &space_;
-        waypoint_sets_reset_all();
-    }
-    void TearDown() override
-    {
-        waypoint_sets_reset_all();
-        map_region = nullptr;
-        map_region_opened = nullptr;
-        contact_count = -1;
-        contacts_region = nullptr;
-        tacops_init();
-        view_mode = 0;
-        menu_redraw = 0;
-        screen_half_height = saved_half_height_;
-        view_center_y = saved_centre_y_;
-    }
+    void SetUp() override { waypoint_sets_reset_all(); }
+    void TearDown() override { waypoint_sets_reset_all(); }
 
     void place_fixed(int set, std::initializer_list<double> ys)
     {
@@ -78,11 +50,9 @@ protected:
         return found;
     }
 
-    test_support::ScreenSizeScope screen_{wp_screen_w, wp_screen_h};
-    test_support::HudRecorder recorder_;
     region space_{};
-    int saved_half_height_ = 0;
-    int saved_centre_y_ = 0;
+    test_support::TacopsMapScope map_{space_, wp_screen_w, wp_screen_h};
+    test_support::HudRecorder recorder_;
 };
 
 bool wp_has_text(const test_support::HudRecorder& recorder, const std::string& text)

@@ -18,7 +18,7 @@
 #include "objects/dynamic.h"
 #include "platform/gpu/device_types.h"
 #include "support/gl_renderer.h"
-#include "support/screen_size.h"
+#include "support/tacops_map_scope.h"
 #include "world/command_state.h"
 #include "world/contact_list.h"
 #include "world/tacops_state.h"
@@ -49,16 +49,8 @@ protected:
         // The renderer draws world lines through the state block of its first font: a fresh
         // renderer has none until the first text, and drops the lines before it.
         font_load(0);
-        saved_half_height_ = screen_half_height;
-        saved_centre_y_ = view_center_y;
-        screen_half_height = view_center_y = tacops_pixels_h / 2;
-        sine_table_fill();
-        tacops_init();
-        tacops_reset(1);
-        map_region = &space_;
-        map_region_opened = &space_;
-        // Straight down from close by, the grid grown out and no labels or objects.
-        tacops_zoom = 10000.0f;
+        map_ = std::make_unique<test_support::TacopsMapScope>(space_, tacops_pixels_w, tacops_pixels_h);
+        // The grid grown out and no labels or objects.
         tacops_mode_ms = 100000;
         tacops_flags = 0x8;
         contact_list[0] = {&contact_, tacops_pixels_contact_colour, {0.0, tacops_pixels_offset, 0.0}};
@@ -67,15 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        map_region = nullptr;
-        map_region_opened = nullptr;
-        contact_count = -1;
-        contacts_region = nullptr;
-        tacops_init();
-        view_mode = 0;
-        menu_redraw = 0;
-        screen_half_height = saved_half_height_;
-        view_center_y = saved_centre_y_;
+        map_.reset();
         gl_.reset();
         workingDir_.reset();
     }
@@ -108,14 +92,12 @@ protected:
         return best;
     }
 
-    test_support::ScreenSizeScope screen_{tacops_pixels_w, tacops_pixels_h};
     test_support::TempDir data_;
     std::unique_ptr<test_support::ScopedWorkingDir> workingDir_;
     std::unique_ptr<test_support::GlRenderer> gl_;
     region space_{};
+    std::unique_ptr<test_support::TacopsMapScope> map_;
     dynamic contact_;
-    int saved_half_height_ = 0;
-    int saved_centre_y_ = 0;
 };
 
 }  // namespace
