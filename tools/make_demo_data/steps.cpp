@@ -34,6 +34,7 @@
 #include "tools/make_demo_data/scene_writer.h"
 #include "tools/make_demo_data/sky_writer.h"
 #include "tools/make_demo_data/sound_effect_writer.h"
+#include "tools/make_demo_data/strike_flare_writer.h"
 #include "tools/make_demo_data/terrain_writer.h"
 #include "tools/make_demo_data/trade_tactical_art_writer.h"
 #include "tools/make_demo_data/weapon_art_writer.h"
@@ -73,6 +74,7 @@ const DemoDataStep steps[] = {
     {"planet textures", write_planet_art},
     {"planet surface pictures", write_planet_surface_art},
     {"HUD icon sheets and masks", write_hud_art},
+    {"tactical map strike flare", write_strike_flare},
     {"weapon and equipment pictures", write_weapon_art},
     {"on-foot map face and icons", write_hud_map_art},
     {"mission files", write_missions},
