@@ -4,19 +4,26 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "computers/tacops.h"
+#include "computers/tacops_camera.h"
 #include "computers/tacops_planet_map.h"
+#include "core/diagnostics.h"
 #include "core/region_table.h"
+#include "draw/bitmap_cache.h"
 #include "support/hud_recorder.h"
+#include "support/texture_gfx.h"
 #include "support/tacops_map_scope.h"
+#include "terrain/planet_textures.h"
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_objects.h"
 #include "terrain/pte_planet_load.h"
 #include "terrain/pte_terrain.h"
+#include "terrain/terrain_frame.h"
 #include "world/tacops_state.h"
 #include "world/tacops_view.h"
 
@@ -368,4 +375,36 @@ TEST_F(TacopsPlanetMap, TheZoneMapQueuesItsScenePlacementsAndMarksTheZoneShown)
         EXPECT_EQ(scenes[k]->position[0], planet_half - placements_[k].v) << k;
         EXPECT_EQ(scenes[k]->position[1], placements_[k].u - planet_half) << k;
     }
+}
+
+TEST_F(TacopsPlanetMap, ThePlanetMapLoadsTheRegionsTextureOnceAndLogsItsPalette)
+{
+    test_support::TextureGfx gfx;
+    Gfx* const saved_renderer = renderer;
+    renderer = &gfx;
+    FILE* const log = std::tmpfile();
+    ASSERT_NE(log, nullptr);
+    FILE* const saved_log = debug_log;
+    debug_log = log;
+    surface_.texture_name = "terra_map";
+    tacops_zoom = planet_radius;
+    tacops_build_camera();
+    // After the zone map the texture is loaded again; then it stays.
+    tacops_planet_reload = 1;
+    tacops_draw_planet_map(0);
+    tacops_draw_planet_map(0);
+    debug_log = saved_log;
+    std::rewind(log);
+    std::string written;
+    char line[256];
+    while (std::fgets(line, sizeof line, log) != nullptr)
+        written += line;
+    std::fclose(log);
+    EXPECT_EQ(tacops_planet_reload, 0);
+    EXPECT_EQ(gfx.loaded, std::vector<std::string>{"Terra.dds"});
+    EXPECT_NE(written.find("Tacops palette terra_map\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find("Tacops palette"), written.rfind("Tacops palette")) << "logged once";
+    renderer = saved_renderer;
+    planet_texture_cache_reset();
+    bitmap_free_all();
 }
