@@ -117,7 +117,7 @@ int unload_all_clicked(const ui_hotspot*)
     return 0;
 }
 
-int scroll_clicked(const ui_hotspot* spot)
+int cargo_scroll_clicked(const ui_hotspot* spot)
 {
     if (ui_mouse_buttons == 0)
         return 0;
@@ -126,7 +126,7 @@ int scroll_clicked(const ui_hotspot* spot)
     return 0;
 }
 
-int category_clicked(const ui_hotspot*)
+int cargo_category_clicked(const ui_hotspot*)
 {
     if (ui_mouse_buttons == 0)
         return 0;
@@ -162,13 +162,13 @@ void page_buttons(int report)
     else
         ui_button(&unload, 619, cargo_button_x, 3, 0, unload_all_clicked);
     ui_button(&item_category_bitmaps[item_category][1], cargo_button_y, cargo_button_x, 3, item_category,
-        category_clicked)->flags = UI_HOTSPOT_HOVER;
+        cargo_category_clicked)->flags = UI_HOTSPOT_HOVER;
     if (item_list_first > ITEM_CATEGORY_START[item_category])
-        ui_button(&arrow_bitmaps[0][1], 153, 615, 3, -cargo_rows, scroll_clicked);
+        ui_button(&arrow_bitmaps[0][1], 153, 615, 3, -cargo_rows, cargo_scroll_clicked);
     else
         ui_blit(arrow_bitmaps[0][0], 153, 615, 1);
     if (item_list_first + cargo_rows < item_list_last)
-        ui_button(&arrow_bitmaps[1][1], 169, 615, 3, cargo_rows, scroll_clicked);
+        ui_button(&arrow_bitmaps[1][1], 169, 615, 3, cargo_rows, cargo_scroll_clicked);
     else
         ui_blit(arrow_bitmaps[1][0], 169, 615, 1);
 }

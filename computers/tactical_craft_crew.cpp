@@ -99,7 +99,7 @@ int unboard_clicked(const ui_hotspot* spot)
     return change_seat(spot, false);
 }
 
-int scroll_clicked(const ui_hotspot* spot)
+int crew_scroll_clicked(const ui_hotspot* spot)
 {
     if (ui_mouse_buttons == 0)
         return 0;
@@ -108,7 +108,7 @@ int scroll_clicked(const ui_hotspot* spot)
     return 0;
 }
 
-int category_clicked(const ui_hotspot*)
+int crew_category_clicked(const ui_hotspot*)
 {
     if (ui_mouse_buttons == 0)
         return 0;
@@ -135,11 +135,11 @@ void tactical_craft_crew_page(int category, bool reset)
     blit_background_region(160, 64, 480, 616);
     ui_hotspots_reset(5, 1);
     if (crew_first > 0)
-        ui_button(&arrow_bitmaps[0][1], 160, 64, 5, -crew_rows_per_page, scroll_clicked);
+        ui_button(&arrow_bitmaps[0][1], 160, 64, 5, -crew_rows_per_page, crew_scroll_clicked);
     else
         ui_blit(arrow_bitmaps[0][0], 160, 64, 1);
     if (crew_first + crew_rows_per_page <= last)
-        ui_button(&arrow_bitmaps[1][1], 192, 64, 5, crew_rows_per_page, scroll_clicked);
+        ui_button(&arrow_bitmaps[1][1], 192, 64, 5, crew_rows_per_page, crew_scroll_clicked);
     else
         ui_blit(arrow_bitmaps[1][0], 192, 64, 1);
     int display_row = 0;
@@ -148,6 +148,6 @@ void tactical_craft_crew_page(int category, bool reset)
         if (person != nullptr && person->isReal())
             tactical_draw_crew_row(i, display_row++, true, true);
     }
-    ui_button(&roster_category_bitmaps[category + 1][1], crew_menu_y, crew_menu_x, 5, category, category_clicked)->flags =
-        UI_HOTSPOT_HOVER;
+    ui_button(&roster_category_bitmaps[category + 1][1], crew_menu_y, crew_menu_x, 5, category,
+        crew_category_clicked)->flags = UI_HOTSPOT_HOVER;
 }

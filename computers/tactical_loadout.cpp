@@ -1,5 +1,7 @@
 // The TACTICAL loadout page: the navigation bar from the craft kinds down to one craft and one of
 // its sub-pages, and the report on a lost craft with its replacement.
+#include "computers/tactical_loadout.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
@@ -21,6 +23,8 @@
 #include "render/gfx.h"
 #include "ship/gamer.h"
 
+LoadoutArt loadout_art;
+
 namespace {
 
 constexpr int bar_top = 36;
@@ -40,15 +44,7 @@ constexpr int mines_picture = 2;
 constexpr int crew_picture = subpage_crew;
 constexpr int cargo_picture = subpage_cargo;
 constexpr int drones_picture = subpage_drones;
-constexpr int top_bar_picture = 6;
-constexpr int loadout_pictures = 7;
-
-struct LoadoutArt {
-    ui_bitmap pictures[loadout_pictures] = {};
-    ui_bitmap back = {0, 0, -1, 0};
-    ui_bitmap more = {0, 0, -1, 0};
-};
-LoadoutArt loadout_art;
+constexpr int top_bar_picture = loadout_top_bar;
 
 int loadout_subkind = 0;
 int loadout_craft_first = 0;
@@ -122,12 +118,50 @@ int entries_left(const BarEntry* entries, int count)
     return (bar_width() - width) / 2;
 }
 
+// Once one craft is chosen, its kind's section of the top bar and its lit button stand at the
+// bar's left; section -1 shows none.
+struct BarLead {
+    int section;
+    const ui_bitmap* button;
+};
+constexpr BarLead no_lead = {-1, nullptr};
+
+int section_width()
+{
+    return bar_width() / top_sections;
+}
+
+int lead_button_height(const BarLead& lead)
+{
+    return std::min(lead.button->height, bar_height());
+}
+
+void compose_lead(const BarLead& lead, ui_bitmap* panel)
+{
+    if (lead.section < 0)
+        return;
+    const int width = section_width();
+    ui_blit_into(panel, loadout_art.pictures[top_bar_picture], 0, lead.section * width, bar_height(), width, 0, 0, 0);
+    ui_blit_into(panel, *lead.button, 0, 0, lead_button_height(lead), lead.button->width, 0, width, 0);
+}
+
+void draw_lead(const BarLead& lead)
+{
+    if (lead.section < 0)
+        return;
+    const int width = section_width();
+    ui_blit_part(loadout_art.pictures[top_bar_picture], 0, lead.section * width, bar_height(), width, bar_top,
+        bar_left, 0);
+    ui_blit_part(*lead.button, 0, 0, lead_button_height(lead), lead.button->width, bar_top, bar_left + width, 0);
+}
+
 // The entries' pictures side by side, centred on black in a picture the size of the top bar.
-void compose_bar(const BarEntry* entries, int count, ui_bitmap* panel)
+void compose_bar(const BarEntry* entries, int count, const BarLead& lead, ui_bitmap* panel)
 {
     ui_subscreen_create(panel, nullptr, bar_height(), bar_width());
     if (renderer != nullptr)
         renderer->fillTexture(panel->texture, 0xFF000000);
+    compose_lead(lead, panel);
     int x = entries_left(entries, count);
     for (int i = 0; i < count; ++i) {
         const ui_bitmap& picture = *entries[i].picture;
@@ -137,13 +171,14 @@ void compose_bar(const BarEntry* entries, int count, ui_bitmap* panel)
     }
 }
 
-void show_bar(const BarEntry* entries, int count, int direction)
+void show_bar(const BarEntry* entries, int count, int direction, const BarLead& lead = no_lead)
 {
     ui_bitmap panel = {0, 0, -1, 0};
-    compose_bar(entries, count, &panel);
+    compose_bar(entries, count, lead, &panel);
     slide_bar(panel, direction);
     ui_bitmap_free(&panel);
     clear_bar();
+    draw_lead(lead);
     int x = bar_left + entries_left(entries, count);
     for (int i = 0; i < count; ++i) {
         ui_bitmap* const picture = const_cast<ui_bitmap*>(entries[i].picture);
@@ -153,8 +188,6 @@ void show_bar(const BarEntry* entries, int count, int direction)
 }
 
 int show_top(const ui_hotspot* spot);
-int show_kind(const ui_hotspot* spot);
-int show_craft(const ui_hotspot* spot);
 int open_subpage(const ui_hotspot* spot);
 
 bool loadout_clicked()
@@ -167,14 +200,14 @@ void draw_top_bar()
     clear_bar();
     const ui_bitmap& bar = loadout_art.pictures[top_bar_picture];
     ui_blit(bar, bar_top, bar_left, 1);
-    const int section = bar.width / top_sections;
+    const int section = section_width();
     // Section 0 the transporter, 1-4 the capital ship, fighters, shuttles, vehicles.
     for (int s = 0; s < top_sections; ++s) {
         const int kind = s == 0 ? 4 : s - 1;
         if (kind != 4 && bay_count(kind) <= 0)
             continue;
         ui_hotspot_add(bar_top, bar_left + s * section, bar_top + bar.height - 1, bar_left + (s + 1) * section - 1, 2,
-            kind, show_kind)->flags = UI_HOTSPOT_HOVER;
+            kind, tactical_show_craft_kind)->flags = UI_HOTSPOT_HOVER;
     }
 }
 
@@ -209,49 +242,20 @@ void show_craft_strip(int kind, int direction)
 {
     BarEntry entries[shown_craft + 2] = {};
     int count = 0;
-    entries[count++] = loadout_craft_first > 0 ? BarEntry{&loadout_art.more, page_back_command, show_kind}
-                                               : BarEntry{&loadout_art.back, 0, show_top};
+    entries[count++] = loadout_craft_first > 0
+                           ? BarEntry{&loadout_art.more, page_back_command, tactical_show_craft_kind}
+                           : BarEntry{&loadout_art.back, 0, show_top};
     const int total = bay_count(kind);
     for (int n = loadout_craft_first; n < total && n < loadout_craft_first + shown_craft; ++n)
-        entries[count++] = {&craft_button_bitmaps[n][0], n, show_craft};
+        entries[count++] = {&craft_button_bitmaps[n][0], n, tactical_show_craft};
     if (loadout_craft_first + shown_craft < total)
-        entries[count++] = {&loadout_art.more, page_on_command, show_kind};
+        entries[count++] = {&loadout_art.more, page_on_command, tactical_show_craft_kind};
     show_bar(entries, count, direction);
-}
-
-int show_kind(const ui_hotspot* spot)
-{
-    if (!loadout_clicked())
-        return 0;
-    if (spot->command == page_back_command || spot->command == page_on_command) {
-        const bool on = spot->command == page_on_command;
-        loadout_craft_first += on ? shown_craft : -shown_craft;
-        show_craft_strip(selected_craft_kind, on ? 1 : -1);
-        return 0;
-    }
-    // Back from one craft the bar slides towards the top, from the top bar deeper.
-    const int direction = craft_shown ? -1 : 1;
-    craft_shown = false;
-    selected_craft_kind = spot->command;
-    loadout_craft_first = 0;
-    ui_play_sound("fe02.wav");
-    switch (selected_craft_kind) {
-    case 4: {
-        const BarEntry entries[] = {{&loadout_art.back, 0, show_top},
-            {&loadout_art.pictures[crew_picture], crew_picture, open_subpage},
-            {&loadout_art.pictures[cargo_picture], cargo_picture, open_subpage}};
-        show_bar(entries, 3, direction);
-        break;
-    }
-    case 0: show_ship_list(); break;
-    default: show_craft_strip(selected_craft_kind, direction); break;
-    }
-    return 0;
 }
 
 void show_one_craft()
 {
-    BarEntry entries[4] = {{&loadout_art.back, selected_craft_kind, show_kind}};
+    BarEntry entries[4] = {{&loadout_art.back, selected_craft_kind, tactical_show_craft_kind}};
     int count = 1;
     if (selected_craft_kind != 2)
         entries[count++] = {&loadout_art.pictures[weapons_picture], weapons_picture, open_subpage};
@@ -261,21 +265,10 @@ void show_one_craft()
         entries[count++] = {&loadout_art.pictures[crew_picture], crew_picture, open_subpage};
     if (selected_craft_kind == 2)
         entries[count++] = {&loadout_art.pictures[drones_picture], drones_picture, open_subpage};
-    show_bar(entries, count, 1);
+    // The top bar's sections: 0 the transporter, then the capital ship and the craft kinds.
+    const BarLead lead = {selected_craft_kind + 1, &craft_button_bitmaps[selected_craft_index % craft_button_count][1]};
+    show_bar(entries, count, 1, lead);
     craft_shown = true;
-}
-
-int show_craft(const ui_hotspot* spot)
-{
-    if (!loadout_clicked())
-        return 0;
-    selected_craft_index = spot->command;
-    show_one_craft();
-    if (selected_craft_kind == 1) {
-        const ui_hotspot weapons = {.command = weapons_picture};
-        open_subpage(&weapons);
-    }
-    return 0;
 }
 
 // The drone of a shuttle's drone page: the one it carries, else the first.
@@ -333,6 +326,49 @@ int replace_clicked(const ui_hotspot* spot)
 }
 
 }  // namespace
+
+int tactical_show_craft_kind(const ui_hotspot* spot)
+{
+    if (!loadout_clicked())
+        return 0;
+    if (spot->command == page_back_command || spot->command == page_on_command) {
+        const bool on = spot->command == page_on_command;
+        loadout_craft_first += on ? shown_craft : -shown_craft;
+        show_craft_strip(selected_craft_kind, on ? 1 : -1);
+        return 0;
+    }
+    // Back from one craft the bar slides towards the top, from the top bar deeper.
+    const int direction = craft_shown ? -1 : 1;
+    craft_shown = false;
+    selected_craft_kind = spot->command;
+    loadout_craft_first = 0;
+    ui_play_sound("fe02.wav");
+    switch (selected_craft_kind) {
+    case 4: {
+        const BarEntry entries[] = {{&loadout_art.back, 0, show_top},
+            {&loadout_art.pictures[crew_picture], crew_picture, open_subpage},
+            {&loadout_art.pictures[cargo_picture], cargo_picture, open_subpage}};
+        show_bar(entries, 3, direction);
+        break;
+    }
+    case 0: show_ship_list(); break;
+    default: show_craft_strip(selected_craft_kind, direction); break;
+    }
+    return 0;
+}
+
+int tactical_show_craft(const ui_hotspot* spot)
+{
+    if (!loadout_clicked())
+        return 0;
+    selected_craft_index = spot->command;
+    show_one_craft();
+    if (selected_craft_kind == 1) {
+        const ui_hotspot weapons = {.command = weapons_picture};
+        open_subpage(&weapons);
+    }
+    return 0;
+}
 
 int handle_unit_destroyed(int kind, int index, int subpage)
 {

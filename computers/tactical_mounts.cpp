@@ -68,7 +68,7 @@ int loaded_count(int item)
 
 int load_clicked(const ui_hotspot* spot);
 int unload_clicked(const ui_hotspot* spot);
-int scroll_clicked(const ui_hotspot* spot);
+int mounts_scroll_clicked(const ui_hotspot* spot);
 
 void mount_row(int row)
 {
@@ -111,11 +111,11 @@ void mount_rows(bool header)
     for (int row = 0; row < mounts_rows && item_list_first + row <= item_list_last; ++row)
         mount_row(row);
     if (item_list_first > mounts_range_start)
-        ui_button(&arrow_bitmaps[0][1], 160, 616, 4, -1, scroll_clicked);
+        ui_button(&arrow_bitmaps[0][1], 160, 616, 4, -1, mounts_scroll_clicked);
     else
         ui_blit(arrow_bitmaps[0][0], 160, 616, 1);
     if (item_list_last >= item_list_first + mounts_rows)
-        ui_button(&arrow_bitmaps[1][1], 192, 616, 4, 1, scroll_clicked);
+        ui_button(&arrow_bitmaps[1][1], 192, 616, 4, 1, mounts_scroll_clicked);
     else
         ui_blit(arrow_bitmaps[1][0], 192, 616, 1);
 }
@@ -151,7 +151,7 @@ int unload_clicked(const ui_hotspot* spot)
     return 0;
 }
 
-int scroll_clicked(const ui_hotspot* spot)
+int mounts_scroll_clicked(const ui_hotspot* spot)
 {
     if (ui_mouse_buttons == 0)
         return 0;

@@ -47,12 +47,12 @@ Canvas trade_title(const char* name, uint32_t colour, const char* page, const st
     return canvas;
 }
 
-Canvas trade_button(int width, int height, const char* caption, bool lit)
+Canvas trade_button(int width, int height, const char* caption, bool lit, int scale = 2)
 {
     Canvas canvas(width, height);
     fill_box(canvas, 0, 0, width - 1, height - 1, lit ? trade_lit_panel : trade_panel);
     draw_frame(canvas, 0, 0, width - 1, height - 1, lit ? trade_green : trade_grey);
-    draw_label(canvas, caption, width / 2, height / 2, 2, lit ? rgb(255, 255, 0) : trade_grey);
+    draw_label(canvas, caption, width / 2, height / 2, scale, lit ? rgb(255, 255, 0) : trade_grey);
     return canvas;
 }
 
@@ -69,6 +69,9 @@ Canvas message_box(int width, int height, const char* line1, const char* line2)
 
 // The navigation pictures are as high as the band from y 36 to the sub-pages below at y 75.
 constexpr int navigation_height = 38;
+// A sub-page picture is narrow enough that a craft's list of four, centred in the 500-pixel bar,
+// clears the kind's 100-pixel section and the 60-pixel craft button at the bar's left.
+constexpr int navigation_subpage_width = 52;
 
 // The top bar of the loadout navigation: five sections for the transporter and the four kinds.
 Canvas kind_bar()
@@ -125,7 +128,8 @@ bool write_trade_tactical_art(const DemoDataDirs& dirs)
         pictures.emplace_back(file, trade_title("TACTICAL", tactical_colour, page, tactical_tabs, 688, 731));
     const char* const subpages[] = {"WEAPONS", "PROBES", "MINES", "CREW", "CARGO", "DRONES"};
     for (int i = 0; i < 6; ++i)
-        pictures.emplace_back(numbered("tlob%d.bmp", i), trade_button(100, navigation_height, subpages[i], false));
+        pictures.emplace_back(numbered("tlob%d.bmp", i),
+            trade_button(navigation_subpage_width, navigation_height, subpages[i], false, 1));
     pictures.emplace_back("tlob6.bmp", kind_bar());
     for (int lit = 0; lit < 2; ++lit) {
         pictures.emplace_back(numbered("none%d.bmp", lit), trade_button(60, 40, "NONE", lit != 0));
