@@ -190,9 +190,20 @@ void InputScriptReader::queue_typing(const std::string& text)
 
 void InputScriptReader::hand_out(ScriptedInput&& event, ScriptedInput& input)
 {
-    if (event.kind == ScriptedInput::Kind::key_down || event.kind == ScriptedInput::Kind::key_up)
-        held_[event.key] = event.kind == ScriptedInput::Kind::key_down;
+    if (event.kind == ScriptedInput::Kind::key_down || event.kind == ScriptedInput::Kind::key_up) {
+        const bool down = event.kind == ScriptedInput::Kind::key_down;
+        held_[event.key] = down;
+        if (down)
+            pressed_unread_[event.key] = true;
+    }
     input = std::move(event);
+}
+
+bool InputScriptReader::read_key(uint8_t key)
+{
+    const bool held = held_[key] || pressed_unread_[key];
+    pressed_unread_[key] = false;
+    return held;
 }
 
 bool InputScriptReader::next(ScriptedInput& input)

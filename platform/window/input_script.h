@@ -9,7 +9,9 @@
 //   mouse up <left|right|middle> <x> <y>
 // A line is taken once its newline is written; a line of another form is reported on standard
 // error and skipped. A line that presses or releases a key or a button ends what one pump reads,
-// so the game sees every held state for at least one pass.
+// so the game sees every held state for at least one pass. The game pumps several times a frame
+// but reads the keys once, so a key pressed and released between two readings still reads as
+// held at the next one: a tap is never lost.
 #pragma once
 
 #include <bitset>
@@ -54,6 +56,9 @@ public:
     // Whether the script holds this key down now.
     bool key_held(uint8_t key) const { return held_[key]; }
 
+    // A reading of the key: held now, or pressed since the last reading of it.
+    bool read_key(uint8_t key);
+
 private:
     bool next_line(std::string& line);
     void queue_typing(const std::string& text);
@@ -64,6 +69,7 @@ private:
     std::string unread_;     // read from the file, not yet taken as lines
     std::deque<ScriptedInput> typing_;  // the events of a text line not yet handed out
     std::bitset<256> held_;
+    std::bitset<256> pressed_unread_;  // pressed since the key was last read
 };
 
 // The file named by DEEPFIELD_INPUT_SCRIPT, or "" when there is none.

@@ -490,7 +490,7 @@ bool key_held(uint8_t vk)
 
 bool script_key_held(uint8_t key)
 {
-    return sys.script != nullptr && sys.script->key_held(key);
+    return sys.script != nullptr && sys.script->read_key(key);
 }
 
 void message_box(WindowHandle owner, const char* text, const char* caption)

@@ -103,7 +103,8 @@ void show_system_cursor(bool visible);
 
 // Whether a key of that virtual-key number is held now.
 bool key_held(uint8_t vk);
-// Whether the test hook's input script (input_script.h) holds the key, by system key code.
+// Whether the test hook's input script (input_script.h) holds the key, by system key code, or
+// pressed it since the key was last asked about.
 bool script_key_held(uint8_t key);
 
 // Shows a modal box with an OK button. Without a display the text goes to standard error and

@@ -93,6 +93,19 @@ TEST_F(InputScriptReaderTest, ReadsLinesAsTheyAreAppendedAndWaitsForTheirNewline
     EXPECT_TRUE(drain(reader).empty());
 }
 
+TEST_F(InputScriptReaderTest, ATapBetweenTwoReadingsOfItsKeyReadsAsHeldOnce)
+{
+    platform::InputScriptReader reader((dir.path() / "input.txt").string());
+    append("key down 0x1C\nkey up 0x1C\nkey down 0x39\n");
+    drain(reader);
+    EXPECT_FALSE(reader.key_held(0x1C));
+    EXPECT_TRUE(reader.read_key(0x1C));
+    EXPECT_FALSE(reader.read_key(0x1C)) << "read once";
+    EXPECT_TRUE(reader.read_key(0x39));
+    EXPECT_TRUE(reader.read_key(0x39)) << "a held key reads as held every time";
+    EXPECT_FALSE(reader.read_key(0x1E)) << "never pressed";
+}
+
 // Typed text reaches the game as a keyboard gives it: each character between the press and the
 // release of its key, Shift held round a capital; a character no key types comes alone.
 TEST_F(InputScriptReaderTest, TypedTextComesAsTheKeysThatTypeIt)

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "platform/input/input_system.h"
@@ -68,7 +69,7 @@ protected:
     std::unique_ptr<platform::InputSystem> input_;
 };
 
-TEST_F(ScriptedKeyboard, TheDeviceAndTheHeldKeyQueryFollowTheScriptsPressesAndReleases)
+TEST_F(ScriptedKeyboard, TheDeviceAndTheHeldKeyQueryFollowTheScriptsPressesReleasesAndTaps)
 {
     EXPECT_FALSE(device_reads_held(key_a));
 
@@ -85,6 +86,23 @@ TEST_F(ScriptedKeyboard, TheDeviceAndTheHeldKeyQueryFollowTheScriptsPressesAndRe
     EXPECT_FALSE(device_reads_held(key_a));
     EXPECT_FALSE(platform::input_key_held(key_a));
     EXPECT_TRUE(platform::input_key_held(key_left_ctrl)) << "still held";
+
+    // A tap pressed and released between two readings reads as held once, by either reader.
+    struct Reader {
+        const char* name;
+        std::function<bool()> held;
+    };
+    const Reader readers[] = {
+        {"device", [this] { return device_reads_held(key_s); }},
+        {"held-key query", [] { return platform::input_key_held(key_s); }},
+    };
+    for (const Reader& reader : readers) {
+        write("key down 0x1F\nkey up 0x1F\n");
+        pump();
+        pump();
+        EXPECT_TRUE(reader.held()) << reader.name;
+        EXPECT_FALSE(reader.held()) << reader.name << ": the tap shows once";
+    }
 }
 
 }  // namespace
