@@ -120,6 +120,23 @@ bool file_replace(const std::string& path, std::string_view bytes)
     return file_replace(path, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
+bool file_append(const std::string& path, std::string_view bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const off_t old_length = ::lseek(fd, 0, SEEK_END);
+    const bool written = old_length >= 0 &&
+        file_write_all(fd, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+    // The close is checked too: a file system may report a failed write only then.
+    const bool closed = ::close(fd) == 0;
+    if (written && closed)
+        return true;
+    if (old_length >= 0)
+        ::truncate(path.c_str(), old_length);
+    return false;
+}
+
 void report_unwritable_data_folder(const std::string& folder, int error)
 {
     if (folder == data_folder_reported)

@@ -22,6 +22,10 @@ extern file_write_call file_write_hook;
 bool file_replace(const std::string& path, std::span<const uint8_t> bytes);
 bool file_replace(const std::string& path, std::string_view bytes);
 
+// Appends the bytes to the file at path (made when missing) with every write checked. On any
+// failure the file is cut back to its old length, so it stays as it was, and the answer is false.
+bool file_append(const std::string& path, std::string_view bytes);
+
 // Says once per folder, on standard error and in the debug log, that the data folder cannot be
 // written.
 void report_unwritable_data_folder(const std::string& folder, int error);

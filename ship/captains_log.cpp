@@ -1,9 +1,9 @@
 #include "ship/captains_log.h"
 
-#include <cstdio>
 #include <initializer_list>
 #include <string_view>
 
+#include "core/file_replace.h"
 #include "core/game_clock_text.h"
 #include "core/working_dir.h"
 #include "ship/gamer.h"
@@ -15,17 +15,16 @@ std::string_view log_text_or_empty(const char* text)
     return text != nullptr ? std::string_view(text) : std::string_view();
 }
 
-// Writes each record with its terminating NUL; a log that cannot be opened loses the records.
+// Writes the records, each with its terminating NUL, in one append: a failed write leaves the log
+// as it was, and a log that cannot be opened loses the records.
 void append_log_records(std::initializer_list<std::string_view> records)
 {
-    std::FILE* file = std::fopen(captains_log_path().c_str(), "ab");
-    if (file == nullptr)
-        return;
+    std::string bytes;
     for (const std::string_view record : records) {
-        std::fwrite(record.data(), 1, record.size(), file);
-        std::fputc('\0', file);
+        bytes += record;
+        bytes += '\0';
     }
-    std::fclose(file);
+    file_append(captains_log_path(), bytes);
 }
 
 }  // namespace

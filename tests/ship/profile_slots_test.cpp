@@ -130,8 +130,9 @@ TEST_F(ProfileSlotsTest, AFailedSaveKeepsTheOldSlotAndTellsThePlayer)
         const char* what;
         int profile_slot;  // a loaded slot has a world save written first
         size_t room;
+        int refused;  // with no room at all the captain's log entry before the save is refused too
     };
-    for (const failure_case& c : {failure_case{"world save", 3, 0}, failure_case{"slot file", -1, 100}}) {
+    for (const failure_case& c : {failure_case{"world save", 3, 0, 2}, failure_case{"slot file", -1, 100, 1}}) {
         SCOPED_TRACE(c.what);
         comm_messages_init();
         loaded_profile_slot = c.profile_slot;
@@ -140,7 +141,7 @@ TEST_F(ProfileSlotsTest, AFailedSaveKeepsTheOldSlotAndTellsThePlayer)
             testing::internal::CaptureStderr();
             profile_slot_save(9, "SECOND");
             testing::internal::GetCapturedStderr();
-            EXPECT_EQ(full.refused(), 1);
+            EXPECT_EQ(full.refused(), c.refused);
         }
         loaded_profile_slot = -1;
         EXPECT_EQ(dir_.read(profile_slot_file), first);

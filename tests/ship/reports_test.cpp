@@ -12,6 +12,7 @@
 #include "ship/player_frame.h"
 #include "support/crew_record_kit.h"
 #include "support/temp_dir.h"
+#include "support/write_faults.h"
 
 namespace {
 
@@ -259,6 +260,23 @@ TEST(CaptainsLog, ADateAndAnEntryAreFiveRecords)
     std::filesystem::remove_all(dir.path() / "save");
     captains_log_write_entry(0, "System", "lost");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "save"));
+    working_dir = saved_dir;
+}
+
+// A disk that fills up during an entry leaves the log as it was, whatever part of the entry fit.
+TEST(CaptainsLog, AnEntryTheDiskCannotHoldLeavesTheLogAsItWas)
+{
+    test_support::TempDir dir;
+    const std::string saved_dir = working_dir;
+    working_dir = dir.path().string();
+    std::filesystem::create_directories(dir.path() / "save");
+    captains_log_write_date(0);
+    const std::string before = dir.read("save/player.log");
+    for (const size_t room : {size_t{0}, size_t{10}}) {
+        const test_support::WriteFault full(room);
+        captains_log_write_entry(61, "System", "Full Save Profile... 3");
+        EXPECT_EQ(dir.read("save/player.log"), before) << room << " bytes of room";
+    }
     working_dir = saved_dir;
 }
 
