@@ -160,6 +160,12 @@ void pte2DrawPatches(int kind)
     for (int sampler = 0; sampler < 2; ++sampler) {
         renderer->setSamplerState(sampler, gpu::samp_addressu, gpu::taddress_wrap);
         renderer->setSamplerState(sampler, gpu::samp_addressv, gpu::taddress_wrap);
+        // Trilinear whatever the models left: their anisotropic filter makes a software
+        // rasteriser walk every texel of the far ground's footprints, and a frame seen from a
+        // person's eye over the ground then takes minutes.
+        renderer->setSamplerState(sampler, gpu::samp_minfilter, gpu::texf_linear);
+        renderer->setSamplerState(sampler, gpu::samp_magfilter, gpu::texf_linear);
+        renderer->setSamplerState(sampler, gpu::samp_mipfilter, gpu::texf_linear);
     }
     renderer->setState(RS_DEPTHBIAS, 0);
     renderer->setState(RS_ALPHABLENDENABLE, 1);

@@ -221,6 +221,27 @@ TEST_F(TerrainPatchDrawTest, EachKindDrawsItsGroupsWithQuads)
     }
 }
 
+// The models leave their anisotropic filter on the samplers; the ground is read trilinear.
+TEST_F(TerrainPatchDrawTest, EachKindReadsItsGroundTrilinearWhateverTheModelsLeft)
+{
+    water_type.has_water_map = 1;
+    for (const int kind : {pte_patches_sea_floor, pte_patches_base, pte_patches_layers}) {
+        SCOPED_TRACE("kind " + std::to_string(kind));
+        for (uint32_t sampler = 0; sampler < 2; ++sampler) {
+            for (const uint32_t state : {gpu::samp_minfilter, gpu::samp_magfilter, gpu::samp_mipfilter})
+                gfx->setSamplerState(static_cast<int>(sampler), static_cast<int>(state), gpu::texf_anisotropic);
+        }
+        pte2DrawPatches(kind);
+        for (uint32_t sampler = 0; sampler < 2; ++sampler) {
+            for (const uint32_t state : {gpu::samp_minfilter, gpu::samp_magfilter, gpu::samp_mipfilter}) {
+                uint32_t value = 0;
+                recorder()->get_sampler_state(sampler, state, &value);
+                EXPECT_EQ(value, gpu::texf_linear) << "sampler " << sampler << " state " << state;
+            }
+        }
+    }
+}
+
 TEST_F(TerrainPatchDrawTest, LayersBindTheTransitionMaskUnderTheirGround)
 {
     terrain.far_ground_texture = gfx->createTexture(8, 8, nullptr, 0, 0);
