@@ -16,17 +16,41 @@ bool page_text_lit(const FramePixels& pixels, size_t x, size_t y)
 }
 
 // A character's edge pixels are blended over what lies behind it (the background or a shadow), so
-// a few may fall either side of the threshold.
+// a few may fall either side of the threshold; one that does at the character's side or top or
+// bottom widens or heightens its box by one.
 constexpr size_t glyph_tolerance = 2;
+
+bool glyph_lit_at(const TextGlyph& glyph, long x, long y)
+{
+    const auto width = static_cast<long>(glyph.width);
+    if (x < 0 || y < 0 || x >= width || y >= static_cast<long>(glyph.height))
+        return false;
+    return glyph.lit[static_cast<size_t>(y * width + x)];
+}
+
+// The pixels in which the two differ with b's box placed at (dx, dy) in a's.
+size_t glyph_difference(const TextGlyph& a, const TextGlyph& b, long dx, long dy)
+{
+    size_t differing = 0;
+    const long right = std::max(static_cast<long>(a.width), static_cast<long>(b.width) + dx);
+    const long bottom = std::max(static_cast<long>(a.height), static_cast<long>(b.height) + dy);
+    for (long y = std::min(0L, dy); y < bottom; ++y)
+        for (long x = std::min(0L, dx); x < right; ++x)
+            differing += glyph_lit_at(a, x, y) != glyph_lit_at(b, x - dx, y - dy);
+    return differing;
+}
 
 bool same_glyph(const TextGlyph& a, const TextGlyph& b)
 {
-    if (a.width != b.width || a.height != b.height)
+    const long wider = static_cast<long>(a.width) - static_cast<long>(b.width);
+    const long taller = static_cast<long>(a.height) - static_cast<long>(b.height);
+    if (wider < -1 || wider > 1 || taller < -1 || taller > 1)
         return false;
-    size_t differing = 0;
-    for (size_t i = 0; i < a.lit.size(); ++i)
-        differing += a.lit[i] != b.lit[i];
-    return differing <= glyph_tolerance;
+    for (const long dx : {0L, wider})
+        for (const long dy : {0L, taller})
+            if (glyph_difference(a, b, dx, dy) <= glyph_tolerance)
+                return true;
+    return false;
 }
 
 bool column_lit(const FramePixels& pixels, size_t x, size_t top, size_t bottom)

@@ -31,12 +31,13 @@ ModelFileSource supply_platform()
     return file;
 }
 
-// Two portals far enough apart that standing at one is not standing at the other. The supply
-// platform's model and type are there for scenes that place one.
+// Two portals far enough apart that standing at one is not standing at the other, and the
+// supply platform between them.
 constexpr const char* field_site_instances =
-    "2\n"
+    "3\n"
     "{ DJP.3D 0 0 0 -60 0 0 }\n"
-    "{ DJP.3D 0 0 0 60 0 0 }\n";
+    "{ DJP.3D 0 0 0 60 0 0 }\n"
+    "{ SUPPLY_PLATFORM.3D 0 0 0 0 0 40 }\n";
 
 }  // namespace
 
