@@ -6,6 +6,7 @@
 #include "computers/tacops.h"
 #include "core/fixed_math.h"
 #include "core/region_table.h"
+#include "draw/camera_view.h"
 #include "draw/view_projection.h"
 #include "mission/save_file_globals.h"
 #include "render/host_services.h"
