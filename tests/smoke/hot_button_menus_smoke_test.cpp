@@ -1,6 +1,8 @@
 // In instant action the pointer resting on the shield button shows its tool-tip; a click opens the
-// shield menu and holds the game still, a choice sets the shield and flight runs on; the command
-// button's menu leads through its systems entry to the roster page and back to flight.
+// shield menu and holds the game still, a choice sets the shield and flight runs on; the shuttles'
+// button shows their lamps, the first lamp its menu and that menu's crew entry the shuttle's crew
+// list; the command button's menu leads through its systems entry to the roster page and back to
+// flight.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -18,6 +20,14 @@ constexpr int hot_menus_shield_x = 40;
 constexpr int hot_menus_shield_y = 246;
 constexpr int hot_menus_command_x = 977;
 constexpr int hot_menus_command_y = 505;
+// The shuttles' button (x 584-639, y 274-286), the first shuttle lamp (x 915-928, y 442-454) and
+// its menu's CREW entry, level with the lamp.
+constexpr int hot_menus_shuttles_x = 977;
+constexpr int hot_menus_shuttles_y = 448;
+constexpr int hot_menus_shuttle_lamp_x = 921;
+constexpr int hot_menus_shuttle_lamp_y = 448;
+constexpr int hot_menus_crew_x = 850;
+constexpr int hot_menus_crew_y = 445;
 // The command craft menu's SYSTEMS entry, its last, level with the command button.
 constexpr int hot_menus_systems_x = 875;
 constexpr int hot_menus_systems_y = 505;
@@ -73,6 +83,22 @@ bool hot_menus_menu_edge(const std::string& ppm, size_t left, size_t right, size
             return true;
     }
     return false;
+}
+
+// The first shuttle lamp, bright or dim green, once the shuttles' button has opened their lamps.
+bool hot_menus_shuttle_lamp(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
+    if (pixels.width != 1024 || pixels.height != 768)
+        return false;
+    size_t green = 0;
+    for (size_t y = 443; y <= 453; ++y) {
+        for (size_t x = 916; x <= 927; ++x) {
+            const unsigned char* p = pixels.at(x, y);
+            green += p[1] > 50 && p[1] > p[0] + 30 && p[1] > p[2] + 30 ? 1 : 0;
+        }
+    }
+    return green > 40;
 }
 
 bool hot_menus_shield_menu(const std::string& ppm)
@@ -134,6 +160,23 @@ TEST(HotButtonMenusSmoke, TheShieldButtonsToolTipMenuAndChoiceAndTheSystemsMenus
         return hot_menus_flight(ppm) && !hot_menus_shield_menu(ppm) && hot_menus_view_changes(paused, ppm) > 100 &&
                hot_menus_white(test_support::frame_pixels(ppm), 400, 0, 620, 18) > 100;
     })) << "the choice did not close the menu with the officer's report";
+
+    // The shuttle's menu opens left of its lamp, its crew list left of the menu; Escape closes both.
+    hot_menus_press(run, hot_menus_shuttles_x, hot_menus_shuttles_y);
+    run.script().mouse_move(600, 200);
+    ASSERT_TRUE(run.wait_for_new_frame(hot_menus_shuttle_lamp)) << "no lamp of the first shuttle";
+    hot_menus_press(run, hot_menus_shuttle_lamp_x, hot_menus_shuttle_lamp_y);
+    ASSERT_TRUE(run.wait_for_new_frame(
+        [](const std::string& ppm) { return hot_menus_menu_edge(ppm, 825, 840, 390, 460, 40); }))
+        << "the shuttle's menu did not show";
+    hot_menus_press(run, hot_menus_crew_x, hot_menus_crew_y);
+    ASSERT_TRUE(run.wait_for_new_frame(
+        [](const std::string& ppm) { return hot_menus_menu_edge(ppm, 780, 805, 400, 465, 30); }))
+        << "the shuttle's crew list did not show";
+    run.script().press_key(test_support::scan::escape);
+    ASSERT_TRUE(run.wait_for_new_frame([](const std::string& ppm) {
+        return hot_menus_flight(ppm) && !hot_menus_menu_edge(ppm, 780, 870, 390, 465, 30);
+    })) << "Escape left the crew menus open";
 
     hot_menus_press(run, hot_menus_command_x, hot_menus_command_y);
     ASSERT_TRUE(run.wait_for_new_frame(
