@@ -18,6 +18,7 @@
 #include "mission/save_primitives.h"
 #include "mission/saved_object.h"
 #include "model/dv_model.h"
+#include "model/model_anchor.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
@@ -197,6 +198,30 @@ TEST_F(SavedKitTest, ASaveWrittenWithoutTheKitStillLoadsOnThePlayersCrewRecord)
     EXPECT_TRUE(items->has(item_kit::kit_rifle));
     EXPECT_EQ(items->carriedShots(item_kit::kit_rifle, 0), 25);
     EXPECT_EQ(craft_slots[kit_person_slot].hull, kit_person_armour);
+}
+
+// A vehicle that carries a kit already takes the saved one in its place: the old kit goes with
+// the body model it was drawn on, which nothing else frees. An emitter's anchor on that body
+// learns when it goes.
+TEST_F(SavedKitTest, AKitReadOverAnotherFreesTheOldKitsBody)
+{
+    const std::vector<uint8_t> bytes = image();
+    ASSERT_TRUE(read_back(bytes));
+    ASSERT_NE(fresh_->items, nullptr);
+    dvModel* const old_body = fresh_->items->bodyModel();
+    ASSERT_NE(old_body, nullptr);
+    old_body->useAnchor();
+    ModelAnchor* const anchor = old_body->anchor;
+    ASSERT_NE(anchor, nullptr);
+    anchor->addRef();
+    save_reader in(bytes);
+    saved_object_context context{*world_.alpha(), scripts_};
+    ASSERT_TRUE(save_read_dynamic(in, *fresh_, context));
+    EXPECT_EQ(anchor->model, nullptr) << "the old kit's body is still there";
+    ASSERT_NE(fresh_->items, nullptr);
+    ASSERT_NE(fresh_->items->bodyModel(), nullptr);
+    EXPECT_EQ(fresh_->items->bodyModel()->name, kit_name);
+    anchor->release();
 }
 
 TEST_F(SavedKitTest, AKitThatCannotBeRightIsRefusedAndTheRecordReadOn)
