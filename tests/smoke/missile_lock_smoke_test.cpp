@@ -27,28 +27,12 @@ constexpr char lock_smoke_missile_hit[] = "400 unit hit on TER/RAI Raider by Com
 
 // The rows of the view between the comm portrait and text at the top and the view's own lines at
 // the bottom, where the raider and the missile's hit show.
-constexpr size_t lock_smoke_top = 170;
-constexpr size_t lock_smoke_bottom = 700;
+constexpr test_support::FrameBox lock_smoke_band{0, 170, 1024, 700};
 // How much brighter (the sum of the three channels) a pixel of the explosion is than the sky.
 constexpr int lock_smoke_glow = 150;
 // The flash and the ring light thousands of pixels; the fragments' sparks and stars at most a few
 // hundred.
 constexpr size_t lock_smoke_blast_least = 1000;
-
-// The pixels of the band that glow where the frame before the shot did not.
-size_t lock_smoke_lit(const test_support::FramePixels& was, const std::string& after)
-{
-    const test_support::FramePixels is = test_support::frame_pixels(after);
-    if (was.width != is.width || was.height != is.height || is.height < lock_smoke_bottom)
-        return 0;
-    const auto brightness = [](const unsigned char* rgb) { return rgb[0] + rgb[1] + rgb[2]; };
-    size_t lit = 0;
-    for (size_t y = lock_smoke_top; y < lock_smoke_bottom; ++y) {
-        for (size_t x = 0; x < is.width; ++x)
-            lit += brightness(is.at(x, y)) - brightness(was.at(x, y)) >= lock_smoke_glow ? 1 : 0;
-    }
-    return lit;
-}
 
 TEST(MissileLockSmoke, AMissileLockedOnTheRaiderSoundsTheToneAndExplodesThere)
 {
@@ -82,7 +66,8 @@ TEST(MissileLockSmoke, AMissileLockedOnTheRaiderSoundsTheToneAndExplodesThere)
     run.script().press_key(lock_smoke_key_space);
     size_t most = 0;
     EXPECT_TRUE(run.wait_for_new_frame([&](const std::string& ppm) {
-        most = std::max(most, lock_smoke_lit(quiet, ppm));
+        const test_support::FramePixels now = test_support::frame_pixels(ppm);
+        most = std::max(most, test_support::lit_pixels(quiet, now, lock_smoke_band, lock_smoke_glow));
         return most >= lock_smoke_blast_least;
     })) << "no explosion lit round the raider; at most " << most << " pixels";
     EXPECT_TRUE(run.wait_for_log(lock_smoke_missile_hit)) << run.dir().read("game_debug.log");

@@ -22,30 +22,10 @@ constexpr char shot_smoke_gun_hit[] = "unit hit on TER/RAI Raider by Command shi
 // Around the sight, and below it: the trail runs from under the carrier's nose toward the raider
 // straight ahead. Only its newest kilometre is drawn, so it glows there for the first frames after
 // the launch (a few on a loaded machine), seen end on as a star round the sight.
-constexpr size_t shot_smoke_left = 482;
-constexpr size_t shot_smoke_top = 364;
-constexpr size_t shot_smoke_right = 542;
-constexpr size_t shot_smoke_bottom = 500;
+constexpr test_support::FrameBox shot_smoke_sight{482, 364, 542, 500};
 constexpr size_t shot_smoke_trail_least = 12;
 // How much brighter (the sum of the three channels) a pixel of the trail is than the sky it covers.
 constexpr int shot_smoke_glow = 150;
-
-// The pixels of the box that glow where the frame before the shot did not.
-size_t shot_smoke_lit(const std::string& before, const std::string& after)
-{
-    const test_support::FramePixels was = test_support::frame_pixels(before);
-    const test_support::FramePixels is = test_support::frame_pixels(after);
-    if (was.width != is.width || was.height != is.height || is.width <= shot_smoke_right ||
-        is.height <= shot_smoke_bottom)
-        return 0;
-    const auto brightness = [](const unsigned char* rgb) { return rgb[0] + rgb[1] + rgb[2]; };
-    size_t lit = 0;
-    for (size_t y = shot_smoke_top; y < shot_smoke_bottom; ++y) {
-        for (size_t x = shot_smoke_left; x < shot_smoke_right; ++x)
-            lit += brightness(is.at(x, y)) - brightness(was.at(x, y)) >= shot_smoke_glow ? 1 : 0;
-    }
-    return lit;
-}
 
 size_t shot_smoke_count(const std::string& text, const std::string& part)
 {
@@ -84,8 +64,10 @@ TEST(ShotEffectsSmoke, AMissileFiredAtTheRaiderLeavesItsTrailAndStrikes)
 
     // Watched from the key press on: the launch's log line may come frames after the trail.
     run.script().press_key(shot_smoke_key_space);
-    EXPECT_TRUE(run.wait_for_new_frame([&before](const std::string& ppm) {
-        return shot_smoke_lit(before, ppm) >= shot_smoke_trail_least;
+    const test_support::FramePixels quiet = test_support::frame_pixels(before);
+    EXPECT_TRUE(run.wait_for_new_frame([&quiet](const std::string& ppm) {
+        return test_support::lit_pixels(quiet, test_support::frame_pixels(ppm), shot_smoke_sight, shot_smoke_glow) >=
+               shot_smoke_trail_least;
     })) << "no trail lit around the sight";
     ASSERT_TRUE(run.wait_for_log("Analog Missile launched from Command ship at TER/RAI Raider"))
         << run.dir().read("game_debug.log");

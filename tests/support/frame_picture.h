@@ -20,6 +20,19 @@ struct FramePixels {
 };
 FramePixels frame_pixels(const std::string& ppm);
 
+// A box of a frame in pixels: columns left to right - 1, rows top to bottom - 1.
+struct FrameBox {
+    size_t left = 0;
+    size_t top = 0;
+    size_t right = 0;
+    size_t bottom = 0;
+};
+
+// The pixels of the box that glow in `now` where the quiet frame before did not: brighter by at
+// least `glow` (the sum of the three channels). 0 when the frames differ in size or the box does
+// not fit them.
+size_t lit_pixels(const FramePixels& quiet, const FramePixels& now, const FrameBox& box, int glow);
+
 // The colours of a dumped frame: how many differ, and the share of the commonest one.
 struct FrameColours {
     size_t distinct = 0;
