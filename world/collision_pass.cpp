@@ -328,9 +328,12 @@ void collide_region(region* where)
     dynamic* next = nullptr;
     for (dynamic* a = where->objects; a != nullptr; a = next) {
         next = a->next;
-        const collision_class ca = collision_classify(*a);
-        if (pass_outer(*a, ca))
-            pass_meet_overlapping(*where, *a, ca, mines);
+        // Only a marked object meets others: the rest need no class.
+        if (pass_marked(*a)) {
+            const collision_class ca = collision_classify(*a);
+            if (pass_outer(*a, ca))
+                pass_meet_overlapping(*where, *a, ca, mines);
+        }
         collide_beams(*a, pass_boxes);
     }
     collide_light_projectiles(*where, pass_boxes);

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/region_table.h"
 #include "objects/dynamic.h"
+#include "world/region_index.h"
 
 namespace {
 
@@ -22,6 +24,8 @@ constexpr double sweep_cells_per_box = 8.0;
 constexpr std::size_t sweep_spread_outliers = 20;  // one in 20 at each end
 // At most about this many boxes are looked at to lay out the grid.
 constexpr std::size_t sweep_layout_sample = 256;
+// Room kept for this many overlapping pairs per box, so that a pass seldom allocates.
+constexpr std::size_t sweep_pairs_per_box = 4;
 
 bool sweep_marked(const dynamic& o)
 {
@@ -33,14 +37,37 @@ bool sweep_filed(const dynamic& o)
     return sweep_marked(o) || o.status == STATUS_ACTIVE;
 }
 
-bool sweep_pairs_overlap(const double (&a_low)[3], const double (&a_high)[3], const double (&b_low)[3],
-                         const double (&b_high)[3])
+// Both in double and in single precision: a place that is not a number overlaps everything.
+template <class T>
+bool sweep_pairs_overlap(const T (&a_low)[3], const T (&a_high)[3], const T (&b_low)[3], const T (&b_high)[3])
 {
     for (int axis = 0; axis < 3; ++axis) {
         if (a_low[axis] > b_high[axis] || b_low[axis] > a_high[axis])
             return false;
     }
     return true;
+}
+
+// The nearest single-precision value at or below the bound, so that a test in single precision
+// turns away only boxes the exact test turns away too.
+float sweep_float_below(double at)
+{
+    const auto f = static_cast<float>(at);
+    return static_cast<double>(f) > at ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+}
+
+float sweep_float_above(double at)
+{
+    const auto f = static_cast<float>(at);
+    return static_cast<double>(f) < at ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+}
+
+void sweep_float_box(const double (&low)[3], const double (&high)[3], float (&low_f)[3], float (&high_f)[3])
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        low_f[axis] = sweep_float_below(low[axis]);
+        high_f[axis] = sweep_float_above(high[axis]);
+    }
 }
 
 }  // namespace
@@ -51,17 +78,22 @@ void collision_sweep_boxes::build(const region& where, float mines)
     filed_count_ = where.object_count;
     filed_head_ = where.objects;
     filed_tail_ = nullptr;
+    filed_edits_ = region_list_edits;
     mines_ = mines;
     listed_ = 0;
     active_ = 0;
     cursor_ = 0;
     boxes_.clear();
+    unfiled_.clear();
+    unfiled_.reserve(static_cast<std::size_t>(std::max<int16_t>(where.object_count, 0)));
     for (dynamic* o = where.objects; o != nullptr; o = o->next) {
         ++listed_;
         filed_tail_ = o;
         active_ += o->status == STATUS_ACTIVE ? 1 : 0;
-        if (!sweep_filed(*o))
+        if (!sweep_filed(*o)) {
+            unfiled_.push_back(o);
             continue;
+        }
         boxes_.emplace_back();
         fill_box(boxes_.back(), *o);
     }
@@ -70,6 +102,7 @@ void collision_sweep_boxes::build(const region& where, float mines)
     reserve_for_queries();
     lay_out_grid();
     file_boxes();
+    find_partners();
 }
 
 // Sized once for the most a pass over this many boxes can need, so that building, queries and
@@ -84,7 +117,10 @@ void collision_sweep_boxes::reserve_for_queries()
     aside_.reserve(n);
     scratch_.reserve(n);
     cell_start_.reserve(static_cast<std::size_t>(sweep_cells_per_box * static_cast<double>(n)) + 2);
-    cell_ranks_.reserve(static_cast<std::size_t>(sweep_aside_cells) * n);
+    cell_entries_.reserve(static_cast<std::size_t>(sweep_aside_cells) * n);
+    partner_start_.reserve(n + 1);
+    pairs_.reserve(sweep_pairs_per_box * n);
+    partners_.reserve(2 * sweep_pairs_per_box * n);
 }
 
 void collision_sweep_boxes::fill_box(sweep_box& box, dynamic& object) const
@@ -98,6 +134,8 @@ void collision_sweep_boxes::fill_box(sweep_box& box, dynamic& object) const
         const double high = std::max(from[axis], to[axis]);
         box.pair_low[axis] = low - grow;
         box.pair_high[axis] = high + grow;
+        box.beam_low[axis] = low - collision_beam_margin * object.radius;
+        box.beam_high[axis] = high + collision_beam_margin * object.radius;
         box.low[axis] = low - file_grow;
         box.high[axis] = high + file_grow;
     }
@@ -177,15 +215,86 @@ void collision_sweep_boxes::file_boxes()
     }
     for (std::size_t c = 0; c < cell_count; ++c)
         cell_start_[c + 1] += cell_start_[c];
-    cell_ranks_.resize(static_cast<std::size_t>(cell_start_[cell_count]));
+    cell_entries_.resize(static_cast<std::size_t>(cell_start_[cell_count]));
     // Filling moves each cell's start to its end; the starts are then shifted back into place.
     for (std::size_t k = 0; k < boxes_.size(); ++k) {
-        if (!boxes_[k].aside)
-            each_cell(boxes_[k], [this, k](std::size_t c) { cell_ranks_[static_cast<std::size_t>(cell_start_[c]++)] = static_cast<int>(k); });
+        if (boxes_[k].aside)
+            continue;
+        const cell_entry entry = entry_of(static_cast<int>(k));
+        each_cell(boxes_[k], [this, &entry](std::size_t c) { cell_entries_[static_cast<std::size_t>(cell_start_[c]++)] = entry; });
     }
     for (std::size_t c = cell_count; c > 0; --c)
         cell_start_[c] = cell_start_[c - 1];
     cell_start_[0] = 0;
+}
+
+collision_sweep_boxes::cell_entry collision_sweep_boxes::entry_of(int rank) const
+{
+    const sweep_box& box = boxes_[static_cast<std::size_t>(rank)];
+    cell_entry entry{};
+    entry.rank = rank;
+    sweep_float_box(box.beam_low, box.beam_high, entry.beam_low, entry.beam_high);
+    if (box.marked) {
+        sweep_float_box(box.pair_low, box.pair_high, entry.pair_low, entry.pair_high);
+    } else {
+        std::fill(std::begin(entry.pair_low), std::end(entry.pair_low), std::numeric_limits<float>::infinity());
+        std::fill(std::begin(entry.pair_high), std::end(entry.pair_high), -std::numeric_limits<float>::infinity());
+    }
+    return entry;
+}
+
+// Every pair of filed, marked boxes whose pair boxes overlap, found once: in the cell that holds
+// the low corner of the cells both cover. Each box's partners are then listed in list order.
+void collision_sweep_boxes::find_partners()
+{
+    pairs_.clear();
+    for (int z = 0; z < cells_[2]; ++z) {
+        for (int y = 0; y < cells_[1]; ++y) {
+            for (int x = 0; x < cells_[0]; ++x) {
+                const int at[3] = {x, y, z};
+                const auto c = static_cast<std::size_t>((z * cells_[1] + y) * cells_[0] + x);
+                pair_cell(at, static_cast<std::size_t>(cell_start_[c]), static_cast<std::size_t>(cell_start_[c + 1]));
+            }
+        }
+    }
+    const std::size_t n = boxes_.size();
+    partner_start_.assign(n + 1, 0);
+    for (const auto& [a, b] : pairs_) {
+        ++partner_start_[static_cast<std::size_t>(a) + 1];
+        ++partner_start_[static_cast<std::size_t>(b) + 1];
+    }
+    for (std::size_t k = 0; k < n; ++k)
+        partner_start_[k + 1] += partner_start_[k];
+    partners_.resize(static_cast<std::size_t>(partner_start_[n]));
+    // Filling moves each box's start to its end; the starts are then shifted back into place.
+    for (const auto& [a, b] : pairs_) {
+        partners_[static_cast<std::size_t>(partner_start_[static_cast<std::size_t>(a)]++)] = b;
+        partners_[static_cast<std::size_t>(partner_start_[static_cast<std::size_t>(b)]++)] = a;
+    }
+    for (std::size_t k = n; k > 0; --k)
+        partner_start_[k] = partner_start_[k - 1];
+    partner_start_[0] = 0;
+    for (std::size_t k = 0; k < n; ++k)
+        std::sort(partners_.begin() + partner_start_[k], partners_.begin() + partner_start_[k + 1]);
+}
+
+void collision_sweep_boxes::pair_cell(const int (&at)[3], std::size_t first, std::size_t last)
+{
+    for (std::size_t i = first; i < last; ++i) {
+        const cell_entry& e = cell_entries_[i];
+        const sweep_box& a = boxes_[static_cast<std::size_t>(e.rank)];
+        for (std::size_t j = i + 1; j < last; ++j) {
+            const cell_entry& f = cell_entries_[j];
+            if (!sweep_pairs_overlap(e.pair_low, e.pair_high, f.pair_low, f.pair_high))
+                continue;
+            const sweep_box& b = boxes_[static_cast<std::size_t>(f.rank)];
+            bool home = true;
+            for (int axis = 0; axis < 3; ++axis)
+                home = home && std::max(a.cell_low[axis], b.cell_low[axis]) == at[axis];
+            if (home && a.marked && b.marked && sweep_pairs_overlap(a.pair_low, a.pair_high, b.pair_low, b.pair_high))
+                pairs_.emplace_back(e.rank, f.rank);
+        }
+    }
 }
 
 int collision_sweep_boxes::cell_of(double at, int axis) const
@@ -211,19 +320,10 @@ void collision_sweep_boxes::cell_range(const double (&low)[3], const double (&hi
 void collision_sweep_boxes::keep_current(const region& where, bool thorough)
 {
     bool current = filed_region_ == &where && where.object_count == filed_count_ && where.objects == filed_head_
-        && (filed_tail_ == nullptr || filed_tail_->next == nullptr);
-    if (current && thorough) {
-        std::size_t k = 0;
-        int listed = 0;
-        for (const dynamic* o = where.objects; o != nullptr && current; o = o->next) {
-            ++listed;
-            if (k < boxes_.size() && boxes_[k].object == o)
-                ++k;
-            else
-                current = !sweep_filed(*o);
-        }
-        current = current && k == boxes_.size() && listed == listed_;
-    }
+        && (filed_tail_ == nullptr || filed_tail_->next == nullptr) && filed_edits_ == region_list_edits;
+    // The list is the one filed; only an object left out may have come to need a box.
+    for (std::size_t k = 0; current && thorough && k < unfiled_.size(); ++k)
+        current = !sweep_filed(*unfiled_[k]);
     if (!current)
         build(where, mines_);
 }
@@ -241,8 +341,10 @@ int collision_sweep_boxes::rank_of(const dynamic& object)
     return -1;
 }
 
-template <class Test>
-void collision_sweep_boxes::collect(const int (&from)[3], const int (&to)[3], Test test)
+// `quick` turns away, in single precision, most entries of the cells the query covers; `test`
+// decides on the box itself.
+template <class Quick, class Test>
+void collision_sweep_boxes::collect(const int (&from)[3], const int (&to)[3], Quick quick, Test test)
 {
     found_.clear();
     long covered = 1;
@@ -269,11 +371,14 @@ void collision_sweep_boxes::collect(const int (&from)[3], const int (&to)[3], Te
             const auto first = static_cast<std::size_t>(cell_start_[row + from[0]]);
             const auto last = static_cast<std::size_t>(cell_start_[row + to[0] + 1]);
             for (std::size_t i = first; i < last; ++i) {
-                const int k = cell_ranks_[i];
-                sweep_box& b = boxes_[k];
-                if (b.aside || (!one_cell && seen_[k] == query_))
+                const cell_entry& entry = cell_entries_[i];
+                if (!quick(entry))
                     continue;
-                seen_[k] = query_;
+                const int k = entry.rank;
+                sweep_box& b = boxes_[static_cast<std::size_t>(k)];
+                if (b.aside || (!one_cell && seen_[static_cast<std::size_t>(k)] == query_))
+                    continue;
+                seen_[static_cast<std::size_t>(k)] = query_;
                 if (test(b, k))
                     found_.push_back(k);
             }
@@ -290,18 +395,53 @@ void collision_sweep_boxes::collect(const int (&from)[3], const int (&to)[3], Te
 
 const std::vector<dynamic*>& collision_sweep_boxes::overlapping(int rank, int after)
 {
-    const sweep_box& box = boxes_[rank];
-    int from[3];
-    int to[3];
-    cell_range(box.pair_low, box.pair_high, from, to);
-    collect(from, to, [&box, rank, after](const sweep_box& other, int k) {
+    const sweep_box& box = boxes_[static_cast<std::size_t>(rank)];
+    auto test = [&box, rank, after](const sweep_box& other, int k) {
         return k > after && k != rank && other.marked
             && sweep_pairs_overlap(box.pair_low, box.pair_high, other.pair_low, other.pair_high);
-    });
+    };
+    if (box.aside) {
+        int from[3];
+        int to[3];
+        cell_range(box.pair_low, box.pair_high, from, to);
+        float low_f[3];
+        float high_f[3];
+        sweep_float_box(box.pair_low, box.pair_high, low_f, high_f);
+        collect(
+            from, to,
+            [&low_f, &high_f](const cell_entry& other) {
+                return sweep_pairs_overlap(low_f, high_f, other.pair_low, other.pair_high);
+            },
+            test);
+    } else {
+        partners_of(rank, after, test);
+    }
     answer_.clear();
     for (const int k : found_)
-        answer_.push_back(boxes_[k].object);
+        answer_.push_back(boxes_[static_cast<std::size_t>(k)].object);
     return answer_;
+}
+
+// A box filed in its cells met its partners at the build; the boxes met by every query are
+// tested now.
+template <class Test>
+void collision_sweep_boxes::partners_of(int rank, int after, Test test)
+{
+    found_.clear();
+    const auto first = static_cast<std::size_t>(partner_start_[static_cast<std::size_t>(rank)]);
+    const auto last = static_cast<std::size_t>(partner_start_[static_cast<std::size_t>(rank) + 1]);
+    for (std::size_t i = first; i < last; ++i) {
+        const int k = partners_[i];
+        if (k > after && !boxes_[static_cast<std::size_t>(k)].aside)
+            found_.push_back(k);
+    }
+    const std::size_t from_partners = found_.size();
+    for (const int k : aside_) {
+        if (test(boxes_[static_cast<std::size_t>(k)], k))
+            found_.push_back(k);
+    }
+    if (from_partners != 0 && found_.size() != from_partners)
+        std::sort(found_.begin(), found_.end());
 }
 
 const std::vector<dynamic*>& collision_sweep_boxes::along(const double (&low)[3], const double (&high)[3])
@@ -309,9 +449,17 @@ const std::vector<dynamic*>& collision_sweep_boxes::along(const double (&low)[3]
     int from[3];
     int to[3];
     cell_range(low, high, from, to);
-    collect(from, to, [&low, &high](const sweep_box& other, int) {
-        return sweep_pairs_overlap(low, high, other.low, other.high);
-    });
+    float low_f[3];
+    float high_f[3];
+    sweep_float_box(low, high, low_f, high_f);
+    collect(
+        from, to,
+        [&low_f, &high_f](const cell_entry& other) {
+            return sweep_pairs_overlap(low_f, high_f, other.beam_low, other.beam_high);
+        },
+        [&low, &high](const sweep_box& other, int) {
+            return sweep_pairs_overlap(low, high, other.beam_low, other.beam_high);
+        });
     answer_.clear();
     for (const int k : found_)
         answer_.push_back(boxes_[k].object);
@@ -323,18 +471,13 @@ void collision_sweep_boxes::refile(const dynamic& object)
     const int rank = rank_of(object);
     if (rank < 0)
         return;
-    sweep_box& box = boxes_[rank];
+    sweep_box& box = boxes_[static_cast<std::size_t>(rank)];
     const bool was_aside = box.aside;
-    int from[3];
-    int to[3];
-    std::copy(std::begin(box.cell_low), std::end(box.cell_low), std::begin(from));
-    std::copy(std::begin(box.cell_high), std::end(box.cell_high), std::begin(to));
     fill_box(box, *box.object);
     cell_range(box.low, box.high, box.cell_low, box.cell_high);
-    const bool same_cells = std::equal(std::begin(from), std::end(from), std::begin(box.cell_low))
-        && std::equal(std::begin(to), std::end(to), std::begin(box.cell_high));
-    box.aside = was_aside || !same_cells;
-    // Kept in list order, as the ranks found in a cell are.
-    if (box.aside && !was_aside)
+    // Its cells' entries and the partners found at the build no longer hold: from now on it is
+    // met by every query, kept in list order as the ranks found in a cell are.
+    if (!was_aside)
         aside_.insert(std::lower_bound(aside_.begin(), aside_.end(), rank), rank);
+    box.aside = true;
 }

@@ -1,13 +1,15 @@
 // The broad phase of the region's collision pass: a box round each object's path this frame, filed
 // in a grid whose cells are sized and laid out by how far the region's paths spread (an axis along
-// which they hardly spread gets a single cell). A query looks only at the boxes filed in the cells
-// its own box covers; a box too long for the grid is kept aside and met by every query, so that
-// one long path does not widen the others. Answers come in list order, on which the pass's rules
-// depend.
+// which they hardly spread gets a single cell). The build finds each overlapping pair once, in the
+// cells both boxes cover, so that the pass's query for an object's partners reads a list; a path
+// query looks only at the boxes filed in the cells its own box covers. A box too long for the grid,
+// or moved by a response since, is kept aside and met by every query, so that one long path does
+// not widen the others. Answers come in list order, on which the pass's rules depend.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct dynamic;
@@ -24,8 +26,9 @@ public:
     // allocates only when the region holds more objects than any region before it.
     void build(const region& where, float mines);
 
-    // Builds again when the region's list is no longer the one filed: `thorough` compares every
-    // link, else only the count, the head and the tail are checked.
+    // Builds again when the region's list is no longer the one filed: `thorough` also builds
+    // again when an object that was not filed now would be, else only the count, the head, the
+    // tail and the list's edits are checked.
     void keep_current(const region& where, bool thorough);
 
     // The place of the filed object in list order; -1 when it has none, as when the list changed
@@ -40,8 +43,8 @@ public:
     // Files the object's box again after a response moved its path.
     void refile(const dynamic& object);
 
-    // The filed objects whose path, grown by collision_beam_margin times their radius, may meet the box from low to
-    // high, in list order; the caller makes the exact test. Valid until the next query.
+    // The filed objects whose path, grown by collision_beam_margin times their radius, meets the
+    // box from low to high, in list order. Valid until the next query.
     const std::vector<dynamic*>& along(const double (&low)[3], const double (&high)[3]);
 
     // Objects of the list, and active ones among them, when the boxes were built.
@@ -52,6 +55,8 @@ private:
     struct sweep_box {
         double pair_low[3];
         double pair_high[3];
+        double beam_low[3];
+        double beam_high[3];
         double low[3];  // the box it is filed by: wide enough for a pair and for a beam
         double high[3];
         int cell_low[3];
@@ -61,14 +66,30 @@ private:
         bool aside;  // not in the grid's cells: too long, or moved since it was filed
     };
 
+    // A box as filed in a cell: both boxes in single precision, rounded outwards, so that a query
+    // turns most boxes of a cell away without reading the box itself. An unmarked box's pair box
+    // is empty.
+    struct cell_entry {
+        float pair_low[3];
+        float pair_high[3];
+        float beam_low[3];
+        float beam_high[3];
+        int rank;
+    };
+
     void reserve_for_queries();
     void fill_box(sweep_box& box, dynamic& object) const;
     void lay_out_grid();
     void file_boxes();
     void cell_range(const double (&low)[3], const double (&high)[3], int (&from)[3], int (&to)[3]) const;
     int cell_of(double at, int axis) const;
+    cell_entry entry_of(int rank) const;
+    void find_partners();
+    void pair_cell(const int (&at)[3], std::size_t first, std::size_t last);
     template <class Test>
-    void collect(const int (&from)[3], const int (&to)[3], Test test);
+    void partners_of(int rank, int after, Test test);
+    template <class Quick, class Test>
+    void collect(const int (&from)[3], const int (&to)[3], Quick quick, Test test);
     void sort_found();
 
     const region* filed_region_ = nullptr;
@@ -78,11 +99,16 @@ private:
     int16_t filed_count_ = 0;
     const dynamic* filed_head_ = nullptr;
     const dynamic* filed_tail_ = nullptr;
+    uint32_t filed_edits_ = 0;
 
     std::vector<sweep_box> boxes_;
     std::vector<int> aside_;       // ranks met by every query, in list order
-    std::vector<int> cell_start_;  // per cell, where its ranks begin in cell_ranks_
-    std::vector<int> cell_ranks_;
+    std::vector<int> cell_start_;  // per cell, where its entries begin in cell_entries_
+    std::vector<cell_entry> cell_entries_;
+    std::vector<const dynamic*> unfiled_;  // listed but not filed when built
+    std::vector<std::pair<int, int>> pairs_;  // overlapping boxes found at the build
+    std::vector<int> partner_start_;           // per rank, where its partners begin in partners_
+    std::vector<int> partners_;
     std::vector<double> scratch_;  // for the spread and the cell size
     std::vector<uint32_t> seen_;   // per rank, the query that met it last
     uint32_t query_ = 0;

@@ -168,19 +168,44 @@ TEST_F(BroadPhaseTest, FindsTheSamePairsAsTheSortedBoxesOverRandomWorlds)
     }
 }
 
-// An object that joins the list after the boxes were built (a pod a kill drops) is still met.
-TEST_F(BroadPhaseTest, AnObjectAddedSinceTheBuildIsMet)
+// An object the boxes did not file when they were built is still met once it counts: one that
+// joined the list since (a pod a kill drops), and one already listed that became active since.
+struct late_object_case {
+    const char* name;
+    bool listed_at_build;
+    bool thorough;
+};
+
+const late_object_case late_object_cases[] = {
+    {"joins the list", false, false},
+    {"becomes active", true, true},
+};
+
+TEST_F(BroadPhaseTest, AnObjectThatCountsOnlySinceTheBuildIsMet)
 {
-    make(col_rock, vec3d{0.0, 0.0, 0.0});
-    boxes_.build(*sol_, 0.0f);
-    dynamic* const pod = make(col_fighter, vec3d{500.0, 0.0, 0.0});
-    double low[3];
-    double high[3];
-    light_box(vec3d{480.0, 0.0, 0.0}, vec3d{520.0, 0.0, 0.0}, 1.0f, low, high);
-    boxes_.keep_current(*sol_, false);
-    const std::vector<dynamic*> offered = boxes_.along(low, high);
-    EXPECT_NE(std::find(offered.begin(), offered.end(), pod), offered.end());
-    EXPECT_EQ(boxes_.listed(), 2);
+    for (const late_object_case& c : late_object_cases) {
+        SCOPED_TRACE(c.name);
+        sol_->free_lists();
+        make(col_rock, vec3d{0.0, 0.0, 0.0});
+        dynamic* late = nullptr;
+        if (c.listed_at_build) {
+            late = make(col_fighter, vec3d{500.0, 0.0, 0.0});
+            late->status = STATUS_STOWED;
+            late->coll_flags = 0;
+        }
+        boxes_.build(*sol_, 0.0f);
+        if (c.listed_at_build)
+            late->status = STATUS_ACTIVE;
+        else
+            late = make(col_fighter, vec3d{500.0, 0.0, 0.0});
+        double low[3];
+        double high[3];
+        light_box(vec3d{480.0, 0.0, 0.0}, vec3d{520.0, 0.0, 0.0}, 1.0f, low, high);
+        boxes_.keep_current(*sol_, c.thorough);
+        const std::vector<dynamic*> offered = boxes_.along(low, high);
+        EXPECT_NE(std::find(offered.begin(), offered.end(), late), offered.end());
+        EXPECT_EQ(boxes_.listed(), 2);
+    }
 }
 
 }  // namespace
