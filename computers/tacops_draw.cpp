@@ -119,18 +119,20 @@ vec3d contact_reference()
     return {};
 }
 
-void draw_contact(int index, const vec3d& reference)
+// The planet map is drawn at half scale across.
+void draw_contact(int index, const vec3d& reference, bool planet_map)
 {
     const contact_record& contact = contact_list[index];
     dynamic* const obj = contact.object;
+    const vec3d at{planet_map ? contact.position.x / 2 : contact.position.x, contact.position.y, contact.position.z};
     int sx = 0;
     int sy = 0;
-    if (!tacops_project(contact.position, sx, sy))
+    if (!tacops_project(at, sx, sy))
         return;
     contact_rings(obj, sx, sy);
     if (has_label(obj)) {
         vec3d relative;
-        vec3d_sub(relative, contact.position, view_origin);
+        vec3d_sub(relative, at, view_origin);
         vec3d in_view;
         frame3d_rotate(in_view, camera, relative);
         vec3d_add_assign(in_view, camera.origin);
@@ -269,7 +271,7 @@ void tacops_draw_contacts(bool on_surface, bool planet_map)
             continue;
         if (on_surface && !tacops_shown_on_surface(obj))
             continue;
-        draw_contact(i, reference);
+        draw_contact(i, reference, planet_map);
     }
 }
 

@@ -11,6 +11,10 @@
 
 #include "computers/tacops.h"
 #include "computers/tacops_camera.h"
+#include "mission/save_file_globals.h"
+#include "objects/dynamic.h"
+#include "world/contact_list.h"
+#include "world/menu_selection.h"
 #include "computers/tacops_planet_map.h"
 #include "core/diagnostics.h"
 #include "core/region_table.h"
@@ -407,4 +411,33 @@ TEST_F(TacopsPlanetMap, ThePlanetMapLoadsTheRegionsTextureOnceAndLogsItsPalette)
     renderer = saved_renderer;
     planet_texture_cache_reset();
     bitmap_free_all();
+}
+
+TEST_F(TacopsPlanetMap, ThePlanetMapShowsOnlyThePlayersCraftAtHalfScaleAcross)
+{
+    dynamic craft;
+    dynamic other;
+    dynamic* const saved_player = player_craft;
+    player_craft = &craft;
+    // The selection shows on a surface map whoever owns it.
+    selected_object = &craft;
+    contact_list[0] = {&other, 12, {0.0, 0.0, 0.0}};
+    contact_list[1] = {&craft, 12, {200000.0, 50000.0, 0.0}};
+    contact_count = 2;
+    contacts_region = &surface_;
+    tacops_zoom = 2147483648.0f;
+    tacops_mode = tacops_planet_map;
+    tacops_flags = 0;
+    tacops_run(16);
+    const std::vector<const TacopsLabel*> contacts = labels_of(tacops_label_contact);
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_EQ(contacts[0]->ref, 1);
+    int sx = 0;
+    int sy = 0;
+    ASSERT_TRUE(tacops_project({100000.0, 50000.0, 0.0}, sx, sy));
+    EXPECT_EQ(contacts[0]->sx, sx);
+    EXPECT_EQ(contacts[0]->sy, sy);
+    player_craft = saved_player;
+    selected_object = nullptr;
+    contact_count = 0;
 }
