@@ -15,6 +15,7 @@ namespace {
 
 constexpr int map_smoke_minus = 0x0C;
 constexpr int map_smoke_equals = 0x0D;
+constexpr int map_smoke_keypad_5 = 0x4C;
 // The settled grid lines are palette colour 106, (32, 48, 72), which the HDR pass brightens evenly:
 // its red and green stay at these shares of its blue.
 constexpr double map_smoke_red_share = 32.0 / 72.0;
@@ -124,6 +125,29 @@ TEST(TacticalMapSmoke, AltSShowsTheMapKeysZoomItAndAltQGoesBackToTheScene)
 
     map_smoke_alt_key(run, test_support::scan::q);
     ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_display_frames)) << "no scene after Alt+Q";
+
+    EXPECT_EQ(run.terminate(), 0);
+    EXPECT_EQ(run.fatal_report(), "");
+}
+
+// On the surface keypad 5 steps from the local map out to the zone map and then to the planet map,
+// which loads the planet's picture (its palette line in the log) and, four seconds on, draws its
+// zones; the scene's sky is gone from the corners meanwhile.
+TEST(TacticalMapSmoke, OnTerraKeypadFiveStepsOutToThePlanetMap)
+{
+    test_support::DemoGameRun run;
+    ASSERT_TRUE(run.start_at_menu());
+    ASSERT_TRUE(run.start_new_profile("Planet Map")) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_sky_in_corners)) << "no sky on Terra";
+
+    map_smoke_alt_key(run, test_support::scan::s);
+    ASSERT_TRUE(run.wait_for_new_frame([](const std::string& ppm) { return !test_support::shows_sky_in_corners(ppm); }))
+        << "no map after Alt+S";
+    for (int step = 0; step < 2; ++step) {
+        run.script().press_key(map_smoke_keypad_5);
+        ASSERT_TRUE(run.wait_for_new_frame([](const std::string& ppm) { return test_support::frame_pixels(ppm).width != 0; }));
+    }
+    EXPECT_TRUE(run.wait_for_log("Tacops palette")) << run.dir().read("game_debug.log");
 
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
