@@ -30,6 +30,8 @@ constexpr double index_cell_growth = 1.25;
 constexpr uint64_t index_hash_factor = 0x9E3779B97F4A7C15ULL;
 // Keeps a ring's bound on the safe side of rounding.
 constexpr double index_rounding_margin = 1.0;
+// A grid is laid out again after this many passes over an unchanged list, as the objects spread.
+constexpr int index_most_reuses = 32;
 
 bool index_finite(const vec3d& at)
 {
@@ -45,6 +47,12 @@ double index_coordinate(const vec3d& at, int axis)
 
 void region_index::open(region& where)
 {
+    open_ = true;
+    stale_ = true;
+    if (built_ && current(where) && reused_ < index_most_reuses) {
+        ++reused_;
+        return;
+    }
     filed_region_ = &where;
     built_ = false;
 }
@@ -53,6 +61,8 @@ void region_index::build(region& where)
 {
     filed_region_ = &where;
     built_ = true;
+    stale_ = false;
+    reused_ = 0;
     filed_count_ = where.object_count;
     filed_head_ = where.objects;
     filed_tail_ = nullptr;
@@ -78,10 +88,26 @@ void region_index::build(region& where)
     }
 }
 
+// The grid is kept for the next pass over the same list.
 void region_index::close()
 {
-    filed_region_ = nullptr;
-    built_ = false;
+    open_ = false;
+}
+
+// Each object goes to the cell of its place now; the layout and the entries stay.
+void region_index::refresh()
+{
+    stale_ = false;
+    largest_radius_ = 0.0;
+    for (std::size_t k = 0; k < entries_.size(); ++k) {
+        const dynamic& object = *entries_[k].object;
+        largest_radius_ = std::max(largest_radius_, static_cast<double>(object.radius));
+        const int cell = cell_of(object.pos);
+        if (cell == entries_[k].cell)
+            continue;
+        unlink(static_cast<int>(k));
+        link(static_cast<int>(k), cell);
+    }
 }
 
 bool region_index::current(const region& where) const
@@ -221,7 +247,8 @@ void region_index::refile(const dynamic& object)
 
 void region_index::moved(const dynamic& object)
 {
-    if (!built_ || object.region != filed_region_)
+    // A stale grid files every object at the first search.
+    if (!open_ || !built_ || stale_ || object.region != filed_region_)
         return;
     refile(object);
     for (const attach_node* node = object.attached; node != nullptr; node = node->next) {
@@ -260,13 +287,15 @@ void region_index::visit_ring(const int (&at)[3], int ring, region_search& searc
 
 bool region_index::filing(const region& where) const
 {
-    return filed_region_ == &where;
+    return open_ && filed_region_ == &where;
 }
 
 void region_index::search(region& where, const vec3d& centre, region_search& searcher)
 {
     if (!current(where))
         build(where);
+    else if (stale_)
+        refresh();
     visit_cell(aside_head_, searcher);
     int at[3];
     for (int axis = 0; axis < 3; ++axis)

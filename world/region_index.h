@@ -1,8 +1,10 @@
 // A grid over the objects of the region whose object pass is running, so that the think steps'
 // searches for the nearest objects look at the objects near a place instead of the whole list.
-// It is built at the pass's first search; after each object's update the pass files that object
-// again, with what it carries and tows; a change to the region's list builds it again at the next
-// search. Outside a pass, and for another region, a search walks the whole list.
+// It is filed at the pass's first search: built anew when the region's list changed since the last
+// pass (and every so often, so that its cells follow the region's spread), else only each object's
+// cell is brought up to date. After each object's update the pass files that object again, with
+// what it carries and tows; a change to the region's list builds it again at the next search.
+// Outside a pass, and for another region, a search walks the whole list.
 #pragma once
 
 #include <cstddef>
@@ -52,6 +54,7 @@ private:
     };
 
     void build(region& where);
+    void refresh();
     bool current(const region& where) const;
     void lay_out_grid();
     int cell_of(const vec3d& at) const;
@@ -66,7 +69,10 @@ private:
     void visit_ring(const int (&at)[3], int ring, region_search& searcher);
 
     region* filed_region_ = nullptr;
+    bool open_ = false;
     bool built_ = false;
+    bool stale_ = false;  // objects may have moved since they were filed
+    int reused_ = 0;      // passes since the last build
     int16_t filed_count_ = 0;
     const dynamic* filed_head_ = nullptr;
     const dynamic* filed_tail_ = nullptr;
