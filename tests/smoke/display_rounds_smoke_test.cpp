@@ -111,34 +111,8 @@ bool panel_shows_picture(const std::string& ppm)
     return panel > 15 && beside >= 0 && panel >= beside + 10;
 }
 
-TEST(DisplayRoundsSmoke, EachDisplayKeyStepsItsDisplayRoundAllItsPages)
-{
-    test_support::DemoGameRun run;
-    ASSERT_TRUE(run.start_at_menu());
-    ASSERT_TRUE(run.start_instant_action()) << run.dir().read("game_debug.log");
-
-    // The first press of a display's key gives it the focus; the presses after it step the page.
-    run.script().press_key(test_support::scan::v);
-    const std::vector<int> first = press_round(run, test_support::scan::v, first_display_tabs,
-                                               [](int page) { return (page + 1) % 8; });
-    EXPECT_EQ(first.size(), 9u) << "eight pages and the first again";
-
-    run.script().press_key(rounds_key_n);
-    const std::vector<int> second = press_round(run, rounds_key_n, second_display_tabs,
-                                                [](int page) { return (page + 1) % 4; });
-    EXPECT_EQ(second.size(), 5u) << "the radar, waypoint, location and probe pages and the radar again";
-
-    // In space the target display runs on from mode 3 to mode 2.
-    run.script().press_key(rounds_key_t);
-    const std::vector<int> target = press_round(run, rounds_key_t, target_display_tabs,
-                                                [](int mode) { return mode >= 3 ? 2 : mode + 1; });
-    EXPECT_EQ(target.size(), 5u);
-
-    EXPECT_EQ(run.terminate(), 0);
-    EXPECT_EQ(run.fatal_report(), "");
-}
-
-TEST(DisplayRoundsSmoke, TheScanningPageShowsThePictureOfTheSelectedBody)
+// One game run for both checks: each start of the game costs the test run far more than the checks.
+TEST(DisplayRoundsSmoke, TheScanningPageShowsTheSelectedBodyAndEachDisplayKeyStepsItsDisplayRound)
 {
     test_support::DemoGameRun run;
     ASSERT_TRUE(run.start_at_menu());
@@ -160,6 +134,23 @@ TEST(DisplayRoundsSmoke, TheScanningPageShowsThePictureOfTheSelectedBody)
         });
     }
     EXPECT_TRUE(picture) << "no picture in the first display";
+
+    // The first display has the focus: each press of V steps its page. The first press of another
+    // display's key gives that display the focus; the presses after it step its page.
+    const std::vector<int> first = press_round(run, test_support::scan::v, first_display_tabs,
+                                               [](int page) { return (page + 1) % 8; });
+    EXPECT_EQ(first.size(), 9u) << "eight pages and the first again";
+
+    run.script().press_key(rounds_key_n);
+    const std::vector<int> second = press_round(run, rounds_key_n, second_display_tabs,
+                                                [](int page) { return (page + 1) % 4; });
+    EXPECT_EQ(second.size(), 5u) << "the radar, waypoint, location and probe pages and the radar again";
+
+    // In space the target display runs on from mode 3 to mode 2.
+    run.script().press_key(rounds_key_t);
+    const std::vector<int> target = press_round(run, rounds_key_t, target_display_tabs,
+                                                [](int mode) { return mode >= 3 ? 2 : mode + 1; });
+    EXPECT_EQ(target.size(), 5u);
 
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
