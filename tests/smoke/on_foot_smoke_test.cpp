@@ -1,0 +1,163 @@
+// A game on Terra: the player steps out of the landed craft on foot, holds W and walks (the debug
+// log's position moves at a walking pace and the ground moves in the picture), then fires the
+// weapon the person drew on stepping out (a shot in the debug log).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "support/demo_game_run.h"
+#include "support/frame_picture.h"
+
+namespace {
+
+constexpr int on_foot_key_w = 0x11;
+constexpr int on_foot_key_e = 0x12;
+constexpr char on_foot_position_line[] = "On foot at ";
+constexpr char on_foot_exit_line[] = "Walker has entered Terra";
+// Seconds of walking time the debug log reports while W is held.
+constexpr size_t on_foot_walk_seconds = 5;
+// A second of walking moves the person more than a drift and no more than a walk (2.5 a second).
+constexpr double on_foot_least_step = 0.5;
+constexpr double on_foot_most_step = 3.0;
+// Pixels of the lower half that changed once the person walked.
+constexpr size_t on_foot_ground_moved_least = 500;
+constexpr int on_foot_centre_x = 512;
+constexpr int on_foot_centre_y = 384;
+
+// The director, out of play in nulspace, starts the new profile's craft on the ground of Terra's
+// Harbour zone (altitude 0), away from the outpost's buildings, where stepping out is allowed.
+constexpr const char* on_foot_mission = R"(regions 12
+define NULSPACE 0
+define TERRA 3
+define DIRECTOR 2100
+text ZONE "Harbour"
+text SCENE "outpost"
+object DIRECTOR region=NULSPACE type=4 levels=100,100,100,100 race=0 side=0
+texts "" "" "Director" "" ""
+  section 0
+  on_start
+    set_region TERRA @ZONE @SCENE 103000.0 103000.0 0 0
+end
+)";
+
+struct on_foot_position {
+    double x = 0;
+    double y = 0;
+};
+
+// The positions the debug log gave, one a second of walking time, in order.
+std::vector<on_foot_position> on_foot_positions(const std::string& log)
+{
+    std::vector<on_foot_position> seen;
+    for (size_t at = log.find(on_foot_position_line); at != std::string::npos;
+         at = log.find(on_foot_position_line, at + 1)) {
+        on_foot_position p;
+        if (std::sscanf(log.c_str() + at, "On foot at %lf %lf", &p.x, &p.y) == 2)
+            seen.push_back(p);
+    }
+    return seen;
+}
+
+// Pixels of a band of the frame (fractions of its height) that differ from `before`.
+size_t on_foot_changed(const std::string& before, const std::string& after, double top, double bottom)
+{
+    const test_support::FramePixels was = test_support::frame_pixels(before);
+    const test_support::FramePixels is = test_support::frame_pixels(after);
+    if (was.width == 0 || was.width != is.width || was.height != is.height)
+        return 0;
+    size_t changed = 0;
+    for (auto y = static_cast<size_t>(top * is.height); y < static_cast<size_t>(bottom * is.height); ++y) {
+        for (size_t x = 0; x < is.width; ++x) {
+            const unsigned char* a = was.at(x, y);
+            const unsigned char* b = is.at(x, y);
+            changed += a[0] != b[0] || a[1] != b[1] || a[2] != b[2] ? 1 : 0;
+        }
+    }
+    return changed;
+}
+
+bool on_foot_any_frame(const std::string& ppm)
+{
+    return test_support::frame_pixels(ppm).width != 0;
+}
+
+// A new whole frame, kept in `frame`.
+bool on_foot_next_frame(const test_support::DemoGameRun& run, std::string& frame)
+{
+    return run.wait_for_new_frame([&frame](const std::string& ppm) {
+        frame = ppm;
+        return on_foot_any_frame(ppm);
+    });
+}
+
+// Frames pass until the condition holds or the run's time is up.
+bool on_foot_frames_until(const test_support::DemoGameRun& run, const std::function<bool()>& done)
+{
+    const auto limit = std::chrono::steady_clock::now() + test_support::demo_run_limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= limit || !run.wait_for_new_frame(on_foot_any_frame))
+            return false;
+    }
+    return true;
+}
+
+TEST(OnFootSmoke, ThePlayerStepsOutWalksAndFires)
+{
+    test_support::DemoGameRun run;
+    std::string error;
+    ASSERT_TRUE(run.play_mission(on_foot_mission, test_support::is_career_stem, error)) << error;
+    // Level 3 logs the shots.
+    ASSERT_TRUE(run.start_at_menu({"-w", "-n", "-d3"}));
+    ASSERT_TRUE(run.start_new_profile("Walker")) << run.dir().read("game_debug.log");
+    const auto log = [&run] { return run.dir().read("game_debug.log"); };
+
+    // The mouse rests at the centre, so the person looks ahead, not where the last click left it.
+    run.script().mouse_move(on_foot_centre_x, on_foot_centre_y);
+    // Alt+E steps out of the landed craft; a press during the start's first frames may go unread,
+    // so it is repeated until the person has entered the region.
+    ASSERT_TRUE(on_foot_frames_until(run, [&] {
+        if (log().find(on_foot_exit_line) != std::string::npos)
+            return true;
+        run.script().key_down(test_support::scan::alt);
+        run.script().press_key(on_foot_key_e);
+        run.script().key_up(test_support::scan::alt);
+        return false;
+    })) << log();
+    ASSERT_TRUE(run.wait_for_log(on_foot_position_line)) << log();
+    std::string standing;
+    ASSERT_TRUE(on_foot_next_frame(run, standing));
+
+    const size_t before_walk = on_foot_positions(log()).size();
+    run.script().key_down(on_foot_key_w);
+    ASSERT_TRUE(on_foot_frames_until(run, [&] {
+        return on_foot_positions(log()).size() > before_walk + on_foot_walk_seconds;
+    })) << log();
+    // The seconds while W was held: the first starts the walk, the others go at a walking pace.
+    const std::vector<on_foot_position> seen = on_foot_positions(log());
+    std::string walked;
+    ASSERT_TRUE(on_foot_next_frame(run, walked));
+    run.script().key_up(on_foot_key_w);
+    for (size_t i = before_walk + 2; i < seen.size(); ++i) {
+        const double step = std::hypot(seen[i].x - seen[i - 1].x, seen[i].y - seen[i - 1].y);
+        EXPECT_GE(step, on_foot_least_step) << "second " << i - before_walk;
+        EXPECT_LE(step, on_foot_most_step) << "second " << i - before_walk;
+    }
+    EXPECT_GE(on_foot_changed(standing, walked, 0.5, 1.0), on_foot_ground_moved_least)
+        << "the ground stood still in the picture";
+
+    // Stepping out drew the person's best weapon; Enter is held until it fires.
+    run.script().key_down(test_support::scan::enter);
+    EXPECT_TRUE(run.wait_for_log("gunfire")) << log();
+    run.script().key_up(test_support::scan::enter);
+
+    EXPECT_EQ(run.terminate(), 0);
+    EXPECT_EQ(run.fatal_report(), "");
+}
+
+}  // namespace
