@@ -400,7 +400,8 @@ const std::vector<dynamic*>& collision_sweep_boxes::overlapping(int rank, int af
         return k > after && k != rank && other.marked
             && sweep_pairs_overlap(box.pair_low, box.pair_high, other.pair_low, other.pair_high);
     };
-    if (box.aside) {
+    // Partners were found only between marked boxes filed in the cells.
+    if (box.aside || !box.marked) {
         int from[3];
         int to[3];
         cell_range(box.pair_low, box.pair_high, from, to);
