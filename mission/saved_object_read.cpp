@@ -483,23 +483,12 @@ private:
         }
         craft_slot& person = craft_slots[saved_own_person_slot];
         person.hull = std::max(kit.person_hull, 0);
-        drop_kit(d);
+        d.drop_kit();
         d.items = new dvItemMgr;
         d.items->setup(player->inventory, true, kit.body_type, &person);
         if (!kit.model_name.empty())
             d.items->setBodyModel(new dvModel((kit.model_name + ".3d").c_str(), nullptr, false));
         load_record(*d.items);
-    }
-
-    // A kit the vehicle carried before goes with the body model it was drawn on, which only the
-    // kit holds; the manager takes its gear off the body first.
-    static void drop_kit(dynamic& d)
-    {
-        const dvModel* const body =
-            d.items != nullptr && d.items->bodyModel() != d.model_instance ? d.items->bodyModel() : nullptr;
-        delete d.items;
-        d.items = nullptr;
-        delete body;
     }
 
     void equipment_record(dynamic& d)

@@ -584,6 +584,8 @@ struct dynamic : dynamic_motion {
 
     // Releases everything the object owns and clears those fields (object_lifetime.cpp).
     void free_parts(bool keep_equipment);
+    // Frees the kit and, when it is not the object's own model, the body the kit was drawn on.
+    void drop_kit();
 
     // Slot predicates.
     bool is_command_craft() const { return slot == 0; }

@@ -67,6 +67,16 @@ void region_items_free_objects()
     }
 }
 
+void dynamic::drop_kit()
+{
+    // A kit carried by a vehicle keeps the person's own body, which nothing else owns; the kit
+    // takes its gear off that body as it goes, so the body goes after it.
+    const dvModel* const kit_body = items != nullptr && items->bodyModel() != model_instance ? items->bodyModel() : nullptr;
+    delete items;
+    items = nullptr;
+    delete kit_body;
+}
+
 void dynamic::free_parts(bool keep_equipment)
 {
     free_array(fp_weapon_name);
@@ -76,11 +86,7 @@ void dynamic::free_parts(bool keep_equipment)
     if (model_instance != nullptr)
         effects_stop();
     if (!keep_equipment) {
-        // A kit carried by a vehicle keeps the person's own body, which nothing else owns.
-        if (items != nullptr && items->bodyModel() != model_instance)
-            delete items->bodyModel();
-        delete items;
-        items = nullptr;
+        drop_kit();
         delete model_instance;
         model_instance = nullptr;
     }

@@ -64,8 +64,8 @@ protected:
     {
         release(fresh_);
         if (vehicle_ != nullptr)
-            release_kit(*vehicle_);
-        release_kit(craft_slots[0]);
+            vehicle_->drop_kit();
+        craft_slots[0].drop_kit();
         std::erase(model_registry, body_);
         delete body_;
         craft_slots[kit_person_slot].hull = 0;
@@ -93,20 +93,10 @@ protected:
         return save_read_dynamic(in, *fresh_, context);
     }
 
-    // The kit's body model belongs to whoever drops the kit; the kit takes its gear off it first.
-    static void release_kit(dynamic& object)
-    {
-        const dvModel* const body = object.items != nullptr ? object.items->bodyModel() : nullptr;
-        delete object.items;
-        object.items = nullptr;
-        delete body;
-    }
-
     static void release(dynamic*& object)
     {
         if (object == nullptr)
             return;
-        release_kit(*object);
         object->free_parts(false);
         dynamic_release(object);
         object = nullptr;
@@ -159,7 +149,7 @@ TEST_F(SavedKitTest, TheKitInThePlayersCraftComesBackWithTheSavedGame)
     command.items = vehicle_->items;
     vehicle_->items = nullptr;
     const std::vector<uint8_t> image = save_file_image();
-    release_kit(command);
+    command.drop_kit();
     craft_slots[kit_person_slot].hull = 0;
     world_.empty();
     vehicle_ = nullptr;
@@ -221,6 +211,21 @@ TEST_F(SavedKitTest, AKitReadOverAnotherFreesTheOldKitsBody)
     ASSERT_NE(fresh_->items, nullptr);
     ASSERT_NE(fresh_->items->bodyModel(), nullptr);
     EXPECT_EQ(fresh_->items->bodyModel()->name, kit_name);
+    anchor->release();
+}
+
+// A vehicle freed with the kit aboard frees the kit's body too, after the kit has taken its gear
+// off it (the other way round the kit reads a freed body).
+TEST_F(SavedKitTest, AVehicleFreedWithItsKitFreesTheKitsBodyLast)
+{
+    dvModel* const body = vehicle_->items->bodyModel();
+    body->useAnchor();
+    ModelAnchor* const anchor = body->anchor;
+    ASSERT_NE(anchor, nullptr);
+    anchor->addRef();
+    vehicle_->free_parts(false);
+    EXPECT_EQ(vehicle_->items, nullptr);
+    EXPECT_EQ(anchor->model, nullptr) << "the kit's body is still there";
     anchor->release();
 }
 

@@ -9,9 +9,8 @@
 
 namespace {
 
-// Two interceptors (type 5) in Sol, each attacking the other. Both are born at Sol's origin, where
-// two craft on one spot may sit out their break-off for good, as the random draws before them
-// fall: Red first moves beside Blue, facing it.
+// Two interceptors (type 5) in Sol, each attacking the other. Both are born at Sol's origin; Red
+// first moves beside Blue, facing it, so the first pass comes soon.
 constexpr const char* collision_smoke_mission = R"(regions 6
 define SOL 1
 define RED 2101
