@@ -60,11 +60,11 @@ int gait_crouched_walk(int code)
 
 bool fp_ensure_equipped(dynamic& person)
 {
-    if (person.items != nullptr)
-        return true;
-    person.fp_equip();
+    if (person.items == nullptr)
+        person.fp_equip();
     if (person.items == nullptr)
         return false;
+    // A new item manager holds no stance (-1), which the gait words and gaits do not know.
     if (person.items->stance() < 0)
         person.items->setStance(STANCE_STAND);
     return true;

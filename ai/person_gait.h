@@ -8,7 +8,8 @@ struct dynamic;
 // The label buffer's size (dynamic.fp_state_text).
 inline constexpr size_t fp_label_size = 40;
 
-// Gives a person that has no item manager its equipment, standing; false when it still has none.
+// Gives a person that has no item manager its equipment, and one without a stance the standing
+// stance; false when it still has no item manager.
 bool fp_ensure_equipped(dynamic& person);
 
 // Copies the text into the label, cut to fit; appends it cut to fit.

@@ -1,6 +1,7 @@
 #include "objects/person_physics.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ai/item_manager.h"
 #include "core/diagnostics.h"
@@ -209,6 +210,14 @@ void fp_walk_thrust(dynamic& person)
 {
     vec3d thrust;
     frame3d_rotate(thrust, person.orient, vec3d{person.speed, 0.0, 0.0});
+    // The mouse look tilts the body up or down; a walker on a planet's ground still goes at its
+    // full speed along the ground, not at its speed times the cosine of the look.
+    if (person.on_ground != 0 && person.region != nullptr && person.region->surface_kind != 0) {
+        const vec3d level{thrust.x, thrust.y, 0.0};
+        const float length = vec3d_length(level);
+        if (length > 0.0f)
+            vec3d_scale(thrust, level, std::fabs(person.speed) / length);
+    }
     vec3d_add_assign(person.vel, thrust);
 }
 

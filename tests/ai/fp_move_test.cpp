@@ -214,6 +214,18 @@ TEST_F(FpMove, APersonWithoutEquipmentIsEquippedBeforeItMoves)
     player->items = &items;
 }
 
+// A freshly set-up item manager holds no stance yet (-1): the person counts as standing, so
+// walking sets the walking gait and says so.
+TEST_F(FpMove, APersonWhoseStanceIsNotSetYetWalksAsStanding)
+{
+    fresh();
+    items.setStance(-1);
+    hold(of_key_w);
+    frame();
+    EXPECT_STREQ(player->fp_state_text, "WALK");
+    EXPECT_EQ(items.motion(), GAIT_WALK);
+}
+
 TEST(FpMoveLabel, AppendingStopsAtTheEndOfTheBuffer)
 {
     char label[fp_label_size + 8];

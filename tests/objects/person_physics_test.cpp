@@ -350,6 +350,35 @@ TEST_F(PersonPhysicsTest, ASwimmerHeadingUpNosesDownButNeverPastLevel)
     }
 }
 
+// The mouse look tilts the body's frame up or down; on the ground the walking speed still goes
+// all into the ground's plane.
+TEST_F(PersonPhysicsTest, OnTheGroundAPersonWalksAtItsSpeedWhereverItLooks)
+{
+    struct Case {
+        const char* what;
+        uint32_t pitch;
+    };
+    const Case cases[] = {
+        {"looking ahead", 0u},
+        {"looking down", 0x2AAAAAAAu},   // 60 degrees
+        {"looking up", 0xD5555556u},     // -60 degrees
+    };
+    constexpr float walk = 2.5f;
+    for (const Case& c : cases) {
+        dynamic person;
+        make_person(person);
+        person.slot = -1;
+        frame3d_rotate_y(person.orient, c.pitch);
+        person.on_ground = 1;
+        put(person, person_test_land_x, 0.0);
+        person.speed = walk;
+        person.fp_motion_step(static_cast<int>(person_test_dt * 1000.0f));
+
+        const double moved = std::hypot(motion_vec_a.x - person_test_land_x, motion_vec_a.y);
+        EXPECT_NEAR(moved, walk * 0.033, 1e-3) << c.what;
+    }
+}
+
 TEST_F(PersonPhysicsTest, SteepGroundMakesAPersonLieDownUnlessThePlayerLooksThroughItsEyes)
 {
     struct Case {
