@@ -1,5 +1,6 @@
 // A commander's new game on the demo carrier: craft to command (fighters, shuttles each carrying
-// an ATV and a drone), cargo in the hold, and bays that hold what the game starts with.
+// an ATV and a drone), cargo in the hold, and bays that hold what the game starts with; on the
+// demo cruiser too, the one weapon bay holds what the game starts with.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -41,10 +42,23 @@ protected:
         ASSERT_TRUE(files_.start());
         ASSERT_EQ(asset_manager.load("assets.ini"), 0);
         ASSERT_EQ(load_items_ini(), 0);
+    }
+
+    // A new game commanding the ship of the model.
+    void start(const char* model)
+    {
         game_srand(12345);
         gamer = &record_;
-        std::snprintf(record_.assetModel, sizeof record_.assetModel, "icmk2.3d");
+        std::snprintf(record_.assetModel, sizeof record_.assetModel, "%s", model);
         record_.newGame(carrier_data_scenario);
+    }
+
+    void expect_bays_fit() const
+    {
+        for (int bay = 0; bay < carrier_data_bays; ++bay) {
+            SCOPED_TRACE(bay);
+            EXPECT_GE(record_.bayFree(bay), 0) << "the bay is over-full";
+        }
     }
 
     void TearDown() override
@@ -61,6 +75,7 @@ protected:
 
 TEST_F(DemoCarrierData, TheCommanderHasCraftWithAtvsAndDronesAndCargoThatFitsEveryBay)
 {
+    start("icmk2.3d");
     const AssetClass* const carrier = record_.getAssetClass();
     ASSERT_NE(carrier, nullptr);
     EXPECT_GE(carrier->fighterClassCount(), carrier_data_least_fighters);
@@ -76,10 +91,14 @@ TEST_F(DemoCarrierData, TheCommanderHasCraftWithAtvsAndDronesAndCargoThatFitsEve
     for (const int16_t held : record_.cargo)
         units += held;
     EXPECT_GT(units, 0);
-    for (int bay = 0; bay < carrier_data_bays; ++bay) {
-        SCOPED_TRACE(bay);
-        EXPECT_GE(record_.bayFree(bay), 0) << "the bay is over-full";
-    }
+    expect_bays_fit();
+}
+
+TEST_F(DemoCarrierData, TheCruisersStartingLoadFitsItsBays)
+{
+    start("cruiser.3d");
+    ASSERT_NE(record_.getAssetClass(), nullptr);
+    expect_bays_fit();
 }
 
 }  // namespace
