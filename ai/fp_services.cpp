@@ -59,16 +59,12 @@ struct weapons_round_launch {
 
 weapons_round_launch weapons_launch_for(const dynamic& person, int round)
 {
-    static const int first_round = item_id_by_code("ITM_FPW_AMMO_DUC");
-    const int n = round - first_round;
     const char* const mode_model = person.items->modeName();
-    if (n >= 0 && n <= weapons_bullet_last)
-        return {weapons_launch_bullet, mode_model, nullptr};
-    if (n >= weapons_guided_first && n <= weapons_guided_last)
-        return {weapons_launch_guided, mode_model, weapons_locked_pick(person)};
-    if (n >= weapons_lobbed_first && n <= weapons_lobbed_last)
-        return {LAUNCH_FOOT_LAST, mode_model, nullptr};
-    return {weapons_launch_other, "SHOTs1r.3D", nullptr};
+    switch (fp_round_launch_kind(round)) {
+    case weapons_launch_guided: return {weapons_launch_guided, mode_model, weapons_locked_pick(person)};
+    case weapons_launch_other: return {weapons_launch_other, "SHOTs1r.3D", nullptr};
+    default: return {fp_round_launch_kind(round), mode_model, nullptr};
+    }
 }
 
 bool weapons_fire_round(dynamic& person)
@@ -89,6 +85,21 @@ bool weapons_fire_round(dynamic& person)
 }
 
 }  // namespace
+
+int fp_round_launch_kind(int round)
+{
+    static const int first_round = item_id_by_code("ITM_FPW_AMMO_DUC");
+    const int n = round - first_round;
+    // A mode without an ammunition item (the wrist weapon's) fires its own shot, as the bullet
+    // rounds do.
+    if (round < 0 || (n >= 0 && n <= weapons_bullet_last))
+        return weapons_launch_bullet;
+    if (n >= weapons_guided_first && n <= weapons_guided_last)
+        return weapons_launch_guided;
+    if (n >= weapons_lobbed_first && n <= weapons_lobbed_last)
+        return LAUNCH_FOOT_LAST;
+    return weapons_launch_other;
+}
 
 bool fp_fire(dynamic* person, int mode)
 {

@@ -11,6 +11,9 @@ void fp_set_die(dynamic* person, int raised);
 // throws the pulled grenade or drops the mine. True when something was fired or thrown, or when a
 // grenade or mine is selected and there was nothing to throw.
 bool fp_fire(dynamic* person, int mode);
+// The launch kind of a person's round, given as the item id the item manager fired (-1 for a
+// mode without an ammunition item).
+int fp_round_launch_kind(int round);
 // The reload key: the zoom drops back and the mode in hand reloads.
 void fp_reload(dynamic* person);
 void fp_use_medkit(dynamic* person);

@@ -1,6 +1,7 @@
 // A game on Terra: the player steps out of the landed craft on foot, holds W and walks (the debug
-// log's position moves at a walking pace and the ground moves in the picture), then fires the
-// weapon the person drew on stepping out (a shot in the debug log).
+// log's position moves at a walking pace, the label says WALK and the ground moves in the
+// picture), fires the weapon the person drew on stepping out (a shot in the debug log), puts it
+// away with 0, draws the wrist weapon with 1 and fires that too.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,13 +19,16 @@ namespace {
 
 constexpr int on_foot_key_w = 0x11;
 constexpr int on_foot_key_e = 0x12;
+constexpr int on_foot_key_0 = 0x0B;
+constexpr int on_foot_key_1 = 0x02;
 constexpr char on_foot_position_line[] = "On foot at ";
 constexpr char on_foot_exit_line[] = "Walker has entered Terra";
 // Seconds of walking time the debug log reports while W is held.
 constexpr size_t on_foot_walk_seconds = 5;
-// A second of walking moves the person more than a drift and no more than a walk (2.5 a second).
-constexpr double on_foot_least_step = 0.5;
-constexpr double on_foot_most_step = 3.0;
+// Metres a second of walking time: a walk is 2.5.
+constexpr double on_foot_least_pace = 2.2;
+constexpr double on_foot_most_pace = 2.8;
+constexpr char on_foot_walk_label[] = ": WALK\n";
 // Pixels of the lower half that changed once the person walked.
 constexpr size_t on_foot_ground_moved_least = 500;
 constexpr int on_foot_centre_x = 512;
@@ -61,6 +65,15 @@ std::vector<on_foot_position> on_foot_positions(const std::string& log)
         if (std::sscanf(log.c_str() + at, "On foot at %lf %lf", &p.x, &p.y) == 2)
             seen.push_back(p);
     }
+    return seen;
+}
+
+// How often the text is in the log.
+size_t on_foot_count(const std::string& log, const char* text)
+{
+    size_t seen = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+        ++seen;
     return seen;
 }
 
@@ -143,17 +156,30 @@ TEST(OnFootSmoke, ThePlayerStepsOutWalksAndFires)
     std::string walked;
     ASSERT_TRUE(on_foot_next_frame(run, walked));
     run.script().key_up(on_foot_key_w);
-    for (size_t i = before_walk + 2; i < seen.size(); ++i) {
-        const double step = std::hypot(seen[i].x - seen[i - 1].x, seen[i].y - seen[i - 1].y);
-        EXPECT_GE(step, on_foot_least_step) << "second " << i - before_walk;
-        EXPECT_LE(step, on_foot_most_step) << "second " << i - before_walk;
-    }
+    // A logged second ends at a frame's end, so single seconds vary by a frame; their mean does not.
+    const on_foot_position& from = seen[before_walk + 1];
+    const double pace = std::hypot(seen.back().x - from.x, seen.back().y - from.y) /
+                        static_cast<double>(seen.size() - before_walk - 2);
+    EXPECT_GE(pace, on_foot_least_pace);
+    EXPECT_LE(pace, on_foot_most_pace);
+    EXPECT_NE(log().find(on_foot_walk_label), std::string::npos) << "the label says the person walks";
     EXPECT_GE(on_foot_changed(standing, walked, 0.5, 1.0), on_foot_ground_moved_least)
         << "the ground stood still in the picture";
 
     // Stepping out drew the person's best weapon; Enter is held until it fires.
     run.script().key_down(test_support::scan::enter);
     EXPECT_TRUE(run.wait_for_log("gunfire")) << log();
+    run.script().key_up(test_support::scan::enter);
+
+    // 0 puts the weapon away, 1 draws the wrist weapon, which Enter fires too.
+    run.script().press_key(on_foot_key_0);
+    const size_t holstered_at = on_foot_count(log(), on_foot_position_line);
+    EXPECT_TRUE(on_foot_frames_until(run, [&] { return on_foot_count(log(), on_foot_position_line) > holstered_at + 1; }))
+        << log();
+    const size_t shots_before = on_foot_count(log(), "gunfire");
+    run.script().press_key(on_foot_key_1);
+    run.script().key_down(test_support::scan::enter);
+    EXPECT_TRUE(on_foot_frames_until(run, [&] { return on_foot_count(log(), "gunfire") > shots_before; })) << log();
     run.script().key_up(test_support::scan::enter);
 
     EXPECT_EQ(run.terminate(), 0);
