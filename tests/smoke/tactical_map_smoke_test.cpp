@@ -1,14 +1,18 @@
 // The tactical map in instant action: Alt+S replaces the scene by the map's grid, the equals key
-// zooms in at the pointer and the minus key goes back out, and Alt+Q brings the scene back.
+// zooms in at the pointer and the minus key goes back out, clicks on the raider's marker zoom in on
+// it and select it, and Alt+Q brings the scene back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/demo_game_run.h"
 #include "support/frame_picture.h"
+#include "support/page_text.h"
 #include "support/still_raider_mission.h"
 
 namespace {
@@ -90,6 +94,121 @@ bool map_smoke_far_map(const std::string& ppm)
     return map_smoke_shows_map(ppm) && !map_smoke_grid_at_edge(ppm);
 }
 
+// Where the pointer rests between clicks: inside the object panel, where no hover list is drawn.
+constexpr int map_smoke_rest_x = 250;
+constexpr int map_smoke_rest_y = 650;
+// The map between the top strip, the panels and the button columns.
+constexpr test_support::FrameArea map_smoke_field{0, 24, 930, 740};
+constexpr test_support::FrameArea map_smoke_panel_corner{0, 540, 412, 768};
+// A marker's name starts this far below the point it marks.
+constexpr size_t map_smoke_name_drop = 6;
+// A click picks the labels within 10 pixels of the pointer; a marker that moves less stayed put.
+constexpr size_t map_smoke_pick_reach = 10;
+// Each click either zooms in on the raider's cluster or selects it; a few clusters lie around it.
+constexpr int map_smoke_most_clicks = 6;
+// With the command panel open the object panel's first line, below its top edge, names the selection.
+constexpr test_support::FrameArea map_smoke_object_lines{130, 545, 380, 600};
+constexpr size_t map_smoke_name_bottom = 562;
+constexpr size_t map_smoke_raider_name_glyphs = 13;
+constexpr size_t map_smoke_name_red_pixels = 100;
+
+struct MapSmokePoint {
+    size_t x = 0;
+    size_t y = 0;
+};
+
+bool map_smoke_red(const test_support::FramePixels& pixels, size_t x, size_t y)
+{
+    const unsigned char* p = pixels.at(x, y);
+    return p[0] > 180 && p[1] < 70 && p[2] < 70;
+}
+
+bool map_smoke_in_field(size_t x, size_t y)
+{
+    const auto inside = [x, y](const test_support::FrameArea& a) {
+        return x >= a.left && x < a.right && y >= a.top && y < a.bottom;
+    };
+    return inside(map_smoke_field) && !inside(map_smoke_panel_corner);
+}
+
+// The raider is the one hostile contact, labelled in red; its name, centred below its marker, is
+// the lowest red line of the map.
+bool map_smoke_raider_marker(const std::string& ppm, MapSmokePoint& marker)
+{
+    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
+    bool found = false;
+    size_t top = 0;
+    size_t bottom = 0;
+    size_t left = 0;
+    size_t right = 0;
+    for (size_t y = 0; y < pixels.height; ++y)
+        for (size_t x = 0; x < pixels.width; ++x) {
+            if (!map_smoke_in_field(x, y) || !map_smoke_red(pixels, x, y))
+                continue;
+            if (!found || y > bottom + 1) {
+                top = y;
+                left = x;
+                right = x;
+            }
+            found = true;
+            bottom = y;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    if (!found || top < map_smoke_name_drop)
+        return false;
+    marker = {(left + right) / 2, top - map_smoke_name_drop};
+    return true;
+}
+
+bool map_smoke_apart(const MapSmokePoint& a, const MapSmokePoint& b)
+{
+    const auto gap = [](size_t p, size_t q) { return p > q ? p - q : q - p; };
+    return gap(a.x, b.x) > map_smoke_pick_reach || gap(a.y, b.y) > map_smoke_pick_reach;
+}
+
+// The object panel's first line names the selection in its contact colour: the raider's name is
+// the one red name of its length ("TER/RAI Raider", 13 characters without the blank; the other
+// craft's names are green or longer or shorter). The map draws its text scaled, so characters
+// are told by their number, not their shapes.
+bool map_smoke_panel_names_raider(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
+    const std::vector<test_support::TextRow> lines = test_support::text_rows(pixels, map_smoke_object_lines);
+    if (lines.empty() || lines.front().size() != map_smoke_raider_name_glyphs)
+        return false;
+    size_t red = 0;
+    for (size_t y = map_smoke_object_lines.top; y < map_smoke_name_bottom && y < pixels.height; ++y)
+        for (size_t x = map_smoke_object_lines.left; x < map_smoke_object_lines.right && x < pixels.width; ++x)
+            red += map_smoke_red(pixels, x, y) ? 1 : 0;
+    return red >= map_smoke_name_red_pixels;
+}
+
+// A click as a hand gives it: the button held over a few frames. False when the frames stop.
+bool map_smoke_click(const test_support::DemoGameRun& run, int x, int y)
+{
+    const auto any_frame = [](const std::string& ppm) { return test_support::frame_pixels(ppm).width != 0; };
+    run.script().mouse_move(x, y);
+    run.script().mouse_down(x, y);
+    for (int frame = 0; frame < 3; ++frame)
+        if (!run.wait_for_new_frame(any_frame))
+            return false;
+    run.script().mouse_up(x, y);
+    return true;
+}
+
+// The object panel's orange outline along its top edge.
+bool map_smoke_object_panel_open(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
+    size_t orange = 0;
+    for (size_t x = 110; x < 400 && x < pixels.width && pixels.height > 544; ++x) {
+        const unsigned char* p = pixels.at(x, 544);
+        orange += p[0] > 200 && p[1] > 140 && p[1] < 230 && p[2] < 60 ? 1 : 0;
+    }
+    return orange >= 200;
+}
+
 TEST(TacticalMapSmoke, AltSShowsTheMapKeysZoomItAndAltQGoesBackToTheScene)
 {
     test_support::DemoGameRun run;
@@ -113,15 +232,32 @@ TEST(TacticalMapSmoke, AltSShowsTheMapKeysZoomItAndAltQGoesBackToTheScene)
 
     // A click on the panel's MENU button opens the command panel and leaves the map as it was.
     // The button is held over a few frames, as a hand holds it.
-    run.script().mouse_move(48, 755);
-    run.script().mouse_down(48, 755);
-    const auto any_frame = [](const std::string& ppm) { return test_support::frame_pixels(ppm).width != 0; };
-    for (int frame = 0; frame < 3; ++frame)
-        ASSERT_TRUE(run.wait_for_new_frame(any_frame));
-    run.script().mouse_up(48, 755);
+    ASSERT_TRUE(map_smoke_click(run, 48, 755));
     ASSERT_TRUE(run.wait_for_new_frame([](const std::string& ppm) {
         return map_smoke_panel_open(ppm) && map_smoke_far_map(ppm);
     })) << "the MENU button did not open the command panel over the unmoved map";
+
+    // Its VIDEO button shows the object panel, empty while nothing is selected.
+    ASSERT_TRUE(map_smoke_click(run, 48, 733));
+    run.script().mouse_move(map_smoke_rest_x, map_smoke_rest_y);
+    MapSmokePoint raider;
+    ASSERT_TRUE(run.wait_for_new_frame([&raider](const std::string& ppm) {
+        return map_smoke_object_panel_open(ppm) && map_smoke_raider_marker(ppm, raider);
+    })) << "no object panel, or no raider on the map";
+
+    // From afar the contacts overlap: a click on the raider zooms to the cluster around it, until
+    // its marker stands alone and a click selects it.
+    bool named = false;
+    for (int click = 0; click < map_smoke_most_clicks && !named; ++click) {
+        const MapSmokePoint clicked = raider;
+        ASSERT_TRUE(map_smoke_click(run, static_cast<int>(clicked.x), static_cast<int>(clicked.y)));
+        run.script().mouse_move(map_smoke_rest_x, map_smoke_rest_y);
+        ASSERT_TRUE(run.wait_for_new_frame([&](const std::string& ppm) {
+            named = map_smoke_panel_names_raider(ppm);
+            return named || (map_smoke_raider_marker(ppm, raider) && map_smoke_apart(raider, clicked));
+        })) << "a click on the raider at " << clicked.x << ", " << clicked.y << " neither zoomed nor selected";
+    }
+    EXPECT_TRUE(named) << "the object panel does not name the raider";
 
     map_smoke_alt_key(run, test_support::scan::q);
     ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_display_frames)) << "no scene after Alt+Q";
