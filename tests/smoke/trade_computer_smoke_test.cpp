@@ -43,7 +43,8 @@ struct TradeRgb {
     int g;
     int b;
 };
-// Each computer's name at the top left of its pages is drawn in a colour of its own.
+// Each computer's name at the top of its pages is drawn in a colour of its own (TACTICAL's stands
+// right of the loadout page's navigation bar).
 constexpr TradeRgb tradcom_name = {255, 120, 200};
 constexpr TradeRgb tactical_name = {200, 120, 255};
 
@@ -59,7 +60,7 @@ bool shows_named(const std::string& ppm, const TradeRgb& name)
         return false;
     size_t count = 0;
     for (size_t y = 20; y < 60; ++y) {
-        for (size_t x = 90; x < 310; ++x)
+        for (size_t x = 90; x < 1010; ++x)
             count += trade_near(pixels.at(x, y), name);
     }
     return count > 200;
@@ -86,7 +87,7 @@ std::string credits_line(const std::string& ppm)
 // The page's name under the computer's name.
 std::string page_name(const std::string& ppm)
 {
-    return band(ppm, 60, 80, 120, 280);
+    return band(ppm, 60, 80, 740, 900);
 }
 
 // The loadout's navigation bar: the fighters' section of the top bar, then the first of the six

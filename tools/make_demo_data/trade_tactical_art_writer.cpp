@@ -30,14 +30,19 @@ const std::vector<TabPlace> tradcom_tabs = {{"TRADE", 84, 216}, {"PLANET", 218, 
 const std::vector<TabPlace> tactical_tabs = {
     {"CREW", 85, 171}, {"LAUNCH", 175, 261}, {"LOADOUT", 265, 352}, {"MEDICAL", 356, 442}};
 
-// The computer's name at the top left, the page's name below it and the tabs along the bottom;
-// the current page's tab is lit.
-Canvas trade_title(const char* name, uint32_t colour, const char* page, const std::vector<TabPlace>& tabs, int top,
-    int bottom)
+// Where the computer's name and the page's name are centred across. TACTICAL's loadout page
+// draws its navigation bar over x 109 to 609 from y 36 to 74, so its names stand right of it.
+constexpr int tradcom_title_x = 200;
+constexpr int tactical_title_x = 816;
+
+// The computer's name at the top, the page's name below it and the tabs along the bottom; the
+// current page's tab is lit.
+Canvas trade_title(const char* name, uint32_t colour, int title_x, const char* page, const std::vector<TabPlace>& tabs,
+    int top, int bottom)
 {
     Canvas canvas(1024, 768);
-    draw_label(canvas, name, 200, 40, 4, colour);
-    draw_label(canvas, page, 200, 70, 2, trade_grey);
+    draw_label(canvas, name, title_x, 40, 4, colour);
+    draw_label(canvas, page, title_x, 70, 2, trade_grey);
     for (const TabPlace& tab : tabs) {
         const bool lit = std::string(tab.caption) == page;
         fill_box(canvas, tab.left, top, tab.right, bottom, lit ? trade_lit_panel : trade_panel);
@@ -114,8 +119,10 @@ bool write_trade_tactical_art(const DemoDataDirs& dirs)
     std::error_code error;
     fs::create_directories(folder, error);
     std::vector<std::pair<std::string, Canvas>> pictures;
-    pictures.emplace_back("tra-trad.bmp", trade_title("TRADCOM", tradcom_colour, "TRADE", tradcom_tabs, 684, 735));
-    pictures.emplace_back("tra-info.bmp", trade_title("TRADCOM", tradcom_colour, "PLANET", tradcom_tabs, 684, 735));
+    pictures.emplace_back(
+        "tra-trad.bmp", trade_title("TRADCOM", tradcom_colour, tradcom_title_x, "TRADE", tradcom_tabs, 684, 735));
+    pictures.emplace_back(
+        "tra-info.bmp", trade_title("TRADCOM", tradcom_colour, tradcom_title_x, "PLANET", tradcom_tabs, 684, 735));
     const char* const row_buttons[] = {"BUY", "SELL", "HIRE"};
     for (int b = 0; b < 3; ++b) {
         for (int lit = 0; lit < 2; ++lit)
@@ -125,7 +132,7 @@ bool write_trade_tactical_art(const DemoDataDirs& dirs)
     const std::pair<const char*, const char*> tactical_pages[] = {{"tac-on.bmp", "TACTICAL"},
         {"tac-loa.bmp", "LOADOUT"}, {"tac-lau.bmp", "LAUNCH"}, {"tac-cre.bmp", "CREW"}, {"tac-med.bmp", "MEDICAL"}};
     for (const auto& [file, page] : tactical_pages)
-        pictures.emplace_back(file, trade_title("TACTICAL", tactical_colour, page, tactical_tabs, 688, 731));
+        pictures.emplace_back(file, trade_title("TACTICAL", tactical_colour, tactical_title_x, page, tactical_tabs, 688, 731));
     const char* const subpages[] = {"WEAPONS", "PROBES", "MINES", "CREW", "CARGO", "DRONES"};
     for (int i = 0; i < 6; ++i)
         pictures.emplace_back(numbered("tlob%d.bmp", i),
