@@ -1,5 +1,7 @@
 // Turrets and missile tubes: each picks a target of its own among the object's contacts, keeps it
 // while it can engage it and fires when it bears; and the ageing of the muzzle flashes.
+#include <algorithm>
+
 #include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
@@ -269,7 +271,10 @@ void dynamic::age_muzzle_flashes()
     timed_effect** link = &aux_list;
     while (*link != nullptr) {
         timed_effect* const flash = *link;
-        flash->life_ms -= frame_ms;
+        // A frame longer than a flash's life would end it before it was ever drawn: a new flash
+        // is kept for the one frame that shows it.
+        const bool new_flash = flash->kind == muzzle_flash_record_kind && flash->life_ms == muzzle_flash_life_ms;
+        flash->life_ms = new_flash ? std::max(flash->life_ms - frame_ms, 1) : flash->life_ms - frame_ms;
         if (flash->life_ms > 0) {
             link = &flash->next;
             continue;

@@ -1,7 +1,7 @@
 // A game on Terra: the player steps out of the landed craft on foot, holds W and walks (the debug
 // log's position moves at a walking pace, the label says WALK and the ground moves in the
-// picture), fires the weapon the person drew on stepping out (a shot in the debug log), puts it
-// away with 0, draws the wrist weapon with 1 and fires that too.
+// picture), fires the weapon the person drew on stepping out (a shot in the debug log and its
+// muzzle flash in a frame), puts it away with 0, draws the wrist weapon with 1 and fires that too.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -31,6 +31,8 @@ constexpr double on_foot_most_pace = 2.8;
 constexpr char on_foot_walk_label[] = ": WALK\n";
 // Pixels of the lower half that changed once the person walked.
 constexpr size_t on_foot_ground_moved_least = 500;
+// Bright pixels the muzzle flash adds below the crosshair.
+constexpr size_t on_foot_flash_least = 2000;
 constexpr int on_foot_centre_x = 512;
 constexpr int on_foot_centre_y = 384;
 
@@ -93,6 +95,20 @@ size_t on_foot_changed(const std::string& before, const std::string& after, doub
         }
     }
     return changed;
+}
+
+// Bright yellow pixels below the crosshair, where the muzzle flash shines over the dark ground.
+size_t on_foot_flash_pixels(const std::string& ppm)
+{
+    const test_support::FramePixels frame = test_support::frame_pixels(ppm);
+    size_t bright = 0;
+    for (auto y = static_cast<size_t>(0.55 * frame.height); y < static_cast<size_t>(0.8 * frame.height); ++y) {
+        for (auto x = static_cast<size_t>(0.35 * frame.width); x < static_cast<size_t>(0.65 * frame.width); ++x) {
+            const unsigned char* p = frame.at(x, y);
+            bright += p[0] > 200 && p[1] > 170 && p[2] < 200 ? 1 : 0;
+        }
+    }
+    return bright;
 }
 
 bool on_foot_any_frame(const std::string& ppm)
@@ -166,9 +182,14 @@ TEST(OnFootSmoke, ThePlayerStepsOutWalksAndFires)
     EXPECT_GE(on_foot_changed(standing, walked, 0.5, 1.0), on_foot_ground_moved_least)
         << "the ground stood still in the picture";
 
-    // Stepping out drew the person's best weapon; Enter is held until it fires.
+    // Stepping out drew the person's best weapon; Enter is held until it fires and a frame shows
+    // the muzzle flash in front of the person.
+    const size_t glow_before = on_foot_flash_pixels(standing);
     run.script().key_down(test_support::scan::enter);
     EXPECT_TRUE(run.wait_for_log("gunfire")) << log();
+    EXPECT_TRUE(run.wait_for_frame([glow_before](const std::string& ppm) {
+        return on_foot_flash_pixels(ppm) >= glow_before + on_foot_flash_least;
+    })) << "no muzzle flash in a frame";
     run.script().key_up(test_support::scan::enter);
 
     // 0 puts the weapon away, 1 draws the wrist weapon, which Enter fires too.
