@@ -85,9 +85,8 @@ TEST(ShotEffectsSmoke, TheCarriersGunStrikesTheRaiderAndFiresAgainOnceRecharged)
     ASSERT_TRUE(sounds.watching());
     ASSERT_TRUE(shot_smoke_raider_picked(run, sounds)) << run.dir().read("game_debug.log");
 
-    run.script().press_key(test_support::scan::enter);
-    ASSERT_TRUE(run.wait_for_log(shot_smoke_gun_hit)) << run.dir().read("game_debug.log");
-    // Enter once a frame: only a recharged gun fires.
+    // Enter once a frame: only a recharged gun fires, and the first volleys may fall short while
+    // the carrier closes on the raider.
     const auto limit = std::chrono::steady_clock::now() + test_support::demo_run_limit;
     while (shot_smoke_count(run.dir().read("game_debug.log"), shot_smoke_gun_hit) < 2 &&
            std::chrono::steady_clock::now() < limit) {
