@@ -20,6 +20,7 @@
 #include "hud/hud_canvas.h"
 #include "hud/hud_colour.h"
 #include "render/host_services.h"
+#include "scene/scene_space.h"
 #include "terrain/ground_probe.h"
 #include "terrain/planet_textures.h"
 #include "terrain/pte_definitions.h"
@@ -78,16 +79,6 @@ void map_rect_lines(const tacops_map_rect& r, double z, int colour)
     const vec3d c[4] = {{r.x0, r.y0, z}, {r.x1, r.y0, z}, {r.x1, r.y1, z}, {r.x0, r.y1, z}};
     for (int i = 0; i < 4; ++i)
         map_line(c[i], c[(i + 1) % 4], argb);
-}
-
-vec3d in_view(const vec3d& p)
-{
-    vec3d relative;
-    vec3d_sub(relative, p, view_origin);
-    vec3d out;
-    frame3d_rotate(out, camera, relative);
-    vec3d_add_assign(out, camera.origin);
-    return out;
 }
 
 bool upper_contains(const char* text, const char* part)
@@ -361,7 +352,7 @@ bool tacops_take_planet()
 
 void tacops_draw_label(const char* text, const vec3d& position, int align, int font, uint32_t colour, int cut)
 {
-    const vec3d v = in_view(position);
+    const vec3d v = eye_relative(position);
     if (v.z < least_label_depth || std::fabs(v.x) >= v.z ||
         std::fabs(v.y * view_center_y / std::max(view_center_x, 1)) >= v.z)
         return;

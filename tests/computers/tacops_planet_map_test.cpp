@@ -99,15 +99,6 @@ protected:
         regions = saved_regions_;
     }
 
-    std::vector<const TacopsLabel*> labels_of(int kind) const
-    {
-        std::vector<const TacopsLabel*> found;
-        for (int i = 0; i < tacops_label_count; ++i)
-            if (tacops_labels[i].kind == kind)
-                found.push_back(&tacops_labels[i]);
-        return found;
-    }
-
     region surface_{};
     region* saved_regions_ = nullptr;
     pte_planet_record planet_{};
@@ -307,7 +298,7 @@ TEST_F(TacopsPlanetMap, ThePlanetMapTypesSiteLabelsAndQueuesEveryZone)
     // Site 1 is six steps old (three letters shown), site 2 five (two letters).
     EXPECT_NE(recorder_.text(" VE"), nullptr);
     EXPECT_NE(recorder_.text(" T"), nullptr);
-    const std::vector<const TacopsLabel*> zones = labels_of(tacops_label_zone);
+    const std::vector<const TacopsLabel*> zones = map_.labels_of(tacops_label_zone);
     ASSERT_EQ(zones.size(), 3u);
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(zones[k]->ref, k);
@@ -356,7 +347,7 @@ TEST_F(TacopsPlanetMap, TheZoomPicksTheSurfaceLevelUnlessThePlanetCannotLoad)
         EXPECT_EQ(tacops_mode, c.mode) << c.zoom << (c.loaded ? " loaded" : " not loaded");
         EXPECT_EQ(tacops_zoom, c.held) << c.zoom << (c.loaded ? " loaded" : " not loaded");
         EXPECT_EQ(tacops_planet_reload, c.loaded ? 1 : 0) << "only a loaded planet shows its zone or local map";
-        EXPECT_TRUE(labels_of(tacops_label_zone).empty());
+        EXPECT_TRUE(map_.labels_of(tacops_label_zone).empty());
     }
 }
 
@@ -372,7 +363,7 @@ TEST_F(TacopsPlanetMap, TheZoneMapQueuesItsScenePlacementsAndMarksTheZoneShown)
     EXPECT_EQ(tacops_zone_origin[0], static_cast<int32_t>(204800.0 - planet_half));
     EXPECT_EQ(tacops_zone_origin[1], static_cast<int32_t>(planet_half - 204800.0));
     // Both placements lie within the view of the cursor.
-    const std::vector<const TacopsLabel*> scenes = labels_of(tacops_label_scene);
+    const std::vector<const TacopsLabel*> scenes = map_.labels_of(tacops_label_scene);
     ASSERT_EQ(scenes.size(), 2u);
     for (int k = 0; k < 2; ++k) {
         EXPECT_EQ(scenes[k]->ref, k);
@@ -429,7 +420,7 @@ TEST_F(TacopsPlanetMap, ThePlanetMapShowsOnlyThePlayersCraftAtHalfScaleAcross)
     tacops_mode = tacops_planet_map;
     tacops_flags = 0;
     tacops_run(16);
-    const std::vector<const TacopsLabel*> contacts = labels_of(tacops_label_contact);
+    const std::vector<const TacopsLabel*> contacts = map_.labels_of(tacops_label_contact);
     ASSERT_EQ(contacts.size(), 1u);
     EXPECT_EQ(contacts[0]->ref, 1);
     int sx = 0;

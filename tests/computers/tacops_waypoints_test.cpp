@@ -41,15 +41,6 @@ protected:
         }
     }
 
-    std::vector<const TacopsLabel*> labels_of(int kind) const
-    {
-        std::vector<const TacopsLabel*> found;
-        for (int i = 0; i < tacops_label_count; ++i)
-            if (tacops_labels[i].kind == kind)
-                found.push_back(&tacops_labels[i]);
-        return found;
-    }
-
     region space_{};
     test_support::TacopsMapScope map_{space_, wp_screen_w, wp_screen_h};
     test_support::HudRecorder recorder_;
@@ -67,7 +58,7 @@ TEST_F(TacopsWaypoints, FixedWaypointsGetNumberedPointsPickLabelsAndTheCraftsCal
     place_fixed(wp_fighter_set, {-2000.0, 0.0, 2000.0});
     tacops_flags = 0x10;
     tacops_run(16);
-    const std::vector<const TacopsLabel*> points = labels_of(tacops_label_waypoint_point);
+    const std::vector<const TacopsLabel*> points = map_.labels_of(tacops_label_waypoint_point);
     ASSERT_EQ(points.size(), 3u);
     for (int n = 0; n < 3; ++n) {
         EXPECT_EQ(points[static_cast<size_t>(n)]->ref, wp_fighter_set);
@@ -98,7 +89,7 @@ TEST_F(TacopsWaypoints, HiddenRangesAndTheWaypointFlagLeaveThemOut)
         recorder_.clear();
         tacops_flags = c.flags;
         tacops_run(16);
-        EXPECT_EQ(labels_of(tacops_label_waypoint_point).size(), c.points) << c.what;
+        EXPECT_EQ(map_.labels_of(tacops_label_waypoint_point).size(), c.points) << c.what;
         bool range_shown = false;
         for (const std::string& text : recorder_.texts())
             range_shown = range_shown || text == "4.00";

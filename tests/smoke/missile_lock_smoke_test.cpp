@@ -19,10 +19,6 @@ namespace {
 constexpr int lock_smoke_key_backspace = 0x0E;
 constexpr int lock_smoke_key_k = 0x25;
 constexpr int lock_smoke_key_space = 0x39;
-// F1 in the forward view hides the cockpit and the debug lines about the viewed craft; F10 looks
-// at the target from a few of its radii.
-constexpr int lock_smoke_key_f1 = 0x3B;
-constexpr int lock_smoke_key_f10 = 0x44;
 constexpr char lock_smoke_missile_hit[] = "400 unit hit on TER/RAI Raider by Command ship";
 
 // The rows of the view between the comm portrait and text at the top and the view's own lines at
@@ -50,17 +46,9 @@ TEST(MissileLockSmoke, AMissileLockedOnTheRaiderSoundsTheToneAndExplodesThere)
     run.script().press_key(lock_smoke_key_k);
     ASSERT_TRUE(sounds.wait_for("BEEP10.WAV", test_support::demo_run_limit)) << "no lock tone";
 
-    run.script().press_key(lock_smoke_key_f1);
-    run.script().press_key(lock_smoke_key_f10);
-    ASSERT_TRUE(run.wait_for_log("External view of TER/RAI Raider")) << run.dir().read("game_debug.log");
     // A frame drawn after the view changed: the raider with nothing fired at it yet.
     std::string before;
-    for (int frame = 0; frame < 2; ++frame) {
-        ASSERT_TRUE(run.wait_for_new_frame([&before](const std::string& ppm) {
-            before = ppm;
-            return test_support::frame_pixels(ppm).width != 0;
-        }));
-    }
+    ASSERT_TRUE(run.view_target_from_outside("TER/RAI Raider", before)) << run.dir().read("game_debug.log");
     const test_support::FramePixels quiet = test_support::frame_pixels(before);
     // Watched from the key press on: the hit's log line may come after the explosion has shown.
     run.script().press_key(lock_smoke_key_space);

@@ -22,11 +22,8 @@ std::string wreck_smoke_mission()
     return mission;
 }
 
-// K picks the nearest contact, the raider; F1 in the forward view hides the cockpit and the debug
-// lines about the viewed craft; F10 looks at the target from a few of its radii.
+// K picks the nearest contact, the raider.
 constexpr int wreck_smoke_key_k = 0x25;
-constexpr int wreck_smoke_key_f1 = 0x3B;
-constexpr int wreck_smoke_key_f10 = 0x44;
 // The view between the comm portrait and text at the top and the view's own lines at the bottom.
 constexpr test_support::FrameBox wreck_smoke_view{0, 170, 1024, 700};
 // How much brighter (the sum of the three channels) a pixel of the explosion is than the sky.
@@ -42,17 +39,9 @@ TEST(WreckExplosionSmoke, AWreckInThePlayersRegionBreaksApartAndExplodes)
     ASSERT_TRUE(run.start_at_menu() && run.start_instant_action() &&
                 run.wait_for_new_frame(test_support::shows_sky_in_corners)) << run.dir().read("game_debug.log");
     run.script().press_key(wreck_smoke_key_k);
-    run.script().press_key(wreck_smoke_key_f1);
-    run.script().press_key(wreck_smoke_key_f10);
-    ASSERT_TRUE(run.wait_for_log("External view of TER/RAI Raider")) << run.dir().read("game_debug.log");
     // A frame drawn after the view changed: the raider still whole.
     std::string before;
-    for (int frame = 0; frame < 2; ++frame) {
-        ASSERT_TRUE(run.wait_for_new_frame([&before](const std::string& ppm) {
-            before = ppm;
-            return test_support::frame_pixels(ppm).width != 0;
-        }));
-    }
+    ASSERT_TRUE(run.view_target_from_outside("TER/RAI Raider", before)) << run.dir().read("game_debug.log");
     ASSERT_EQ(run.dir().read("game_debug.log").find("TER/RAI Raider destroyed"), std::string::npos)
         << "destroyed before the view showed it";
     const test_support::FramePixels quiet = test_support::frame_pixels(before);

@@ -111,6 +111,21 @@ bool DemoGameRun::wait_for_log(const std::string& text) const
     return wait_for_text(dir_.path() / "game_debug.log", text, demo_run_limit);
 }
 
+bool DemoGameRun::view_target_from_outside(const std::string& target, std::string& frame) const
+{
+    script_->press_key(scan::f1);
+    script_->press_key(scan::f10);
+    if (!wait_for_log("External view of " + target))
+        return false;
+    for (int drawn = 0; drawn < 2; ++drawn)
+        if (!wait_for_new_frame([&frame](const std::string& ppm) {
+                frame = ppm;
+                return frame_pixels(ppm).width != 0;
+            }))
+            return false;
+    return true;
+}
+
 bool DemoGameRun::start_new_profile(const std::string& name) const
 {
     return open_new_profile_form(name) && accept_new_profile();

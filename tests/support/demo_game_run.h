@@ -34,6 +34,8 @@ inline constexpr int shift = 0x2A;
 inline constexpr int v = 0x2F;
 inline constexpr int n = 0x31;
 inline constexpr int alt = 0x38;
+inline constexpr int f1 = 0x3B;
+inline constexpr int f10 = 0x44;
 }  // namespace scan
 
 // The line of a debug log that holds the text, "" when none does.
@@ -105,6 +107,10 @@ public:
     bool accept_new_profile() const;
     // From the main menu: I and its first scenario accepted; true once the world has been built.
     bool start_instant_action() const;
+    // In flight: F1 hides the cockpit and the debug lines about the viewed craft, F10 looks at the
+    // target (named as the debug log names it) from a few of its radii; the frame is the second
+    // drawn after the view changed.
+    bool view_target_from_outside(const std::string& target, std::string& frame) const;
 
     // Q on the main menu; the exit code.
     int quit_from_menu();

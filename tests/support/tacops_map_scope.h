@@ -3,6 +3,8 @@
 // scope ends.
 #pragma once
 
+#include <vector>
+
 #include "computers/tacops.h"
 #include "core/fixed_math.h"
 #include "core/region_table.h"
@@ -55,6 +57,16 @@ public:
     }
     TacopsMapScope(const TacopsMapScope&) = delete;
     TacopsMapScope& operator=(const TacopsMapScope&) = delete;
+
+    // The map's labels of one kind, in queue order.
+    static std::vector<const TacopsLabel*> labels_of(int kind)
+    {
+        std::vector<const TacopsLabel*> found;
+        for (int i = 0; i < tacops_label_count; ++i)
+            if (tacops_labels[i].kind == kind)
+                found.push_back(&tacops_labels[i]);
+        return found;
+    }
 
 private:
     ScreenSizeScope screen_;
