@@ -92,7 +92,9 @@ ModelFileSource demo_person()
         const int32_t bone = p[1] > 0.9f ? 1 : 0;
         body.weights.push_back({{bone, 0, 0, 0}, {1, 0, 0, 0}});
     }
-    body.bones = {{"hips", -1, 1, {0, 0, 0}, {}}, {"chest", 0, 0, {0, 0.9f, 0}, {}}};
+    // The binds are left out so that they start as the identity, not as zero matrices that
+    // would fold every vertex onto the origin.
+    body.bones = {{"hips", -1, 1, {0, 0, 0}}, {"chest", 0, 0, {0, 0.9f, 0}}};
     body.bones[1].bind[13] = -0.9f;  // the chest's rest shape is measured from its joint
     return file;
 }
