@@ -275,6 +275,14 @@ void right_press_or_release(const mouse_now& mouse)
     tacops_right_down = 0;
 }
 
+// A pick owns its press. The bar stepped before this poll and may not have seen the press yet:
+// it would take the still held button for a fresh click off the orders menu just opened.
+void take_press_from_bar()
+{
+    menu_redraw = 1;
+    hotbar_prev_buttons = read_mouse().buttons;
+}
+
 void left_press()
 {
     if (tacops_pointer_in_panel())
@@ -282,7 +290,7 @@ void left_press()
     if (tacops_mouse_consumed == 0 &&
         (tacops_pick_state == tacops_pick_ordinary || tacops_pick_state == tacops_pick_attach_waypoint)) {
         if (tacops_pick())
-            menu_redraw = 1;
+            take_press_from_bar();
         else
             tacops_pan_begin();
     }
