@@ -49,7 +49,7 @@ group_node_source region_scene_source(const region& where)
     scene.members[REGION_SCENE_GATE] = region_scene_node("gate", REGION_SCENE_GATE_RADIUS);
     scene.members[REGION_SCENE_ZONE] = region_scene_node("zone", 1.0f);
     scene.members[REGION_SCENE_HAZARD] = region_scene_node("hazard", 5000.0f);
-    scene.members[REGION_SCENE_STATION] = region_scene_node("station part", 600.0f);
+    scene.members[REGION_SCENE_STATION] = region_scene_node("station part", REGION_SCENE_STATION_RADIUS);
     for (int k = 0; k < where.item_count; ++k) {
         const region_item& item = where.items[k];
         scene.instances.push_back(region_scene_instance(static_cast<uint16_t>(where.first_item + k),

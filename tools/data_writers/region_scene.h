@@ -20,6 +20,8 @@ enum region_scene_member : int32_t {
 };
 
 inline constexpr float REGION_SCENE_GATE_RADIUS = 2500.0f;
+// The reach of a station part, which its model is sized to fill.
+inline constexpr float REGION_SCENE_STATION_RADIUS = 600.0f;
 
 group_instance_source region_scene_instance(uint16_t type, int32_t member, const vec3d& pos, float radius);
 

@@ -1,5 +1,6 @@
 #include "tools/make_demo_data/demo_model_writer.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "tools/data_writers/file_image.h"
 #include "tools/data_writers/model_writer.h"
+#include "tools/data_writers/region_scene.h"
 #include "tools/make_demo_data/canvas.h"
 
 namespace {
@@ -83,6 +85,21 @@ ModelFileSource demo_station()
     return file;
 }
 
+// A part of the station in space: a flat block whose corners lie at the part's reach, so that
+// what is drawn fills the sphere that collisions and the external camera take from the scene.
+ModelFileSource demo_station_part()
+{
+    const float wide_share = 0.65f;
+    const float high_share = 0.25f;
+    const float scale = REGION_SCENE_STATION_RADIUS /
+                        std::sqrt(2.0f * wide_share * wide_share + high_share * high_share);
+    const float wide = wide_share * scale;
+    const float high = high_share * scale;
+    ModelFileSource file;
+    file.root = box_node("block", {-wide, -high, -wide}, {wide, high, wide}, textured("DEMOSTATION.bmp"));
+    return file;
+}
+
 // A single node: the phenomena are drawn from their kind, the gate by its effect.
 ModelFileSource single_box(const char* mesh, float size, const ModelMaterialSource& material)
 {
@@ -118,6 +135,7 @@ bool write_demo_models(const DemoDataDirs& dirs)
     } models[] = {
         {"DEMOSHIP.3D", demo_ship()},
         {"DEMOSTATION.3D", demo_station()},
+        {"STATIONPART.3D", demo_station_part()},
         {"JUMP.3D", single_box("gate", 30.0f, textured("JUMP.bmp"))},
         {"BLACKHOLE.3D", single_box("blackhole", 100.0f, ModelMaterialSource{})},
         {"WORMHOLE.3D", single_box("wormhole", 100.0f, ModelMaterialSource{})},

@@ -1,5 +1,5 @@
 // Writes each space region's scene file from the region table already in the out directory, and
-// in Sol a station of four ship-model parts. Surface regions share the empty "NULL.3DC".
+// in Sol a station of four parts. Surface regions share the empty "NULL.3DC".
 #include "tools/make_demo_data/scene_writer.h"
 
 #include <cstdio>
@@ -30,7 +30,8 @@ bool add_station(const region& where, group_node_source& scene)
     const double offsets[][3] = {{0, 0, 0}, {0, 0, 900}, {1200, 0, 0}, {-1200, 0, 0}};
     for (const auto& offset : offsets) {
         const vec3d pos{hub.x + offset[0], hub.y + offset[1], hub.z + offset[2]};
-        scene.instances.push_back(region_scene_instance(scene_station_type, REGION_SCENE_STATION, pos, 600.0f));
+        scene.instances.push_back(
+            region_scene_instance(scene_station_type, REGION_SCENE_STATION, pos, REGION_SCENE_STATION_RADIUS));
     }
     return true;
 }
@@ -45,7 +46,7 @@ bool write_region_scene(const std::filesystem::path& out, const region& where)
     group_node_source scene = region_scene_source(where);
     // Gates and the station's parts are drawn with the demo models.
     scene.members[REGION_SCENE_GATE].name = "JUMP.3D";
-    scene.members[REGION_SCENE_STATION].name = "DEMOSHIP.3D";
+    scene.members[REGION_SCENE_STATION].name = "STATIONPART.3D";
     if (std::string(where.name) == "Sol" && !add_station(where, scene))
         return false;
     return write_scene(out / (std::string(where.name) + ".3DC"), scene);
