@@ -1,9 +1,12 @@
 // A game on Terra: the player steps out of the landed craft on foot, holds W and walks (the debug
 // log's position moves at a walking pace, the label says WALK and the ground moves in the
 // picture), fires the weapon the person drew on stepping out (a shot in the debug log and its
-// muzzle flash in a frame), puts it away with 0, draws the wrist weapon with 1 and fires that too.
+// muzzle flash in a frame), looks at the person from outside with F9 (its grey body stands in
+// the middle of the picture), puts the weapon away with 0, draws the wrist weapon with 1 and fires
+// that too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
@@ -21,6 +24,7 @@ constexpr int on_foot_key_w = 0x11;
 constexpr int on_foot_key_e = 0x12;
 constexpr int on_foot_key_0 = 0x0B;
 constexpr int on_foot_key_1 = 0x02;
+constexpr int on_foot_key_f9 = 0x43;
 constexpr char on_foot_position_line[] = "On foot at ";
 constexpr char on_foot_exit_line[] = "Walker has entered Terra";
 // Seconds of walking time the debug log reports while W is held.
@@ -35,6 +39,11 @@ constexpr size_t on_foot_ground_moved_least = 500;
 constexpr size_t on_foot_flash_least = 2000;
 constexpr int on_foot_centre_x = 512;
 constexpr int on_foot_centre_y = 384;
+// Grey pixels of the person's body in the middle of the external view, where the dark ground and
+// water lie behind it; the debug outline around it gives a few hundred. Beside the body the band
+// stays dark, unlike the haze of a shot's glow, which greys the whole picture.
+constexpr size_t on_foot_body_least = 3000;
+constexpr size_t on_foot_beside_body_most = 300;
 
 // The director, out of play in nulspace, starts the new profile's craft on the ground of Terra's
 // Harbour zone (altitude 0), away from the outpost's buildings, where stepping out is allowed.
@@ -109,6 +118,30 @@ size_t on_foot_flash_pixels(const std::string& ppm)
         }
     }
     return bright;
+}
+
+// Grey, lit pixels of a column (fractions of the width) at the height where the external view
+// puts the person.
+size_t on_foot_grey_pixels(const test_support::FramePixels& frame, double left, double right)
+{
+    size_t grey = 0;
+    for (auto y = static_cast<size_t>(0.45 * frame.height); y < static_cast<size_t>(0.62 * frame.height); ++y) {
+        for (auto x = static_cast<size_t>(left * frame.width); x < static_cast<size_t>(right * frame.width); ++x) {
+            const unsigned char* p = frame.at(x, y);
+            const int low = std::min({p[0], p[1], p[2]});
+            const int high = std::max({p[0], p[1], p[2]});
+            grey += low > 60 && high - low < 30 ? 1 : 0;
+        }
+    }
+    return grey;
+}
+
+// The person's grey body stands in the middle, with dark ground beside it.
+bool on_foot_body_shown(const std::string& ppm)
+{
+    const test_support::FramePixels frame = test_support::frame_pixels(ppm);
+    return on_foot_grey_pixels(frame, 0.46, 0.54) >= on_foot_body_least &&
+           on_foot_grey_pixels(frame, 0.38, 0.46) <= on_foot_beside_body_most;
 }
 
 bool on_foot_any_frame(const std::string& ppm)
@@ -191,6 +224,10 @@ TEST(OnFootSmoke, ThePlayerStepsOutWalksAndFires)
         return on_foot_flash_pixels(ppm) >= glow_before + on_foot_flash_least;
     })) << "no muzzle flash in a frame";
     run.script().key_up(test_support::scan::enter);
+
+    run.script().press_key(on_foot_key_f9);
+    EXPECT_TRUE(run.wait_for_frame(on_foot_body_shown))
+        << "no body in the external view";
 
     // 0 puts the weapon away, 1 draws the wrist weapon, which Enter fires too.
     run.script().press_key(on_foot_key_0);
