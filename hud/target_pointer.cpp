@@ -31,8 +31,13 @@ bool pointer_clip(pointer_point from, pointer_point to, ClipSegment& out)
     if (clip_line(from.x, from.y, to.x, to.y) != 0)
         return false;
     out = clip_rect;
-    // The ends may come back exchanged.
-    const auto far = [&from](int x, int y) { return (x - from.x) * (x - from.x) + (y - from.y) * (y - from.y); };
+    // The ends may come back exchanged. A target near the side of the view projects far off the
+    // screen, so its squared distance does not fit an int.
+    const auto far = [&from](int x, int y) {
+        const int64_t dx = static_cast<int64_t>(x) - from.x;
+        const int64_t dy = static_cast<int64_t>(y) - from.y;
+        return dx * dx + dy * dy;
+    };
     if (far(out.x2, out.y2) < far(out.x1, out.y1))
         out = {out.x2, out.y2, out.x1, out.y1};
     return true;

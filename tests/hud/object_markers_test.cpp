@@ -167,6 +167,7 @@ TEST_F(ObjectMarkersTest, APointerLeadsToATargetOutOfViewAndBlinksForOneBehind)
         {{100, -1000, 0}, 0, true},    // ahead on the left, out of view
         {{-100, -1000, 0}, 1, true},   // behind on the left, in the blink's on phase
         {{-100, -1000, 0}, 0, false},  // and off
+        {{2, -1000, 0}, 0, true},      // just ahead at the side: projected far off the screen
     };
     for (const Case& c : cases) {
         control().target = make(test_support::SENSOR_CRUISER, c.target);
