@@ -7,23 +7,17 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <optional>
 #include <vector>
 
 #include "core/class_registry.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
-#include "model/dv_model.h"
-#include "model/model_file.h"
 #include "objects/dynamic.h"
-#include "render/loader_threads.h"
 #include "support/demo_world_tables.h"
 #include "support/game_process.h"
 #include "support/object_kit.h"
-#include "tests/model/mesh_test_gfx.h"
+#include "tests/data/demo_sol_world.h"
 #include "world/alliance.h"
-#include "world/object_groups.h"
-#include "world/region_load.h"
 #include "world/relations.h"
 
 namespace {
@@ -31,12 +25,6 @@ namespace {
 constexpr int16_t defence_var_fighters = 4;
 constexpr int16_t defence_type_person = 7;
 constexpr int16_t defence_raider_type = 5;  // the demo's interceptor
-constexpr int defence_sol = 1;
-
-bool defence_data_built()
-{
-    return std::filesystem::exists(test_support::demo_data_dir() / "objclass.dat");
-}
 
 const class_entry* defence_class(const char* name)
 {
@@ -72,7 +60,7 @@ defence_bays defence_bays_of(const class_entry& entry)
 
 TEST(DemoDefenceData, TheStationAndTheBarracksKeepTheirUnitsInBays)
 {
-    if (!defence_data_built())
+    if (!demo_data_test::demo_tables_built())
         GTEST_SKIP() << "demo data not built";
     const test_support::DemoWorldTables tables;
     const struct {
@@ -98,45 +86,22 @@ TEST(DemoDefenceData, TheStationAndTheBarracksKeepTheirUnitsInBays)
     }
 }
 
-// The demo world with the station's and the interceptor's models read as the preload reads them,
-// so their objects get the models' launch points.
-class DemoDefenceWorld : public testing::Test {
+// The demo world with the station's and the interceptor's models, so their objects get the
+// models' launch points.
+class DemoDefenceWorld : public demo_data_test::DemoSolWorld {
 protected:
+    std::vector<std::filesystem::path> model_files() const override
+    {
+        const std::filesystem::path models = test_support::demo_data_dir() / "Models";
+        return {models / "DEMOSTATION.3D", models / "INTERCEPTOR.3D"};
+    }
+
     void SetUp() override
     {
-        if (!defence_data_built())
-            GTEST_SKIP() << "demo data not built";
-        tables_.emplace();
-        for (const char* file : {"DEMOSTATION.3D", "INTERCEPTOR.3D"}) {
-            dvModel* const model = model_read_file((test_support::demo_data_dir() / "Models" / file).string().c_str());
-            ASSERT_NE(model, nullptr) << file;
-            model_registry.push_back(model);
-            models_.push_back(model);
-        }
-        sol_ = &regions[defence_sol];
-        region_load(sol_, false, false);
-        alliance_init();
+        DemoSolWorld::SetUp();
+        if (!IsSkipped() && !HasFatalFailure())
+            alliance_init();
     }
-
-    void TearDown() override
-    {
-        if (!tables_)
-            return;
-        free_regions();
-        while (flush_groups()) {
-        }
-        for (dvModel* model : models_) {
-            std::erase(model_registry, model);
-            model_free(model);
-        }
-        tables_.reset();
-    }
-
-    std::optional<test_support::DemoWorldTables> tables_;
-    mesh_test::MeshTestGfx gfx_;
-    mesh_test::ScopedMeshRenderer renderer_{&gfx_};
-    std::vector<dvModel*> models_;
-    region* sol_ = nullptr;
 };
 
 TEST_F(DemoDefenceWorld, TheStationSendsItsTwoInterceptorsAgainstTwoRaiders)
