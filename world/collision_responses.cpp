@@ -8,6 +8,7 @@
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/motion_scratch.h"
 #include "objects/object_names.h"
 #include "objects/player_target.h"
 #include "sound/frame_sound.h"
@@ -34,6 +35,14 @@ bool response_damageable(const dynamic* object)
 int response_surface(const dynamic& object)
 {
     return object.region != nullptr ? object.region->surface_kind : 0;
+}
+
+// A craft thrown off its break-away course picks a fresh point around what it breaks away from, as the
+// pursuit does when it starts the break; the wander point is placed around motion_vec_c.
+void response_new_break_goal(dynamic& object)
+{
+    object.goal_position(motion_vec_c, true);
+    object.pick_wander_point();
 }
 
 bool response_resting(const dynamic& object)
@@ -128,7 +137,7 @@ void collide_ships(dynamic& a, dynamic& b, bool damage, bool keep_a, bool keep_b
     b.cloak_disturbed();
     for (dynamic* object : {&a, &b}) {
         if (object->ai_state == AI_STATE_BREAK)
-            object->pick_wander_point();
+            response_new_break_goal(*object);
     }
     int energy = 0;
     if (damage) {

@@ -8,6 +8,7 @@
 #include "collision_fixture.h"
 #include "core/object_types.h"
 #include "objects/dynamic.h"
+#include "objects/motion_scratch.h"
 #include "support/object_kit.h"
 #include "world/collision_record.h"
 #include "world/collision_response.h"
@@ -155,6 +156,31 @@ TEST_F(CollisionResponseTest, RelatedCraftDoNoDamageToEachOther)
         EXPECT_EQ(log.text().find("collided (dmg:") != std::string::npos, unrelated);
         EXPECT_LT(a->vel.x, 0.0);  // bounced back all the same
         EXPECT_GT(b->vel.x, 0.0);
+    }
+}
+
+// A craft breaking off that is knocked aside picks its next break point around the object it breaks
+// away from, 4 to 7 bases of its size plus 100 and the target's radius away, whatever point an
+// earlier update left behind; a craft that is not breaking off keeps its point.
+TEST_F(CollisionResponseTest, ABreakingCraftPicksItsNextPointAroundItsTarget)
+{
+    dynamic* const target = make(col_rock, vec3d{5000.0, 2000.0, -300.0});
+    for (int i = 0; i < 20; ++i) {
+        dynamic* const breaking = make(col_fighter, vec3d{0.0, 0.0, 0.0}, vec3d{300.0, 0.0, 0.0});
+        dynamic* const other = make(col_fighter, vec3d{15.0, 0.0, 0.0});
+        breaking->ai_state = AI_STATE_BREAK;
+        breaking->set_target(target);
+        other->wander_point = vec3d{1.0, 2.0, 3.0};
+        motion_vec_c = vec3d{-900000.0, 0.0, 0.0};
+        collision_point = vec3d{7.0, 0.0, 0.0};
+        collide_ships(*breaking, *other, false, false, false);
+        vec3d offset;
+        const double away = vec3d_length(vec3d_sub(offset, breaking->wander_point, target->pos));
+        // The point lies d along the nose and d across it: sqrt(2) d from the reference.
+        const double base = breaking->radius + 100.0 + target->radius;
+        ASSERT_GE(away, 4.0 * base - 1.0);
+        ASSERT_LE(away, 7.0 * base * std::sqrt(2.0) + 1.0);
+        EXPECT_DOUBLE_EQ(other->wander_point.x, 1.0);
     }
 }
 
