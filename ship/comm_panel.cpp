@@ -80,9 +80,11 @@ bool panel_has_area(int x0, int y0, int x1, int y1)
     return x0 != 0 || y0 != 0 || x1 != 0 || y1 != 0;
 }
 
+// The panel is the radio of the craft the player is in: a player on a planet in a shuttle or on
+// foot hears his messages whether the command craft is in play with its reactor running or not.
 bool panel_comm_powered()
 {
-    return craft_slots[0].power_available(panel_comm_system, panel_comm_power_level);
+    return player_craft == nullptr || player_craft->power_available(panel_comm_system, panel_comm_power_level);
 }
 
 void panel_draw_portrait(const comm_node& node)

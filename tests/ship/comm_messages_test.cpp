@@ -246,6 +246,44 @@ TEST_F(CommMessagesTest, AwayFromTheFlightScreenOnlyTheShipComputerWaits)
     EXPECT_EQ(comm_channels[0]->state, comm_state_queued);
 }
 
+// The panel runs on the power of the craft the player is in: the text of a message gets its row
+// (is shown) only while that craft's communication system has power, whatever the command craft's
+// reactor does.
+TEST_F(CommMessagesTest, TheTextShowsWhileThePlayersOwnCraftHasPower)
+{
+    struct power_case {
+        const char* name;
+        int player_slot;
+        uint8_t own_engine;
+        uint8_t command_reactor;
+        bool shown;
+    };
+    const power_case cases[] = {
+        {"aboard the running command craft", 0, 0, 1, true},
+        {"aboard the command craft, reactor off", 0, 0, 0, false},
+        {"in a fighter, the command craft out of play", 1, 1, 0, true},
+        {"on foot, the command craft out of play", person_slot, 1, 0, true},
+        {"in a fighter without power", 1, 0, 1, false},
+    };
+    for (const power_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        craft_slot& own = craft_slots[c.player_slot];
+        const int16_t saved_slot = own.slot;
+        own.slot = static_cast<int16_t>(c.player_slot);
+        own.engine_on = c.own_engine;
+        craft_slots[0].reactor_on = c.command_reactor;
+        player_craft = &own;
+        comm_message(0, "Docking clearance granted", nullptr, 1000, 15, 0);
+        frames(1);
+        ASSERT_NE(comm_channels[0], nullptr);
+        EXPECT_EQ(comm_channels[0]->text_row >= 0, c.shown);
+        comm_messages_flush();
+        own.engine_on = 0;
+        own.slot = saved_slot;
+        craft_slots[0].reactor_on = 1;
+    }
+}
+
 TEST_F(CommMessagesTest, TheLogLinesKeepTheLastFifteenAndFlushEmptiesAll)
 {
     for (int i = 0; i < comm_log_line_count + 2; ++i)
