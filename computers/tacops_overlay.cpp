@@ -212,7 +212,8 @@ void overlay_box(int k, int row_y, int colour)
     hud_canvas& canvas = hud_target();
     canvas.fillRect(overlay_x(x), overlay_y(row_y), overlay_x(x + 8), overlay_y(row_y + 8),
                     overlay_with_alpha(overlay_box_alpha, colour), true);
-    char number[8];
+    // Room for any int, sign included.
+    char number[12];
     std::snprintf(number, sizeof number, "%d", k + 1);
     canvas.textPalette(number, overlay_x(x + 4) + 1, overlay_y(row_y + 4) + 1, overlay_align_centre, 2, 0, false);
 }

@@ -130,7 +130,8 @@ void waypoint_points(int set, const waypoint_place (&places)[waypoints_per_set])
         tacops_queue_label(place.sx, place.sy, set, n, object ? tacops_label_waypoint_object : tacops_label_waypoint_point,
                            static_cast<int>(place.point.x), static_cast<int>(place.point.y),
                            static_cast<int>(place.point.z));
-        char number[8];
+        // Room for any int, sign included.
+        char number[12];
         std::snprintf(number, sizeof number, "%d", n + 1);
         canvas.textPalette(number, place.sx, place.sy, waypoint_align_centre, 2, 0, false);
         if (n == record.active + 1) {
