@@ -29,6 +29,7 @@
 #include "scene/object_drawing.h"
 #include "scene/region_scene.h"
 #include "scene/starfield.h"
+#include "scene/weather.h"
 #include "terrain/pte_interface.h"
 #include "terrain/pte_planet_load.h"
 #include "terrain/start_services.h"
@@ -107,6 +108,9 @@ void constrain_camera()
     if (tacops_pick_state == tacops_pick_transport || tacops_pick_state == tacops_pick_strike ||
         tacops_pick_state == tacops_pick_move_waypoint)
         view_pitch = tacops_straight_down;
+    // Rain and wind belong to the ground around the eye: only the local map's scene shows them.
+    if (tacops_mode != tacops_local_map)
+        hold_weather();
 }
 
 void begin_frame()

@@ -22,7 +22,6 @@
 #include "scene/scene_space.h"
 #include "scene/surface_scene.h"
 #include "scene/weather.h"
-#include "sound/weather_sounds.h"
 
 namespace gpu = platform::gpu;
 
@@ -135,9 +134,7 @@ void draw_phenomena(region* r, bool* first_view)
 void draw_space_scene(region* r, bool* first_view)
 {
     renderer->clearQueuedQuads();
-    pause_weather_effect();
-    play_rain_sound(0.0f);
-    play_wind_sound(0.0f);
+    hold_weather();
     *first_view = true;
     compute_scene_depth_ranges(r, camera);
     renderer->pushView();

@@ -224,3 +224,10 @@ void resume_weather_effect()
     if (weather_effect != nullptr)
         weather_effect->resume();
 }
+
+void hold_weather()
+{
+    pause_weather_effect();
+    play_rain_sound(0.0f);
+    play_wind_sound(0.0f);
+}

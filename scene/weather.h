@@ -25,3 +25,5 @@ void delete_weather_effect();
 // In space the effect is held still and hidden; on a surface again it goes on.
 void pause_weather_effect();
 void resume_weather_effect();
+// Where no weather is shown: the effect held still and the rain and wind loops silent.
+void hold_weather();

@@ -1,6 +1,6 @@
 // The tactical map over a planet: how sites, zones and scene placements grow in and take their
-// colours, where the hour lines and climate bands fall, and what a frame of the planet, zone and
-// local maps queues for picking and writes, without a renderer.
+// colours, where the hour lines and climate bands fall, what a frame of the planet, zone and
+// local maps queues for picking and writes, and where the weather goes on, without a renderer.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +19,11 @@
 #include "core/diagnostics.h"
 #include "core/region_table.h"
 #include "draw/bitmap_cache.h"
+#include "effects/shader_particles.h"
+#include "scene/weather.h"
+#include "sound/sound_manager.h"
+#include "sound/weather_sounds.h"
+#include "support/fake_sound.h"
 #include "support/hud_recorder.h"
 #include "support/texture_gfx.h"
 #include "support/tacops_map_scope.h"
@@ -431,4 +436,39 @@ TEST_F(TacopsPlanetMap, ThePlanetMapShowsOnlyThePlayersCraftAtHalfScaleAcross)
     player_craft = saved_player;
     selected_object = nullptr;
     contact_count = 0;
+}
+
+TEST_F(TacopsPlanetMap, OnlyTheLocalMapKeepsTheWeatherGoingAndHeard)
+{
+    const test_support::SoundRecording sound({"RAIN.WAV", "WIND_HEAVY.WAV"});
+    dvFastWeatherFX rain(16);
+    weather_effect = &rain;
+    struct weather_case {
+        bool loaded;
+        float zoom;
+        int32_t mode;
+        bool held;
+    };
+    const std::vector<weather_case> cases = {
+        {true, 2147483648.0f, tacops_planet_map, true},
+        {true, 100000.0f, tacops_zone_map, true},
+        {true, 20000.0f, tacops_local_map, false},
+        {false, 100000.0f, tacops_space_map, true},
+    };
+    for (const weather_case& c : cases) {
+        pte_planet = c.loaded ? &planet_ : nullptr;
+        tacops_reset(1);
+        tacops_zoom = c.zoom;
+        tacops_flags = 0;
+        rain.resume();
+        play_rain_sound(0.5f);
+        play_wind_sound(0.5f);
+        tacops_run(16);
+        ASSERT_EQ(tacops_mode, c.mode) << c.zoom;
+        EXPECT_EQ(rain.paused, c.held) << "mode " << c.mode;
+        const float heard = c.held ? 0.0f : 0.5f;
+        EXPECT_EQ(sound_manager->channels[sound_entry_rain].volume, heard) << "mode " << c.mode;
+        EXPECT_EQ(sound_manager->channels[sound_entry_wind].volume, heard) << "mode " << c.mode;
+    }
+    weather_effect = nullptr;
 }
