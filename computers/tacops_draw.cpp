@@ -48,6 +48,10 @@ constexpr int evac_align = 0x109;
 constexpr int evac_font = 2;
 constexpr uint32_t evac_colours = 0x000F;
 constexpr int height_align = 0x109;
+constexpr int probe_grid_debug_level = 3;
+constexpr int probe_grid_first = -8;
+constexpr int probe_grid_last = 7;
+constexpr float probe_grid_mark_share = 0.4f;
 
 // The eye may sit far beyond the far plane: every map line is pulled in along its rays, which
 // keeps where it falls on the screen.
@@ -195,6 +199,25 @@ void attach_cross()
     canvas.line(pen, x - attach_reach, y + attach_reach, x + attach_reach, y - attach_reach);
 }
 
+bool probe_grid_shown(const dynamic* obj)
+{
+    return obj == player_craft && debug_log != nullptr && debug_level >= probe_grid_debug_level;
+}
+
+// A terrain-sampling aid: small ground marks in a 16 x 16 grid round the player's craft, half its
+// radius apart, which show where the ground is read.
+void probe_grid_markers(const contact_record& contact, bool on_surface)
+{
+    const double step = contact.object->radius * 0.5;
+    const float size = static_cast<float>(step) * probe_grid_mark_share;
+    for (int i = probe_grid_first; i <= probe_grid_last; ++i) {
+        for (int j = probe_grid_first; j <= probe_grid_last; ++j) {
+            const vec3d p{contact.position.x + i * step, contact.position.y + j * step, contact.position.z};
+            tacops_draw_marker(p, contact.colour, on_surface, false, size, false);
+        }
+    }
+}
+
 }  // namespace
 
 void tacops_draw_pick_marks()
@@ -284,6 +307,9 @@ void tacops_draw_contact_markers(bool on_surface)
         const contact_record& contact = contact_list[i];
         if (contact.object == nullptr || (on_surface && !tacops_shown_on_surface(contact.object)))
             continue;
-        tacops_draw_marker(contact.position, contact.colour, on_surface, false, contact_marker_size, true);
+        if (probe_grid_shown(contact.object))
+            probe_grid_markers(contact, on_surface);
+        else
+            tacops_draw_marker(contact.position, contact.colour, on_surface, false, contact_marker_size, true);
     }
 }

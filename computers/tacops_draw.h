@@ -23,7 +23,8 @@ void tacops_draw_marker(const vec3d& p, int colour, bool ground_square, bool hei
 // Every shown contact's dot, selection ring, label and pick label (on the planet map only the
 // player's craft).
 void tacops_draw_contacts(bool on_surface, bool planet_map);
-// With flag 0x8, a marker for every shown contact.
+// With flag 0x8, a marker for every shown contact; with the debug log at level 3 the player's craft
+// gets a grid of ground marks instead.
 void tacops_draw_contact_markers(bool on_surface);
 
 // Palette colour of the transporter point's marker; the pointer sets it while the point is chosen.
