@@ -387,8 +387,10 @@ void tacops_draw_planet_map(uint32_t ms)
 void tacops_draw_zone_map(uint32_t ms)
 {
     tacops_planet_reload = 1;
+    // The map's eye is never lifted off the ground; only the local map shows the terrain in full,
+    // with its surface objects placed.
     if (renderer != nullptr)
-        pte_update_camera(map_region, camera, 0, pte_place_surface_objects);
+        pte_update_camera(map_region, camera, 1, tacops_mode == tacops_local_map ? pte_place_surface_objects : nullptr);
     tacops_cursor.z = pte_height_at(tacops_cursor);
     if (tacops_zone != nullptr) {
         const double half = tacops_planet_half();
