@@ -24,6 +24,8 @@
 #include "render/host_services.h"
 #include "objects/dynamic.h"
 #include "support/screen_size.h"
+#include "terrain/pte_definitions.h"
+#include "terrain/pte_planet_load.h"
 #include "world/command_state.h"
 #include "world/contact_list.h"
 #include "world/menu_selection.h"
@@ -170,8 +172,9 @@ TEST_F(TacopsInputTest, EachCommandCodeActsAndAnswers)
         EXPECT_EQ(tacops_zoom, c.zoom) << c.code;
         EXPECT_EQ(tacops_flags, c.flags_after) << c.code;
         EXPECT_EQ(map_region != nullptr, c.map_open) << c.code;
-        if (c.code == 51 && c.answer == 0)
+        if (c.code == 51 && c.answer == 0) {
             EXPECT_EQ(tacops_panel_scroll, scroll - 1);
+        }
     }
 }
 
@@ -296,8 +299,9 @@ TEST_F(TacopsInputTest, ClicksOnContactsPickByTheirLabels)
         EXPECT_EQ(tacops_zoom, c.zoom) << c.name;
         EXPECT_EQ(tacops_object == &first, c.follows) << c.name;
         EXPECT_EQ(selected_object == &first, c.selected_first) << c.name;
-        if (c.second_contact && !c.shift)
+        if (c.second_contact && !c.shift) {
             EXPECT_EQ(view_pitch, tacops_straight_down) << c.name;
+        }
         EXPECT_EQ(open_menus != nullptr, c.orders_menu) << c.name;
         menu_close_all();
         pause_count = 0;
@@ -305,6 +309,54 @@ TEST_F(TacopsInputTest, ClicksOnContactsPickByTheirLabels)
         tacops_label_count = 0;
         tacops_object = nullptr;
     }
+}
+
+TEST_F(TacopsInputTest, AClickOnAZoneOfThePlanetMapOpensItsZoneMap)
+{
+    pte_mzone zones[2]{};
+    zones[0].next = &zones[1];
+    pte_planet_record planet{};
+    planet.zones = &zones[0];
+    pte_planet = &planet;
+    // The planet map picks a zone's label within 3 pixels across and 2 up or down.
+    struct zone_case {
+        const char* name;
+        int x;
+        int y;
+        bool shift;
+        bool opens;
+    };
+    const std::vector<zone_case> cases = {
+        {"on the label", 200, 200, false, true},
+        {"at the reach's corner", 203, 202, false, true},
+        {"4 pixels across", 204, 200, false, false},
+        {"3 pixels down", 200, 203, false, false},
+        {"with shift", 200, 200, true, false},
+    };
+    const vec3d centre{-102400.0, 307200.0, 0.0};
+    for (const zone_case& c : cases) {
+        SetUp();
+        tacops_mode = tacops_planet_map;
+        tacops_zoom = 2000000.0f;
+        tacops_mode_ms = 5000;
+        tacops_zone = nullptr;
+        tacops_queue_label(200, 200, 1, 0, tacops_label_zone, static_cast<int>(centre.x), static_cast<int>(centre.y),
+                           static_cast<int>(centre.z));
+        input_shift_held = c.shift;
+        pointer(c.x, c.y, input_left);
+        pointer(c.x, c.y, 0);
+        EXPECT_EQ(tacops_zone == &zones[1], c.opens) << c.name;
+        if (c.opens) {
+            EXPECT_EQ(tacops_cursor.x, centre.x) << c.name;
+            EXPECT_EQ(tacops_cursor.y, centre.y) << c.name;
+            EXPECT_EQ(tacops_zoom, 204800.0f) << c.name;
+            EXPECT_EQ(view_pitch, tacops_straight_down) << c.name;
+            EXPECT_EQ(tacops_mode_ms, 0u) << c.name;
+        }
+        tacops_label_count = 0;
+    }
+    tacops_zone = nullptr;
+    pte_planet = nullptr;
 }
 
 TEST_F(TacopsInputTest, APressOnThePanelsMenuButtonOpensThePanelAndLeavesTheMapAlone)
