@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
 
 #include "ai/cargo_manifest.h"
+#include "core/item_defs.h"
+#include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "ship/comm_messages.h"
 #include "ship/gamer.h"
+#include "support/asset_classes.h"
 #include "ai_world.h"
 
 namespace {
@@ -12,6 +19,7 @@ namespace {
 using test_support::TACTICAL_BODY;
 using test_support::TACTICAL_PERSON;
 using test_support::TACTICAL_SHUTTLE;
+using test_support::TACTICAL_TANK;
 
 int cargo_test_kinds(const dynamic& object)
 {
@@ -84,6 +92,78 @@ TEST(CargoTransferTest, StoredListsReadFromASaveCarryOnlyRealItems)
     station->transfer_cargo(wreck, 0, 0);
     EXPECT_EQ(station->n_cargo, 1);
     EXPECT_EQ(station->cargo_count(5), 2);
+}
+
+// A pod's goods go into the player's shuttle unit by unit while its hold has room; what does not
+// fit stays in the pod, which stays. An emptied or empty pod vanishes. The ship computer reports.
+TEST(CargoTransferTest, APodLoadsIntoAShuttleWhileItsHoldHasRoom)
+{
+    constexpr int crate = 40;  // ten load units each
+    struct pod_case {
+        const char* what;
+        int16_t in_pod;
+        int16_t loaded;
+        bool vanishes;
+        const char* report;
+    };
+    const pod_case cases[] = {
+        {"three into 25 free", 3, 2, false, "SC-1: DYN_AI_FULL"},
+        {"two into 25 free", 2, 2, true, "SC-1: DYN_AI_LOADED"},
+        {"an empty pod", 0, 0, true, "SC-1: DYN_AI_EMPTY"},
+    };
+    // The player's carrier carries shuttles of 25 load units.
+    constexpr const char* cargo_test_carrier =
+        "CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
+        "    CRAFTS { shuttle, alliance, FERRY.3D, 0, 2 }\n}\n"
+        "CLASS\n{\n    ASSET { shuttle, alliance, FERRY, FERRY.3D, 0 }\n    CARGOBAY { 1, 25 }\n}\n";
+    std::array<ItemDef, item_def_count> items{};
+    items[crate].component_display = 10;
+    item_defs = items.data();
+    for (const pod_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ai_test::AiWorld world;
+        dynamic* const shuttle = world.make_slot(17, TACTICAL_SHUTTLE, vec3d{});
+        test_support::command_first_asset_class(*gamer, cargo_test_carrier);
+        ai_test::AiWorld::type_code(TACTICAL_BODY, OBJTYPE_CARGO);
+        dynamic* const pod = world.make(TACTICAL_BODY, vec3d{20.0, 0.0, 0.0});
+        if (c.in_pod != 0)
+            cargo_test_give(*pod, crate, c.in_pod);
+        comm_messages_init();
+        shuttle->transfer_cargo(pod, 0, 0);
+        EXPECT_EQ(gamer->shuttles[0].cargo[crate], c.loaded);
+        EXPECT_EQ(pod->cargo_count(crate), c.in_pod - c.loaded) << "what did not fit stays in the pod";
+        EXPECT_EQ(pod->status == STATUS_VANISHED, c.vanishes);
+        ASSERT_NE(comm_channels[0], nullptr);
+        EXPECT_EQ(comm_channels[0]->text, c.report);
+        gamer->shuttles[0].cargo[crate] = 0;
+        comm_messages_flush();
+        asset_manager.parse("");
+    }
+    item_defs = nullptr;
+}
+
+// A ground unit's cargo is its record's slots: an empty slot (9999) and ids outside the items are
+// no goods, whatever count they carry.
+TEST(CargoManifestTest, AGroundUnitGathersOnlyTheRealItemsOfItsSlots)
+{
+    ai_test::AiWorld world;
+    world.make_slot(0, TACTICAL_BODY, vec3d{});  // the command craft, and the player record
+    ai_test::AiWorld::type_code(TACTICAL_TANK, 18);
+    dynamic* const unit = world.make(TACTICAL_TANK, vec3d{});
+    craft_slots[0].atv_units[3] = unit;
+    TEAM_CLASS& record = gamer->teams[3];
+    const int16_t kinds[] = {12, 9999, item_def_count, -1, item_def_count - 1};
+    for (size_t s = 0; s < std::size(kinds); ++s) {
+        record.unit_kinds[s] = kinds[s];
+        record.unit_counts[s] = 5;
+    }
+    cargo_manifest_clear();
+    unit->cargo_gather();
+    EXPECT_EQ(cargo_manifest[12], 5);
+    EXPECT_EQ(cargo_manifest[item_def_count - 1], 5);
+    EXPECT_EQ(cargo_manifest_kinds(), 2);
+    cargo_manifest_clear();
+    craft_slots[0].atv_units[3] = nullptr;
 }
 
 TEST(CargoPodTest, AHoldWhosePodCannotBeLaunchedKeepsItsCargo)

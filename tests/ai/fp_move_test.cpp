@@ -4,9 +4,12 @@
 #include <initializer_list>
 
 #include "ai/fp_move_steps.h"
+#include "ai/fp_input.h"
 #include "ai/fp_services.h"
 #include "ai/person_gait.h"
+#include "draw/camera_view.h"
 #include "objects/craft_control.h"
+#include "render/host_services.h"
 #include "support/on_foot_world.h"
 #include "tests/ai/item_table_kit.h"
 
@@ -96,6 +99,29 @@ TEST_F(FpMove, AFrameOfNoTimeOnlyResetsTheSpeedAndTheLabel)
     EXPECT_STREQ(player->fp_state_text, "");
     EXPECT_EQ(player->vel.y, 2.0) << "the velocity is left alone";
     EXPECT_EQ(player->fp_throw_ms, 3000) << "no fuse runs";
+}
+
+// The first frame after the world is built only brings the mouse back to the middle across: a
+// mouse the menus left aside does not swing the person round. From the next frame it turns him.
+TEST_F(FpMove, TheFirstFrameOnlyRecentresTheMouse)
+{
+    fresh();
+    const uint8_t first_frame = fp_first_frame;
+    view_mode = view_mode_on_foot;
+    fp_first_frame = 1;
+    *fp_input.mouse_x = 600;
+    *fp_input.mouse_y = 100;
+    frame();
+    EXPECT_EQ(player->orient.rotation[0][0], 1.0f) << "not turned";
+    EXPECT_EQ(*fp_input.mouse_x, screen_width / 2);
+    EXPECT_EQ(*fp_input.mouse_y, 100) << "recentred across only";
+    EXPECT_EQ(fp_first_frame, 0);
+    *fp_input.mouse_x = 600;
+    frame();
+    EXPECT_LT(player->orient.rotation[0][0], 0.99f) << "turned on the next frame";
+    view_mode = 0;
+    fp_look_pitch = 0;
+    fp_first_frame = first_frame;
 }
 
 TEST_F(FpMove, LeftCtrlOrAltStopTheKeysButNotTheFuseTurningOrFatigue)
