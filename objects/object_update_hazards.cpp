@@ -18,6 +18,10 @@ uint32_t (*hazard_clock_ms)() = platform::system_time_ms;
 
 namespace {
 
+// The reading a live hazard_clock_reading holds.
+bool hazard_reading_held = false;
+uint32_t hazard_reading_ms = 0;
+
 constexpr uint32_t hazard_gas_period_ms = 1000;
 constexpr uint32_t hazard_smoke_period_ms = 3000;
 constexpr int hazard_gas_damage = 5;
@@ -46,7 +50,7 @@ bool hazard_gaseous_planet()
 // True at most once a period; the last time is kept in the object's field.
 bool hazard_due(int32_t& last, uint32_t period)
 {
-    const uint32_t now = hazard_clock_ms();
+    const uint32_t now = hazard_reading_held ? hazard_reading_ms : hazard_clock_ms();
     if (now - static_cast<uint32_t>(last) < period)
         return false;
     last = static_cast<int32_t>(now);
@@ -120,6 +124,18 @@ void hazard_smoke_follow(const dynamic& o, dvFastContrail& smoke)
 }
 
 }  // namespace
+
+hazard_clock_reading::hazard_clock_reading() : outer_held_(hazard_reading_held), outer_ms_(hazard_reading_ms)
+{
+    hazard_reading_ms = hazard_clock_ms();
+    hazard_reading_held = true;
+}
+
+hazard_clock_reading::~hazard_clock_reading()
+{
+    hazard_reading_held = outer_held_;
+    hazard_reading_ms = outer_ms_;
+}
 
 void dynamic::gas_damage()
 {

@@ -12,6 +12,7 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
+#include "objects/object_hazards.h"
 #include "objects/object_names.h"
 #include "ship/comm_messages.h"
 #include "world/attachments.h"
@@ -296,6 +297,7 @@ void region_pass_move_light(region& where, int ms)
 void update_region_objects(int ms, region* where, bool shown)
 {
     region_pass_prepare(*where, shown);
+    const hazard_clock_reading hazard_now;
     pass_region_index.open(*where);
     // Objects unlinked during their update stay allocated until the purge below.
     for (dynamic* o = where->objects; o != nullptr; o = o->next) {

@@ -10,9 +10,11 @@
 #include "draw/camera_view.h"
 #include "objects/craft_control.h"
 #include "objects/model_tags.h"
+#include "objects/object_hazards.h"
 #include "objects/weapon_records.h"
 #include "object_update_fixture.h"
 #include "platform/input/fake_input.h"
+#include "platform/sys/timer.h"
 #include "support/object_kit.h"
 #include "world/anomalies.h"
 
@@ -242,6 +244,26 @@ TEST_F(RegionFireTest, RequestsThatCannotFireAreDroppedNotKept)
         frames(1);
         EXPECT_EQ(craft_slots[1].weapon_charge, region_fire_charge) << "the request was kept for later";
     }
+}
+
+int region_test_clock_reads = 0;
+
+// Reading the system clock for each object cost a large region a good share of its frame.
+TEST_F(RegionPassTest, ThePassReadsTheHazardClockOnceForAllItsObjects)
+{
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(make(UPD_FIGHTER, vec3d{500.0 * i, 0.0, 0.0})->get_model_instance(), nullptr);
+    hazard_clock_ms = [] {
+        ++region_test_clock_reads;
+        return 10000u;
+    };
+    region_test_clock_reads = 0;
+    update_region_objects(update_frame_ms, sol_, false);
+    EXPECT_EQ(region_test_clock_reads, 1);
+    // Outside a pass each check reads the clock itself.
+    sol_->objects->update_damage_smoke();
+    EXPECT_EQ(region_test_clock_reads, 2);
+    hazard_clock_ms = platform::system_time_ms;
 }
 
 TEST_F(RegionPassTest, LightObjectsAgeMoveAndTurnDerelictWhenSpent)
