@@ -9,6 +9,7 @@
 #include "tools/data_writers/animation_writer.h"
 #include "tools/data_writers/file_image.h"
 #include "tools/data_writers/model_writer.h"
+#include "tools/make_demo_data/demo_person_tracks.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ using Float3 = AnimationImage::Float3;
 
 constexpr uint32_t demo_vertex_animated = 0x4;
 constexpr int demo_frames = 4;
+constexpr int demo_person_rate = 6;
 
 ModelMaterialSource demo_anim_material(const char* texture)
 {
@@ -81,37 +83,6 @@ float demo_quarter_turns(int frame)
     return 1.5707964f * static_cast<float>(frame);
 }
 
-// The person: a body box whose lower corners follow the hips and upper corners the chest.
-ModelFileSource demo_person()
-{
-    ModelFileSource file;
-    file.skinned = true;
-    ModelMeshSource& body = file.root.mesh;
-    body = model_box_mesh("body", {-0.3f, 0, -0.2f}, {0.3f, 1.8f, 0.2f}, demo_anim_material("DEMOSHIP.bmp"));
-    for (const ModelFloat3& p : body.positions) {
-        const int32_t bone = p[1] > 0.9f ? 1 : 0;
-        body.weights.push_back({{bone, 0, 0, 0}, {1, 0, 0, 0}});
-    }
-    // The binds are left out so that they start as the identity, not as zero matrices that
-    // would fold every vertex onto the origin.
-    body.bones = {{"hips", -1, 1, {0, 0, 0}}, {"chest", 0, 0, {0, 0.9f, 0}}};
-    body.bones[1].bind[13] = -0.9f;  // the chest's rest shape is measured from its joint
-    return file;
-}
-
-std::vector<uint8_t> demo_person_animation(float lean, const AnimationImage::Extension* restShape)
-{
-    AnimationImage image(demo_frames, 6);
-    for (int f = 0; f < demo_frames; ++f) {
-        const float half = 0.5f * lean * std::sin(1.5707964f * static_cast<float>(f));
-        image.keyMatrix(Float3{0, 0, 0});
-        image.frameBox({-0.4f, 0, -0.4f}, {0.4f, 1.8f, 0.4f});
-        image.bone({0, 0, 0, 1}, {0, 0, 0});
-        image.bone({std::sin(half), 0, 0, std::cos(half)}, {0, 0.9f, 0});
-    }
-    return image.finish(restShape);
-}
-
 // The walk carries its own rest shape: the stored body, a little narrower.
 AnimationImage::Extension demo_walk_shape(const ModelFileSource& person)
 {
@@ -146,11 +117,21 @@ bool write_beacon(const fs::path& models, const fs::path& animations)
            write_file_image(animations / "BEACON.3DM", animation_pack(moves));
 }
 
+// Every body shares the tracks, which come in one pack named by the list.
 bool write_person(const fs::path& models, const fs::path& animations)
 {
-    const ModelFileSource person = demo_person();
+    const ModelFileSource person = demo_person_model();
     const AnimationImage::Extension walkShape = demo_walk_shape(person);
-    const std::string list = "8\nPERSON_STAND Stand\nPERSON_WALK Walk\n";
+    std::string list;
+    std::vector<std::vector<uint8_t>> moves;
+    int frames = 0;
+    for (const DemoPersonTrack& track : demo_person_tracks()) {
+        const bool walk = track.name == "Walk";
+        moves.push_back(demo_person_animation(track.frames, demo_person_rate, walk ? &walkShape : nullptr));
+        frames += static_cast<int>(track.frames.size());
+        list += "PERSON_" + track.name + " " + track.name + "\n";
+    }
+    list = std::to_string(frames) + "\n[PERSON]\n" + list;
     // The soldiers and crew of the world, then the player's own person of each career.
     static constexpr const char* bodies[] = {"MARINE", "CREWMAN", "OFFICER_MCMDR", "OFFICER_FCMDR", "PILOT_MALE",
         "PILOT_FEMALE", "MARINE_INFANTRY", "MARINE_EFORCE", "MARINE_AFORCE", "MARINE_RFORCE", "MARINE_ECORPS",
@@ -161,8 +142,7 @@ bool write_person(const fs::path& models, const fs::path& animations)
         if (!write_file_image(models / (stem + ".3D"), body) || !write_text_file(models / (stem + ".ini"), list))
             return false;
     }
-    return write_file_image(animations / "PERSON_STAND.3D", demo_person_animation(0.1f, nullptr)) &&
-           write_file_image(animations / "PERSON_WALK.3D", demo_person_animation(0.6f, &walkShape));
+    return write_file_image(animations / "PERSON.3DM", animation_pack(moves));
 }
 
 }  // namespace

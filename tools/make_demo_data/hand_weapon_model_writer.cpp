@@ -21,14 +21,14 @@ ModelMaterialSource hand_paint(uint32_t colour)
     return material;
 }
 
-// The body holds no weapon node, so the model stands in the person's own frame: the barrel just
-// below the eyes, a little to the right, pointing ahead (+z in the file, the person's forward).
+// The model hangs on a node of the body's hand, wrist, hip or back: the grip at the origin, the
+// barrel ahead along +z, where the node points it.
 ModelFileSource hand_weapon()
 {
     ModelFileSource file;
-    file.root.mesh = model_box_mesh("gun", {-0.25f, 1.0f, 0.4f}, {-0.15f, 1.1f, 1.0f}, hand_paint(0xFF404040));
+    file.root.mesh = model_box_mesh("gun", {-0.03f, -0.08f, -0.15f}, {0.03f, 0.04f, 0.5f}, hand_paint(0xFF404040));
     file.root.tags.push_back(
-        ModelTagSource{"/GUN:1,LASER", 0, {model_tag_point({-0.2f, 1.05f, 1.0f}), model_tag_point({-0.2f, 1.05f, 2.0f})}});
+        ModelTagSource{"/GUN:1,LASER", 0, {model_tag_point({0.0f, 0.0f, 0.5f}), model_tag_point({0.0f, 0.0f, 1.5f})}});
     return file;
 }
 
