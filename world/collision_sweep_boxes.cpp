@@ -117,7 +117,8 @@ void collision_sweep_boxes::reserve_for_queries()
     aside_.reserve(n);
     scratch_.reserve(n);
     cell_start_.reserve(static_cast<std::size_t>(sweep_cells_per_box * static_cast<double>(n)) + 2);
-    cell_entries_.reserve(static_cast<std::size_t>(sweep_aside_cells) * n);
+    cell_ranks_.reserve(static_cast<std::size_t>(sweep_aside_cells) * n);
+    quick_.reserve(n);
     partner_start_.reserve(n + 1);
     pairs_.reserve(sweep_pairs_per_box * n);
     partners_.reserve(2 * sweep_pairs_per_box * n);
@@ -215,24 +216,24 @@ void collision_sweep_boxes::file_boxes()
     }
     for (std::size_t c = 0; c < cell_count; ++c)
         cell_start_[c + 1] += cell_start_[c];
-    cell_entries_.resize(static_cast<std::size_t>(cell_start_[cell_count]));
+    cell_ranks_.resize(static_cast<std::size_t>(cell_start_[cell_count]));
+    quick_.resize(boxes_.size());
     // Filling moves each cell's start to its end; the starts are then shifted back into place.
     for (std::size_t k = 0; k < boxes_.size(); ++k) {
         if (boxes_[k].aside)
             continue;
-        const cell_entry entry = entry_of(static_cast<int>(k));
-        each_cell(boxes_[k], [this, &entry](std::size_t c) { cell_entries_[static_cast<std::size_t>(cell_start_[c]++)] = entry; });
+        quick_[k] = quick_of(boxes_[k]);
+        const int rank = static_cast<int>(k);
+        each_cell(boxes_[k], [this, rank](std::size_t c) { cell_ranks_[static_cast<std::size_t>(cell_start_[c]++)] = rank; });
     }
     for (std::size_t c = cell_count; c > 0; --c)
         cell_start_[c] = cell_start_[c - 1];
     cell_start_[0] = 0;
 }
 
-collision_sweep_boxes::cell_entry collision_sweep_boxes::entry_of(int rank) const
+collision_sweep_boxes::quick_box collision_sweep_boxes::quick_of(const sweep_box& box) const
 {
-    const sweep_box& box = boxes_[static_cast<std::size_t>(rank)];
-    cell_entry entry{};
-    entry.rank = rank;
+    quick_box entry{};
     sweep_float_box(box.beam_low, box.beam_high, entry.beam_low, entry.beam_high);
     if (box.marked) {
         sweep_float_box(box.pair_low, box.pair_high, entry.pair_low, entry.pair_high);
@@ -281,18 +282,20 @@ void collision_sweep_boxes::find_partners()
 void collision_sweep_boxes::pair_cell(const int (&at)[3], std::size_t first, std::size_t last)
 {
     for (std::size_t i = first; i < last; ++i) {
-        const cell_entry& e = cell_entries_[i];
-        const sweep_box& a = boxes_[static_cast<std::size_t>(e.rank)];
+        const int a_rank = cell_ranks_[i];
+        const quick_box& e = quick_[static_cast<std::size_t>(a_rank)];
+        const sweep_box& a = boxes_[static_cast<std::size_t>(a_rank)];
         for (std::size_t j = i + 1; j < last; ++j) {
-            const cell_entry& f = cell_entries_[j];
+            const int b_rank = cell_ranks_[j];
+            const quick_box& f = quick_[static_cast<std::size_t>(b_rank)];
             if (!sweep_pairs_overlap(e.pair_low, e.pair_high, f.pair_low, f.pair_high))
                 continue;
-            const sweep_box& b = boxes_[static_cast<std::size_t>(f.rank)];
+            const sweep_box& b = boxes_[static_cast<std::size_t>(b_rank)];
             bool home = true;
             for (int axis = 0; axis < 3; ++axis)
                 home = home && std::max(a.cell_low[axis], b.cell_low[axis]) == at[axis];
             if (home && a.marked && b.marked && sweep_pairs_overlap(a.pair_low, a.pair_high, b.pair_low, b.pair_high))
-                pairs_.emplace_back(e.rank, f.rank);
+                pairs_.emplace_back(a_rank, b_rank);
         }
     }
 }
@@ -371,10 +374,9 @@ void collision_sweep_boxes::collect(const int (&from)[3], const int (&to)[3], Qu
             const auto first = static_cast<std::size_t>(cell_start_[row + from[0]]);
             const auto last = static_cast<std::size_t>(cell_start_[row + to[0] + 1]);
             for (std::size_t i = first; i < last; ++i) {
-                const cell_entry& entry = cell_entries_[i];
-                if (!quick(entry))
+                const int k = cell_ranks_[i];
+                if (!quick(quick_[static_cast<std::size_t>(k)]))
                     continue;
-                const int k = entry.rank;
                 sweep_box& b = boxes_[static_cast<std::size_t>(k)];
                 if (b.aside || (!one_cell && seen_[static_cast<std::size_t>(k)] == query_))
                     continue;
@@ -410,7 +412,7 @@ const std::vector<dynamic*>& collision_sweep_boxes::overlapping(int rank, int af
         sweep_float_box(box.pair_low, box.pair_high, low_f, high_f);
         collect(
             from, to,
-            [&low_f, &high_f](const cell_entry& other) {
+            [&low_f, &high_f](const quick_box& other) {
                 return sweep_pairs_overlap(low_f, high_f, other.pair_low, other.pair_high);
             },
             test);
@@ -455,7 +457,7 @@ const std::vector<dynamic*>& collision_sweep_boxes::along(const double (&low)[3]
     sweep_float_box(low, high, low_f, high_f);
     collect(
         from, to,
-        [&low_f, &high_f](const cell_entry& other) {
+        [&low_f, &high_f](const quick_box& other) {
             return sweep_pairs_overlap(low_f, high_f, other.beam_low, other.beam_high);
         },
         [&low, &high](const sweep_box& other, int) {

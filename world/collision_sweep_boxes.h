@@ -66,15 +66,13 @@ private:
         bool aside;  // not in the grid's cells: too long, or moved since it was filed
     };
 
-    // A box as filed in a cell: both boxes in single precision, rounded outwards, so that a query
-    // turns most boxes of a cell away without reading the box itself. An unmarked box's pair box
-    // is empty.
-    struct cell_entry {
+    // Both boxes in single precision, rounded outwards, so that a query turns most boxes of a cell
+    // away without reading the box itself. An unmarked box's pair box is empty.
+    struct quick_box {
         float pair_low[3];
         float pair_high[3];
         float beam_low[3];
         float beam_high[3];
-        int rank;
     };
 
     void reserve_for_queries();
@@ -83,7 +81,7 @@ private:
     void file_boxes();
     void cell_range(const double (&low)[3], const double (&high)[3], int (&from)[3], int (&to)[3]) const;
     int cell_of(double at, int axis) const;
-    cell_entry entry_of(int rank) const;
+    quick_box quick_of(const sweep_box& box) const;
     void find_partners();
     void pair_cell(const int (&at)[3], std::size_t first, std::size_t last);
     template <class Test>
@@ -103,8 +101,11 @@ private:
 
     std::vector<sweep_box> boxes_;
     std::vector<int> aside_;       // ranks met by every query, in list order
-    std::vector<int> cell_start_;  // per cell, where its entries begin in cell_entries_
-    std::vector<cell_entry> cell_entries_;
+    std::vector<int> cell_start_;  // per cell, where its ranks begin in cell_ranks_
+    // The ranks filed in each cell; the cells hold ranks only, so that filing a box in its cells
+    // writes little and the cells of a large region stay small enough to keep in the cache.
+    std::vector<int> cell_ranks_;
+    std::vector<quick_box> quick_;  // per rank, as filed
     std::vector<const dynamic*> unfiled_;  // listed but not filed when built
     std::vector<std::pair<int, int>> pairs_;  // overlapping boxes found at the build
     std::vector<int> partner_start_;           // per rank, where its partners begin in partners_
