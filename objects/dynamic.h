@@ -175,6 +175,9 @@ inline constexpr uint8_t COLL_CLOAK_FADE = 0x20;
 inline constexpr uint8_t COLL_ORBITAL_STRUCK = 0x40;
 inline constexpr uint8_t COLL_COUNTERMEASURES = 0x80;
 
+// dynamic.mount_groups: the groups' bits are up to date.
+inline constexpr uint8_t mount_groups_known = 0x80;
+
 // A point of the route list and of the avoid-follow path.
 struct route_point {
     vec3d pos{};
@@ -516,6 +519,10 @@ struct dynamic : dynamic_motion {
     // Outside the saved image: the unit direction of the velocity, set by each collision pass
     // (zero at rest).
     vec3d move_dir{};
+    // Outside the saved image: bit g set when weapon group g has a first mount, and
+    // mount_groups_known while the bits follow the mounts; the frame's aiming reads this one byte
+    // instead of a line of the record per group.
+    uint8_t mount_groups = 0;
     // Outside the saved image, for the HUD: the level the flight model's terrain look-ahead keeps
     // clear of, and the object whose speed the craft matches (null when none).
     float clearance_ref = 0.0f;
@@ -661,6 +668,8 @@ struct dynamic : dynamic_motion {
     bool collect_mounts(dvModel* node, int& counter, int group, int kind);
     // Mount (group 0-2, index 0-3) exists; the mounts are found on the first call.
     bool has_mount(int group, int index);
+    // The groups (bit 0-2) whose first mount exists, found with the mounts on the first call.
+    uint8_t mounted_groups();
     // Turns the mount toward the target for one frame, or back toward rest without one.
     void aim_mounts(const dynamic* aim_target, int group, int index);
 

@@ -560,6 +560,7 @@ void dynamic::init(::region* where, int class_index, dynamic* parent, bool keep_
     }
     tires_looked_up = 0;
     mounts_built = 0;
+    mount_groups = 0;
     weapon_group = 0;
     weapon_mount_index = 0;
     for (auto& group : mounts) {

@@ -274,7 +274,10 @@ void update_aim_mounts(dynamic& o)
         return;
     }
     // A group's mounts are numbered from 0 without gaps: the first missing one ends the group.
+    const uint8_t groups = o.mounted_groups();
     for (int group = 0; group < 3; ++group) {
+        if ((groups & (1 << group)) == 0)
+            continue;
         for (int index = 0; index < 4 && o.has_mount(group, index); ++index)
             o.aim_mounts(o.target, group, index);
     }

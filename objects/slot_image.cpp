@@ -690,12 +690,15 @@ void craft_slot_decode(craft_slot& slot, std::span<const uint8_t, craft_slot_ima
     image_reader reader(image.data(), rule);
     slot_fields(reader, slot);
     control.mtd_states = own_states;
+    // The mounts came from the image.
+    slot.mount_groups = 0;
 }
 
 void dynamic_image_decode_prefix(dynamic& object, std::span<const uint8_t> prefix)
 {
     prefix_reader reader(prefix.data(), prefix.size());
     dynamic_fields(reader, object);
+    object.mount_groups = 0;
 }
 
 long craft_slot_image_layout_error()

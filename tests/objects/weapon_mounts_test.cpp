@@ -156,6 +156,7 @@ TEST(WeaponMountsTest, EachGroupTakesItsOwnKind)
     EXPECT_EQ(std::string(vehicle.object.mounts[1][0].barrel_node->getMeshName()), "gun");
     EXPECT_EQ(std::string(vehicle.object.mounts[2][0].barrel_node->getMeshName()), "missile_pod");
     EXPECT_EQ(vehicle.object.mounts[2][0].tag_kind, TAG_MISSILE);
+    EXPECT_EQ(vehicle.object.mounted_groups(), 0b110);
 }
 
 TEST(WeaponMountsTest, TurningNodeWithMoreThanEightDescendantsPosesTheFirstEight)
