@@ -144,9 +144,9 @@ dynamic* aim_scan(dynamic& p, const vec3d& a, const vec3d& direction, double len
     dynamic* best = nullptr;
     double best_d2 = length * length;
     for (dynamic* o = p.region->objects; o != nullptr; o = o->next) {
-        if (o == &p || o->status == STATUS_STOWED)
-            continue;
-        // Plain arithmetic: this runs for every object of the region for every person aiming.
+        // Plain arithmetic on the fields at the head of the record: this runs for every object of
+        // the region for every person aiming, and the rest of the record is read only for the few
+        // objects the ray passes close to.
         const double dx = o->pos.x - a.x;
         const double dy = o->pos.y - a.y;
         const double dz = o->pos.z - a.z;
@@ -155,6 +155,8 @@ dynamic* aim_scan(dynamic& p, const vec3d& a, const vec3d& direction, double len
             continue;
         const double d2 = dx * dx + dy * dy + dz * dz;
         if (d2 >= best_d2 || d2 - t * t > static_cast<double>(o->radius) * o->radius)
+            continue;
+        if (o == &p || o->status == STATUS_STOWED)
             continue;
         if (object_sweep_hit(*o, ray, o->sweep_from)) {
             best = o;

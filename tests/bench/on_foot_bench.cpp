@@ -1,16 +1,18 @@
 // The player walking on foot with W held, and 300 AI persons on a planet surface walking, turning
 // and deciding to fire every 33 ms frame: each has a standing leader ahead, a goal that moves round
 // a circle, and a friend across its line, so it casts its aim ray every frame and holds fire.
-// Reports simulated seconds per wall-clock second; the floor is 50 times real time, and the steady
-// frames must not allocate.
+// Reports simulated seconds per second of the thread's processor time, the median of blocks of
+// frames (the wall clock would charge the work with other processes' time on a loaded machine);
+// the floor is 50 times real time, and the steady frames must not allocate.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "ai/fp_services.h"
+#include "bench/paired_timing.h"
 #include "objects/motion_scratch.h"
 #include "support/allocation_watch.h"
 #include "support/on_foot_world.h"
@@ -21,7 +23,8 @@ constexpr int on_foot_bench_persons = 300;
 constexpr int on_foot_bench_frame_ms = 33;
 constexpr float on_foot_bench_dt = on_foot_bench_frame_ms * 0.001f;
 constexpr int on_foot_bench_warm_frames = 30;
-constexpr int on_foot_bench_frames = 300;
+constexpr int on_foot_bench_blocks = 10;
+constexpr int on_foot_bench_frames_per_block = 30;
 constexpr double on_foot_bench_floor = 50.0;
 
 class OnFootField : public on_foot_test::OnFootWorld {
@@ -63,23 +66,27 @@ void BM_on_foot_player_and_300_persons(benchmark::State& state)
         field.frame(n);
     const bool counted = test_support::watching_allocations();
     long allocations = 0;
-    double wall = 0.0;
+    std::vector<double> blocks;
+    blocks.reserve(on_foot_bench_blocks);
     for (auto _ : state) {
-        const long before = test_support::allocations_on_this_thread();
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < on_foot_bench_frames; ++i)
-            field.frame(n++);
-        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        allocations += test_support::allocations_on_this_thread() - before;
+        for (int b = 0; b < on_foot_bench_blocks; ++b) {
+            const long before = test_support::allocations_on_this_thread();
+            const double start = thread_seconds();
+            for (int i = 0; i < on_foot_bench_frames_per_block; ++i)
+                field.frame(n++);
+            blocks.push_back(thread_seconds() - start);
+            allocations += test_support::allocations_on_this_thread() - before;
+        }
     }
-    const double simulated = on_foot_bench_frames * on_foot_bench_frame_ms / 1000.0;
-    const double speed = wall > 0.0 ? simulated / wall : 0.0;
-    state.counters["sim_s_per_wall_s"] = speed;
+    const double spent = median_of(blocks);
+    const double simulated = on_foot_bench_frames_per_block * on_foot_bench_frame_ms / 1000.0;
+    const double speed = spent > 0.0 ? simulated / spent : 0.0;
+    state.counters["sim_s_per_thread_s"] = speed;
     state.SetLabel(counted ? "no allocation" : "allocations not counted in this build");
     if (counted && allocations != 0)
         state.SkipWithError("the on-foot frames allocated");
     else if (speed < on_foot_bench_floor)
-        state.SkipWithError("below 50 times real time");
+        state.SkipWithError(("below 50 times real time: " + std::to_string(speed)).c_str());
 }
 BENCHMARK(BM_on_foot_player_and_300_persons)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -4,7 +4,17 @@
 #pragma once
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
+
+// The calling thread's processor time in seconds. On a loaded machine the wall clock also counts
+// the time other processes hold the processor, which is no cost of the work timed.
+inline double thread_seconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
 
 // The floor and the work of one pair, in seconds.
 struct TimedPair {

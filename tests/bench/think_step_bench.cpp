@@ -1,11 +1,11 @@
 // The think step of 500 craft and 200 persons with every think countdown due in every frame: the
 // region pass at 33 ms frames with the AI, against the same frames with every countdown far off.
-// Reports simulated seconds per wall-clock second of both and their ratio; the AI frames must
-// run at least 20 times faster than real time, and the steady state, which launches nothing and
-// moves no cargo, must not allocate.
+// Reports simulated seconds per second of the thread's processor time of both and their ratio (the
+// wall clock would charge the work with other processes' time on a loaded machine); the AI frames
+// must run at least 20 times faster than real time, and the steady state, which launches nothing
+// and moves no cargo, must not allocate.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <climits>
 #include <vector>
@@ -104,12 +104,12 @@ private:
 double think_bench_seconds(ThinkWorld& world, bool think, long& allocations)
 {
     const long before = test_support::allocations_on_this_thread();
-    const auto start = std::chrono::steady_clock::now();
+    const double start = thread_seconds();
     for (int i = 0; i < think_bench_frames_per_pair; ++i)
         world.frame(think);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double spent = thread_seconds() - start;
     allocations += test_support::allocations_on_this_thread() - before;
-    return wall;
+    return spent;
 }
 
 void BM_think_step_500_craft_200_persons(benchmark::State& state)
@@ -132,8 +132,8 @@ void BM_think_step_500_craft_200_persons(benchmark::State& state)
     }
     const double simulated = think_bench_frames_per_pair * think_bench_frame_ms / 1000.0;
     const double with_ai = medians.work > 0.0 ? simulated / medians.work : 0.0;
-    state.counters["sim_s_per_wall_s_with_ai"] = with_ai;
-    state.counters["sim_s_per_wall_s_without_ai"] = medians.floor > 0.0 ? simulated / medians.floor : 0.0;
+    state.counters["sim_s_per_thread_s_with_ai"] = with_ai;
+    state.counters["sim_s_per_thread_s_without_ai"] = medians.floor > 0.0 ? simulated / medians.floor : 0.0;
     state.counters["ai_cost_ratio"] = medians.ratio;
     state.SetLabel(counted ? "no allocation" : "allocations not counted in this build");
     if (counted && allocations != 0) {
