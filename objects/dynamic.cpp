@@ -20,13 +20,6 @@ dynamic_base::~dynamic_base()
     model_instance = nullptr;
 }
 
-const ::objdef* dynamic::type_record() const
-{
-    if (object_types == nullptr || objdef_index < 0 || objdef_index >= object_type_count)
-        return nullptr;
-    return &object_types[objdef_index];
-}
-
 bool dynamic::is_supply_platform() const
 {
     return objdef_index == supply_platform_type;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/object_types.h"
 #include "core/vec3d.h"
 #include "objects/weapon_records.h"
 
@@ -603,8 +604,13 @@ struct dynamic : dynamic_motion {
     bool in_player_fleet() const { return slot >= 0; }
 
     // The record of the object's type (by objdef_index, so light objects have one too); null
-    // when the index is outside the table.
-    const ::objdef* type_record() const;
+    // when the index is outside the table. Inline: the frame asks it of every object many times.
+    const ::objdef* type_record() const
+    {
+        if (object_types == nullptr || objdef_index < 0 || objdef_index >= object_type_count)
+            return nullptr;
+        return &object_types[objdef_index];
+    }
 
     bool is_supply_platform() const;
     bool is_djp() const;
