@@ -91,4 +91,29 @@ TEST_F(JumpPortalsTest, TheMenuGetsAtMostEightPortalsOfThePlacementAroundThePoin
     EXPECT_EQ(count, 0) << "outside the placement";
 }
 
+// The portals of a zone come from its scene (the scene named like the zone), placed at the zone's
+// block of the map; a scene of nine portals gives the first eight.
+TEST_F(JumpPortalsTest, AZoneGivesAtMostTheCapacityOfItsScenesPortals)
+{
+    std::strcpy(zone_.name, "PORTALS_ZONE");
+    std::strcpy(scene_.name, "PORTALS_ZONE");
+    zone_.block_u = 1;
+    zone_.block_v = 2;
+    pte_scene_def* const known_scenes = scene_defs;
+    scene_.next = known_scenes;
+    scene_defs = &scene_;
+    vec3d positions[jump_portal_capacity + 1] = {};
+    const vec3d guard{-1.0, -1.0, -1.0};
+    positions[jump_portal_capacity] = guard;
+    int count = 0;
+    jump_portals_of_zone(zone_, count, jump_portal_capacity, positions);
+    scene_defs = known_scenes;
+    ASSERT_EQ(count, jump_portal_capacity);
+    const std::vector<placed_instance> placed = read_instance_file("PORTALS.3dg");
+    const double block = 204800.0;
+    EXPECT_DOUBLE_EQ(positions[1].x, placed[1].frame.origin.x + half_ - 2 * block);
+    EXPECT_DOUBLE_EQ(positions[1].y, placed[1].frame.origin.y + block - half_);
+    EXPECT_EQ(positions[jump_portal_capacity].x, guard.x) << "nothing past the capacity";
+}
+
 }  // namespace
