@@ -209,6 +209,32 @@ bool map_smoke_object_panel_open(const std::string& ppm)
     return orange >= 200;
 }
 
+// A zone of the planet map is outlined in palette colour 14, yellow (paler through the HDR pass),
+// one pixel thick; the map's texture has no such line.
+constexpr size_t map_smoke_zone_edge = 30;
+
+bool map_smoke_zone_yellow(const test_support::FramePixels& pixels, size_t x, size_t y)
+{
+    const unsigned char* p = pixels.at(x, y);
+    return p[0] >= 235 && p[1] >= 235 && p[2] <= 200;
+}
+
+bool map_smoke_zone_outlined(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
+    for (size_t y = 1; y + 1 < pixels.height; ++y) {
+        size_t run = 0;
+        for (size_t x = 0; x < pixels.width; ++x) {
+            const bool edge = map_smoke_zone_yellow(pixels, x, y) && !map_smoke_zone_yellow(pixels, x, y - 1) &&
+                              !map_smoke_zone_yellow(pixels, x, y + 1);
+            run = edge ? run + 1 : 0;
+            if (run >= map_smoke_zone_edge)
+                return true;
+        }
+    }
+    return false;
+}
+
 TEST(TacticalMapSmoke, AltSShowsTheMapKeysZoomItAndAltQGoesBackToTheScene)
 {
     test_support::DemoGameRun run;
@@ -267,7 +293,7 @@ TEST(TacticalMapSmoke, AltSShowsTheMapKeysZoomItAndAltQGoesBackToTheScene)
 }
 
 // On the surface keypad 5 steps from the local map out to the zone map and then to the planet map,
-// which loads the planet's picture (its palette line in the log) and, four seconds on, draws its
+// which loads the planet's picture (its palette line in the log) and, four seconds on, outlines its
 // zones; the scene's sky is gone from the corners meanwhile.
 TEST(TacticalMapSmoke, OnTerraKeypadFiveStepsOutToThePlanetMap)
 {
@@ -284,6 +310,7 @@ TEST(TacticalMapSmoke, OnTerraKeypadFiveStepsOutToThePlanetMap)
         ASSERT_TRUE(run.wait_for_new_frame([](const std::string& ppm) { return test_support::frame_pixels(ppm).width != 0; }));
     }
     EXPECT_TRUE(run.wait_for_log("Tacops palette")) << run.dir().read("game_debug.log");
+    EXPECT_TRUE(run.wait_for_new_frame(map_smoke_zone_outlined)) << "no zone outlined on the planet map";
 
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
