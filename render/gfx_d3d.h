@@ -23,6 +23,7 @@
 #include "render/stream_budget.h"
 #include "render/texture_entry.h"
 #include "render/texture_files.h"
+#include "render/texture_upload.h"
 
 struct PreloadedTexture;
 
@@ -361,8 +362,11 @@ private:
     void setLastError(platform::gpu::Result result);
     // takeLoadedTextures' steps (loader_threads.cpp).
     std::optional<StreamedTexture> takeStreamedTexture();
-    void makeStreamedTexture(const StreamedTexture& done);
-    void makePreloadedTexture(const PreloadedTexture& item);
+    // Takes the next texture the loader threads decoded and starts filling its object; false
+    // when none waits.
+    bool startNextUpload();
+    // Hands the filled object to its entry, or adds the preloaded texture under its name.
+    void finishUpload();
     // Sends the top of a stack as the device transform.
     void sendTransform(const MatrixStack& stack);
     void readClientRect();
@@ -444,6 +448,9 @@ private:
     // Textures (slots of released textures hold null).
     std::vector<std::unique_ptr<TextureEntry>> textures;
     uint32_t textureSerial = 0;
+    // The loaded texture whose object is being filled over frames; its entry stays without an
+    // object (drawn as before it was loaded) until every level is filled.
+    std::unique_ptr<TextureInFlight> uploading;
 
     // Fonts.
     std::map<int, std::unique_ptr<ScreenFont>> fonts;

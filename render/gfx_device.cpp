@@ -393,6 +393,9 @@ void GfxD3D::recreateDefaultPool(DeviceProgressCallback progress)
 
 void GfxD3D::releaseDefaultPoolTextures()
 {
+    // The object being filled may be a default-pool one; it is made again after the reset.
+    if (uploading != nullptr)
+        uploading->upload.restart();
     for (const std::unique_ptr<TextureEntry>& entry : textures) {
         if (entry == nullptr || !entry->loaded || (entry->flags & TEX_DEFAULT_POOL_KINDS) == 0)
             continue;
@@ -454,6 +457,7 @@ void GfxD3D::releaseDevice()
             entry->object->release();
     }
     textures.clear();
+    uploading.reset();
     fonts.clear();
     // Programs and shaders built on the device go before it.
     ShaderMgr::instance()->unloadEffects();

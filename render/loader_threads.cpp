@@ -53,7 +53,9 @@ void add_preload(std::vector<TextureRequest>& list, const char* pattern, int cou
     }
 }
 
-// Reads every model of the queue in order, signalling its waiters; false when told to stop.
+// Reads every model of the queue in order, signalling its waiters; false when told to stop. A
+// file is read without the lock, which the main thread takes every frame for the preloaded
+// textures and at every model it makes: only this thread removes entries, so the front stays.
 bool read_queued_models()
 {
     for (;;) {
@@ -62,12 +64,16 @@ bool read_queued_models()
             model_list_lock.leave();
             return true;
         }
-        ModelPreloadEntry entry = std::move(model_preload_queue.front());
-        if (dvModel* model = host_services.read_model_file((model_folder + entry.name).c_str()))
+        const std::string name = model_preload_queue.front().name;
+        model_list_lock.leave();
+        dvModel* const model = host_services.read_model_file((model_folder + name).c_str());
+        model_list_lock.enter();
+        if (model != nullptr)
             model_registry.push_back(model);
+        const std::shared_ptr<platform::Event> event = std::move(model_preload_queue.front().event);
         model_preload_queue.erase(model_preload_queue.begin());
-        if (entry.event != nullptr)
-            entry.event->set();
+        if (event != nullptr)
+            event->set();
         model_list_lock.leave();
         std::this_thread::yield();
         if (preload_done)
@@ -215,6 +221,7 @@ void GfxD3D::startLoaderThreads(const char* folder, bool wait)
 void GfxD3D::stopLoaderThreads()
 {
     drop_prefetched_pictures();
+    uploading.reset();
     preload_done = true;
     stream_stop = true;
     if (streamSemaphore != nullptr)
@@ -262,27 +269,24 @@ void GfxD3D::waitForModel(const char* fileName)
 
 void GfxD3D::dropStreamRequest(int texture)
 {
+    if (uploading != nullptr && uploading->handle == texture)
+        uploading.reset();
     streamLock.enter();
     std::erase_if(streamQueue, [texture](const StreamRequest& r) { return r.handle == texture; });
     std::erase_if(streamedTextures, [texture](const StreamedTexture& t) { return t.handle == texture; });
     streamLock.leave();
 }
 
-// One texture at a time, so that the budget is checked between textures and a frame allocates
-// no list of them; the preloaded effect textures share the budget with the streamed ones.
+// One band of one texture at a time, so that the budget is checked between bands and a frame
+// allocates no list of them; the preloaded effect textures share the budget with the streamed ones.
 void GfxD3D::takeLoadedTextures(StreamClock::duration budget)
 {
     StreamBudget time(budget);
     while (time.allows()) {
-        std::optional<StreamedTexture> streamed = takeStreamedTexture();
-        if (streamed) {
-            makeStreamedTexture(*streamed);
-            continue;
-        }
-        std::optional<PreloadedTexture> preloaded = take_preloaded_texture();
-        if (!preloaded)
+        if (uploading == nullptr && !startNextUpload())
             break;
-        makePreloadedTexture(*preloaded);
+        if (uploading != nullptr && uploading->upload.step(*device))
+            finishUpload();
     }
 }
 
@@ -298,31 +302,49 @@ std::optional<StreamedTexture> GfxD3D::takeStreamedTexture()
     return done;
 }
 
-void GfxD3D::makeStreamedTexture(const StreamedTexture& done)
+bool GfxD3D::startNextUpload()
 {
-    TextureEntry* entry = entryAt(done.handle);
-    if (entry == nullptr || entry->serial != done.serial || entry->object != nullptr || device == nullptr)
-        return;
-    gpu::Result result = done.decoded.result;
-    if (!gpu::failed(result))
-        entry->object = create_texture_object(*device, done.decoded, &result);
-    // Tried counts as loaded, so a missing file is not queued again at every bind.
-    entry->loaded = true;
-    entry->lastUse = gfx_frame_time;
-}
-
-void GfxD3D::makePreloadedTexture(const PreloadedTexture& item)
-{
-    const TextureRequest& request = item.request;
-    int handle = findTexture(request.name.c_str(), false, 0, 0, request.flags);
+    if (std::optional<StreamedTexture> streamed = takeStreamedTexture()) {
+        const TextureEntry* entry = entryAt(streamed->handle);
+        if (entry != nullptr && entry->serial == streamed->serial && entry->object == nullptr && device != nullptr) {
+            uploading = std::make_unique<TextureInFlight>(streamed->handle, streamed->serial, TextureRequest{},
+                std::move(streamed->decoded));
+        }
+        return true;
+    }
+    std::optional<PreloadedTexture> preloaded = take_preloaded_texture();
+    if (!preloaded)
+        return false;
+    const TextureRequest& request = preloaded->request;
+    const int handle = findTexture(request.name.c_str(), false, 0, 0, request.flags);
     if (TextureEntry* entry = entryAt(handle)) {
         ensureLoaded(entry);
         ++entry->references;
-    } else if (item.decoded.result != gpu::err_not_found && device != nullptr) {
-        gpu::Result result = item.decoded.result;
-        gpu::Resource* object = gpu::failed(result) ? nullptr : create_texture_object(*device, item.decoded, &result);
-        handle = object != nullptr ? addFileTexture(request, object) : -1;
-    }
-    if (handle >= 0)
         preloaded_textures.push_back(handle);
+    } else if (preloaded->decoded.result != gpu::err_not_found && device != nullptr) {
+        uploading = std::make_unique<TextureInFlight>(-1, 0, request, std::move(preloaded->decoded));
+    }
+    return true;
+}
+
+void GfxD3D::finishUpload()
+{
+    const std::unique_ptr<TextureInFlight> done = std::move(uploading);
+    gpu::Resource* const object = done->upload.take();
+    if (done->handle < 0) {
+        const int handle = object != nullptr ? addFileTexture(done->request, object) : -1;
+        if (handle >= 0)
+            preloaded_textures.push_back(handle);
+        return;
+    }
+    TextureEntry* entry = entryAt(done->handle);
+    if (entry == nullptr || entry->serial != done->serial || entry->object != nullptr) {
+        if (object != nullptr)
+            object->release();
+        return;
+    }
+    entry->object = object;
+    // Tried counts as loaded, so a missing file is not queued again at every bind.
+    entry->loaded = true;
+    entry->lastUse = gfx_frame_time;
 }

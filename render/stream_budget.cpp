@@ -1,15 +1,22 @@
 #include "render/stream_budget.h"
 
+#include <algorithm>
+
 StreamBudget::StreamBudget(StreamClock::duration budget, StreamClock::time_point (*now)())
-    : budget_(budget), now_(now), start_(now())
+    : budget_(budget), now_(now), start_(now()), last_(start_)
 {
 }
 
 bool StreamBudget::allows()
 {
+    const StreamClock::time_point now = now_();
+    longest_ = std::max(longest_, now - last_);
+    last_ = now;
     if (first_) {
         first_ = false;
         return true;
     }
-    return now_() - start_ < budget_;
+    // Compared as what is left, so that an unlimited budget does not overflow.
+    const StreamClock::duration spent = now - start_;
+    return spent < budget_ && longest_ <= budget_ - spent;
 }

@@ -11,19 +11,22 @@ inline constexpr StreamClock::duration stream_budget_per_frame = std::chrono::mi
 // Everything waiting is made in one call.
 inline constexpr StreamClock::duration stream_budget_unlimited = StreamClock::duration::max();
 
-// Lets streamed textures through until its time is spent. The first always goes, so streaming
-// progresses even when a single texture costs more than the whole budget.
+// Lets steps of streaming work through while the longest step seen so far still fits in what is
+// left of the budget, so that the last step does not run past it. The first always goes, so
+// streaming progresses even when a single step costs more than the whole budget.
 class StreamBudget {
 public:
     // The budget starts now; `now` reads the clock.
     explicit StreamBudget(StreamClock::duration budget, StreamClock::time_point (*now)() = StreamClock::now);
 
-    // True when another texture may be made.
+    // True when another step may be taken; the time since the last call is the last step's.
     bool allows();
 
 private:
     const StreamClock::duration budget_;
     StreamClock::time_point (*const now_)();
     const StreamClock::time_point start_;
+    StreamClock::time_point last_;
+    StreamClock::duration longest_ = StreamClock::duration::zero();
     bool first_ = true;
 };

@@ -10,6 +10,7 @@
 #include "render/gfx_d3d.h"
 #include "render/texture_entry.h"
 #include "render/texture_prefetch.h"
+#include "render/texture_upload.h"
 
 namespace gpu = platform::gpu;
 namespace image = platform::image;
@@ -106,78 +107,10 @@ void keep_first_face(image::Image& picture)
     picture.faces = 1;
 }
 
-void copy_rows(const image::Level& level, uint32_t format, uint8_t* destination, int32_t pitch, int32_t slicePitch)
+void copy_rows(const image::Level& level, uint32_t format, uint8_t* destination, int32_t pitch)
 {
-    const uint32_t row = gpu::format_pitch(format, level.width);
-    const uint32_t rows = gpu::format_rows(format, level.height);
-    const uint8_t* source = level.bytes.data();
-    for (uint32_t z = 0; z < level.depth; ++z) {
-        uint8_t* const slice = destination + static_cast<ptrdiff_t>(z) * slicePitch;
-        for (uint32_t y = 0; y < rows; ++y, source += row)
-            std::memcpy(slice + static_cast<ptrdiff_t>(y) * pitch, source, row);
-    }
-}
-
-gpu::Resource* make_texture(gpu::Device& device, const DecodedTexture& decoded, gpu::Result* result)
-{
-    const image::Image& picture = decoded.image;
-    gpu::Texture* texture = nullptr;
-    *result = device.create_texture(picture.width(), picture.height(), picture.levelCount(), 0, picture.format,
-        decoded.pool, &texture);
-    if (gpu::failed(*result))
-        return nullptr;
-    for (uint32_t i = 0; i < picture.levelCount(); ++i) {
-        gpu::LockedRect locked{};
-        *result = texture->lock_rect(i, &locked, nullptr, 0);
-        if (gpu::failed(*result)) {
-            texture->release();
-            return nullptr;
-        }
-        copy_rows(picture.level(0, i), picture.format, static_cast<uint8_t*>(locked.bits), locked.pitch, 0);
-        texture->unlock_rect(i);
-    }
-    return texture;
-}
-
-gpu::Resource* make_volume(gpu::Device& device, const DecodedTexture& decoded, gpu::Result* result)
-{
-    const image::Image& picture = decoded.image;
-    gpu::VolumeTexture* volume = nullptr;
-    *result = device.create_volume_texture(picture.width(), picture.height(), picture.depth(),
-        picture.levelCount(), 0, picture.format, gpu::pool_default, &volume);
-    if (gpu::failed(*result))
-        return nullptr;
-    for (uint32_t i = 0; i < picture.levelCount(); ++i) {
-        gpu::LockedBox locked{};
-        *result = volume->lock_box(i, &locked, nullptr, 0);
-        if (gpu::failed(*result)) {
-            volume->release();
-            return nullptr;
-        }
-        copy_rows(picture.level(0, i), picture.format, static_cast<uint8_t*>(locked.bits), locked.row_pitch,
-            locked.slice_pitch);
-        volume->unlock_box(i);
-    }
-    return volume;
-}
-
-gpu::Resource* make_surface(gpu::Device& device, const DecodedTexture& decoded, gpu::Result* result)
-{
-    const image::Image& picture = decoded.image;
-    gpu::Surface* surface = nullptr;
-    *result = device.create_offscreen_plain_surface(picture.width(), picture.height(), picture.format,
-        gpu::pool_default, &surface);
-    if (gpu::failed(*result))
-        return nullptr;
-    gpu::LockedRect locked{};
-    *result = surface->lock_rect(&locked, nullptr, 0);
-    if (gpu::failed(*result)) {
-        surface->release();
-        return nullptr;
-    }
-    copy_rows(picture.level(0, 0), picture.format, static_cast<uint8_t*>(locked.bits), locked.pitch, 0);
-    surface->unlock_rect();
-    return surface;
+    copy_locked_rows(level.bytes.data(), gpu::format_pitch(format, level.width), gpu::format_rows(format, level.height),
+        1, destination, pitch, 0);
 }
 
 void log_load_failure(const std::string& name, gpu::Result result)
@@ -289,27 +222,28 @@ DecodedTexture finish_texture_file(const TextureRequest& request, const TextureD
     return decoded;
 }
 
-gpu::Resource* create_texture_object(gpu::Device& device, const DecodedTexture& decoded, gpu::Result* result)
+void copy_locked_rows(const uint8_t* source, uint32_t rowBytes, uint32_t rows, uint32_t slices, uint8_t* destination,
+    int32_t pitch, int32_t slicePitch)
 {
-    switch (decoded.kind) {
-    case TextureObjectKind::volume: return make_volume(device, decoded, result);
-    case TextureObjectKind::surface: return make_surface(device, decoded, result);
-    default: return make_texture(device, decoded, result);
+    for (uint32_t z = 0; z < slices; ++z) {
+        uint8_t* const slice = destination + static_cast<ptrdiff_t>(z) * slicePitch;
+        for (uint32_t y = 0; y < rows; ++y, source += rowBytes)
+            std::memcpy(slice + static_cast<ptrdiff_t>(y) * pitch, source, rowBytes);
     }
 }
 
 gpu::Resource* load_texture_file(GfxD3D& gfx, const TextureRequest& request)
 {
     std::optional<StoredPicture> prefetched = take_prefetched_picture(bare_name(request.name));
-    const DecodedTexture decoded = prefetched
-                                       ? finish_texture_file(request, texture_device_info(gfx), std::move(*prefetched))
-                                       : decode_texture_file(request, texture_device_info(gfx));
+    DecodedTexture decoded = prefetched
+                                 ? finish_texture_file(request, texture_device_info(gfx), std::move(*prefetched))
+                                 : decode_texture_file(request, texture_device_info(gfx));
     if (decoded.result == gpu::err_not_found)
         return nullptr;
     gpu::Result result = decoded.result;
     gpu::Resource* object = nullptr;
     if (!gpu::failed(result) && gfx.device != nullptr)
-        object = create_texture_object(*gfx.device, decoded, &result);
+        object = create_texture_object(*gfx.device, std::move(decoded), &result);
     if (object == nullptr)
         log_load_failure(bare_name(request.name), gfx.device == nullptr ? gpu::err_invalid_call : result);
     return object;
@@ -402,7 +336,7 @@ gpu::Resource* LoadBMPSurface(GfxD3D& gfx, const GfxBitmap* bitmap, uint32_t& fo
         gpu::LockedRect locked{};
         if (gpu::failed(texture->lock_rect(i, &locked, nullptr, 0)))
             continue;
-        copy_rows(picture.level(0, i), made, static_cast<uint8_t*>(locked.bits), locked.pitch, 0);
+        copy_rows(picture.level(0, i), made, static_cast<uint8_t*>(locked.bits), locked.pitch);
         texture->unlock_rect(i);
     }
     return texture;
@@ -464,7 +398,7 @@ gpu::Result regenerate_lower_levels(gpu::Texture& texture)
         result = texture.lock_rect(i, &locked, nullptr, 0);
         if (gpu::failed(result))
             return result;
-        copy_rows(picture.level(0, i), picture.format, static_cast<uint8_t*>(locked.bits), locked.pitch, 0);
+        copy_rows(picture.level(0, i), picture.format, static_cast<uint8_t*>(locked.bits), locked.pitch);
         texture.unlock_rect(i);
     }
     return gpu::ok;

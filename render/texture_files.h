@@ -63,9 +63,10 @@ DecodedTexture decode_texture_file(const TextureRequest& request, const TextureD
 StoredPicture read_picture_file(const std::string& name);
 DecodedTexture finish_texture_file(const TextureRequest& request, const TextureDeviceInfo& device, StoredPicture stored);
 
-// Makes the device object of a decoded file (main thread); null with the device's result.
-platform::gpu::Resource* create_texture_object(platform::gpu::Device& device, const DecodedTexture& decoded,
-    platform::gpu::Result* result);
+// Copies `slices` slices of `rows` rows of `rowBytes` each, packed one after another in `source`,
+// into locked memory laid out with the given pitches.
+void copy_locked_rows(const uint8_t* source, uint32_t rowBytes, uint32_t rows, uint32_t slices, uint8_t* destination,
+    int32_t pitch, int32_t slicePitch);
 
 // Decodes and makes the object at once, logging why a file was refused; null when there is no
 // file (silently) or it cannot be used.

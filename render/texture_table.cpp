@@ -306,7 +306,8 @@ bool GfxD3D::ensureLoaded(TextureEntry* entry)
         streamLock.enter();
         const auto queued = [entry](const auto& item) { return item.handle == entry->handle; };
         const bool known = std::any_of(streamQueue.begin(), streamQueue.end(), queued) ||
-                           std::any_of(streamedTextures.begin(), streamedTextures.end(), queued);
+                           std::any_of(streamedTextures.begin(), streamedTextures.end(), queued) ||
+                           (uploading != nullptr && queued(*uploading));
         if (!known) {
             streamQueue.push_back({entry->handle, entry->serial,
                 {entry->name, entry->format, entry->flags, entry->width, entry->height}});

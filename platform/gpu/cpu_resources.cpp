@@ -1,6 +1,8 @@
 #include "platform/gpu/cpu_resources.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 namespace platform::gpu {
 
@@ -18,11 +20,19 @@ PoolTicket::~PoolTicket()
         --*counter_;
 }
 
+void LazyBytes::Free::operator()(uint8_t* bytes) const
+{
+    std::free(bytes);
+}
+
 uint8_t* LazyBytes::get()
 {
-    if (bytes_.empty())
-        bytes_.resize(size_);
-    return bytes_.data();
+    if (bytes_ == nullptr) {
+        bytes_.reset(static_cast<uint8_t*>(std::calloc(std::max<size_t>(size_, 1), 1)));
+        if (bytes_ == nullptr)
+            throw std::bad_alloc();
+    }
+    return bytes_.get();
 }
 
 template <class Interface>
@@ -86,6 +96,8 @@ Result CpuSurface::lock_rect(LockedRect* locked, const Rect* rect, uint32_t flag
     const bool blocks = format_is_block_compressed(desc_.format);
     const uint32_t row = blocks ? y / 4 : y;
     const uint32_t column_bytes = blocks ? format_pitch(desc_.format, x) : x * format_bits(desc_.format) / 8;
+    const uint32_t end = rect != nullptr ? static_cast<uint32_t>(rect->bottom) : desc_.height;
+    locked_rows_ = blocks ? ChangedSpan{row * 4, std::min((end + 3) / 4 * 4, desc_.height)} : ChangedSpan{y, end};
     locked_ = true;
     locked->pitch = static_cast<int32_t>(pitch_);
     locked->bits = bytes_.get() + static_cast<size_t>(row) * pitch_ + column_bytes;
@@ -98,7 +110,7 @@ Result CpuSurface::unlock_rect()
         return err_invalid_call;
     locked_ = false;
     if (sink_ != nullptr)
-        sink_->level_unlocked(face_, level_);
+        sink_->level_unlocked(face_, level_, locked_rows_);
     unlocked();
     return ok;
 }
@@ -229,6 +241,7 @@ CpuVolumeTexture::CpuVolumeTexture(uint32_t width, uint32_t height, uint32_t dep
             * format_rows(format, level_desc_value.height) * level_desc_value.depth);
     }
     locked_.assign(count, false);
+    locked_slices_.resize(count);
 }
 
 Result CpuVolumeTexture::level_desc(uint32_t level, VolumeDesc* desc) const
@@ -259,6 +272,7 @@ Result CpuVolumeTexture::lock_box(uint32_t level, LockedBox* locked, const Box* 
             + box->left * format_bits(desc_.format) / 8;
     }
     locked_[level] = true;
+    locked_slices_[level] = box != nullptr ? ChangedSpan{box->front, box->back} : ChangedSpan{0, level_desc_value.depth};
     locked->row_pitch = static_cast<int32_t>(row_pitch);
     locked->slice_pitch = static_cast<int32_t>(slice_pitch);
     locked->bits = levels_[level].get() + offset;
@@ -270,7 +284,7 @@ Result CpuVolumeTexture::unlock_box(uint32_t level)
     if (level >= levels_.size() || !locked_[level])
         return err_invalid_call;
     locked_[level] = false;
-    level_unlocked(level);
+    level_unlocked(level, locked_slices_[level]);
     return ok;
 }
 

@@ -55,20 +55,33 @@ using CpuIndexBuffer = CpuBuffer<IndexBuffer>;
 
 // A CPU copy of pixels, made (zeroed) when first asked for: fresh memory is costly, and most
 // surfaces (back buffer, depth, render targets, textures filled on the GL side) never need one.
+// A large copy comes from calloc, whose fresh pages are zero already, so the first lock does
+// not write the whole level before its caller fills it.
 class LazyBytes {
 public:
     explicit LazyBytes(size_t size) : size_(size) {}
     uint8_t* get();
 
 private:
+    struct Free {
+        void operator()(uint8_t* bytes) const;
+    };
+
     size_t size_;
-    std::vector<uint8_t> bytes_;
+    std::unique_ptr<uint8_t[], Free> bytes_;
+};
+
+// The rows of a level (pixel rows, whole block rows for block formats) or the slices of a volume
+// level that a lock could change: [first, end).
+struct ChangedSpan {
+    uint32_t first;
+    uint32_t end;
 };
 
 // What a level surface tells its texture when it is unlocked.
 class LevelSink {
 public:
-    virtual void level_unlocked(uint32_t face, uint32_t level) = 0;
+    virtual void level_unlocked(uint32_t face, uint32_t level, ChangedSpan rows) = 0;
 
 protected:
     ~LevelSink() = default;
@@ -108,6 +121,7 @@ private:
     uint32_t pitch_;
     LazyBytes bytes_;
     bool locked_ = false;
+    ChangedSpan locked_rows_{0, 0};
 };
 
 // Number of levels of a full chain down to 1 x 1 (x 1), or `levels` when it is not 0.
@@ -124,7 +138,7 @@ public:
     Result lock_rect(uint32_t level, LockedRect* locked, const Rect* rect, uint32_t flags) override;
     Result unlock_rect(uint32_t level) override;
     Result surface_level(uint32_t level, Surface** surface) override;
-    void level_unlocked(uint32_t face, uint32_t level) override {}
+    void level_unlocked(uint32_t face, uint32_t level, ChangedSpan rows) override {}
     CpuSurface& level(uint32_t index) { return *levels_[index]; }
 
 private:
@@ -144,7 +158,7 @@ public:
     Result lock_rect(uint32_t face, uint32_t level, LockedRect* locked, const Rect* rect, uint32_t flags) override;
     Result unlock_rect(uint32_t face, uint32_t level) override;
     Result cube_map_surface(uint32_t face, uint32_t level, Surface** surface) override;
-    void level_unlocked(uint32_t face, uint32_t level) override {}
+    void level_unlocked(uint32_t face, uint32_t level, ChangedSpan rows) override {}
     CpuSurface& face_level(uint32_t face, uint32_t level) { return *surfaces_[face * levels_ + level]; }
 
 private:
@@ -168,13 +182,14 @@ public:
     const uint8_t* level_bytes(uint32_t level) { return levels_[level].get(); }
 
 protected:
-    virtual void level_unlocked(uint32_t level) {}
+    virtual void level_unlocked(uint32_t level, ChangedSpan slices) {}
 
 private:
     VolumeDesc desc_;
     PoolTicket ticket_;
     std::vector<LazyBytes> levels_;
     std::vector<bool> locked_;
+    std::vector<ChangedSpan> locked_slices_;
 };
 
 class CpuVertexDeclaration : public VertexDeclaration {

@@ -82,8 +82,8 @@ void GlTextureObject::define_level(GLenum face_target, uint32_t level, uint32_t 
     }
 }
 
-void GlTextureObject::fill_level(GLenum face_target, uint32_t level, uint32_t width, uint32_t height, uint32_t depth,
-    const uint8_t* bytes, uint32_t size)
+void GlTextureObject::fill_level(GLenum face_target, uint32_t level, uint32_t y, uint32_t z, uint32_t width,
+    uint32_t height, uint32_t depth, const uint8_t* bytes, uint32_t size)
 {
     GlFormat gl{};
     if (!gl_format(format_, &gl))
@@ -93,16 +93,19 @@ void GlTextureObject::fill_level(GLenum face_target, uint32_t level, uint32_t wi
     const auto w = static_cast<GLsizei>(width);
     const auto h = static_cast<GLsizei>(height);
     const auto l = static_cast<GLint>(level);
+    const auto top = static_cast<GLint>(y);
     if (target_ == GL_TEXTURE_3D) {
         const auto d = static_cast<GLsizei>(depth);
+        const auto front = static_cast<GLint>(z);
         if (gl.compressed)
-            glCompressedTexSubImage3D(target_, l, 0, 0, 0, w, h, d, gl.internal_format, static_cast<GLsizei>(size), bytes);
+            glCompressedTexSubImage3D(target_, l, 0, top, front, w, h, d, gl.internal_format,
+                static_cast<GLsizei>(size), bytes);
         else
-            glTexSubImage3D(target_, l, 0, 0, 0, w, h, d, gl.format, gl.type, bytes);
+            glTexSubImage3D(target_, l, 0, top, front, w, h, d, gl.format, gl.type, bytes);
     } else if (gl.compressed) {
-        glCompressedTexSubImage2D(face_target, l, 0, 0, w, h, gl.internal_format, static_cast<GLsizei>(size), bytes);
+        glCompressedTexSubImage2D(face_target, l, 0, top, w, h, gl.internal_format, static_cast<GLsizei>(size), bytes);
     } else {
-        glTexSubImage2D(face_target, l, 0, 0, w, h, gl.format, gl.type, bytes);
+        glTexSubImage2D(face_target, l, 0, top, w, h, gl.format, gl.type, bytes);
     }
 }
 
@@ -114,6 +117,22 @@ void GlTextureObject::generate_mipmaps_if_asked(uint32_t level)
     }
 }
 
+namespace {
+
+// Sends the rows of a level surface an unlock changed to the GL texture; only those rows, so that
+// a large level can be filled a band at a time.
+void fill_rows(GlTextureObject& gl, GLenum face_target, CpuSurface& surface, ChangedSpan rows)
+{
+    const SurfaceDesc desc = surface.desc();
+    const bool blocks = format_is_block_compressed(desc.format);
+    const uint32_t first_row = blocks ? rows.first / 4 : rows.first;
+    const uint32_t row_count = format_rows(desc.format, rows.end) - first_row;
+    gl.fill_level(face_target, surface.level(), rows.first, 0, desc.width, rows.end - rows.first, 1,
+        surface.bytes() + static_cast<size_t>(first_row) * surface.pitch(), surface.pitch() * row_count);
+}
+
+}  // namespace
+
 GlTexture::GlTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
     PoolCounter counter)
     : CpuTexture(width, height, levels, usage, format, pool, std::move(counter)),
@@ -124,13 +143,11 @@ GlTexture::GlTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t 
         define(i, nullptr);
 }
 
-void GlTexture::level_unlocked(uint32_t face, uint32_t index)
+void GlTexture::level_unlocked(uint32_t face, uint32_t index, ChangedSpan rows)
 {
     if (gl_.render_target())
         return;
-    const SurfaceDesc desc = level(index).desc();
-    gl_.fill_level(GL_TEXTURE_2D, index, desc.width, desc.height, 1, level(index).bytes(),
-        level(index).pitch() * format_rows(desc.format, desc.height));
+    fill_rows(gl_, GL_TEXTURE_2D, level(index), rows);
     gl_.generate_mipmaps_if_asked(index);
 }
 
@@ -152,12 +169,9 @@ GlCubeTexture::GlCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uin
     }
 }
 
-void GlCubeTexture::level_unlocked(uint32_t face, uint32_t index)
+void GlCubeTexture::level_unlocked(uint32_t face, uint32_t index, ChangedSpan rows)
 {
-    CpuSurface& surface = face_level(face, index);
-    const SurfaceDesc desc = surface.desc();
-    gl_.fill_level(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, index, desc.width, desc.height, 1, surface.bytes(),
-        surface.pitch() * format_rows(desc.format, desc.height));
+    fill_rows(gl_, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, face_level(face, index), rows);
 }
 
 void GlCubeTexture::define(uint32_t face, uint32_t index, const uint8_t* bytes)
@@ -186,11 +200,13 @@ GlVolumeTexture::GlVolumeTexture(uint32_t width, uint32_t height, uint32_t depth
         define(i, nullptr);
 }
 
-void GlVolumeTexture::level_unlocked(uint32_t index)
+void GlVolumeTexture::level_unlocked(uint32_t index, ChangedSpan slices)
 {
     VolumeDesc desc{};
     level_desc(index, &desc);
-    gl_.fill_level(GL_TEXTURE_3D, index, desc.width, desc.height, desc.depth, level_bytes(index), level_size(desc));
+    const uint32_t slice = format_pitch(desc.format, desc.width) * format_rows(desc.format, desc.height);
+    gl_.fill_level(GL_TEXTURE_3D, index, 0, slices.first, desc.width, desc.height, slices.end - slices.first,
+        level_bytes(index) + static_cast<size_t>(slices.first) * slice, slice * (slices.end - slices.first));
 }
 
 void GlVolumeTexture::define(uint32_t index, const uint8_t* bytes)

@@ -57,9 +57,10 @@ public:
     // Allocates level `level` of face target `face_target` and fills it from `bytes` (null: empty).
     void define_level(GLenum face_target, uint32_t level, uint32_t width, uint32_t height, uint32_t depth,
         const uint8_t* bytes, uint32_t size);
-    // Replaces the contents of a level that has its storage: no new storage on the GL side.
-    void fill_level(GLenum face_target, uint32_t level, uint32_t width, uint32_t height, uint32_t depth,
-        const uint8_t* bytes, uint32_t size);
+    // Replaces whole rows (slices, for a volume) of a level that has its storage, starting at row
+    // `y` and slice `z`: no new storage on the GL side.
+    void fill_level(GLenum face_target, uint32_t level, uint32_t y, uint32_t z, uint32_t width, uint32_t height,
+        uint32_t depth, const uint8_t* bytes, uint32_t size);
     void generate_mipmaps_if_asked(uint32_t level);
 
 private:
@@ -74,7 +75,7 @@ class GlTexture : public CpuTexture {
 public:
     GlTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
         PoolCounter counter);
-    void level_unlocked(uint32_t face, uint32_t level) override;
+    void level_unlocked(uint32_t face, uint32_t level, ChangedSpan rows) override;
     GlTextureObject& gl() { return gl_; }
 
 private:
@@ -87,7 +88,7 @@ private:
 class GlCubeTexture : public CpuCubeTexture {
 public:
     GlCubeTexture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool, PoolCounter counter);
-    void level_unlocked(uint32_t face, uint32_t level) override;
+    void level_unlocked(uint32_t face, uint32_t level, ChangedSpan rows) override;
     GlTextureObject& gl() { return gl_; }
 
 private:
@@ -103,7 +104,7 @@ public:
     GlTextureObject& gl() { return gl_; }
 
 protected:
-    void level_unlocked(uint32_t level) override;
+    void level_unlocked(uint32_t level, ChangedSpan slices) override;
 
 private:
     void define(uint32_t index, const uint8_t* bytes);

@@ -8,6 +8,7 @@
 
 #include "core/file_layer.h"
 #include "platform/sys/sync.h"
+#include "render/host_services.h"
 #include "render/loader_threads.h"
 #include "render_fixture.h"
 #include "support/image_files.h"
@@ -191,6 +192,40 @@ TEST_F(LoaderThreadTest, WaitersOfOneModelShareAnEventAndGoOnWhenItIsRead)
     EXPECT_TRUE(preload_done);
 }
 
+// Set by the slow model reader below when it starts, and by the test to let it end.
+platform::Event slow_model_read_started{true, false};
+platform::Event slow_model_read_may_end{true, false};
+
+dvModel* slow_model_read(const char*)
+{
+    slow_model_read_started.set();
+    slow_model_read_may_end.wait(static_cast<uint32_t>(wait_limit.count()));
+    return nullptr;
+}
+
+// A model file is read without the model list held: the frame's pickup of preloaded textures,
+// which takes the list every frame, goes on while a long file is read.
+TEST_F(LoaderThreadTest, AFrameDoesNotWaitForAModelFileBeingRead)
+{
+    createRenderer();
+    model_folder = modelFolder();
+    queueModels({"SLOW.3D"});
+    slow_model_read_started.reset();
+    slow_model_read_may_end.reset();
+    const HostServices saved = host_services;
+    host_services.read_model_file = slow_model_read;
+    const auto letTheReadEnd = [this] {
+        slow_model_read_may_end.set();
+        releaseLoaders();
+    };
+    BoundedThread reader(texture_preload_thread, letTheReadEnd);
+    ASSERT_TRUE(slow_model_read_started.wait(static_cast<uint32_t>(wait_limit.count())));
+    EXPECT_TRUE(BoundedThread([this] { gfx->takeLoadedTextures(); }, [] { slow_model_read_may_end.set(); }).finish());
+    slow_model_read_may_end.set();
+    EXPECT_TRUE(reader.finish());
+    host_services = saved;
+}
+
 TEST_F(LoaderThreadTest, StopReleasesAWaiter)
 {
     createRenderer();
@@ -252,7 +287,7 @@ TEST_F(LoaderThreadTest, PreloadKeepsEffectTexturesPinnedWithOneReference)
     // A second start while the preload thread runs waits for it.
     EXPECT_TRUE(returns([this] { gfx->startLoaderThreads(modelFolder().c_str(), false); }));
     EXPECT_TRUE(preload_done);
-    gfx->takeLoadedTextures();
+    gfx->takeLoadedTextures(stream_budget_unlimited);
     ASSERT_EQ(preloaded_textures.size(), 2u);  // only these two files exist
     for (const int texture : preloaded_textures) {
         const TextureEntry* entry = gfx->textureEntry(texture);

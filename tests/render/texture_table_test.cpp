@@ -410,6 +410,40 @@ TEST_F(TextureTableTest, PreloadedTexturesShareTheStreamingBudget)
     gfx->stopLoaderThreads();
 }
 
+// A streamed texture larger than a frame's share is filled over several frames: until its last
+// band it has no object (it draws as any texture not loaded yet), a bind meanwhile does not queue
+// it again, and a device reset in the middle (its object is a default-pool one) is not refused and
+// leaves a new object to fill.
+TEST_F(TextureTableTest, LargeStreamedTextureHasNoObjectUntilItsLastBand)
+{
+    createRenderer();
+    dir.write("textures/wide.png", test_support::png_file(1024, 512, std::vector<uint32_t>(1024 * 512, 0xFF204060)));
+    fsmgr_shutdown();  // the file layer finds the new file once started again
+    ASSERT_TRUE(fsmgr_init());
+    const int texture = gfx->loadTexture("wide.png", gpu::fmt_a8r8g8b8, TEX_DEFERRED | TEX_DEFAULT_POOL, 0, 0);
+    gfx->setTexture(texture, 0);
+    ASSERT_EQ(gfx->streamQueue.size(), 1u);
+    const StreamRequest queued = gfx->streamQueue.front();
+    gfx->streamedTextures.push_back(
+        {queued.handle, queued.serial, decode_texture_file(queued.request, texture_device_info(*gfx))});
+    gfx->streamQueue.clear();
+    const TextureEntry* const entry = gfx->textureEntry(texture);
+    gfx->takeLoadedTextures(StreamClock::duration::zero());
+    gfx->takeLoadedTextures(StreamClock::duration::zero());
+    EXPECT_EQ(entry->object, nullptr);
+    EXPECT_FALSE(entry->loaded);
+    gfx->setTexture(texture, 0);
+    EXPECT_TRUE(gfx->streamQueue.empty()) << "queued again while its object is being filled";
+    gfx->setTexture(-1, 0);
+
+    ASSERT_TRUE(gfx->resetDevice(nullptr));
+    for (int frame = 0; frame < 100 && entry->object == nullptr; ++frame)
+        gfx->takeLoadedTextures(StreamClock::duration::zero());
+    ASSERT_NE(entry->object, nullptr);
+    EXPECT_TRUE(entry->loaded);
+    EXPECT_EQ(firstPixel(texture) & 0xFFFFFF, 0x204060u);
+}
+
 StreamClock::time_point fake_now;
 
 StreamClock::time_point fake_clock()
@@ -417,34 +451,36 @@ StreamClock::time_point fake_clock()
     return fake_now;
 }
 
-TEST(StreamBudgetTest, TexturesGoUntilTheBudgetIsSpentAndTheFirstAlways)
+TEST(StreamBudgetTest, StepsGoWhileTheLongestSoFarFitsAndTheFirstAlways)
 {
     using std::chrono::microseconds;
     struct Case {
         StreamClock::duration budget;
-        StreamClock::duration cost;  // of each texture
+        std::vector<StreamClock::duration> costs;  // of the steps in turn, the last repeating
         int waiting;
         int made;
     };
     const Case cases[] = {
-        {microseconds(2000), microseconds(500), 10, 4},   // starts at 0, 0.5, 1 and 1.5 ms
-        {microseconds(2000), microseconds(700), 10, 3},   // the third runs past the budget
-        {microseconds(2000), microseconds(1000), 10, 2},  // spent exactly at 2 ms
-        {microseconds(2000), microseconds(5000), 10, 1},  // one alone overruns it: it still goes
-        {StreamClock::duration::zero(), microseconds(0), 10, 1},
-        {microseconds(2000), microseconds(0), 10, 10},
-        {microseconds(2000), microseconds(500), 0, 0},
-        {stream_budget_unlimited, std::chrono::seconds(1), 10, 10},
+        {microseconds(2000), {microseconds(500)}, 10, 4},   // starts at 0, 0.5, 1 and 1.5 ms
+        {microseconds(2000), {microseconds(700)}, 10, 2},   // a third would end at 2.1 ms
+        {microseconds(2000), {microseconds(1000)}, 10, 2},  // spent exactly at 2 ms
+        {microseconds(2000), {microseconds(5000)}, 10, 1},  // one alone overruns it: it still goes
+        // After a 1.5 ms step at 1.6 ms, another of its kind would not fit.
+        {microseconds(2000), {microseconds(100), microseconds(1500), microseconds(100)}, 10, 2},
+        {StreamClock::duration::zero(), {microseconds(0)}, 10, 1},
+        {microseconds(2000), {microseconds(0)}, 10, 10},
+        {microseconds(2000), {microseconds(500)}, 0, 0},
+        {stream_budget_unlimited, {std::chrono::seconds(1)}, 10, 10},
     };
     for (const Case& c : cases) {
         fake_now = StreamClock::time_point(std::chrono::hours(1));
         StreamBudget budget(c.budget, fake_clock);
         int made = 0;
         while (made < c.waiting && budget.allows()) {
-            fake_now += c.cost;
+            fake_now += c.costs[std::min<size_t>(made, c.costs.size() - 1)];
             ++made;
         }
-        EXPECT_EQ(made, c.made) << "budget " << c.budget.count() << " cost " << c.cost.count();
+        EXPECT_EQ(made, c.made) << "budget " << c.budget.count() << " first cost " << c.costs[0].count();
     }
 }
 
