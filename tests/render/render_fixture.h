@@ -175,12 +175,16 @@ protected:
     gpu::RecordingDevice* recorder() const { return static_cast<gpu::RecordingDevice*>(gfx->device); }
     std::vector<std::string> calls(const char* name) const { return recorder()->calls_named(name); }
     const std::vector<std::string>& allCalls() const { return recorder()->calls(); }
-    // The allocations of the draw's second run, with the recorder's growing call list off.
+    // The allocations of the draw's second run, with the recorder's growing call list off. The
+    // recorder's list of buffer locks grows with every lock of the device's life: emptied before
+    // each run, the second run finds the room the first one made, whatever ran before.
     template <class Draw>
     long warmAllocations(Draw draw) const
     {
         recorder()->set_recording(false);
+        recorder()->clear_vertex_locks();
         draw();
+        recorder()->clear_vertex_locks();
         const long before = test_support::allocations_on_this_thread();
         draw();
         const long made = test_support::allocations_on_this_thread() - before;

@@ -1,6 +1,10 @@
 #include "support/gl_renderer.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "core/file_layer.h"
@@ -25,6 +29,20 @@ void forget_fonts()
     std::fill(std::begin(font_handles), std::end(font_handles), FontHandle{});
 }
 
+// Mesa's driver keeps state from its first context for the life of the process, but each test's
+// video shutdown unloads the driver and leaves that state unreachable, which the leak checker then
+// reports as the test's leak. Loaded drivers are pinned for the process instead.
+void pin_gl_drivers()
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "_dri.so") != nullptr)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 }  // namespace
 
 GlRenderer::GlRenderer(int width, int height)
@@ -45,7 +63,9 @@ GlRenderer::GlRenderer(int width, int height)
     if (gfx->createDevice(nullptr, window) != 1 || gfx->screenWidth() != width) {
         gfx.reset();
         renderer = nullptr;
+        return;
     }
+    pin_gl_drivers();
 }
 
 GlRenderer::~GlRenderer()
