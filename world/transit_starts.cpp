@@ -85,9 +85,12 @@ void transit_leave_planet()
 
     transit_take_craft(*craft, *control);
     control->transit_flags |= 1;
-    craft->speed = craft->speed_set = transit_climb_speed;
+    craft->speed_set = transit_climb_speed;
     const vec3d up = transit_unit_toward(transit_orbit_point, transit_exit_point);
     craft->vel = {up.x * transit_climb_speed, up.y * transit_climb_speed, up.z * transit_climb_speed};
+    // The velocity carries the climb speed; left as the motion step's request it would be added
+    // once more on the first frame.
+    craft->speed = 0.0f;
     control->autopilot_goal = transit_exit_point;
     craft->ai_state = AI_STATE_WAYFOLLOW;
     transit_state = TRANSIT_STATE_LEAVE_PLANET;

@@ -17,6 +17,7 @@
 #include "effects/shield_effects.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/motion_scratch.h"
 #include "ship/comm_messages.h"
 #include "ship/gamer.h"
 #include "ship/screens.h"
@@ -35,6 +36,9 @@ enum : int16_t { TRANSIT_FIGHTER, TRANSIT_BODY };
 constexpr float transit_test_ceiling = 10000.0f;
 constexpr double transit_test_body_radius = 1000.0;
 constexpr int transit_test_frame_ms = 100;
+constexpr float transit_test_climb_speed = 500.0f;
+// The type flag of objects that the motion step moves.
+constexpr int32_t transit_test_moves = 0x20;
 // Launch control takes power position 0.
 const char* const transit_test_assets =
     "CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
@@ -168,6 +172,21 @@ TEST_F(TransitTest, PlanetfallRunsItsThreeStages)
     EXPECT_EQ(control().in_transition, 0);
     EXPECT_FLOAT_EQ(craft_type_ceiling(craft_), transit_test_ceiling);
     EXPECT_FLOAT_EQ(object_types[TRANSIT_FIGHTER].ceiling, transit_test_ceiling);
+}
+
+// The climb out of a planet flies at its climb speed from the first frame on: the motion step
+// adds no second climb speed to the velocity the climb starts with.
+TEST_F(TransitTest, TheClimbOutOfAPlanetStartsAtItsClimbSpeed)
+{
+    object_types[TRANSIT_FIGHTER].flags |= transit_test_moves;
+    sol_->remove_object(&craft_, false);
+    terra_->insert_object(&craft_, nullptr);
+    transit_leave_planet();
+    ASSERT_EQ(transit_state, TRANSIT_STATE_LEAVE_PLANET);
+    ASSERT_EQ(craft_.region, sol_);
+    motion_vec_a = craft_.pos;
+    craft_.motion_step(transit_test_frame_ms);
+    EXPECT_NEAR(vec3d_length(craft_.vel), transit_test_climb_speed, 1.0f);
 }
 
 // The shield of a craft on its way down glows below it: the flash is placed at the glow's point.
