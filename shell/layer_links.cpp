@@ -34,6 +34,7 @@
 #include "shell/window_proc.h"
 #include "shell/window_size.h"
 #include "terrain/grass_device.h"
+#include "terrain/pte_interface.h"
 #include "world/on_foot_uses.h"
 #include "world/tacops_state.h"
 
@@ -45,6 +46,14 @@ void release_particle_devices()
 {
     if (particle_list != nullptr)
         particle_list->releaseDeviceResources();
+}
+
+// The terrain engine makes its trees and clouds when it starts: before that, or once it has
+// stopped, a device reset has none of them to make again.
+void restore_terrain_devices()
+{
+    if (pte_running != 0)
+        grass_restore_device_objects();
 }
 
 // A fatal end shuts the game down as a quit does. The loader threads cannot be stopped from one
@@ -110,7 +119,7 @@ void link_lower_layers()
         .present_frame = present_frame,
         .release_particle_devices = release_particle_devices,
         .release_grass_devices = grass_release_device_objects,
-        .restore_grass_devices = grass_restore_device_objects,
+        .restore_grass_devices = restore_terrain_devices,
         .read_model_file = model_read_file,
         .free_model = model_free,
     };
