@@ -11,25 +11,24 @@ std::string frame_dump_path()
     return path != nullptr ? path : "";
 }
 
-bool write_frame_dump(const std::string& path, const std::vector<uint8_t>& rgba, uint32_t width, uint32_t height)
+bool write_frame_dump(const std::string& path, std::vector<uint8_t>& rgba, uint32_t width, uint32_t height)
 {
-    if (rgba.size() < static_cast<size_t>(width) * height * 4)
+    const size_t pixels = static_cast<size_t>(width) * height;
+    if (rgba.size() < pixels * 4)
         return false;
     const std::string temporary = path + ".part";
     FILE* const out = std::fopen(temporary.c_str(), "wb");
     if (out == nullptr)
         return false;
     std::fprintf(out, "P6\n%u %u\n255\n", width, height);
-    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
-    for (uint32_t y = 0; y < height; ++y) {
-        const uint8_t* const source = rgba.data() + static_cast<size_t>(y) * width * 4;
-        for (uint32_t x = 0; x < width; ++x) {
-            row[x * 3] = source[x * 4];
-            row[x * 3 + 1] = source[x * 4 + 1];
-            row[x * 3 + 2] = source[x * 4 + 2];
-        }
-        std::fwrite(row.data(), 1, row.size(), out);
+    // Packed front to back, each pixel lands at or before where it was read: one write of the
+    // whole picture, with no second buffer of its size.
+    for (size_t i = 0; i < pixels; ++i) {
+        rgba[i * 3] = rgba[i * 4];
+        rgba[i * 3 + 1] = rgba[i * 4 + 1];
+        rgba[i * 3 + 2] = rgba[i * 4 + 2];
     }
+    std::fwrite(rgba.data(), 1, pixels * 3, out);
     const bool written = std::fclose(out) == 0;
     return written && std::rename(temporary.c_str(), path.c_str()) == 0;
 }

@@ -493,11 +493,10 @@ Result GlDevice::present()
 
 void GlDevice::dump_presented_frame()
 {
-    std::vector<uint8_t> rgba;
     uint32_t width = 0;
     uint32_t height = 0;
-    if (read_pixels(nullptr, rgba, &width, &height) == ok)
-        write_frame_dump(frame_dump_path_, rgba, width, height);
+    if (read_pixels(nullptr, dump_pixels_, &width, &height) == ok)
+        write_frame_dump(frame_dump_path_, dump_pixels_, width, height);
 }
 
 Result GlDevice::begin_scene()

@@ -150,6 +150,9 @@ private:
 
     SDL_Window* window_;
     const std::string frame_dump_path_;  // "" unless a test asked for the presented frames
+    // Kept from frame to frame: a fresh one would be zeroed and faulted in for every dump only
+    // for the read to overwrite it.
+    std::vector<uint8_t> dump_pixels_;
     SDL_GLContext context_;
     std::recursive_mutex mutex_;
     PoolCounter pool_counter_;
