@@ -2,8 +2,8 @@
 // station, freighters, a few stations), 400 guided missiles and 800 gun rounds flying through it
 // in lanes between the craft rows. Missiles and rounds that leave the battle come back in at its
 // other side, so the mix stays the same however long the run. Reports simulated seconds per
-// wall-clock second, the collision pass's share of the frames' time, and the allocations of the
-// steady state, which must be none.
+// second of the frames' processor time (failing below its floor), the collision pass's share of
+// that time, and the allocations of the steady state, which must be none.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -100,7 +100,8 @@ public:
         bring_back(sol_->statics);
     }
 
-    double collision_share() const { return frames_.share(); }
+    void restart_timing() { frames_.restart(); }
+    void check_floor(benchmark::State& state) const { frames_.check_floor(state); }
 
     int rounds_flying() const
     {
@@ -185,11 +186,10 @@ void BM_battle_2000_objects_with_rounds(benchmark::State& state)
     BattleRegion world;
     for (int i = 0; i < battle_warm_frames; ++i)
         world.frame();
+    world.restart_timing();
     run_frames_without_allocation(state, world, "the battle's steady state allocated");
-    state.counters["sim_s_per_wall_s"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * battle_frame_ms / 1000.0, benchmark::Counter::kIsRate);
-    state.counters["collision_share"] = world.collision_share();
     state.counters["rounds_flying"] = world.rounds_flying();
+    world.check_floor(state);
 }
 BENCHMARK(BM_battle_2000_objects_with_rounds)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,8 @@
 // The region pass over 2,000 mixed objects at 33 ms frames: fighters holding station, freighters
 // (every tenth towing a pod), tumbling asteroids, guided missiles homing on freighters and a few
-// stations. Reports simulated seconds per wall-clock second, the collision pass's share of the
-// frames' time and the allocations of the steady state, which has no launches here and so must
-// allocate nothing.
+// stations. Reports simulated seconds per second of the frames' processor time (failing below
+// its floor), the collision pass's share of that time and the allocations of the steady state,
+// which has no launches here and so must allocate nothing.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -78,7 +78,8 @@ public:
 
     void frame() { frames_.run(sol_, bench_frame_ms); }
 
-    double collision_share() const { return frames_.share(); }
+    void restart_timing() { frames_.restart(); }
+    void check_floor(benchmark::State& state) const { frames_.check_floor(state); }
 
 private:
     dynamic* add(int16_t type, const vec3d& pos)
@@ -141,10 +142,9 @@ void BM_region_pass_2000_objects(benchmark::State& state)
     BenchRegion world;
     for (int i = 0; i < bench_warm_frames; ++i)
         world.frame();
+    world.restart_timing();
     run_frames_without_allocation(state, world, "the steady state allocated");
-    state.counters["sim_s_per_wall_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * bench_frame_ms / 1000.0, benchmark::Counter::kIsRate);
-    state.counters["collision_share"] = world.collision_share();
+    world.check_floor(state);
 }
 BENCHMARK(BM_region_pass_2000_objects)->Unit(benchmark::kMillisecond);
 
