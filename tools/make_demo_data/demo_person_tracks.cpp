@@ -1,6 +1,5 @@
 #include "tools/make_demo_data/demo_person_tracks.h"
 
-#include <array>
 #include <cmath>
 #include <functional>
 
@@ -10,7 +9,8 @@ constexpr int track_frames = 4;
 // A looping track's swing in each of its frames.
 constexpr float track_beat[track_frames] = {0.0f, 1.0f, 0.0f, -1.0f};
 
-// How far the chest, turned by the body's pitch and lean, has the arms swing to point ahead.
+// The arms' swing from the chest that points them level ahead once the body's pitch and the
+// chest's lean have turned the chest.
 float track_aim(const DemoPersonPose& pose)
 {
     return 90.0f + pose.lean - pose.pitch;
