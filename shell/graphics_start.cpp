@@ -36,7 +36,7 @@ bool is(const char* setting, const char* value)
 // Set before the device is made, so that the textures and effects its creation loads are made
 // as the game keeps them; a device reset afterwards only to apply these would release and load
 // every effect, program and texture a second time.
-void apply_texture_options(GfxD3D& gfx)
+void set_renderer_options(GfxD3D& gfx)
 {
     gfx.setDefaultTextureFormat(platform::gpu::fmt_dxt1);
     gfx.setImmediateTextureLoad(true);
@@ -53,7 +53,7 @@ void create_device(GfxD3D& gfx, platform::WindowHandle window)
         gfx.setDisplayMode(true, 0, 0, 0, 2, 0);
     gfx.setMultisample(multisample_setting());
     hdr_disabled = config_mgr.getHDRLighting() ? 0 : 1;
-    apply_texture_options(gfx);
+    set_renderer_options(gfx);
     if (gfx.createDevice(nullptr, window) == 0)
         graphics_failed("Graphics Kernel Init Failed!");
     if (gfx.screenWidth() != screen_width || gfx.screenHeight() != screen_height) {
