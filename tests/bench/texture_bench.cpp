@@ -1,6 +1,7 @@
 // Streaming 200 deferred 256x256 textures through the loader thread while the main thread keeps
 // drawing main-menu frames on the OpenGL renderer: no frame may stall while files are read and
-// decoded and their device objects are made.
+// decoded and their device objects are made. The second run makes every 50th texture 2048x2048,
+// whose filling takes many frames' budgets.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "render/loader_threads.h"
@@ -21,6 +23,7 @@ namespace {
 
 constexpr int texture_count = 200;
 constexpr int texture_size = 256;
+constexpr int large_texture_size = 2048;
 // Frames drawn before streaming starts, so the menu's own first-use work is not measured.
 constexpr int warm_up_frames = 3;
 // Frames measured without streaming: how much frames vary on this machine anyway.
@@ -76,18 +79,25 @@ void timed_frame(test_support::MenuRenderer& menu, FrameTimes& frames)
     frames.wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
 }
 
-// The demo data with the streamed textures added.
-void write_data(const test_support::TempDir& dir)
+// A PNG file of size x size opaque pixels that do not compress away.
+std::string noise_png(int size)
 {
-    std::filesystem::copy(test_support::demo_data_dir(), dir.path(), std::filesystem::copy_options::recursive);
-    std::vector<uint32_t> pixels(texture_size * texture_size);
+    std::vector<uint32_t> pixels(static_cast<size_t>(size) * size);
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = 0xFF000000 | static_cast<uint32_t>(i * 2654435761u >> 8);
-    const std::string png = test_support::png_file(texture_size, texture_size, pixels);
+    return test_support::png_file(size, size, pixels);
+}
+
+// The demo data with the streamed textures added; every `largeEvery`th is large (0: none).
+void write_data(const test_support::TempDir& dir, int largeEvery)
+{
+    std::filesystem::copy(test_support::demo_data_dir(), dir.path(), std::filesystem::copy_options::recursive);
+    const std::string small = noise_png(texture_size);
+    const std::string large = largeEvery > 0 ? noise_png(large_texture_size) : std::string();
     for (int i = 0; i < texture_count; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "textures/tex%03d.png", i);
-        dir.write(name, png);
+        dir.write(name, largeEvery > 0 && i % largeEvery == largeEvery - 1 ? large : small);
     }
 }
 
@@ -115,7 +125,7 @@ bool stream_textures(GfxD3D& gfx, test_support::MenuRenderer& menu, FrameTimes& 
 void texture_streaming_frames(benchmark::State& state)
 {
     const test_support::TempDir dir;
-    write_data(dir);
+    write_data(dir, static_cast<int>(state.range(0)));
     FrameTimes idle;
     FrameTimes frames;
     for (auto _ : state) {
@@ -152,10 +162,12 @@ void texture_streaming_frames(benchmark::State& state)
     state.counters["idle_longest_ms"] = without.longest;
     state.counters["idle_frames_over_2x_median"] = without.over_twice_median;
     // What streaming added to the main thread's heaviest frame, against the budget per frame.
-    const double added = frame_stats(frames.cpu).longest - frame_stats(idle.cpu).median;
-    state.counters["main_thread_added_ms"] = added;
+    const FrameStats idleCpu = frame_stats(idle.cpu);
+    state.counters["main_thread_added_ms"] = frame_stats(frames.cpu).longest - idleCpu.median;
+    // The same measure between idle frames: how much the menu's own frames vary.
+    state.counters["idle_main_thread_spread_ms"] = idleCpu.longest - idleCpu.median;
     state.counters["budget_ms"] = std::chrono::duration<double, std::milli>(stream_budget_per_frame).count();
 }
-BENCHMARK(texture_streaming_frames)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(texture_streaming_frames)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
