@@ -1,14 +1,28 @@
 #include "core/recorded_calls.h"
 
+#include <cstdio>
 #include <cstring>
 
 recorded_call recorded_calls[recorded_call_capacity];
 int recorded_call_count = 0;
 
+namespace {
+
+char recorded_reasons[recorded_call_capacity][recorded_reason_capacity];
+
+}  // namespace
+
 void record_call(const recorded_call& call)
 {
-    if (recorded_call_count < recorded_call_capacity)
-        recorded_calls[recorded_call_count] = call;
+    if (recorded_call_count < recorded_call_capacity) {
+        recorded_call& kept = recorded_calls[recorded_call_count];
+        kept = call;
+        if (call.reason != nullptr) {
+            char* const text = recorded_reasons[recorded_call_count];
+            std::snprintf(text, recorded_reason_capacity, "%s", call.reason);
+            kept.reason = text;
+        }
+    }
     ++recorded_call_count;
 }
 

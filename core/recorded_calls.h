@@ -1,6 +1,6 @@
-// TODO(stand-in): operations that are not built yet (the AI's orders and steps, people on foot,
-// the command menus, the tactical map and the like) record each call here so that their callers
-// can be checked.
+// The log of the game calls tests check without a state of their own to read back: the comm
+// messages asked for (spoken, logged or held back), the screen's damage pulses and the craters
+// cut into planets' terrain.
 #pragma once
 
 #include "core/vec3d.h"
@@ -8,15 +8,18 @@
 struct dynamic;
 
 struct recorded_call {
-    const char* what = nullptr;       // the operation, e.g. "take_damage"
+    const char* what = nullptr;       // the operation, a literal, e.g. "comm_message"
     const dynamic* object = nullptr;  // the object it was called on
     const dynamic* other = nullptr;   // attacker or killer
     int amount = 0;
+    // The caller's text; once kept, a copy in the log (cut to recorded_reason_capacity - 1 chars),
+    // since callers pass texts built in their own buffers.
     const char* reason = nullptr;
     vec3d at{};
 };
 
 inline constexpr int recorded_call_capacity = 64;
+inline constexpr int recorded_reason_capacity = 512;
 extern recorded_call recorded_calls[recorded_call_capacity];
 // Calls since the log was cleared; only the first recorded_call_capacity are kept.
 extern int recorded_call_count;
