@@ -175,10 +175,13 @@ TEST_F(ArrivalTest, ARecoveredPodIsTakenAboardAndRemovedStowedOrLeftByTheOrderPa
 TEST_F(ArrivalTest, AnObjectOutOfPlayIsPassedByUnlessItIsASleepingPerson)
 {
     dynamic* const pod = make(ARRIVAL_POD, 100.0);
+    pod->cargo = new cargo_entry[1]{{arrival_pod_item, 3}};
+    pod->n_cargo = 1;
     pod->status = STATUS_VANISHED;
     dynamic* const shuttle = sent_for(pod, ORDER_RECOVER);
     shuttle->arrive(pod);
-    EXPECT_EQ(recorded_count("transfer_cargo"), 0);
+    EXPECT_EQ(pod->n_cargo, 1) << "the cargo stays in the pod";
+    EXPECT_EQ(shuttle->cargo_count(arrival_pod_item), 0);
     EXPECT_EQ(shuttle->order, ORDER_RECOVER);
 
     dynamic* const sleeper = make(ARRIVAL_SLEEPER, 300.0);

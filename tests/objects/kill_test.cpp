@@ -377,11 +377,13 @@ TEST_F(KillTest, TheCommandCraftsLossHandsControlBack)
     command.status = STATUS_ACTIVE;
     command.region = sol_;
     command.order = ORDER_STANDARD_ORBIT;
+    dynamic* const wingman = make(KILL_FIGHTER, {5000.0, 0.0, 0.0});
+    wingman->leader = &command;
     command.kill(nullptr, false, "Excessive Damage");
     EXPECT_EQ(transit_state, TRANSIT_STATE_COMMAND_CRAFT_LOST);
     EXPECT_EQ(command.deploy_state, DEPLOY_DESTROYED);
     transit_state = TRANSIT_STATE_NONE;
-    EXPECT_EQ(recorded_count("pass_leadership"), 0) << "a craft in standard orbit leads no formation";
+    EXPECT_EQ(wingman->leader, &command) << "a craft in standard orbit leads no formation";
 }
 
 TEST_F(KillTest, RandomCargoStaysWithinItsEntries)

@@ -24,6 +24,7 @@
 #include "support/comm_keys.h"
 #include "world/alliance.h"
 #include "world/contact_list.h"
+#include "world/dock_target.h"
 #include "world/on_foot_uses.h"
 #include "world/relations.h"
 
@@ -146,13 +147,27 @@ TEST_F(KeyboardOverlays, AQuestionAboutAVanishedTargetIsWithdrawn)
     dynamic target;
     target.status = STATUS_VANISHED;
     control().target = &target;
+    // A delivery a yes would hand over to a base of the craft's own race: the towed craft stays.
+    const uint8_t own_race = race_relations[0][0];
+    race_relations[0][0] = race_allied;
+    dynamic base;
+    base.flags = DYN_FLAG_LIVE;
+    dynamic towed;
+    towed.flags = DYN_FLAG_LIVE;
+    towed.status = STATUS_ACTIVE;
+    towed.slot = -1;
+    player_craft->towing = &towed;
+    dock_target = &base;
     ask(6);
     overlay_key(21, 0);
     EXPECT_EQ(comm_panel_mode, 0);
     EXPECT_EQ(question.state, -127);
     EXPECT_EQ(question.panel_mode, 0);
     EXPECT_EQ(control().target, nullptr);
-    EXPECT_EQ(recorded_count("transit_deliver_answer"), 0);
+    EXPECT_EQ(towed.status, STATUS_ACTIVE) << "the delivery question was not answered";
+    dock_target = nullptr;
+    player_craft->towing = nullptr;
+    race_relations[0][0] = own_race;
 }
 
 // Each answer reaches its action: a recorded call, a report of the ship computer or the
