@@ -4,7 +4,6 @@
 // resumes it and quick-saves, the third loads the quick save's slot.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -17,7 +16,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
 namespace scan = test_support::scan;
 
 constexpr const char* crater_log_line = "Restamped ";
@@ -136,22 +134,12 @@ bool add_crater_to_profile(const test_support::TempDir& dir, const std::filesyst
     return true;
 }
 
-// Ctrl+Shift+G asks for the quick save; Y, pressed again every two seconds until the question
-// waits on the comm panel, writes it.
+// Ctrl+Shift+G asks for the quick save; yes writes it.
 bool quick_save(const test_support::DemoGameRun& run)
 {
-    const test_support::InputScript& script = run.script();
-    script.key_down(scan::ctrl);
-    script.key_down(scan::shift);
-    script.press_key(scan::g);
-    bool saved = false;
-    for (auto waited = 0s; !saved && waited < test_support::demo_run_limit; waited += 2s) {
-        script.press_key(scan::y);
-        saved = test_support::wait_for_text(run.dir().path() / "game_debug.log", "saving ", 2s);
-    }
-    script.key_up(scan::shift);
-    script.key_up(scan::ctrl);
-    return saved;
+    return run.ask_and_answer_yes({scan::ctrl, scan::shift}, scan::g, [&] {
+        return run.dir().read("game_debug.log").find("saving ") != std::string::npos;
+    });
 }
 
 // L on the main menu resumes the profile from its save.

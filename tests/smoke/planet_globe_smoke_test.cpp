@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <string>
-#include <thread>
 
 #include "support/demo_game_run.h"
 #include "support/frame_picture.h"
@@ -21,7 +19,6 @@ constexpr int globe_smoke_key_left = 0xCB;
 // X clears the target; "." takes the next contact.
 constexpr int globe_smoke_key_x = 0x2D;
 constexpr int globe_smoke_key_period = 0x34;
-constexpr std::chrono::milliseconds globe_smoke_key_gap{700};
 // Sol's contacts in instant action: the bodies, the gate, the stations and the craft.
 constexpr int globe_smoke_most_contacts = 20;
 
@@ -103,21 +100,18 @@ TEST(PlanetGlobeSmoke, TargetingTerraTurnsItsGlobeInTheTargetDisplay)
     ASSERT_TRUE(run.start_at_menu());
     ASSERT_TRUE(run.start_instant_action()) << run.dir().read("game_debug.log");
     ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_sky_in_corners)) << "no flight frame after the restart";
-    // V gives the first display the focus, whose target keys take the bodies too.
+    // V gives the first display the focus, whose target keys take the bodies too. Each key's
+    // frame is awaited before the next key, so that each contact's frame is seen.
+    std::string frame;
     for (const int key : {test_support::scan::v, globe_smoke_key_x}) {
         run.script().press_key(key);
-        std::this_thread::sleep_for(globe_smoke_key_gap);
+        ASSERT_TRUE(run.wait_for_frame_after_input(frame));
     }
     std::string before;
     std::string after;
     for (int k = 0; k < globe_smoke_most_contacts && after.empty(); ++k) {
         run.script().press_key(globe_smoke_key_period);
-        std::this_thread::sleep_for(globe_smoke_key_gap);
-        std::string frame;
-        ASSERT_TRUE(run.wait_for_new_frame([&frame](const std::string& ppm) {
-            frame = ppm;
-            return test_support::frame_pixels(ppm).width == 1024;
-        }));
+        ASSERT_TRUE(run.wait_for_frame_after_input(frame));
         (globe_smoke_shows_globe(globe_smoke_in_target_display(frame)) ? after : before) = frame;
     }
     ASSERT_FALSE(after.empty()) << "no contact showed Terra's globe in the target display";

@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/demo_game_run.h"
@@ -105,8 +104,8 @@ TEST(QuitQuestionSmoke, AltQAsksInWordsOnTheCommPanel)
     ASSERT_TRUE(run.start_instant_action()) << run.dir().read("game_debug.log");
 
     // Once the flight frames run, Alt+Q. The game reads the modifiers when it takes the key from
-    // its queue, frames after the press: Alt is held a while. A question asked again waits behind
-    // the first, so the keys are pressed again while the question has not shown.
+    // its queue, frames after the press: Alt is held until the question shows. A question asked
+    // again waits behind the first, so the keys are pressed again while the question has not shown.
     ASSERT_TRUE(run.wait_for_log("after elapse_time")) << run.dir().read("game_debug.log");
     const test_support::InputScript& script = run.script();
     quit_band_reading shown;
@@ -118,9 +117,8 @@ TEST(QuitQuestionSmoke, AltQAsksInWordsOnTheCommPanel)
     for (auto waited = 0s; !asked && waited < test_support::demo_run_limit; waited += quit_ask_every) {
         script.key_down(test_support::scan::alt);
         script.press_key(test_support::scan::q);
-        std::this_thread::sleep_for(3s);
-        script.key_up(test_support::scan::alt);
         asked = test_support::wait_for_frame(run.dump(), quit_ask_every, shows_question);
+        script.key_up(test_support::scan::alt);
     }
     EXPECT_TRUE(asked) << "\"" << question << "\" not read in the comm band: " << shown.rows
                        << " text rows, the longest of " << shown.glyphs << " glyphs";

@@ -5,23 +5,33 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <initializer_list>
 #include <string>
-#include <thread>
 
 #include "support/demo_game_run.h"
 
 namespace {
 
-using namespace std::chrono_literals;
 namespace scan = test_support::scan;
 
-// The demo mission's one-off alarm, a minute into the game.
+// The demo mission's one-off alarm.
 constexpr const char* alarm = "Signalling user event 1";
-constexpr std::chrono::milliseconds resume_poll{100};
+
+// The demo mission with its alarm due a game minute in rather than half an hour: a loaded
+// machine may take longer than the run's limit to draw the frames of half an hour.
+bool play_demo_mission_with_early_alarm(const test_support::DemoGameRun& run, std::string& error)
+{
+    std::string source = test_support::read_file(std::filesystem::path(DEEPFIELD_SOURCE_DIR) / "data/missions/DEMO.mission");
+    const std::string due = "signal key=SIG_ALARM due=30";
+    const size_t at = source.find(due);
+    if (at == std::string::npos) {
+        error = "the demo mission has no \"" + due + "\"";
+        return false;
+    }
+    source.replace(at, due.size(), "signal key=SIG_ALARM due=1");
+    return run.play_mission(source, test_support::is_career_stem, error);
+}
 
 // The log holds a line that starts and ends with these texts.
 bool logs_line(const std::string& log, const std::string& start, const std::string& end)
@@ -53,39 +63,10 @@ std::filesystem::path saved_file(const test_support::DemoGameRun& run, const std
     return {};
 }
 
-// A question is answered only once it waits on the comm panel: Y is pressed again every two
-// seconds until what the answer does has happened.
-bool answer_yes_until(const test_support::DemoGameRun& run, const std::function<bool()>& done)
-{
-    for (auto waited = 0ms; waited < test_support::demo_run_limit;) {
-        run.script().press_key(scan::y);
-        for (auto step = 0ms; step < 2s; step += resume_poll, waited += resume_poll) {
-            if (done())
-                return true;
-            std::this_thread::sleep_for(resume_poll);
-        }
-    }
-    return false;
-}
-
-// The game reads the modifiers when it takes a key from its queue, frames after the press: they
-// are held until the question is answered (Y reads as yes with any modifier).
-bool ask_and_answer_yes(const test_support::DemoGameRun& run, std::initializer_list<int> modifiers, int key,
-    const std::function<bool()>& done)
-{
-    for (const int modifier : modifiers)
-        run.script().key_down(modifier);
-    run.script().press_key(key);
-    const bool answered = answer_yes_until(run, done);
-    for (const int modifier : modifiers)
-        run.script().key_up(modifier);
-    return answered;
-}
-
 // Ctrl+Shift+G asks for the quick save.
 bool quick_save(const test_support::DemoGameRun& run, const std::function<bool()>& done)
 {
-    return ask_and_answer_yes(run, {scan::ctrl, scan::shift}, scan::g, done);
+    return run.ask_and_answer_yes({scan::ctrl, scan::shift}, scan::g, done);
 }
 
 // From the main menu, L resumes the profile: the world comes from the save, not from the
@@ -103,14 +84,16 @@ void expect_resumed_from_save(test_support::DemoGameRun& run)
 TEST(SaveResumeSmoke, TheMenuWritesTheSaveAndTheNextRunResumesFromIt)
 {
     test_support::DemoGameRun run;
+    std::string error;
+    ASSERT_TRUE(play_demo_mission_with_early_alarm(run, error)) << error;
     ASSERT_TRUE(run.start_at_menu());
 
     ASSERT_TRUE(run.start_new_profile("Jane")) << run.dir().read("game_debug.log");
-    // The alarm fires in the game's first minute; once spent it stays out of the saved event queue.
+    // The alarm fires once; spent, it stays out of the saved event queue.
     ASSERT_TRUE(run.wait_for_log(alarm)) << run.dir().read("game_debug.log");
 
     // Alt+Q asks whether to leave; yes goes back to the menu, which saves the world.
-    ASSERT_TRUE(ask_and_answer_yes(run, {scan::alt}, scan::q, [&] { return logged(run, "saving "); }))
+    ASSERT_TRUE(run.ask_and_answer_yes({scan::alt}, scan::q, [&] { return logged(run, "saving "); }))
         << run.dir().read("game_debug.log");
     ASSERT_TRUE(run.wait_for_menu()) << run.dir().read("game_debug.log");
     const std::string first_log = run.dir().read("game_debug.log");

@@ -30,19 +30,6 @@ size_t second_action_count(const std::string& text, const std::string& part)
     return count;
 }
 
-// The quit question is answered only once it waits on the comm panel: Y is pressed again every
-// two seconds until the debug log shows the menu's profile check once more.
-bool second_action_leave(const test_support::DemoGameRun& run, size_t menus_before)
-{
-    for (auto waited = 0s; waited < test_support::demo_run_limit; waited += 2s) {
-        run.script().press_key(scan::y);
-        std::this_thread::sleep_for(2s);
-        if (second_action_count(run.dir().read("game_debug.log"), "Loaded player") > menus_before)
-            return true;
-    }
-    return false;
-}
-
 bool second_action_wait_for_log_count(const test_support::DemoGameRun& run, const std::string& text, size_t count)
 {
     for (auto waited = 0s; waited < test_support::demo_run_limit; waited += 1s) {
@@ -63,13 +50,11 @@ TEST(SecondInstantActionSmoke, TheSecondInstantActionShowsTheHudTheFirstOneHid)
     script.press_key(second_action_f1);
     ASSERT_TRUE(run.wait_for_new_frame(second_action_hud_hidden)) << "the forward view key left the HUD shown";
 
-    // Alt+Q asks whether to leave; the modifier is read frames after the press, so it is held.
+    // Alt+Q asks whether to leave; yes goes back to the menu, which checks the profile once more.
     const size_t menus = second_action_count(run.dir().read("game_debug.log"), "Loaded player");
-    script.key_down(scan::alt);
-    script.press_key(scan::q);
-    std::this_thread::sleep_for(3s);
-    script.key_up(scan::alt);
-    ASSERT_TRUE(second_action_leave(run, menus)) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(run.ask_and_answer_yes({scan::alt}, scan::q, [&] {
+        return second_action_count(run.dir().read("game_debug.log"), "Loaded player") > menus;
+    })) << run.dir().read("game_debug.log");
     ASSERT_TRUE(run.wait_for_menu());
 
     script.press_key(scan::i);

@@ -1,6 +1,7 @@
 #include "support/demo_game_run.h"
 
 #include <csignal>
+#include <thread>
 
 #include "support/frame_picture.h"
 #include "tools/data_writers/file_image.h"
@@ -111,12 +112,8 @@ bool DemoGameRun::wait_for_log(const std::string& text) const
     return wait_for_text(dir_.path() / "game_debug.log", text, demo_run_limit);
 }
 
-bool DemoGameRun::view_target_from_outside(const std::string& target, std::string& frame) const
+bool DemoGameRun::wait_for_frame_after_input(std::string& frame) const
 {
-    script_->press_key(scan::f1);
-    script_->press_key(scan::f10);
-    if (!wait_for_log("External view of " + target))
-        return false;
     for (int drawn = 0; drawn < 2; ++drawn)
         if (!wait_for_new_frame([&frame](const std::string& ppm) {
                 frame = ppm;
@@ -124,6 +121,13 @@ bool DemoGameRun::view_target_from_outside(const std::string& target, std::strin
             }))
             return false;
     return true;
+}
+
+bool DemoGameRun::view_target_from_outside(const std::string& target, std::string& frame) const
+{
+    script_->press_key(scan::f1);
+    script_->press_key(scan::f10);
+    return wait_for_log("External view of " + target) && wait_for_frame_after_input(frame);
 }
 
 bool DemoGameRun::start_new_profile(const std::string& name) const
@@ -153,6 +157,28 @@ bool DemoGameRun::start_instant_action() const
 {
     script_->press_key(scan::i);
     return wait_for_frame(shows_front_end_page) && accept_first_scenario();
+}
+
+bool DemoGameRun::ask_and_answer_yes(std::initializer_list<int> modifiers, int key,
+    const std::function<bool()>& done) const
+{
+    constexpr auto poll = std::chrono::milliseconds(100);
+    constexpr auto answer_every = std::chrono::seconds(2);
+    for (const int modifier : modifiers)
+        script_->key_down(modifier);
+    script_->press_key(key);
+    bool answered = false;
+    for (auto waited = 0 * poll; !answered && waited < demo_run_limit;) {
+        script_->press_key(scan::y);
+        for (auto step = 0 * poll; !answered && step < answer_every; step += poll, waited += poll) {
+            answered = done();
+            if (!answered)
+                std::this_thread::sleep_for(poll);
+        }
+    }
+    for (const int modifier : modifiers)
+        script_->key_up(modifier);
+    return answered;
 }
 
 bool DemoGameRun::accept_first_scenario() const

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,9 @@ public:
     bool wait_for_new_frame(const std::function<bool(const std::string& ppm)>& test) const;
     // Waits for the dumped frame (the one there now counts) to pass the test.
     bool wait_for_frame(const std::function<bool(const std::string& ppm)>& test) const;
+    // The second frame dumped from now on, into `frame`: the input written before the call is read
+    // at a pump between two frames, so this is the first frame sure to show what it did.
+    bool wait_for_frame_after_input(std::string& frame) const;
     bool wait_for_menu() const;
     bool wait_for_log(const std::string& text) const;
 
@@ -107,6 +111,11 @@ public:
     bool accept_new_profile() const;
     // From the main menu: I and its first scenario accepted; true once the world has been built.
     bool start_instant_action() const;
+    // In flight: the key, with the modifiers held, asks a question, which is answered only once it
+    // waits on the comm panel: Y is pressed again every two seconds until `done` holds. The game
+    // reads the modifiers when it takes the key from its queue, frames after the press, so they
+    // are held until then (Y reads as yes with any modifier). False when the time runs out.
+    bool ask_and_answer_yes(std::initializer_list<int> modifiers, int key, const std::function<bool()>& done) const;
     // In flight: F1 hides the cockpit and the debug lines about the viewed craft, F10 looks at the
     // target (named as the debug log names it) from a few of its radii; the frame is the second
     // drawn after the view changed.
