@@ -1,6 +1,7 @@
 // Keys written to the game's input script reach the running program as real key presses do.
 #include <gtest/gtest.h>
 
+#include "support/demo_data_copy.h"
 #include "support/frame_picture.h"
 #include "support/game_process.h"
 #include "support/temp_dir.h"
@@ -16,7 +17,7 @@ const test_support::EnvSetting no_leak_check_for_script{"ASAN_OPTIONS", "detect_
 TEST(InputScriptSmoke, TheMainMenusQuitKeyEndsTheGame)
 {
     const test_support::TempDir dir;
-    std::filesystem::copy(test_support::demo_data_dir(), dir.path(), std::filesystem::copy_options::recursive);
+    test_support::copy_demo_data(dir.path());
     const std::filesystem::path dump = dir.path() / "frame.ppm";
     const test_support::InputScript script(dir.path() / "input.txt");
     GameProcess game(test_support::game_executable(), dir.path(), {"-w", "-n", "-d1"},

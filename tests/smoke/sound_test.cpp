@@ -4,6 +4,7 @@
 #include <csignal>
 #include <sstream>
 
+#include "support/demo_data_copy.h"
 #include "support/game_process.h"
 #include "support/temp_dir.h"
 
@@ -21,8 +22,7 @@ TEST(SoundSmoke, RunsSilentWithOneLoggedLineWhenNoOutputOpens)
     };
     for (const Case c : {Case{"null", 0}, Case{"no_such_driver", 1}}) {
         const test_support::TempDir dir;
-        std::filesystem::copy(test_support::demo_data_dir(), dir.path(),
-            std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        test_support::copy_demo_data(dir.path());
         // The software GL driver leaks at exit where no suppression can name it.
         test_support::GameProcess game(test_support::game_executable(), dir.path(), {"-w", "-n", "-d", "2"},
             {{"ASAN_OPTIONS", "detect_leaks=0"}, {"ALSOFT_DRIVERS", c.drivers}});

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/demo_data_copy.h"
 #include "support/game_process.h"
 #include "support/temp_dir.h"
 
@@ -14,7 +15,7 @@ using namespace std::chrono_literals;
 TEST(TerrainStartup, ADataCopyWithoutThePlanetFileEndsTheStartWithItsMessage)
 {
     const test_support::TempDir dir;
-    std::filesystem::copy(test_support::demo_data_dir(), dir.path(), std::filesystem::copy_options::recursive);
+    test_support::copy_demo_data(dir.path());
     ASSERT_TRUE(std::filesystem::remove(dir.path() / "data" / "terrain" / "ptedefs.ini"));
     // The shell keeps the game's standard error in a file.
     const std::string command =

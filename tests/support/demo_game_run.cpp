@@ -3,6 +3,7 @@
 #include <csignal>
 #include <thread>
 
+#include "support/demo_data_copy.h"
 #include "support/frame_picture.h"
 #include "tools/data_writers/file_image.h"
 #include "tools/data_writers/mission_source.h"
@@ -47,7 +48,7 @@ std::string stop_cue_in_sol()
 
 DemoGameRun::DemoGameRun() : dump_(dir_.path() / "frame.ppm")
 {
-    std::filesystem::copy(demo_data_dir(), dir_.path(), std::filesystem::copy_options::recursive);
+    copy_demo_data(dir_.path());
     // On the software GL driver a frame through the HDR chain takes several times as long, and the
     // chain tints the HUD the runs read back: they draw without it unless they write their own
     // settings (the flight-frame run turns it on).

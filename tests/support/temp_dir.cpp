@@ -26,6 +26,8 @@ std::filesystem::path TempDir::write(const std::filesystem::path& relative, std:
 {
     const std::filesystem::path full = path_ / relative;
     std::filesystem::create_directories(full.parent_path());
+    // A new file rather than the old one rewritten: the old may be a link to shared data.
+    std::filesystem::remove(full);
     std::ofstream out(full, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return full;
