@@ -47,7 +47,6 @@ TEST_F(FloatingTest, TimersTakeAHullFromFloatingToListingToSinkingAndOff)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        clear_recorded_calls();
         dynamic object;
         hull(object, CARRIER, 0.0);
         object.move_mode = c.mode;
@@ -76,7 +75,7 @@ TEST_F(FloatingTest, WithTheDebugLogOpenTheCommandCraftNeverSinksAway)
     ship.sink_timer = 20;
     ship.naval_step(frame);
     EXPECT_EQ(ship.sink_timer, 20 - frame + 1800000);
-    EXPECT_EQ(recorded_call_count, 0);
+    EXPECT_EQ(log.text().find(" destroyed by Sinking"), std::string::npos);
 }
 
 TEST_F(FloatingTest, AFrameLongerThan250MsMovesNothing)

@@ -5,7 +5,6 @@
 #include "core/fixed_math.h"
 #include "core/frame_clock.h"
 #include "core/object_types.h"
-#include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -45,7 +44,6 @@ protected:
         object_types[1].ground_height = sinking_trace_keel;
         frame_ms = sinking_trace_frame_ms;
         settle_factor = 0.0f;  // the region has just loaded
-        clear_recorded_calls();
 
         carrier_ = dynamic_allocate();
         carrier_->init(sea_, 1, nullptr, false);
@@ -145,7 +143,7 @@ TEST_F(SinkingTrace, ACarrierListsSinksBowFirstRestsOnTheSeabedAndIsDestroyed)
     EXPECT_EQ(carrier_->pos.x, rest.x);
     EXPECT_EQ(carrier_->pos.z, rest.z);
     EXPECT_GT(up_z(), 0.999);
-    EXPECT_EQ(recorded_call_count, 0);
+    EXPECT_EQ(probe.runs(*carrier_), test_support::probe_runs::none) << "whole on the bottom";
 
     // After its time on the bottom it is destroyed there, once, and this time it explodes.
     const int bottom_at = ms_ - 101 * sinking_trace_frame_ms;
