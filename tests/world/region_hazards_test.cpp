@@ -120,8 +120,8 @@ protected:
     craft_control& control() { return *craft_control_of(&craft_); }
 
     // What the speaker was asked to say since the last reset; "" for nothing. The ship computer's
-    // words are read from its channel (a built text lives no longer than the call); the officers,
-    // absent from this crew, only from the recorded request.
+    // words are read from its channel, where the panel shows them; the officers, absent from this
+    // crew, only from the recorded request.
     static std::string said(int speaker)
     {
         if (speaker == 0)
