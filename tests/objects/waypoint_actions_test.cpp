@@ -14,6 +14,7 @@
 #include "ship/comm_messages.h"
 #include "ship/crew_classes.h"
 #include "ship/crew_table.h"
+#include "support/comm_keys.h"
 #include "support/crew_record_kit.h"
 #include "support/object_kit.h"
 #include "world/waypoint_sets.h"
@@ -101,17 +102,6 @@ protected:
             crew_.place<MARINE1_CLASS>(position, id, ASSIGN_SC, -1);
     }
 
-    // Texts the comm messages were asked to show, in order.
-    static std::vector<std::string> said()
-    {
-        std::vector<std::string> texts;
-        for (int i = 0; i < recorded_call_count && i < recorded_call_capacity; ++i) {
-            if (std::string(recorded_calls[i].what) == "comm_message")
-                texts.emplace_back(recorded_calls[i].reason);
-        }
-        return texts;
-    }
-
     test_support::ObjectKit kit_;
     test_support::CrewRecordKit crew_;
     ::region* sol_ = nullptr;
@@ -193,7 +183,7 @@ TEST_F(WaypointActionsTest, AWaitingCraftAsksForOrdersEverySecondMinute)
             if (recorded_count("comm_message") != 0) {
                 ++reports;
                 minutes.push_back(game_minute);
-                EXPECT_EQ(said(), std::vector<std::string>{"FC2 DYN_TAC_ORDERS?"});
+                EXPECT_EQ(test_support::comm_texts_asked(), std::vector<std::string>{"FC2 DYN_TAC_ORDERS?"});
             }
         }
     }
@@ -211,13 +201,13 @@ TEST_F(WaypointActionsTest, TheAwaitingOrdersReportCarriesTheCallSignOfTheFleetC
     for (const auto& c : cases) {
         clear_recorded_calls();
         craft_slots[c.slot].report_awaiting_orders();
-        EXPECT_EQ(said(), std::vector<std::string>{c.text}) << c.slot;
+        EXPECT_EQ(test_support::comm_texts_asked(), std::vector<std::string>{c.text}) << c.slot;
     }
     dynamic stranger;
     stranger.slot = -1;
     clear_recorded_calls();
     stranger.report_awaiting_orders();
-    EXPECT_TRUE(said().empty()) << "only the player's fleet reports";
+    EXPECT_TRUE(test_support::comm_texts_asked().empty()) << "only the player's fleet reports";
 }
 
 struct deliver_team_case {
@@ -340,7 +330,9 @@ TEST_F(WaypointActionsTest, AtTheLastWaypointTheCraftHoldsGoesHomeOrHandsBackThe
         EXPECT_EQ(craft.order, c.order);
         EXPECT_EQ(craft_slots[c.slot].autopilot, c.autopilot);
         if (c.said != nullptr) {
-            EXPECT_EQ(said(), c.said[0] == 0 ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+            const std::vector<std::string> said =
+                c.said[0] == 0 ? std::vector<std::string>{} : std::vector<std::string>{c.said};
+            EXPECT_EQ(test_support::comm_texts_asked(), said);
         }
         if (c.crew_index >= 0) {
             EXPECT_NE(craft.flags & DYN_FLAG_RECALL, 0u);

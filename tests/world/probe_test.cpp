@@ -13,6 +13,7 @@
 #include "objects/status_text.h"
 #include "region_fixture.h"
 #include "ship/gamer.h"
+#include "support/comm_keys.h"
 #include "support/script_probe.h"
 #include "world/anomalies.h"
 #include "world/probes.h"
@@ -51,17 +52,6 @@ protected:
         entry.state = state;
         entry.launcher = launcher;
         return entry;
-    }
-
-    // The texts of the comm messages recorded, in order.
-    static std::vector<std::string> messages()
-    {
-        std::vector<std::string> texts;
-        for (int n = 0; n < recorded_call_count && n < recorded_call_capacity; ++n) {
-            if (std::strcmp(recorded_calls[n].what, "comm_message") == 0)
-                texts.emplace_back(recorded_calls[n].reason);
-        }
-        return texts;
     }
 
     std::unique_ptr<GAMER_CLASS> record_;
@@ -113,7 +103,9 @@ TEST_F(ProbeTest, OnlyWorkingProbesOfADeployedShipCount)
         clear_recorded_calls();
         EXPECT_EQ(sol_->probe_coverage_bonus(), c.bonus);
         probe_report_region(5, sol_);
-        EXPECT_EQ(messages(), c.reported ? std::vector<std::string>{status_text} : std::vector<std::string>{});
+        const std::vector<std::string> reported =
+            c.reported ? std::vector<std::string>{status_text} : std::vector<std::string>{};
+        EXPECT_EQ(test_support::comm_texts_asked(), reported);
     }
 }
 
@@ -123,10 +115,10 @@ TEST_F(ProbeTest, OneReportPerEventWhateverTheNumberOfProbes)
     probe_out(5, sol_);
     std::strcpy(status_text, "Raider has left Sol");
     probe_report_region(4, sol_);
-    ASSERT_EQ(messages().size(), 1u);
+    ASSERT_EQ(test_support::comm_texts_asked().size(), 1u);
     EXPECT_EQ(recorded_calls[0].amount, 0) << "the ship computer speaks";
     probe_report_region(4, vega_);
-    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_EQ(test_support::comm_texts_asked().size(), 1u);
 }
 
 TEST_F(ProbeTest, LaunchSendsTheLoadedProbeOnPatrol)
@@ -152,7 +144,7 @@ TEST_F(ProbeTest, LaunchSendsTheLoadedProbeOnPatrol)
     EXPECT_EQ(entry.detached, 0);
     EXPECT_EQ(entry.launch_minute, 4321);
     EXPECT_EQ(gamer->probeState[3], 10);
-    EXPECT_EQ(messages(), std::vector<std::string>{"DVV82JNO"});
+    EXPECT_EQ(test_support::comm_texts_asked(), std::vector<std::string>{"DVV82JNO"});
     EXPECT_EQ(find_recorded("comm_message")->amount, 4) << "the navigation officer reports";
 }
 
@@ -183,7 +175,7 @@ TEST_F(ProbeTest, LaunchIsRefusedSilentlyWithoutAProbeToSend)
         EXPECT_EQ(probe_launch(c.launcher), nullptr);
         EXPECT_EQ(ship().probe_slots[1].object, nullptr);
         EXPECT_EQ(record_->probeState[1], 6);
-        EXPECT_TRUE(messages().empty());
+        EXPECT_TRUE(test_support::comm_texts_asked().empty());
     }
     ship().anomaly = nullptr;
     gamer = record_.get();
