@@ -141,14 +141,6 @@ protected:
         return 0;
     }
 
-    static int comm_messages_asked()
-    {
-        int asked = 0;
-        for (int i = 0; i < recorded_call_count && i < recorded_call_capacity; ++i)
-            asked += std::string(recorded_calls[i].what) == "comm_message" ? 1 : 0;
-        return asked;
-    }
-
     int16_t* shuttle_stores() { return record_.shuttles[0].cargo; }
     int16_t* atv_stores() { return record_.vehicles[cargo_atv].cargo; }
 
@@ -264,7 +256,7 @@ TEST_F(CargoMenus, ACollectedPodMustBeALivePodWithinReach)
         {"no target", CARGO_T_POD, 50.0, false, "SYS_NO_CARGOPOD_TARGETED", 0},
         {"not a pod", CARGO_T_CRATE, 50.0, true, "SYS_TARGET_ISNOT_CARGOPOD", 0},
         {"past the whole part of the reach", CARGO_T_POD, 113.1, true, "SYS_CARGOPOD_OUT_OF_RANGE", 0},
-        {"within reach", CARGO_T_POD, 112.9, true, nullptr, 4},
+        {"within reach", CARGO_T_POD, 112.9, true, "SC-1: DYN_AI_LOADED", 4},
     };
     for (const collect_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -274,11 +266,8 @@ TEST_F(CargoMenus, ACollectedPodMustBeALivePodWithinReach)
         craft_slots[17].craft_control::target = c.targeted ? &pod : nullptr;
         Menu* const menu = menu_shuttle_cargo(nullptr, 0);
         EXPECT_EQ(menu_shuttle_cargo(menu, 3), nullptr);
-        // A pod that comes aboard is reported by the loading itself, from a buffer that is gone
-        // by now: only its one message is counted.
-        EXPECT_EQ(comm_messages_asked(), 1);
-        if (c.message != nullptr)
-            EXPECT_EQ(test_support::comm_texts_asked(), Texts{c.message});
+        // A pod that comes aboard is reported by the loading itself.
+        EXPECT_EQ(test_support::comm_texts_asked(), Texts{c.message});
         EXPECT_EQ(shuttle_stores()[cargo_medipak], c.collected);
         craft_slots[17].craft_control::target = nullptr;
     }
