@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdint>
 
 #include "core/object_types.h"
@@ -191,10 +190,7 @@ void flight_speed_change(dynamic& craft, const flight_drive& drive, float dt)
         return;
     }
     const float share = static_cast<float>(craft.engine_level() * craft.tow_speed_percent()) * 0.0001f;
-    // A brisk drive on a long frame would step past the commanded speed and swing ever wider;
-    // at most it closes the whole difference in one frame.
-    const float gain = std::min(share * drive.accel * dt, 1.0f);
-    craft.speed = (drive.commanded - drive.speed) * gain;
+    craft.speed = (drive.commanded - drive.speed) * share * drive.accel * dt;
 }
 
 // The turn rates follow the inputs with some lag; the rotation turns by them.

@@ -7,6 +7,7 @@
 
 #include "support/demo_game_run.h"
 #include "support/frame_picture.h"
+#include "support/smoke_guns.h"
 #include "support/still_raider_mission.h"
 
 namespace {
@@ -34,8 +35,7 @@ TEST(ExternalViewSmoke, F9StaysInTheExternalViewWhileTheGunFires)
 
     run.script().press_key(external_smoke_f9);
     ASSERT_TRUE(run.wait_for_new_frame(external_smoke_outside)) << "no external view after F9";
-    run.script().press_key(test_support::scan::enter);
-    ASSERT_TRUE(run.wait_for_log(external_smoke_gun_hit)) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(test_support::fire_guns_until_logged(run, external_smoke_gun_hit)) << run.dir().read("game_debug.log");
     for (int frame = 0; frame < external_smoke_frames_after; ++frame) {
         std::string shown;
         ASSERT_TRUE(run.wait_for_new_frame([&shown](const std::string& ppm) {

@@ -1,0 +1,15 @@
+// The player's guns in a smoke run: fired until their effect shows in the debug log.
+#pragma once
+
+#include <string>
+
+#include "support/demo_game_run.h"
+
+namespace test_support {
+
+// Presses Enter once a frame until the debug log holds `line`: only a recharged gun fires, and
+// the first volleys may fall short while the craft closes on its target. False when the run's
+// limit passes first.
+bool fire_guns_until_logged(const DemoGameRun& run, const std::string& line);
+
+}  // namespace test_support
