@@ -138,4 +138,7 @@ void place_player_at_start(dynamic* craft, region* where)
     vec3d forward;
     frame3d_get_column(forward, craft->orient, 0);
     vec3d_scale(craft->vel, forward, craft->speed);
+    // The velocity now carries the start speed; left as the motion step's request it would be
+    // added once more on the first frame.
+    craft->speed = 0.0f;
 }

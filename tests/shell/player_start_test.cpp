@@ -175,7 +175,6 @@ TEST_F(PlayerStartTest, InSpaceTheCraftStartsBesideTheStationOfItsDockLocation)
         vec3d apart;
         vec3d_sub(apart, craft->pos, bases[c.base]);
         EXPECT_LT(vec3d_length(apart), 100.0f) << "dock '" << c.dock << "'";
-        EXPECT_FLOAT_EQ(craft->speed, 20.0f);
         sol_->remove_object(&craft_slots[1], false);
     }
 }
@@ -202,6 +201,7 @@ TEST_F(PlayerStartTest, TheMfbDockKeepsTheSetUpPositionOnASurface)
     EXPECT_DOUBLE_EQ(craft->pos.x, 12.0);
     EXPECT_DOUBLE_EQ(craft->pos.y, 34.0);
     EXPECT_DOUBLE_EQ(craft->vel.x, 10.0) << "only the final step ran";
+    EXPECT_FLOAT_EQ(craft->speed, 0.0f) << "the first motion step would add the start speed again";
 }
 
 TEST_F(PlayerStartTest, OnlyFlyingCraftLaunchFromAStationInSpace)

@@ -13,18 +13,21 @@ namespace {
 
 // The director gives the player a bomber, armed with one round for its one gun. The cue wakes
 // first, so that the player can stop the craft after the launch; then the station wakes and puts
-// the craft beside it, nose on. A station stays where it is, where a struck craft would jink away.
+// the craft beside it, nose on, and a last cue ends the player's backing off. A station stays
+// where it is, where a struck craft would jink away.
 const std::string shield_smoke_mission = std::string(R"(regions 7
 define NULSPACE 0
 define SOL 1
 define DIRECTOR 2100
 define CUE 2101
 define TARGET 2102
+define BACK 2103
 define CRAFT_CLASS 14
 define CARGO_CONTAINER 37
 define STATION 13
 )") + test_support::craft_in_sol_director + test_support::stop_cue_in_sol() +
-    test_support::sleeper_in_sol("TARGET", "STATION", "Target", 12000, "relocate player 0 self 0 0.0 0.0 0 0");
+    test_support::sleeper_in_sol("TARGET", "STATION", "Target", 12000, "relocate player 0 self 0 0.0 0.0 0 0") +
+    test_support::sleeper_in_sol("BACK", "CARGO_CONTAINER", "Back", 16000, "nop");
 
 // The scan code of the throttle preset 0, which stops the craft.
 constexpr int shield_smoke_stop = 0x0B;
@@ -73,6 +76,11 @@ TEST(ShieldFlashSmoke, TheGunsRoundsStrikeAStationsShieldAndItGlowsBlueAroundThe
     ASSERT_TRUE(run.wait_for_log("Cue:nop")) << run.dir().read("game_debug.log");
     run.script().press_key(shield_smoke_stop);
     ASSERT_TRUE(run.wait_for_log("Target:relocate")) << run.dir().read("game_debug.log");
+    // The craft is put at a random bearing just clear of the station, where seen from some sides
+    // it sits inside the shield's glow: it backs off until the last cue wakes.
+    run.script().key_down(test_support::scan::s);
+    ASSERT_TRUE(run.wait_for_log("Back:nop")) << run.dir().read("game_debug.log");
+    run.script().key_up(test_support::scan::s);
     std::string before;
     ASSERT_TRUE(run.wait_for_new_frame([&before](const std::string& ppm) {
         before = ppm;
