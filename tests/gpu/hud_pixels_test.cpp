@@ -160,6 +160,10 @@ TEST_P(HudPixelsTest, TheHudColourShowsAtTheCrossAndInItsPlacesOnly)
 // unpowered the panel writes "MALFUNCTION" there, centred, on both sides of the middle.
 TEST_P(HudPixelsTest, TheCommPanelWritesInItsBandAlongTheTop)
 {
+    // The panel runs on the player's craft: engines off and no reserve leave it without power.
+    craft_control& control = craft_slots[pixels_fighter_slot];
+    control.engine_on = 0;
+    control.system_level_b = 0;
     active_screen = screen_flight;
     const std::vector<uint32_t> image = frame();
     active_screen = 0;
