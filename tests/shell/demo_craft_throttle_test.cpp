@@ -103,13 +103,9 @@ protected:
         dynamic* const craft = kit_->make_slot(1, test_support::FLIGHT_FIGHTER, kit_->space());
         craft->vel = {};
         craft_control& control = *craft_control_of(craft);
-        control.engine_on = 1;
+        test_support::centre_pilot_controls(control);
         control.launch_flag = 0;
         control.autopilot = 0;
-        control.landing_state = 0;
-        control.control_flags = 0;
-        control.control_flag_b = 0;
-        control.control_word_a = control.control_word_b = control.control_word_c = 0;
         control.throttle = throttle;
         // A thrust key released in an earlier flight would set the throttle to the speed.
         thrust_key_active = 0;

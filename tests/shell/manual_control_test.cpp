@@ -87,12 +87,8 @@ protected:
         dynamic* craft = kit.make_slot(n, type, where != nullptr ? where : kit.space(), {0.0, 0.0, 1000.0});
         craft->vel = {speed, 0.0, 0.0};
         craft_control& control = *craft_control_of(craft);
-        control.engine_on = 1;
-        control.landing_state = 0;
+        test_support::centre_pilot_controls(control);
         control.throttle = 0;
-        control.control_flags = 0;
-        control.control_flag_b = 0;
-        control.control_word_a = control.control_word_b = control.control_word_c = 0;
         player_craft = craft;
         return craft;
     }

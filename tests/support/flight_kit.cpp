@@ -11,6 +11,15 @@
 
 namespace test_support {
 
+void centre_pilot_controls(craft_control& control)
+{
+    control.engine_on = 1;
+    control.landing_state = 0;
+    control.control_flags = 0;
+    control.control_flag_b = 0;
+    control.control_word_a = control.control_word_b = control.control_word_c = 0;
+}
+
 namespace {
 
 // objdef.flags: flies in an atmosphere; moved by the motion step; engine level kept in level_a.

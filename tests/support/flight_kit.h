@@ -9,6 +9,7 @@
 #include "support/object_kit.h"
 #include "support/whole_craft_record.h"
 
+struct craft_control;
 struct dynamic;
 struct region;
 
@@ -23,6 +24,9 @@ enum : int16_t {
     FLIGHT_PERSON,    // type 5
     FLIGHT_BANDED,    // a flyer holding an altitude band of 1000..11000 m
 };
+
+// The pilot's controls at rest: engines on, normal flight, no thrust key, sticks centred.
+void centre_pilot_controls(craft_control& control);
 
 class FlightKit {
 public:
