@@ -31,24 +31,24 @@ void clear_recorded_calls()
     recorded_call_count = 0;
 }
 
-const recorded_call* find_recorded(const char* what, const dynamic* object)
+const recorded_call* find_recorded(const char* what)
 {
     const int kept = recorded_call_count < recorded_call_capacity ? recorded_call_count : recorded_call_capacity;
     for (int i = 0; i < kept; ++i) {
         const recorded_call& call = recorded_calls[i];
-        if (std::strcmp(call.what, what) == 0 && (object == nullptr || call.object == object))
+        if (std::strcmp(call.what, what) == 0)
             return &call;
     }
     return nullptr;
 }
 
-int recorded_count(const char* what, const dynamic* object)
+int recorded_count(const char* what)
 {
     const int kept = recorded_call_count < recorded_call_capacity ? recorded_call_count : recorded_call_capacity;
     int count = 0;
     for (int i = 0; i < kept; ++i) {
         const recorded_call& call = recorded_calls[i];
-        if (std::strcmp(call.what, what) == 0 && (object == nullptr || call.object == object))
+        if (std::strcmp(call.what, what) == 0)
             ++count;
     }
     return count;

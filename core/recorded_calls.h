@@ -5,12 +5,8 @@
 
 #include "core/vec3d.h"
 
-struct dynamic;
-
 struct recorded_call {
-    const char* what = nullptr;       // the operation, a literal, e.g. "comm_message"
-    const dynamic* object = nullptr;  // the object it was called on
-    const dynamic* other = nullptr;   // attacker or killer
+    const char* what = nullptr;  // the operation, a literal, e.g. "comm_message"
     int amount = 0;
     // The caller's text; once kept, a copy in the log (cut to recorded_reason_capacity - 1 chars),
     // since callers pass texts built in their own buffers.
@@ -26,7 +22,7 @@ extern int recorded_call_count;
 
 void record_call(const recorded_call& call);
 void clear_recorded_calls();
-// Calls of the operation kept in the log, on the object (any object when null).
-int recorded_count(const char* what, const dynamic* object = nullptr);
-// The first kept call of the operation on the object (any object when null), or null.
-const recorded_call* find_recorded(const char* what, const dynamic* object = nullptr);
+// Calls of the operation kept in the log.
+int recorded_count(const char* what);
+// The first kept call of the operation, or null.
+const recorded_call* find_recorded(const char* what);

@@ -139,7 +139,7 @@ void EffectsManager::startRedFlash(float durationMs)
 void EffectsManager::startDamagePulse(float strength)
 {
     constexpr float damage_flash_ms = 250.0f;
-    record_call({"damage_pulse", nullptr, nullptr, static_cast<int>(strength), nullptr, {}});
+    record_call({.what = "damage_pulse", .amount = static_cast<int>(strength)});
     startRedFlash(damage_flash_ms);
 }
 

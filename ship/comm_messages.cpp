@@ -121,7 +121,7 @@ void comm_message(int speaker, const char* text, const char* voice, int delay_ms
     const char* voice2)
 {
     // Callers' tests read what was asked to be said, whether or not it is shown.
-    record_call({"comm_message", nullptr, nullptr, speaker, text, {}});
+    record_call({.what = "comm_message", .amount = speaker, .reason = text});
 
     const bool officer = comm_is_officer(speaker);
     if (officer) {

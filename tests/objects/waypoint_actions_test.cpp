@@ -111,22 +111,21 @@ protected:
 struct waypoint_action_case {
     uint8_t action;
     int result;
-    uint8_t state;       // the AI state afterwards (it starts in WAYFOLLOW)
-    bool settles;        // velocity halved and goal range 0
-    const char* call;    // a recorded call the action makes, or null
+    uint8_t state;  // the AI state afterwards (it starts in WAYFOLLOW)
+    bool settles;   // velocity halved and goal range 0
 };
 
 TEST_F(WaypointActionsTest, EachActionReportsWhetherTheCraftStaysOrIsDone)
 {
     const waypoint_action_case cases[] = {
-        {WAYPOINT_PROCEED, 1, AI_STATE_WAYFOLLOW, false, nullptr},
-        {230, 1, AI_STATE_WAYFOLLOW, false, nullptr},
-        {176, 1, AI_STATE_WAYFOLLOW, false, nullptr},
-        {212, 2, AI_STATE_WAYFOLLOW, false, nullptr},  // an empty hold drops no pod
-        {214, 2, AI_STATE_WAYFOLLOW, false, nullptr},
-        {215, 2, AI_STATE_WAYFOLLOW, false, nullptr},
-        {237, 0, AI_STATE_HALT, true, nullptr},
-        {245, 0, AI_STATE_WAYFOLLOW, true, nullptr},
+        {WAYPOINT_PROCEED, 1, AI_STATE_WAYFOLLOW, false},
+        {230, 1, AI_STATE_WAYFOLLOW, false},
+        {176, 1, AI_STATE_WAYFOLLOW, false},
+        {212, 2, AI_STATE_WAYFOLLOW, false},  // an empty hold drops no pod
+        {214, 2, AI_STATE_WAYFOLLOW, false},
+        {215, 2, AI_STATE_WAYFOLLOW, false},
+        {237, 0, AI_STATE_HALT, true},
+        {245, 0, AI_STATE_WAYFOLLOW, true},
     };
     dynamic& shuttle = slot(waypoint_kit_shuttle, WAYPOINT_KIT_SHUTTLE, terra_);
     for (const waypoint_action_case& c : cases) {
@@ -135,7 +134,6 @@ TEST_F(WaypointActionsTest, EachActionReportsWhetherTheCraftStaysOrIsDone)
         shuttle.ai_state = AI_STATE_WAYFOLLOW;
         shuttle.vel = {40.0, 0.0, -8.0};
         shuttle.goal_range = 500.0f;
-        clear_recorded_calls();
 
         EXPECT_EQ(shuttle.waypoint_action(&set), c.result);
 
@@ -143,9 +141,6 @@ TEST_F(WaypointActionsTest, EachActionReportsWhetherTheCraftStaysOrIsDone)
         EXPECT_EQ(shuttle.vel.x, c.settles ? 20.0 : 40.0);
         EXPECT_EQ(shuttle.vel.z, c.settles ? -4.0 : -8.0);
         EXPECT_EQ(shuttle.goal_range, c.settles ? 0.0f : 500.0f);
-        if (c.call != nullptr) {
-            EXPECT_EQ(recorded_count(c.call, &shuttle), 1);
-        }
         EXPECT_EQ(set.active, -1) << "the action leaves the set where it is";
     }
 }

@@ -58,7 +58,7 @@ protected:
         digit_key_taken = 0;
         screen_width = 1024;
         screen_height = 768;
-        station_menu_opener = [] { record_call({"station_menu_open", nullptr, nullptr, 0, nullptr, {}}); };
+        station_menu_opener = [] { record_call({.what = "station_menu_open"}); };
         clear_recorded_calls();
     }
     void TearDown() override
