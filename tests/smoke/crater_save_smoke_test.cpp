@@ -11,7 +11,7 @@
 
 #include "core/keyed_digest.h"
 #include "support/demo_game_run.h"
-#include "support/frame_picture.h"
+#include "support/quick_save_resume.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -134,37 +134,12 @@ bool add_crater_to_profile(const test_support::TempDir& dir, const std::filesyst
     return true;
 }
 
-// Ctrl+Shift+G asks for the quick save; yes writes it.
-bool quick_save(const test_support::DemoGameRun& run)
-{
-    return run.ask_and_answer_yes({scan::ctrl, scan::shift}, scan::g, [&] {
-        return run.dir().read("game_debug.log").find("saving ") != std::string::npos;
-    });
-}
-
 // L on the main menu resumes the profile from its save.
 bool resume(test_support::DemoGameRun& run)
 {
     if (!run.start_at_menu())
         return false;
     run.script().press_key(scan::l);
-    return run.wait_for_log("Leaving restart()");
-}
-
-// S on the main menu, the profile's row, the quick save's slot (the last row on the right), load
-// and yes.
-bool resume_quick_save(test_support::DemoGameRun& run)
-{
-    if (!run.start_at_menu())
-        return false;
-    const test_support::InputScript& script = run.script();
-    script.press_key(scan::s);
-    if (!run.wait_for_new_frame(test_support::shows_front_end_page))
-        return false;
-    script.click(132, 170);
-    script.click(530, 575);
-    script.click(244, 704);
-    script.click(600, 400);
     return run.wait_for_log("Leaving restart()");
 }
 
@@ -181,11 +156,11 @@ TEST(CraterSaveSmoke, APlanetKeepsItsCraterThroughTheQuickSaveAndTheResume)
     ASSERT_TRUE(run.wait_for_log(crater_log_line)) << run.dir().read("game_debug.log");
     const std::string before = test_support::log_line(run.dir().read("game_debug.log"), crater_log_line);
     EXPECT_EQ(before.rfind("Restamped 1 crater marks on ", 0), 0u) << before;
-    ASSERT_TRUE(quick_save(run)) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(test_support::quick_save(run)) << run.dir().read("game_debug.log");
     EXPECT_EQ(run.terminate(), 0);
 
     // After the resume of the quick save: the same crater on the same planet.
-    ASSERT_TRUE(resume_quick_save(run)) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(test_support::resume_quick_save(run)) << run.dir().read("game_debug.log");
     EXPECT_TRUE(run.wait_for_log(crater_log_line)) << run.dir().read("game_debug.log");
     EXPECT_EQ(test_support::log_line(run.dir().read("game_debug.log"), crater_log_line), before);
     EXPECT_EQ(run.terminate(), 0);

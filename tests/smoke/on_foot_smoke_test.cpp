@@ -2,14 +2,17 @@
 // log's position moves at a walking pace, the label says WALK and the ground moves in the
 // picture), fires the weapon the person drew on stepping out (a shot in the debug log and its
 // muzzle flash in a frame), looks at the person from outside with F9 (its grey body stands in
-// the middle of the picture), puts the weapon away with 0, draws the wrist weapon with 1 and fires
-// that too.
+// the middle of the picture, the weapon in its right hand), puts the weapon away with 0 (the
+// picture changes where the weapon hung and not on the ground beside the body), draws the wrist
+// weapon with 1 and fires that too. A quick save and the resume of its slot give the person back
+// with the wrist weapon drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -17,6 +20,7 @@
 
 #include "support/demo_game_run.h"
 #include "support/frame_picture.h"
+#include "support/quick_save_resume.h"
 
 namespace {
 
@@ -44,6 +48,29 @@ constexpr int on_foot_centre_y = 384;
 // stays dark, unlike the haze of a shot's glow, which greys the whole picture.
 constexpr size_t on_foot_body_least = 3000;
 constexpr size_t on_foot_beside_body_most = 300;
+
+// A part of the frame, in fractions of its width and height.
+struct on_foot_area {
+    double left;
+    double top;
+    double right;
+    double bottom;
+};
+
+// Where the muzzle flash shines in the first-person view: below the crosshair.
+constexpr on_foot_area on_foot_below_crosshair{0.35, 0.55, 0.65, 0.8};
+// The external view, from behind the person: the right hand holds a drawn weapon ahead at the
+// shoulders' height, right of the body's middle; the ground lies beside the body at that height.
+// The flash's glow reaches both.
+constexpr on_foot_area on_foot_hand{0.51, 0.49, 0.535, 0.525};
+constexpr on_foot_area on_foot_ground_beside{0.39, 0.53, 0.415, 0.565};
+constexpr on_foot_area on_foot_around_body{0.35, 0.3, 0.65, 0.7};
+// Pixels of the hand's area that change when the weapon leaves it, and at most on the ground.
+constexpr size_t on_foot_hand_changed_least = 40;
+constexpr size_t on_foot_ground_changed_most = 5;
+// Any change at all, and a change beyond the light's drift between two runs of the game.
+constexpr int on_foot_any_change = 1;
+constexpr int on_foot_clear_change = 30;
 
 // The director, out of play in nulspace, starts the new profile's craft on the ground of Terra's
 // Harbour zone (altitude 0), away from the outpost's buildings, where stepping out is allowed.
@@ -88,52 +115,58 @@ size_t on_foot_count(const std::string& log, const char* text)
     return seen;
 }
 
-// Pixels of a band of the frame (fractions of its height) that differ from `before`.
-size_t on_foot_changed(const std::string& before, const std::string& after, double top, double bottom)
+// Pixels of an area of the frame that pass the test.
+size_t on_foot_pixels_where(const test_support::FramePixels& frame, const on_foot_area& area,
+    const std::function<bool(const unsigned char* rgb, size_t x, size_t y)>& test)
+{
+    size_t passed = 0;
+    const auto bottom = static_cast<size_t>(area.bottom * frame.height);
+    const auto right = static_cast<size_t>(area.right * frame.width);
+    for (auto y = static_cast<size_t>(area.top * frame.height); y < bottom; ++y) {
+        for (auto x = static_cast<size_t>(area.left * frame.width); x < right; ++x)
+            passed += test(frame.at(x, y), x, y) ? 1 : 0;
+    }
+    return passed;
+}
+
+// The debug outline around the viewed object, white, comes and goes between frames.
+bool on_foot_outline(const unsigned char* p)
+{
+    return p[0] > 250 && p[1] > 250 && p[2] > 250;
+}
+
+// Pixels of an area whose three channels together differ from `before` by `step` or more; the
+// debug outline's pixels are passed over.
+size_t on_foot_changed(const std::string& before, const std::string& after, const on_foot_area& area, int step)
 {
     const test_support::FramePixels was = test_support::frame_pixels(before);
     const test_support::FramePixels is = test_support::frame_pixels(after);
     if (was.width == 0 || was.width != is.width || was.height != is.height)
         return 0;
-    size_t changed = 0;
-    for (auto y = static_cast<size_t>(top * is.height); y < static_cast<size_t>(bottom * is.height); ++y) {
-        for (size_t x = 0; x < is.width; ++x) {
-            const unsigned char* a = was.at(x, y);
-            const unsigned char* b = is.at(x, y);
-            changed += a[0] != b[0] || a[1] != b[1] || a[2] != b[2] ? 1 : 0;
-        }
-    }
-    return changed;
+    return on_foot_pixels_where(is, area, [&was, step](const unsigned char* b, size_t x, size_t y) {
+        const unsigned char* a = was.at(x, y);
+        return !on_foot_outline(a) && !on_foot_outline(b) &&
+               std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) >= step;
+    });
 }
 
-// Bright yellow pixels below the crosshair, where the muzzle flash shines over the dark ground.
-size_t on_foot_flash_pixels(const std::string& ppm)
+// Bright yellow pixels of an area, where the muzzle flash shines over the dark ground.
+size_t on_foot_flash_pixels(const std::string& ppm, const on_foot_area& area)
 {
-    const test_support::FramePixels frame = test_support::frame_pixels(ppm);
-    size_t bright = 0;
-    for (auto y = static_cast<size_t>(0.55 * frame.height); y < static_cast<size_t>(0.8 * frame.height); ++y) {
-        for (auto x = static_cast<size_t>(0.35 * frame.width); x < static_cast<size_t>(0.65 * frame.width); ++x) {
-            const unsigned char* p = frame.at(x, y);
-            bright += p[0] > 200 && p[1] > 170 && p[2] < 200 ? 1 : 0;
-        }
-    }
-    return bright;
+    return on_foot_pixels_where(test_support::frame_pixels(ppm), area, [](const unsigned char* p, size_t, size_t) {
+        return p[0] > 200 && p[1] > 170 && p[2] < 200;
+    });
 }
 
 // Grey, lit pixels of a column (fractions of the width) at the height where the external view
 // puts the person.
 size_t on_foot_grey_pixels(const test_support::FramePixels& frame, double left, double right)
 {
-    size_t grey = 0;
-    for (auto y = static_cast<size_t>(0.45 * frame.height); y < static_cast<size_t>(0.62 * frame.height); ++y) {
-        for (auto x = static_cast<size_t>(left * frame.width); x < static_cast<size_t>(right * frame.width); ++x) {
-            const unsigned char* p = frame.at(x, y);
-            const int low = std::min({p[0], p[1], p[2]});
-            const int high = std::max({p[0], p[1], p[2]});
-            grey += low > 60 && high - low < 30 ? 1 : 0;
-        }
-    }
-    return grey;
+    return on_foot_pixels_where(frame, {left, 0.45, right, 0.62}, [](const unsigned char* p, size_t, size_t) {
+        const int low = std::min({p[0], p[1], p[2]});
+        const int high = std::max({p[0], p[1], p[2]});
+        return low > 60 && high - low < 30;
+    });
 }
 
 // The person's grey body stands in the middle, with dark ground beside it.
@@ -144,17 +177,24 @@ bool on_foot_body_shown(const std::string& ppm)
            on_foot_grey_pixels(frame, 0.38, 0.46) <= on_foot_beside_body_most;
 }
 
+// The person from outside with no flash's glow about it.
+bool on_foot_body_still(const std::string& ppm)
+{
+    return on_foot_body_shown(ppm) && on_foot_flash_pixels(ppm, on_foot_around_body) == 0;
+}
+
 bool on_foot_any_frame(const std::string& ppm)
 {
     return test_support::frame_pixels(ppm).width != 0;
 }
 
-// A new whole frame, kept in `frame`.
-bool on_foot_next_frame(const test_support::DemoGameRun& run, std::string& frame)
+// A new frame that passes the test, kept in `frame`.
+bool on_foot_frame_where(const test_support::DemoGameRun& run, const std::function<bool(const std::string&)>& test,
+    std::string& frame)
 {
-    return run.wait_for_new_frame([&frame](const std::string& ppm) {
+    return run.wait_for_new_frame([&frame, &test](const std::string& ppm) {
         frame = ppm;
-        return on_foot_any_frame(ppm);
+        return test(ppm);
     });
 }
 
@@ -193,7 +233,7 @@ TEST(OnFootSmoke, ThePlayerStepsOutWalksAndFires)
     })) << log();
     ASSERT_TRUE(run.wait_for_log(on_foot_position_line)) << log();
     std::string standing;
-    ASSERT_TRUE(on_foot_next_frame(run, standing));
+    ASSERT_TRUE(on_foot_frame_where(run, on_foot_any_frame, standing));
 
     const size_t before_walk = on_foot_positions(log()).size();
     run.script().key_down(on_foot_key_w);
@@ -203,7 +243,7 @@ TEST(OnFootSmoke, ThePlayerStepsOutWalksAndFires)
     // The seconds while W was held: the first starts the walk, the others go at a walking pace.
     const std::vector<on_foot_position> seen = on_foot_positions(log());
     std::string walked;
-    ASSERT_TRUE(on_foot_next_frame(run, walked));
+    ASSERT_TRUE(on_foot_frame_where(run, on_foot_any_frame, walked));
     run.script().key_up(on_foot_key_w);
     // A logged second ends at a frame's end, so single seconds vary by a frame; their mean does not.
     const on_foot_position& from = seen[before_walk + 1];
@@ -212,33 +252,55 @@ TEST(OnFootSmoke, ThePlayerStepsOutWalksAndFires)
     EXPECT_GE(pace, on_foot_least_pace);
     EXPECT_LE(pace, on_foot_most_pace);
     EXPECT_NE(log().find(on_foot_walk_label), std::string::npos) << "the label says the person walks";
-    EXPECT_GE(on_foot_changed(standing, walked, 0.5, 1.0), on_foot_ground_moved_least)
-        << "the ground stood still in the picture";
+    EXPECT_GE(on_foot_changed(standing, walked, {0.0, 0.5, 1.0, 1.0}, on_foot_any_change),
+        on_foot_ground_moved_least) << "the ground stood still in the picture";
 
     // Stepping out drew the person's best weapon; Enter is held until it fires and a frame shows
     // the muzzle flash in front of the person.
-    const size_t glow_before = on_foot_flash_pixels(standing);
+    const size_t glow_before = on_foot_flash_pixels(standing, on_foot_below_crosshair);
     run.script().key_down(test_support::scan::enter);
     EXPECT_TRUE(run.wait_for_log("gunfire")) << log();
     EXPECT_TRUE(run.wait_for_frame([glow_before](const std::string& ppm) {
-        return on_foot_flash_pixels(ppm) >= glow_before + on_foot_flash_least;
+        return on_foot_flash_pixels(ppm, on_foot_below_crosshair) >= glow_before + on_foot_flash_least;
     })) << "no muzzle flash in a frame";
     run.script().key_up(test_support::scan::enter);
 
     run.script().press_key(on_foot_key_f9);
-    EXPECT_TRUE(run.wait_for_frame(on_foot_body_shown))
-        << "no body in the external view";
+    std::string armed;
+    ASSERT_TRUE(on_foot_frame_where(run, on_foot_body_still, armed)) << "no body in the external view";
 
-    // 0 puts the weapon away, 1 draws the wrist weapon, which Enter fires too.
+    // 0 puts the weapon away: the hand's area changes, the ground beside the body does not.
     run.script().press_key(on_foot_key_0);
-    const size_t holstered_at = on_foot_count(log(), on_foot_position_line);
-    EXPECT_TRUE(on_foot_frames_until(run, [&] { return on_foot_count(log(), on_foot_position_line) > holstered_at + 1; }))
-        << log();
+    std::string unarmed;
+    const auto hand_changed = [](const std::string& before, const std::string& after) {
+        return on_foot_changed(before, after, on_foot_hand, on_foot_clear_change);
+    };
+    EXPECT_TRUE(on_foot_frame_where(run, [&](const std::string& ppm) {
+        return on_foot_body_still(ppm) && hand_changed(armed, ppm) >= on_foot_hand_changed_least;
+    }, unarmed)) << "the hand looks the same with the weapon put away";
+    EXPECT_LE(on_foot_changed(armed, unarmed, on_foot_ground_beside, on_foot_clear_change),
+        on_foot_ground_changed_most);
+
+    // 1 draws the wrist weapon, which Enter fires too.
     const size_t shots_before = on_foot_count(log(), "gunfire");
     run.script().press_key(on_foot_key_1);
     run.script().key_down(test_support::scan::enter);
     EXPECT_TRUE(on_foot_frames_until(run, [&] { return on_foot_count(log(), "gunfire") > shots_before; })) << log();
     run.script().key_up(test_support::scan::enter);
+
+    // The quick save and the resume of its slot give the person back in the same view with the
+    // wrist weapon drawn: the hand's area comes to look as it did at the save, not as it does with
+    // empty hands.
+    std::string saved;
+    ASSERT_TRUE(on_foot_frame_where(run, on_foot_body_still, saved));
+    ASSERT_TRUE(test_support::quick_save(run)) << log();
+    EXPECT_EQ(run.terminate(), 0);
+    ASSERT_TRUE(test_support::resume_quick_save(run)) << log();
+    std::string resumed;
+    EXPECT_TRUE(on_foot_frame_where(run, [&](const std::string& ppm) {
+        return on_foot_body_still(ppm) && hand_changed(saved, ppm) < on_foot_hand_changed_least;
+    }, resumed)) << "the hand does not look as it did at the save";
+    EXPECT_GE(hand_changed(unarmed, resumed), on_foot_hand_changed_least);
 
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
