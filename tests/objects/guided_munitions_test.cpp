@@ -417,6 +417,8 @@ TEST_F(OrbitalStrikeTest, OnlyWhatIsStrictlyWithinTheBlastRangeIsDestroyed)
     dynamic& edge = rock_at({0.0, guided_blast_range, 0.0});
     object_group_member member{GROUP_MEMBER_HELD};
     inside.group_member = &member;
+    // Where it was aimed, which the crater marks, lies apart from where it falls.
+    strike.entry_point = {3.0, -4.0, 0.0};
 
     strike.ots_descent(guided_ms);
     EXPECT_EQ(inside.status, STATUS_DESTROYED);
@@ -430,6 +432,8 @@ TEST_F(OrbitalStrikeTest, OnlyWhatIsStrictlyWithinTheBlastRangeIsDestroyed)
     const recorded_call* const crater = find_recorded("pte_add_crater");
     ASSERT_NE(crater, nullptr);
     EXPECT_EQ(crater->amount, static_cast<int>(guided_blast_range));
+    EXPECT_EQ(crater->at.x, strike.entry_point.x);
+    EXPECT_EQ(crater->at.y, strike.entry_point.y);
     EXPECT_EQ(planet_table[0].destroyed, 0);
 
     // A second arrival at the ground blasts no more.
