@@ -389,6 +389,9 @@ void fp_move(dynamic* person, int ms)
     craft_control* const control = craft_control_of(person);
     if (control == nullptr || !move_prepare(*person, ms))
         return;
+    // The first person of a new world does not go on with the spin the last one had.
+    if (fp_first_frame != 0)
+        move_spin = {};
     const bool surface = person->region != nullptr && person->region->surface_kind != 0;
     fp_move_frame f{*person, *control, ms, fp_read_move_keys(*person), surface, person->fp_state_text,
                     pending_stop, anim_unchanged, false, vec3d{}};
