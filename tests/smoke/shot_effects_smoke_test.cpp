@@ -3,13 +3,13 @@
 // the raider; the carrier's gun strikes the raider's shield and, recharged, fires again.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstddef>
 #include <string>
 
 #include "support/demo_game_run.h"
 #include "support/frame_picture.h"
 #include "support/opened_files.h"
+#include "support/smoke_guns.h"
 #include "support/still_raider_mission.h"
 
 namespace {
@@ -26,14 +26,6 @@ constexpr test_support::FrameBox shot_smoke_sight{482, 364, 542, 500};
 constexpr size_t shot_smoke_trail_least = 12;
 // How much brighter (the sum of the three channels) a pixel of the trail is than the sky it covers.
 constexpr int shot_smoke_glow = 150;
-
-size_t shot_smoke_count(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
 
 // Starts instant action with a raider that holds still ahead and picks it as the target; true once
 // its lock tone sounds.
@@ -85,16 +77,7 @@ TEST(ShotEffectsSmoke, TheCarriersGunStrikesTheRaiderAndFiresAgainOnceRecharged)
     ASSERT_TRUE(sounds.watching());
     ASSERT_TRUE(shot_smoke_raider_picked(run, sounds)) << run.dir().read("game_debug.log");
 
-    // Enter once a frame: only a recharged gun fires, and the first volleys may fall short while
-    // the carrier closes on the raider.
-    const auto limit = std::chrono::steady_clock::now() + test_support::demo_run_limit;
-    while (shot_smoke_count(run.dir().read("game_debug.log"), shot_smoke_gun_hit) < 2 &&
-           std::chrono::steady_clock::now() < limit) {
-        run.script().press_key(test_support::scan::enter);
-        ASSERT_TRUE(run.wait_for_new_frame([](const std::string&) { return true; }));
-    }
-    EXPECT_GE(shot_smoke_count(run.dir().read("game_debug.log"), shot_smoke_gun_hit), 2u)
-        << run.dir().read("game_debug.log");
+    EXPECT_TRUE(test_support::fire_guns_until_logged(run, shot_smoke_gun_hit, 2)) << run.dir().read("game_debug.log");
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
 }

@@ -4,10 +4,18 @@
 
 namespace test_support {
 
-bool fire_guns_until_logged(const DemoGameRun& run, const std::string& line)
+size_t count_lines(const std::string& text, const std::string& line)
+{
+    size_t count = 0;
+    for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size()))
+        ++count;
+    return count;
+}
+
+bool fire_guns_until_logged(const DemoGameRun& run, const std::string& line, size_t times)
 {
     const auto limit = std::chrono::steady_clock::now() + demo_run_limit;
-    while (run.dir().read("game_debug.log").find(line) == std::string::npos) {
+    while (count_lines(run.dir().read("game_debug.log"), line) < times) {
         if (std::chrono::steady_clock::now() >= limit)
             return false;
         run.script().press_key(scan::enter);
