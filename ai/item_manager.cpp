@@ -51,13 +51,6 @@ int item_mode_count(int kind)
     return def != nullptr ? def->mode_count : 0;
 }
 
-const char* jetpack_model_name(int body_type)
-{
-    if (body_type == 2)
-        return "jetpack2.3d";
-    return body_type == 1 ? "jetpack.3d" : "jetpack3.3d";
-}
-
 // A random offset in -range..range.
 float idle_offset(float range)
 {
@@ -125,9 +118,7 @@ void dvItemMgr::setup(int16_t* inventory, bool sounds_on, int body_type, dynamic
         modes_[kind] = 0;
         for (int mode = 0; mode < mode_count; ++mode)
             carried_[kind][mode] = loaded_[kind][mode] = 0;
-        const WeaponDef* const def = item_mgr_weapon(kind);
-        const char* const name = kind == ITEM_KIND_JETPACK ? jetpack_model_name(body_type)
-                                                           : (def != nullptr ? def->name : "");
+        const char* const name = item_model_name(kind, body_type);
         for (dvModel*& model : models_[kind])
             model = new dvModel(name, nullptr, false);
     }
@@ -368,16 +359,35 @@ float item_sound_name(const char* entry, int number, char* name, size_t size)
     return loudness;
 }
 
+float item_sound_file(int kind, int sound, int mode, char* name, size_t size)
+{
+    name[0] = '\0';
+    const WeaponDef* const def = item_mgr_weapon(kind);
+    if (def == nullptr || sound < 0 || sound >= weapon_sound_count || def->sounds[sound][0] == '\0')
+        return 0.0f;
+    const bool numbered = sound <= item_sound_reload && kind >= 5 && def->mode_count >= 2;
+    return item_sound_name(def->sounds[sound], numbered ? mode + 1 : 0, name, size);
+}
+
+const char* item_model_name(int kind, int body_type)
+{
+    if (kind == ITEM_KIND_JETPACK) {
+        if (body_type == 2)
+            return "jetpack2.3d";
+        return body_type == 1 ? "jetpack.3d" : "jetpack3.3d";
+    }
+    const WeaponDef* const def = item_mgr_weapon(kind);
+    return def != nullptr ? def->name : "";
+}
+
 void dvItemMgr::playItemSound(int sound) const
 {
     if (!sounds_on_ || !item_kind_valid(current_))
         return;
-    const WeaponDef* const def = item_mgr_weapon(current_);
-    if (def == nullptr || def->sounds[sound][0] == '\0')
-        return;
-    const bool numbered = sound <= item_sound_reload && current_ >= 5 && def->mode_count >= 2;
     char name[item_sound_name_size] = {};
-    const float loudness = item_sound_name(def->sounds[sound], numbered ? currentMode() + 1 : 0, name, sizeof name);
+    const float loudness = item_sound_file(current_, sound, currentMode(), name, sizeof name);
+    if (name[0] == '\0')
+        return;
     const bool own = owner_ == nullptr || owner_->is_player_person();
     play_sound(name, nullptr, own ? nullptr : owner_, 0.0f, 1.0f, own ? 0.0f : loudness);
 }

@@ -197,3 +197,9 @@ int item_shared_thrown_kind(int kind, int mode);
 // The file name of an item sound entry ("name" or "name@loudness"): the name, the number when it
 // is above 0, and ".wav". Returns the loudness, 0 without one.
 float item_sound_name(const char* entry, int number, char* name, size_t size);
+// The file the kind's sound plays in the mode: sounds 0 and 1 of a kind from 5 on with two or more
+// modes are numbered by the mode. Returns the loudness; the name is empty when the kind has no
+// such sound.
+float item_sound_file(int kind, int sound, int mode, char* name, size_t size);
+// The model file the kind's items are drawn from; the jetpack's depends on the body type.
+const char* item_model_name(int kind, int body_type);

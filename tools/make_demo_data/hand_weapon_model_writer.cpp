@@ -1,18 +1,18 @@
 #include "tools/make_demo_data/hand_weapon_model_writer.h"
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-#include <string>
+#include <cstdint>
 #include <vector>
 
+#include "core/fp_gear.h"
 #include "tools/data_writers/file_image.h"
 #include "tools/data_writers/model_writer.h"
+#include "tools/make_demo_data/item_kinds_source.h"
 
 namespace {
 
 // Kinds 0-23 are weapons; the rest are thrown items and devices without a muzzle.
 constexpr int hand_weapon_kinds = 24;
+constexpr int hand_weapon_first_long_arm = 5;
 
 ModelMaterialSource hand_paint(uint32_t colour)
 {
@@ -22,58 +22,47 @@ ModelMaterialSource hand_paint(uint32_t colour)
 }
 
 // The model hangs on a node of the body's hand, wrist, hip or back: the grip at the origin, the
-// barrel ahead along +z, where the node points it.
-ModelFileSource hand_weapon()
+// barrel ahead along +z to the muzzle, where the node points it.
+ModelFileSource hand_weapon(float muzzle, float depth)
 {
     ModelFileSource file;
-    file.root.mesh = model_box_mesh("gun", {-0.03f, -0.08f, -0.15f}, {0.03f, 0.04f, 0.5f}, hand_paint(0xFF404040));
-    file.root.tags.push_back(
-        ModelTagSource{"/GUN:1,LASER", 0, {model_tag_point({0.0f, 0.0f, 0.5f}), model_tag_point({0.0f, 0.0f, 1.5f})}});
+    file.root.mesh =
+        model_box_mesh("gun", {-0.03f, -depth, -0.1f}, {0.03f, 0.04f, muzzle}, hand_paint(0xFF404040));
+    file.root.tags.push_back(ModelTagSource{
+        "/GUN:1,LASER", 0, {model_tag_point({0.0f, 0.0f, muzzle}), model_tag_point({0.0f, 0.0f, muzzle + 1.0f})}});
     return file;
 }
 
-ModelFileSource hand_bolt(uint32_t colour)
+// A shot in flight, nose along +z.
+ModelFileSource hand_shot(float half_length, uint32_t colour)
 {
     ModelFileSource file;
-    file.root.mesh = model_box_mesh("bolt", {-0.03f, -0.03f, -0.3f}, {0.03f, 0.03f, 0.3f}, hand_paint(colour));
+    file.root.mesh = model_box_mesh(
+        "bolt", {-0.03f, -0.03f, -half_length}, {0.03f, 0.03f, half_length}, hand_paint(colour));
     return file;
-}
-
-// The model word of each WEAPON block's DESC line, in kind order.
-bool hand_weapon_names(const std::filesystem::path& ini, std::vector<std::string>& names)
-{
-    std::ifstream file(ini);
-    if (!file) {
-        std::fprintf(stderr, "make_demo_data: cannot read %s\n", ini.string().c_str());
-        return false;
-    }
-    std::string line;
-    while (std::getline(file, line) && static_cast<int>(names.size()) < hand_weapon_kinds) {
-        const size_t at = line.find("DESC {");
-        if (at == std::string::npos)
-            continue;
-        std::istringstream words(line.substr(at + 6));
-        std::string model;
-        std::getline(words, model, ',');
-        model.erase(0, model.find_first_not_of(' '));
-        names.push_back(model);
-    }
-    return true;
 }
 
 }  // namespace
 
 bool write_hand_weapon_models(const DemoDataDirs& dirs)
 {
-    std::vector<std::string> names;
-    if (!hand_weapon_names(dirs.source / "defs" / "ItemMgr.ini", names))
+    if (!read_item_kinds(dirs))
         return false;
     const std::filesystem::path folder = dirs.out / "Models";
-    const std::vector<uint8_t> weapon = model_file_image(hand_weapon());
-    for (const std::string& name : names) {
-        if (!write_file_image(folder / name, weapon))
+    const std::vector<uint8_t> wrist = model_file_image(hand_weapon(0.15f, 0.04f));
+    const std::vector<uint8_t> pistol = model_file_image(hand_weapon(0.25f, 0.1f));
+    const std::vector<uint8_t> long_arm = model_file_image(hand_weapon(0.5f, 0.08f));
+    for (int kind = 0; kind < hand_weapon_kinds; ++kind) {
+        const WeaponDef* const def = item_mgr_weapon(kind);
+        if (def == nullptr)
+            break;
+        const std::vector<uint8_t>& image = kind == 0 ? wrist : kind < hand_weapon_first_long_arm ? pistol : long_arm;
+        if (!write_file_image(folder / def->name, image))
             return false;
     }
-    return write_file_image(folder / "BOLT_BLUE.3D", model_file_image(hand_bolt(0xFF4080FF))) &&
-           write_file_image(folder / "BOLT_RED.3D", model_file_image(hand_bolt(0xFFFF4040)));
+    // SHOTS1R.3D is the round of ammunition the launch table names no model for.
+    return write_file_image(folder / "BOLT_BLUE.3D", model_file_image(hand_shot(0.3f, 0xFF4080FF))) &&
+           write_file_image(folder / "BOLT_RED.3D", model_file_image(hand_shot(0.3f, 0xFFFF4040))) &&
+           write_file_image(folder / "ROUND.3D", model_file_image(hand_shot(0.1f, 0xFFE0C040))) &&
+           write_file_image(folder / "SHOTS1R.3D", model_file_image(hand_shot(0.1f, 0xFFE0E0E0)));
 }

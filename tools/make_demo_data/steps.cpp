@@ -14,6 +14,7 @@
 #include "tools/make_demo_data/hand_weapon_model_writer.h"
 #include "tools/make_demo_data/hud_art_writer.h"
 #include "tools/make_demo_data/hud_map_art_writer.h"
+#include "tools/make_demo_data/item_sound_writer.h"
 #include "tools/make_demo_data/logo_video_writer.h"
 #include "tools/make_demo_data/menu_art_writer.h"
 #include "tools/make_demo_data/mission_writer.h"
@@ -24,6 +25,7 @@
 #include "tools/make_demo_data/on_foot_sound_writer.h"
 #include "tools/make_demo_data/page_art_writer.h"
 #include "tools/make_demo_data/particle_art_writer.h"
+#include "tools/make_demo_data/person_kit_model_writer.h"
 #include "tools/make_demo_data/picture_pages_writer.h"
 #include "tools/make_demo_data/planet_art_writer.h"
 #include "tools/make_demo_data/planet_surface_art_writer.h"
@@ -61,13 +63,15 @@ const DemoDataStep steps[] = {
     {"menu music", write_music},
     {"sound effects", write_sound_effects},
     {"on-foot sounds", write_on_foot_sounds},
+    {"item sounds", write_item_sounds},
     {"logo video", write_logo_video},
     {"models", write_demo_models},
     {"cargo pod models", write_cargo_models},
     {"jump portals and supply platform of the field site", write_field_site},
     {"missile and laser bolt models", write_munition_models},
     {"probe model", write_probe_model},
-    {"hand weapon and bolt models", write_hand_weapon_models},
+    {"hand weapon, bolt and round models", write_hand_weapon_models},
+    {"grenade, jetpack, pack and device models", write_person_kit_models},
     {"animated models", write_demo_animations},
     {"flock models", write_flock_models},
     {"planet terrain maps", write_terrain_data},
