@@ -50,8 +50,8 @@ bool write_hand_weapon_models(const DemoDataDirs& dirs)
         return false;
     const std::filesystem::path folder = dirs.out / "Models";
     const std::vector<uint8_t> wrist = model_file_image(hand_weapon(0.15f, 0.04f));
-    const std::vector<uint8_t> pistol = model_file_image(hand_weapon(0.25f, 0.1f));
-    const std::vector<uint8_t> long_arm = model_file_image(hand_weapon(0.5f, 0.08f));
+    const std::vector<uint8_t> pistol = model_file_image(hand_weapon(0.5f, 0.1f));
+    const std::vector<uint8_t> long_arm = model_file_image(hand_weapon(0.8f, 0.08f));
     for (int kind = 0; kind < hand_weapon_kinds; ++kind) {
         const WeaponDef* const def = item_mgr_weapon(kind);
         if (def == nullptr)

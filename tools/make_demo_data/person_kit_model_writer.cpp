@@ -23,11 +23,26 @@ ModelMaterialSource kit_paint(uint32_t colour)
     return material;
 }
 
-ModelFileSource kit_box(const char* mesh, const ModelFloat3& min, const ModelFloat3& max, uint32_t colour)
+// Packs on the back wear the body's skin: a plain colour is lit from the front only, so from
+// behind, where the pack is seen, it would show black.
+ModelMaterialSource kit_skin()
+{
+    ModelMaterialSource material;
+    material.textures[0] = "DEMOSHIP.bmp";
+    return material;
+}
+
+ModelFileSource kit_box(const char* mesh, const ModelFloat3& min, const ModelFloat3& max,
+    const ModelMaterialSource& material)
 {
     ModelFileSource file;
-    file.root.mesh = model_box_mesh(mesh, min, max, kit_paint(colour));
+    file.root.mesh = model_box_mesh(mesh, min, max, material);
     return file;
+}
+
+ModelFileSource kit_box(const char* mesh, const ModelFloat3& min, const ModelFloat3& max, uint32_t colour)
+{
+    return kit_box(mesh, min, max, kit_paint(colour));
 }
 
 // A grenade fits the hand: a 7 cm block.
@@ -41,7 +56,7 @@ ModelFileSource kit_grenade(uint32_t colour)
 // for it, so it is the file's base name.
 ModelFileSource kit_jetpack_model(const char* mesh, float depth)
 {
-    ModelFileSource file = kit_box(mesh, {-0.13f, -0.22f, -depth}, {0.13f, 0.12f, 0.0f}, 0xFF607080);
+    ModelFileSource file = kit_box(mesh, {-0.13f, -0.22f, -depth}, {0.13f, 0.12f, 0.0f}, kit_skin());
     for (const float side : {-1.0f, 1.0f}) {
         ModelNodeSource nozzle;
         nozzle.mesh = model_box_mesh(std::string("nozzle") + (side < 0 ? "r" : "l"),
@@ -74,7 +89,7 @@ ModelFileSource kit_model(int kind)
     case 27: return kit_grenade(0xFFE0C030);  // flash
     case 28: return kit_box("mine", {-0.06f, -0.015f, -0.06f}, {0.06f, 0.015f, 0.06f}, 0xFF303030);
     case kit_jetpack: return kit_jetpack_model("jetpack", 0.16f);
-    case kit_backpack: return kit_box("backpack", {-0.12f, -0.2f, -0.14f}, {0.12f, 0.1f, 0.0f}, 0xFF4A5A30);
+    case kit_backpack: return kit_box("backpack", {-0.12f, -0.2f, -0.14f}, {0.12f, 0.1f, 0.0f}, kit_skin());
     case kit_helmet: return kit_helmet_device();
     default: return kit_device(kind % 2 == 0 ? 0xFFB0B0B0 : 0xFF808060);
     }
