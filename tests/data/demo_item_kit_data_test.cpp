@@ -1,6 +1,7 @@
 // Every file the item kinds of the demo data name is in the built demo data: the model each kind
 // is drawn from (the jetpack's for every body type) and thrown as, the shot model of each mode,
-// and every sound a kind plays in each of its modes.
+// and every sound a kind plays in each of its modes; and what a kind fires or throws finds an
+// object type that flies.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,15 +9,21 @@
 #include <string>
 
 #include "ai/fp_grenades.h"
+#include "ai/fp_services.h"
 #include "ai/item_manager.h"
 #include "core/file_layer.h"
+#include "core/object_types.h"
 #include "core/fp_gear.h"
+#include "objects/launch_kinds.h"
 #include "support/game_process.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 constexpr int item_kit_body_types = 3;
+// Launch kinds up to this one fire a light round at its type's vmax; the later ones (guided
+// rounds, grenades) launch a full object at its type's vmin.
+constexpr int item_kit_light_launch_last = LAUNCH_FOOT_FIRST + 1;
 
 class DemoItemKitData : public ::testing::Test {
 protected:
@@ -36,12 +43,15 @@ protected:
     void TearDown() override
     {
         item_mgr_table_free();
+        if (typesLoaded_)
+            objdefs_free();
         if (filesOpen_)
             fsmgr_shutdown();
     }
 
     std::unique_ptr<test_support::ScopedWorkingDir> here_;
     bool filesOpen_ = false;
+    bool typesLoaded_ = false;
 };
 
 TEST_F(DemoItemKitData, EveryModelAKindIsDrawnFiredOrThrownAsIsThere)
@@ -59,6 +69,39 @@ TEST_F(DemoItemKitData, EveryModelAKindIsDrawnFiredOrThrownAsIsThere)
         }
         if (const char* const thrown = fp_thrown_model(kind)) {
             EXPECT_TRUE(fsmgr_exists(thrown)) << thrown;
+        }
+    }
+}
+
+int32_t item_kit_launch_speed(int kind, const WeaponMode& mode, const objdef& type)
+{
+    const int how = item_kind_thrown(kind) ? LAUNCH_FOOT_LAST : fp_round_launch_kind(mode.ammo_item);
+    return how <= item_kit_light_launch_last ? type.vmax : type.vmin;
+}
+
+// A shot is launched as the object type whose model it names; without one nothing leaves the
+// weapon. A light round flies reach / speed for the player, so a type without a reach never
+// moves; a grenade's reach is its blast's.
+TEST_F(DemoItemKitData, EveryShotAndThrownItemFindsAnObjectTypeThatFlies)
+{
+    load_objdefs("objdefs.dat");
+    typesLoaded_ = true;
+    for (int kind = 0; kind < dvItemMgr::kind_count; ++kind) {
+        const WeaponDef& def = item_mgr_table[static_cast<size_t>(kind)];
+        for (int mode = 0; mode < def.mode_count; ++mode) {
+            const char* const shot = item_kind_thrown(kind) ? fp_thrown_model(kind) : def.modes[mode].mode_text;
+            if (std::string(shot) == "0")
+                continue;
+            SCOPED_TRACE("kind " + std::to_string(kind) + " mode " + std::to_string(mode) + ": " + shot);
+            const int type = launch_type_by_model(shot);
+            EXPECT_NE(type, 0);
+            if (type == 0)
+                continue;
+            const objdef& launched = object_types[type];
+            EXPECT_NE(launched.flags & OBJDEF_FLAG_MUNITION, 0);
+            EXPECT_GT(launched.energy, 0);
+            EXPECT_GT(launched.gun_range, 0);
+            EXPECT_GT(item_kit_launch_speed(kind, def.modes[mode], launched), 0);
         }
     }
 }
