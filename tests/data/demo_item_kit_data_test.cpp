@@ -11,6 +11,7 @@
 #include "ai/fp_grenades.h"
 #include "ai/fp_services.h"
 #include "ai/item_manager.h"
+#include "core/class_registry.h"
 #include "core/file_layer.h"
 #include "core/object_types.h"
 #include "core/fp_gear.h"
@@ -43,8 +44,10 @@ protected:
     void TearDown() override
     {
         item_mgr_table_free();
-        if (typesLoaded_)
+        if (typesLoaded_) {
             objdefs_free();
+            class_free_all();
+        }
         if (filesOpen_)
             fsmgr_shutdown();
     }
@@ -73,17 +76,28 @@ TEST_F(DemoItemKitData, EveryModelAKindIsDrawnFiredOrThrownAsIsThere)
     }
 }
 
-int32_t item_kit_launch_speed(int kind, const WeaponMode& mode, const objdef& type)
+bool item_kit_type_has_class(int type)
+{
+    for (int i = 0; i < class_count; ++i) {
+        if (class_table[i].concrete_index == type)
+            return true;
+    }
+    return false;
+}
+
+bool item_kit_light_launch(int kind, const WeaponMode& mode)
 {
     const int how = item_kind_thrown(kind) ? LAUNCH_FOOT_LAST : fp_round_launch_kind(mode.ammo_item);
-    return how <= item_kit_light_launch_last ? type.vmax : type.vmin;
+    return how <= item_kit_light_launch_last;
 }
 
 // A shot is launched as the object type whose model it names; without one nothing leaves the
-// weapon. A light round flies reach / speed for the player, so a type without a reach never
-// moves; a grenade's reach is its blast's.
+// weapon. A guided round or a grenade is made as a full object, which stops the game without a
+// class of its type. A light round flies reach / speed for the player, so a type without a reach
+// never moves; a grenade's reach is its blast's.
 TEST_F(DemoItemKitData, EveryShotAndThrownItemFindsAnObjectTypeThatFlies)
 {
+    class_load("objclass.dat");
     load_objdefs("objdefs.dat");
     typesLoaded_ = true;
     for (int kind = 0; kind < dvItemMgr::kind_count; ++kind) {
@@ -101,7 +115,12 @@ TEST_F(DemoItemKitData, EveryShotAndThrownItemFindsAnObjectTypeThatFlies)
             EXPECT_NE(launched.flags & OBJDEF_FLAG_MUNITION, 0);
             EXPECT_GT(launched.energy, 0);
             EXPECT_GT(launched.gun_range, 0);
-            EXPECT_GT(item_kit_launch_speed(kind, def.modes[mode], launched), 0);
+            if (item_kit_light_launch(kind, def.modes[mode])) {
+                EXPECT_GT(launched.vmax, 0);
+            } else {
+                EXPECT_GT(launched.vmin, 0);
+                EXPECT_TRUE(item_kit_type_has_class(type));
+            }
         }
     }
 }
