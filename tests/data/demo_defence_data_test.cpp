@@ -78,8 +78,9 @@ TEST(DemoDefenceData, TheStationAndTheBarracksKeepTheirUnitsInBays)
         ASSERT_NE(entry, nullptr);
         ASSERT_GT(entry->concrete_index, 0);
         ASSERT_LT(entry->concrete_index, object_type_count);
-        if (c.type >= 0)
+        if (c.type >= 0) {
             EXPECT_EQ(object_types[entry->concrete_index].type, c.type);
+        }
         const defence_bays bays = defence_bays_of(*entry);
         EXPECT_EQ(bays.count, c.units);
         EXPECT_EQ(bays.unit_type, c.unit_type);

@@ -88,22 +88,6 @@ bool launch_fighter_after_raider(const std::string& ppm)
     return launch_count(ppm, target_picture, launch_white) > 200 && launch_count(ppm, target_line, launch_text) > 60;
 }
 
-bool launch_any_frame(const std::string& ppm)
-{
-    return launch_whole(test_support::frame_pixels(ppm));
-}
-
-// The bar and the menus read the button once a frame: the press is held until a frame has been
-// drawn, and so is the release, which arms a menu just opened for the next press.
-void launch_press(const test_support::DemoGameRun& run, int x, int y)
-{
-    run.script().mouse_move(x, y);
-    run.script().mouse_down(x, y);
-    run.wait_for_new_frame(launch_any_frame);
-    run.script().mouse_up(x, y);
-    run.wait_for_new_frame(launch_any_frame);
-}
-
 TEST(FighterLaunchSmoke, TheLampLaunchesAFighterThatTakesOnTheRaider)
 {
     test_support::DemoGameRun run;
@@ -111,23 +95,25 @@ TEST(FighterLaunchSmoke, TheLampLaunchesAFighterThatTakesOnTheRaider)
                 run.wait_for_new_frame(test_support::shows_display_frames))
         << run.dir().read("game_debug.log");
 
-    launch_press(run, launch_fighters_x, launch_fighters_y);
+    run.click_seen(launch_fighters_x, launch_fighters_y);
     run.script().mouse_move(600, 200);
     ASSERT_TRUE(run.wait_for_new_frame(launch_lamp_ready)) << "no lamp of a ready fighter";
-    launch_press(run, launch_lamp_x, launch_lamp_y);
-    launch_press(run, launch_entry_x, launch_entry_y);
-    launch_press(run, launch_sad_x, launch_sad_y);
+    run.click_seen(launch_lamp_x, launch_lamp_y);
+    run.click_seen(launch_entry_x, launch_entry_y);
+    run.click_seen(launch_sad_x, launch_sad_y);
     ASSERT_TRUE(run.wait_for_log(launch_line)) << run.dir().read("game_debug.log");
     run.script().mouse_move(600, 200);
     EXPECT_TRUE(run.wait_for_new_frame(launch_lamp_out)) << "the lamp does not show the fighter out";
 
     // Out in the world, the fighter's menu makes it the player's target.
-    launch_press(run, launch_lamp_x, launch_lamp_y);
-    launch_press(run, launch_entry_x, launch_entry_y);
+    run.click_seen(launch_lamp_x, launch_lamp_y);
+    run.click_seen(launch_entry_x, launch_entry_y);
     run.script().mouse_move(600, 200);
     EXPECT_TRUE(run.wait_for_new_frame(launch_fighter_after_raider))
         << "the target display does not show the fighter after the raider";
-    EXPECT_TRUE(run.wait_for_log(launch_hit_line)) << run.dir().read("game_debug.log");
+    // The dogfight with a jinking raider can take two minutes of game time before a round strikes,
+    // and a loaded machine draws that out.
+    EXPECT_TRUE(run.wait_for_log(launch_hit_line, 3 * test_support::demo_run_limit)) << run.dir().read("game_debug.log");
 
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");

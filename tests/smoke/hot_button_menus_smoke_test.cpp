@@ -123,14 +123,6 @@ bool hot_menus_flight(const std::string& ppm)
     return pixels.width == 1024 && pixels.height == 768;
 }
 
-// The bar reads the button once a frame: the press is held until a frame has been drawn.
-void hot_menus_press(const test_support::DemoGameRun& run, int x, int y)
-{
-    run.script().mouse_move(x, y);
-    run.script().mouse_down(x, y);
-    run.wait_for_new_frame(hot_menus_flight);
-    run.script().mouse_up(x, y);
-}
 
 TEST(HotButtonMenusSmoke, TheShieldButtonsToolTipMenuAndChoiceAndTheSystemsMenusRoster)
 {
@@ -144,7 +136,7 @@ TEST(HotButtonMenusSmoke, TheShieldButtonsToolTipMenuAndChoiceAndTheSystemsMenus
     })) << "no tool-tip beside the shield button";
 
     // The menu opens beside the button and the view stands still under it.
-    hot_menus_press(run, hot_menus_shield_x, hot_menus_shield_y);
+    run.click_seen(hot_menus_shield_x, hot_menus_shield_y);
     std::string paused;
     ASSERT_TRUE(run.wait_for_new_frame([&](const std::string& ppm) {
         if (!hot_menus_shield_menu(ppm))
@@ -155,21 +147,21 @@ TEST(HotButtonMenusSmoke, TheShieldButtonsToolTipMenuAndChoiceAndTheSystemsMenus
     })) << "the shield menu did not show over a still game";
 
     // "Full": the menu closes, the weapons officer reports on the comm line and flight runs on.
-    hot_menus_press(run, 120, 245);
+    run.click_seen(120, 245);
     EXPECT_TRUE(run.wait_for_new_frame([&](const std::string& ppm) {
         return hot_menus_flight(ppm) && !hot_menus_shield_menu(ppm) && hot_menus_view_changes(paused, ppm) > 100 &&
                hot_menus_white(test_support::frame_pixels(ppm), 400, 0, 620, 18) > 100;
     })) << "the choice did not close the menu with the officer's report";
 
     // The shuttle's menu opens left of its lamp, its crew list left of the menu; Escape closes both.
-    hot_menus_press(run, hot_menus_shuttles_x, hot_menus_shuttles_y);
+    run.click_seen(hot_menus_shuttles_x, hot_menus_shuttles_y);
     run.script().mouse_move(600, 200);
     ASSERT_TRUE(run.wait_for_new_frame(hot_menus_shuttle_lamp)) << "no lamp of the first shuttle";
-    hot_menus_press(run, hot_menus_shuttle_lamp_x, hot_menus_shuttle_lamp_y);
+    run.click_seen(hot_menus_shuttle_lamp_x, hot_menus_shuttle_lamp_y);
     ASSERT_TRUE(run.wait_for_new_frame(
         [](const std::string& ppm) { return hot_menus_menu_edge(ppm, 825, 840, 390, 460, 40); }))
         << "the shuttle's menu did not show";
-    hot_menus_press(run, hot_menus_crew_x, hot_menus_crew_y);
+    run.click_seen(hot_menus_crew_x, hot_menus_crew_y);
     ASSERT_TRUE(run.wait_for_new_frame(
         [](const std::string& ppm) { return hot_menus_menu_edge(ppm, 780, 805, 400, 465, 30); }))
         << "the shuttle's crew list did not show";
@@ -178,15 +170,15 @@ TEST(HotButtonMenusSmoke, TheShieldButtonsToolTipMenuAndChoiceAndTheSystemsMenus
         return hot_menus_flight(ppm) && !hot_menus_menu_edge(ppm, 780, 870, 390, 465, 30);
     })) << "Escape left the crew menus open";
 
-    hot_menus_press(run, hot_menus_command_x, hot_menus_command_y);
+    run.click_seen(hot_menus_command_x, hot_menus_command_y);
     ASSERT_TRUE(run.wait_for_new_frame(
         [](const std::string& ppm) { return hot_menus_menu_edge(ppm, 830, 930, 370, 515, 120); }))
         << "the command craft menu did not show";
-    hot_menus_press(run, hot_menus_systems_x, hot_menus_systems_y);
+    run.click_seen(hot_menus_systems_x, hot_menus_systems_y);
     ASSERT_TRUE(run.wait_for_new_frame(
         [](const std::string& ppm) { return hot_menus_menu_edge(ppm, 740, 880, 300, 510, 180); }))
         << "the systems menu did not show";
-    hot_menus_press(run, hot_menus_roster_x, hot_menus_roster_y);
+    run.click_seen(hot_menus_roster_x, hot_menus_roster_y);
     ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_roster_statistics)) << "no roster page";
     // The screen menu's first row leads back to flight.
     run.script().mouse_move(hot_menus_strip_x, hot_menus_strip_y);

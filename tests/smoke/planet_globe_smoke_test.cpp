@@ -21,6 +21,8 @@ constexpr int globe_smoke_key_x = 0x2D;
 constexpr int globe_smoke_key_period = 0x34;
 // Sol's contacts in instant action: the bodies, the gate, the stations and the craft.
 constexpr int globe_smoke_most_contacts = 20;
+// Frames (in pairs) each contact is watched for the globe before the next one is picked.
+constexpr int globe_smoke_frames_per_contact = 8;
 
 // Terra's seas are a clear blue, brighter than the navy sky box; the ships are grey.
 bool globe_smoke_sea_pixel(const unsigned char* p)
@@ -111,8 +113,14 @@ TEST(PlanetGlobeSmoke, TargetingTerraTurnsItsGlobeInTheTargetDisplay)
     std::string after;
     for (int k = 0; k < globe_smoke_most_contacts && after.empty(); ++k) {
         run.script().press_key(globe_smoke_key_period);
-        ASSERT_TRUE(run.wait_for_frame_after_input(frame));
-        (globe_smoke_shows_globe(globe_smoke_in_target_display(frame)) ? after : before) = frame;
+        // A body's texture streams in over a few frames after it becomes the target.
+        for (int drawn = 0; drawn < globe_smoke_frames_per_contact && after.empty(); ++drawn) {
+            ASSERT_TRUE(run.wait_for_frame_after_input(frame));
+            if (globe_smoke_shows_globe(globe_smoke_in_target_display(frame)))
+                after = frame;
+        }
+        if (after.empty())
+            before = frame;
     }
     ASSERT_FALSE(after.empty()) << "no contact showed Terra's globe in the target display";
     const globe_smoke_counts was = globe_smoke_in_target_display(before);

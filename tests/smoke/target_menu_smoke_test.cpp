@@ -104,15 +104,6 @@ size_t menu_smoke_named_target(const std::string& ppm)
     return n;
 }
 
-// The bar and the menus read the button once a frame: the press is held until a frame is drawn.
-void menu_smoke_click(const test_support::DemoGameRun& run, int x, int y)
-{
-    run.script().mouse_move(x, y);
-    run.wait_for_new_frame([](const std::string& ppm) { return menu_smoke_whole(test_support::frame_pixels(ppm)); });
-    run.script().mouse_down(x, y);
-    run.wait_for_new_frame([](const std::string& ppm) { return menu_smoke_whole(test_support::frame_pixels(ppm)); });
-    run.script().mouse_up(x, y);
-}
 
 // The chain's menus, each the front one while its top edge shows where the last one stood.
 bool menu_smoke_quadrants(const std::string& ppm)
@@ -146,27 +137,27 @@ TEST(TargetMenuSmoke, TheTargetMenuPicksARaiderAndTheHyperspaceMenuJumpsToVega)
     }));
     EXPECT_LT(menu_smoke_named_target(before), named_pixels) << "a target named before the menu";
 
-    menu_smoke_click(run, menu_smoke_targets_x, menu_smoke_targets_y);
+    run.click_seen(menu_smoke_targets_x, menu_smoke_targets_y);
     ASSERT_TRUE(run.wait_for_new_frame(menu_smoke_targets_menu)) << "no tactical target menu";
-    menu_smoke_click(run, menu_smoke_enemy_x, menu_smoke_enemy_y);
+    run.click_seen(menu_smoke_enemy_x, menu_smoke_enemy_y);
     std::string list;
     ASSERT_TRUE(run.wait_for_new_frame([&](const std::string& ppm) {
         list = ppm;
         return menu_smoke_enemy_list(ppm);
     })) << "no list of the raiders";
     EXPECT_GE(menu_smoke_red_rows(list), named_pixels) << "the raiders' rows are not in their colour";
-    menu_smoke_click(run, menu_smoke_first_raider_x, menu_smoke_first_raider_y);
+    run.click_seen(menu_smoke_first_raider_x, menu_smoke_first_raider_y);
     EXPECT_TRUE(run.wait_for_new_frame([&](const std::string& ppm) {
         return !menu_smoke_enemy_list(ppm) && menu_smoke_named_target(ppm) >= named_pixels;
     })) << "the target display does not name the raider";
 
-    menu_smoke_click(run, menu_smoke_jump_x, menu_smoke_jump_y);
+    run.click_seen(menu_smoke_jump_x, menu_smoke_jump_y);
     ASSERT_TRUE(run.wait_for_new_frame(menu_smoke_quadrants)) << "no quadrant menu";
-    menu_smoke_click(run, menu_smoke_alpha_x, menu_smoke_alpha_y);
+    run.click_seen(menu_smoke_alpha_x, menu_smoke_alpha_y);
     ASSERT_TRUE(run.wait_for_new_frame(menu_smoke_systems)) << "no system menu";
-    menu_smoke_click(run, menu_smoke_vega_x, menu_smoke_vega_y);
+    run.click_seen(menu_smoke_vega_x, menu_smoke_vega_y);
     ASSERT_TRUE(run.wait_for_new_frame(menu_smoke_locales)) << "no locale menu";
-    menu_smoke_click(run, menu_smoke_locale_x, menu_smoke_locale_y);
+    run.click_seen(menu_smoke_locale_x, menu_smoke_locale_y);
     EXPECT_TRUE(run.wait_for_log("has entered Vega")) << run.dir().read("game_debug.log");
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");

@@ -108,9 +108,9 @@ bool DemoGameRun::wait_for_menu() const
     return shows_menu_picture(wait_for_menu_picture(dump_, demo_run_limit));
 }
 
-bool DemoGameRun::wait_for_log(const std::string& text) const
+bool DemoGameRun::wait_for_log(const std::string& text, std::chrono::milliseconds limit) const
 {
-    return wait_for_text(dir_.path() / "game_debug.log", text, demo_run_limit);
+    return wait_for_text(dir_.path() / "game_debug.log", text, limit);
 }
 
 bool DemoGameRun::wait_for_frame_after_input(std::string& frame) const
@@ -122,6 +122,17 @@ bool DemoGameRun::wait_for_frame_after_input(std::string& frame) const
             }))
             return false;
     return true;
+}
+
+bool DemoGameRun::click_seen(int x, int y) const
+{
+    std::string frame;
+    script_->mouse_move(x, y);
+    script_->mouse_down(x, y);
+    if (!wait_for_frame_after_input(frame))
+        return false;
+    script_->mouse_up(x, y);
+    return wait_for_frame_after_input(frame);
 }
 
 bool DemoGameRun::view_target_from_outside(const std::string& target, std::string& frame) const

@@ -99,8 +99,12 @@ public:
     // The second frame dumped from now on, into `frame`: the input written before the call is read
     // at a pump between two frames, so this is the first frame sure to show what it did.
     bool wait_for_frame_after_input(std::string& frame) const;
+    // A left click as a hand gives it, for what reads the button once a frame: the button is held
+    // until a frame has seen the press, and released until a frame has seen the release. False
+    // when the frames stop.
+    bool click_seen(int x, int y) const;
     bool wait_for_menu() const;
-    bool wait_for_log(const std::string& text) const;
+    bool wait_for_log(const std::string& text, std::chrono::milliseconds limit = demo_run_limit) const;
 
     // From the main menu: R, the first empty profile place, the name typed and OK, then the first
     // scenario accepted; true once the world has been built ("Leaving restart()").
