@@ -23,6 +23,14 @@ struct ModelMaterialSource {
     std::array<std::optional<std::string>, 6> textures;
 };
 
+// A material of one plain colour.
+inline ModelMaterialSource plain_material(uint32_t colour)
+{
+    ModelMaterialSource material;
+    material.colour1 = colour;
+    return material;
+}
+
 struct ModelFaceSource {
     uint16_t vertex[3];
     uint16_t uv[3];

@@ -14,20 +14,13 @@ namespace {
 constexpr int hand_weapon_kinds = 24;
 constexpr int hand_weapon_first_long_arm = 5;
 
-ModelMaterialSource hand_paint(uint32_t colour)
-{
-    ModelMaterialSource material;
-    material.colour1 = colour;
-    return material;
-}
-
 // The model hangs on a node of the body's hand, wrist, hip or back: the grip at the origin, the
 // barrel ahead along +z to the muzzle, where the node points it.
 ModelFileSource hand_weapon(float muzzle, float depth)
 {
     ModelFileSource file;
     file.root.mesh =
-        model_box_mesh("gun", {-0.03f, -depth, -0.1f}, {0.03f, 0.04f, muzzle}, hand_paint(0xFF404040));
+        model_box_mesh("gun", {-0.03f, -depth, -0.1f}, {0.03f, 0.04f, muzzle}, plain_material(0xFF404040));
     file.root.tags.push_back(ModelTagSource{
         "/GUN:1,LASER", 0, {model_tag_point({0.0f, 0.0f, muzzle}), model_tag_point({0.0f, 0.0f, muzzle + 1.0f})}});
     return file;
@@ -38,7 +31,7 @@ ModelFileSource hand_shot(float half_length, uint32_t colour)
 {
     ModelFileSource file;
     file.root.mesh = model_box_mesh(
-        "bolt", {-0.03f, -0.03f, -half_length}, {0.03f, 0.03f, half_length}, hand_paint(colour));
+        "bolt", {-0.03f, -0.03f, -half_length}, {0.03f, 0.03f, half_length}, plain_material(colour));
     return file;
 }
 

@@ -8,23 +8,16 @@
 
 namespace {
 
-ModelMaterialSource munition_paint(uint32_t colour)
-{
-    ModelMaterialSource material;
-    material.colour1 = colour;
-    return material;
-}
-
 // The nose points along +z like the craft's. The body is named as a drive ("STS_"), so its trail
 // tag at the tail gives an exhaust streak, shaped per model by contrails.ini, rather than smoke.
 ModelFileSource missile()
 {
     ModelFileSource file;
-    file.root.mesh = model_box_mesh("STS_body", {-0.15f, -0.15f, -1.2f}, {0.15f, 0.15f, 1.2f}, munition_paint(0xFFC8C8C8));
+    file.root.mesh = model_box_mesh("STS_body", {-0.15f, -0.15f, -1.2f}, {0.15f, 0.15f, 1.2f}, plain_material(0xFFC8C8C8));
     file.root.tags.push_back(
         ModelTagSource{"/CONTRAIL", 0, {model_tag_point({0, 0, -1.2f}), model_tag_point({0, 0, -2.2f})}});
     ModelNodeSource fins;
-    fins.mesh = model_box_mesh("fins", {-0.45f, -0.03f, -1.2f}, {0.45f, 0.03f, -0.7f}, munition_paint(0xFF3030A0));
+    fins.mesh = model_box_mesh("fins", {-0.45f, -0.03f, -1.2f}, {0.45f, 0.03f, -0.7f}, plain_material(0xFF3030A0));
     file.root.children = {fins};
     return file;
 }
@@ -33,7 +26,7 @@ ModelFileSource missile()
 ModelFileSource laser_bolt()
 {
     ModelFileSource file;
-    file.root.mesh = model_box_mesh("bolt", {-0.05f, -0.05f, -0.8f}, {0.05f, 0.05f, 0.8f}, munition_paint(0xFF40FF40));
+    file.root.mesh = model_box_mesh("bolt", {-0.05f, -0.05f, -0.8f}, {0.05f, 0.05f, 0.8f}, plain_material(0xFF40FF40));
     return file;
 }
 

@@ -16,13 +16,6 @@ constexpr int kit_jetpack = 29;
 constexpr int kit_backpack = 30;
 constexpr int kit_helmet = 31;
 
-ModelMaterialSource kit_paint(uint32_t colour)
-{
-    ModelMaterialSource material;
-    material.colour1 = colour;
-    return material;
-}
-
 // Packs on the back wear the body's skin: a plain colour is lit from the front only, so from
 // behind, where the pack is seen, it would show black.
 ModelMaterialSource kit_skin()
@@ -42,7 +35,7 @@ ModelFileSource kit_box(const char* mesh, const ModelFloat3& min, const ModelFlo
 
 ModelFileSource kit_box(const char* mesh, const ModelFloat3& min, const ModelFloat3& max, uint32_t colour)
 {
-    return kit_box(mesh, min, max, kit_paint(colour));
+    return kit_box(mesh, min, max, plain_material(colour));
 }
 
 // A grenade fits the hand: a 7 cm block.
@@ -61,7 +54,7 @@ ModelFileSource kit_jetpack_model(const char* mesh, float depth)
         ModelNodeSource nozzle;
         nozzle.mesh = model_box_mesh(std::string("nozzle") + (side < 0 ? "r" : "l"),
             {side * 0.05f - 0.03f, -0.3f, -depth + 0.02f}, {side * 0.05f + 0.03f, -0.22f, -depth + 0.08f},
-            kit_paint(0xFFD06020));
+            plain_material(0xFFD06020));
         file.root.children.push_back(nozzle);
     }
     return file;
