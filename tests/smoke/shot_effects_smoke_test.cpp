@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int shot_smoke_key_backspace = 0x0E;
-constexpr int shot_smoke_key_k = 0x25;
 constexpr int shot_smoke_key_space = 0x39;
 constexpr char shot_smoke_gun_hit[] = "unit hit on TER/RAI Raider by Command ship";
 
@@ -36,9 +34,7 @@ bool shot_smoke_raider_picked(test_support::DemoGameRun& run, test_support::Open
         !run.start_at_menu() || !run.start_instant_action() ||
         !run.wait_for_new_frame(test_support::shows_sky_in_corners))
         return false;
-    run.script().press_key(shot_smoke_key_backspace);
-    run.script().press_key(shot_smoke_key_k);
-    return sounds.wait_for("BEEP10.WAV", test_support::demo_run_limit);
+    return test_support::pick_enemy_ahead(run, sounds);
 }
 
 TEST(ShotEffectsSmoke, AMissileFiredAtTheRaiderLeavesItsTrailAndStrikes)

@@ -4,6 +4,20 @@
 
 namespace test_support {
 
+namespace {
+
+constexpr int guns_key_backspace = 0x0E;
+constexpr int guns_key_k = 0x25;
+
+}  // namespace
+
+bool pick_enemy_ahead(const DemoGameRun& run, OpenedFiles& sounds)
+{
+    run.script().press_key(guns_key_backspace);
+    run.script().press_key(guns_key_k);
+    return sounds.wait_for("BEEP10.WAV", demo_run_limit);
+}
+
 size_t count_lines(const std::string& text, const std::string& line)
 {
     size_t count = 0;

@@ -5,8 +5,13 @@
 #include <string>
 
 #include "support/demo_game_run.h"
+#include "support/opened_files.h"
 
 namespace test_support {
+
+// Picks the nearest enemy ahead as the target (Backspace, then K), so that the guns converge on
+// it; true once its lock tone sounds in the run's sound folder.
+bool pick_enemy_ahead(const DemoGameRun& run, OpenedFiles& sounds);
 
 // How many times `line` stands in `text`.
 size_t count_lines(const std::string& text, const std::string& line);
