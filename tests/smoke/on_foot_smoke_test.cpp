@@ -33,9 +33,11 @@ constexpr char on_foot_position_line[] = "On foot at ";
 constexpr char on_foot_exit_line[] = "Walker has entered Terra";
 // Seconds of walking time the debug log reports while W is held.
 constexpr size_t on_foot_walk_seconds = 5;
-// Metres a second of walking time: a walk is 2.5.
-constexpr double on_foot_least_pace = 2.2;
-constexpr double on_foot_most_pace = 2.8;
+// Metres a second of walking time: a walk is 2.5 (a run 8). A logged second ends at the end of a
+// frame, which a slow machine stretches to its cap of half a second: over the four seconds
+// measured that moves the mean by up to a third of a metre a second.
+constexpr double on_foot_least_pace = 2.0;
+constexpr double on_foot_most_pace = 3.0;
 constexpr char on_foot_walk_label[] = ": WALK\n";
 // Pixels of the lower half that changed once the person walked.
 constexpr size_t on_foot_ground_moved_least = 500;
