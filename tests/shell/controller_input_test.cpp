@@ -42,6 +42,12 @@ protected:
     void TearDown() override
     {
         window_unfocused = 0;
+        // The hats move the views; a later test finds the cockpit view it expects.
+        view_mode = 1;
+        external_view_on = 0;
+        external_view_mode = 0;
+        view_yaw = 0;
+        hat1_last_preset = hat_centred;
         keyboard_open();
         // Centring the joystick says so on the comm line.
         comm_messages_flush();
