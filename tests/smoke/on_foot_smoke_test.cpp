@@ -293,8 +293,15 @@ TEST(OnFootSmoke, ThePlayerStepsOutWalksAndFires)
     // The quick save and the resume of its slot give the person back in the same view with the
     // wrist weapon drawn: the hand's area comes to look as it did at the save, not as it does with
     // empty hands.
+    // Saved once the hand has settled after the shots: two frames in a row show it alike.
     std::string saved;
-    ASSERT_TRUE(on_foot_frame_where(run, on_foot_body_still, saved));
+    std::string previous;
+    ASSERT_TRUE(on_foot_frame_where(run, [&](const std::string& ppm) {
+        const bool settled = on_foot_body_still(ppm) && !previous.empty() &&
+                             hand_changed(previous, ppm) < on_foot_hand_changed_least;
+        previous = ppm;
+        return settled;
+    }, saved));
     ASSERT_TRUE(test_support::quick_save(run)) << log();
     EXPECT_EQ(run.terminate(), 0);
     ASSERT_TRUE(test_support::resume_quick_save(run)) << log();
