@@ -41,6 +41,12 @@ protected:
 
     void TearDown() override
     {
+        // Entering flight builds the missile loads of the slots an earlier test left deployed;
+        // a later test's fresh slots would drop them.
+        for (int slot = 0; slot < craft_slot_count; ++slot) {
+            delete[] craft_slots[slot].missile_load;
+            craft_slots[slot].missile_load = nullptr;
+        }
         gamer = nullptr;
         player_craft = nullptr;
         working_dir.clear();
