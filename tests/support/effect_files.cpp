@@ -10,7 +10,7 @@ namespace {
 
 std::filesystem::path demo_effect_folder()
 {
-    return std::filesystem::path(__FILE__).parent_path() / "../../data/tree/data/shaders";
+    return std::filesystem::path(DEEPFIELD_SOURCE_DIR) / "data/tree/data/shaders";
 }
 
 }  // namespace
