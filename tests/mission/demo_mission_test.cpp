@@ -25,6 +25,7 @@
 #include "support/game_process.h"
 #include "support/object_kit.h"
 #include "world/event_queue.h"
+#include "world/object_groups.h"
 
 namespace {
 
@@ -56,6 +57,9 @@ protected:
         if (!tables_)
             return;
         clear_mission();
+        // The objects the mission placed read their models into the group cache.
+        while (flush_groups()) {
+        }
         script_strings_free();
         tables_.reset();
     }
