@@ -1,6 +1,8 @@
 // The player walking on foot with W held, and 300 AI persons on a planet surface walking, turning
 // and deciding to fire every 33 ms frame: each has a standing leader ahead, a goal that moves round
-// a circle, and a friend across its line, so it casts its aim ray every frame and holds fire.
+// a circle, and a friend across its line, so it casts its aim ray every frame and holds fire. The
+// frame runs inside an object pass of the region, as the game's does: the pass's grid is open and
+// each person is filed again after its step.
 // Reports simulated seconds per second of the thread's processor time, the median of blocks of
 // frames (the wall clock would charge the work with other processes' time on a loaded machine);
 // the floor is 50 times real time, and the steady frames must not allocate.
@@ -13,9 +15,11 @@
 
 #include "ai/fp_services.h"
 #include "bench/paired_timing.h"
+#include "core/fixed_math.h"
 #include "objects/motion_scratch.h"
 #include "support/allocation_watch.h"
 #include "support/on_foot_world.h"
+#include "world/region_index.h"
 
 namespace {
 
@@ -31,6 +35,9 @@ class OnFootField : public on_foot_test::OnFootWorld {
 public:
     OnFootField()
     {
+        // The game fills the sine table at start-up; empty, it turns every person's frame to
+        // nothing at its first turn of more than a table step.
+        sine_table_fill();
         hold(on_foot_test::of_key_w);
         for (int i = 0; i < on_foot_bench_persons; ++i) {
             const vec3d at{(i % 20) * 40.0, (i / 20) * 40.0, 0.0};
@@ -42,7 +49,9 @@ public:
 
     void frame(int n)
     {
+        pass_region_index.open(*terra);
         fp_move(player, on_foot_bench_frame_ms);
+        pass_region_index.moved(*player);
         const double angle = n * 0.05;
         for (dynamic* soldier : soldiers) {
             soldier->fp_timer_a = std::max(soldier->fp_timer_a - on_foot_bench_frame_ms, 0);
@@ -52,7 +61,9 @@ public:
             soldier->fp_turn_toward_goal(on_foot_bench_dt);
             soldier->fp_walk_toward(soldier->leader, on_foot_bench_dt);
             soldier->fp_fire();
+            pass_region_index.moved(*soldier);
         }
+        pass_region_index.close();
     }
 
     std::vector<dynamic*> soldiers;
