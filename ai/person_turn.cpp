@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/aim_ray.h"
 #include "ai/first_person_view.h"
 #include "ai/item_manager.h"
-#include "core/region_table.h"
 #include "model/dv_model.h"
 #include "model/model_tag.h"
 #include "objects/craft_control.h"
@@ -12,7 +12,6 @@
 #include "objects/model_tags.h"
 #include "objects/motion_scratch.h"
 #include "objects/turn_rates.h"
-#include "world/collision.h"
 #include "world/transit_state.h"
 
 namespace {
@@ -133,39 +132,6 @@ bool turn_allowed(const dynamic& p)
     return !p.is_player_person() || transit_state == 0 || transit_state == turn_transit_done;
 }
 
-// The ray scan of the aim: the nearest object the ray meets, or null.
-dynamic* aim_scan(dynamic& p, const vec3d& a, const vec3d& direction, double length)
-{
-    static dynamic_motion ray;
-    ray.radius = 0.0f;
-    ray.sweep_from = a;
-    vec3d end;
-    vec3d_add(ray.prev_pos, a, vec3d_scale(end, direction, static_cast<float>(length)));
-    dynamic* best = nullptr;
-    double best_d2 = length * length;
-    for (dynamic* o = p.region->objects; o != nullptr; o = o->next) {
-        // Plain arithmetic on the fields at the head of the record: this runs for every object of
-        // the region for every person aiming, and the rest of the record is read only for the few
-        // objects the ray passes close to.
-        const double dx = o->pos.x - a.x;
-        const double dy = o->pos.y - a.y;
-        const double dz = o->pos.z - a.z;
-        const double t = dx * direction.x + dy * direction.y + dz * direction.z;
-        if (t < 0.0)
-            continue;
-        const double d2 = dx * dx + dy * dy + dz * dz;
-        if (d2 >= best_d2 || d2 - t * t > static_cast<double>(o->radius) * o->radius)
-            continue;
-        if (o == &p || o->status == STATUS_STOWED)
-            continue;
-        if (object_sweep_hit(*o, ray, o->sweep_from)) {
-            best = o;
-            best_d2 = d2;
-        }
-    }
-    return best;
-}
-
 }  // namespace
 
 void dynamic::fp_turn_toward_goal(float dt)
@@ -218,7 +184,7 @@ dynamic* dynamic::fp_pick_aim()
     vec3d direction;
     vec3d_normalize(direction, frame3d_rotate(direction, orient, along));
     const double length = fp_flying != 0 ? aim_ray_space : aim_ray_surface;
-    dynamic* const hit = region != nullptr ? aim_scan(*this, start, direction, length) : nullptr;
+    dynamic* const hit = region != nullptr ? aim_ray_hit(*this, start, direction, length) : nullptr;
     if (hit != nullptr && hit->status == STATUS_ACTIVE && (hit->flags & DYN_FLAG_LIVE) != 0) {
         aim_point = hit->pos;
         return hit;

@@ -30,6 +30,9 @@ constexpr double index_cell_growth = 1.25;
 constexpr uint64_t index_hash_factor = 0x9E3779B97F4A7C15ULL;
 // Keeps a ring's bound on the safe side of rounding.
 constexpr double index_rounding_margin = 1.0;
+// Far out along a ray the rounding of the caster's test grows with the distance: this share of the
+// reach is added to the margin.
+constexpr double index_ray_rounding_share = 1.0e-6;
 // A grid is laid out again after this many passes over an unchanged list, as the objects spread.
 constexpr int index_most_reuses = 32;
 
@@ -41,6 +44,31 @@ bool index_finite(const vec3d& at)
 double index_coordinate(const vec3d& at, int axis)
 {
     return axis == 0 ? at.x : axis == 1 ? at.y : at.z;
+}
+
+// An object's size for the bounds of the searches: a ray's caster tests the radius squared, and
+// a radius that is not a number fails no test.
+double index_size(const dynamic& object)
+{
+    const double radius = object.radius;
+    return std::isnan(radius) ? HUGE_VAL : std::fabs(radius);
+}
+
+double index_ray_margin(double reach)
+{
+    return index_rounding_margin + index_ray_rounding_share * reach;
+}
+
+double index_square(const vec3d& v)
+{
+    return v.x * v.x + v.y * v.y + v.z * v.z;
+}
+
+void index_walk_list(region& where, region_search& searcher)
+{
+    int rank = 0;
+    for (dynamic* o = where.objects; o != nullptr; o = o->next)
+        searcher.visit(*o, rank++);
 }
 
 }  // namespace
@@ -72,7 +100,7 @@ void region_index::build(region& where)
     for (dynamic* o = where.objects; o != nullptr; o = o->next) {
         filed_tail_ = o;
         entries_.push_back({o, -1, -1, -1});
-        largest_radius_ = std::max(largest_radius_, static_cast<double>(o->radius));
+        largest_radius_ = std::max(largest_radius_, index_size(*o));
     }
     hash_entries();
     lay_out_grid();
@@ -101,7 +129,7 @@ void region_index::refresh()
     largest_radius_ = 0.0;
     for (std::size_t k = 0; k < entries_.size(); ++k) {
         const dynamic& object = *entries_[k].object;
-        largest_radius_ = std::max(largest_radius_, static_cast<double>(object.radius));
+        largest_radius_ = std::max(largest_radius_, index_size(object));
         const int cell = cell_of(object.pos);
         if (cell == entries_[k].cell)
             continue;
@@ -237,7 +265,7 @@ void region_index::refile(const dynamic& object)
     const int entry = entry_of(object);
     if (entry < 0)
         return;
-    largest_radius_ = std::max(largest_radius_, static_cast<double>(object.radius));
+    largest_radius_ = std::max(largest_radius_, index_size(object));
     const int cell = cell_of(object.pos);
     if (cell == entries_[static_cast<std::size_t>(entry)].cell)
         return;
@@ -290,12 +318,17 @@ bool region_index::filing(const region& where) const
     return open_ && filed_region_ == &where;
 }
 
-void region_index::search(region& where, const vec3d& centre, region_search& searcher)
+void region_index::prepare(region& where)
 {
     if (!current(where))
         build(where);
     else if (stale_)
         refresh();
+}
+
+void region_index::search(region& where, const vec3d& centre, region_search& searcher)
+{
+    prepare(where);
     visit_cell(aside_head_, searcher);
     int at[3];
     for (int axis = 0; axis < 3; ++axis)
@@ -312,6 +345,106 @@ void region_index::search(region& where, const vec3d& centre, region_search& sea
     }
 }
 
+// The cells from `low` to `high` along each axis.
+void region_index::visit_box(const int (&low)[3], const int (&high)[3], region_search& searcher)
+{
+    for (int z = low[2]; z <= high[2]; ++z) {
+        for (int y = low[1]; y <= high[1]; ++y) {
+            for (int x = low[0]; x <= high[0]; ++x)
+                visit_cell(cell_head_[static_cast<std::size_t>((z * cells_[1] + y) * cells_[0] + x)], searcher);
+        }
+    }
+}
+
+// Where cell `edge` - 1 ends and cell `edge` begins along the axis; the edge cells reach out to
+// infinity, as places beyond the grid fall in them.
+double region_index::cell_edge(int axis, int edge) const
+{
+    if (edge <= 0)
+        return -HUGE_VAL;
+    if (edge >= cells_[axis])
+        return HUGE_VAL;
+    return origin_[axis] + edge * cell_size_;
+}
+
+// The axis the ray runs along most of those cut into more than one cell, so that each slab across
+// it meets few cells; an axis of one cell is one slab, taken when the ray runs along no other.
+int region_index::ray_axis(const double (&unit)[3]) const
+{
+    int best = 0;
+    double best_score = -1.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double along = std::fabs(unit[axis]);
+        const double score = along + (cells_[axis] > 1 && along > 0.0 ? 2.0 : 0.0);
+        if (score > best_score) {
+            best = axis;
+            best_score = score;
+        }
+    }
+    return best;
+}
+
+// How far off the ray the centre of an object the caster's test lets pass may lie, within the
+// reach: its radius, and more far out when the direction is longer than a unit.
+double region_index::ray_width(double reach, double stretch) const
+{
+    return std::sqrt(largest_radius_ * largest_radius_ + stretch * reach * reach) + index_ray_margin(reach);
+}
+
+void region_index::search_ray(region& where, const vec3d& from, const vec3d& direction, region_search& searcher)
+{
+    prepare(where);
+    // An object at a place that is not a number passes the caster's tests wherever the ray runs,
+    // and what is met after it then depends on list order: such a region is walked in list order.
+    if (aside_head_ >= 0) {
+        index_walk_list(where, searcher);
+        return;
+    }
+    const double square = index_square(direction);
+    const double scale = std::sqrt(square);
+    const double unit[3] = {direction.x / scale, direction.y / scale, direction.z / scale};
+    const double start[3] = {from.x, from.y, from.z};
+    // With the direction longer than a unit, the test passes a centre u along the ray and w off it
+    // while w^2 <= radius^2 + stretch u^2.
+    const double stretch = std::max(square - 1.0, 0.0);
+    const int along = ray_axis(unit);
+    const int step = unit[along] > 0.0 ? 1 : -1;
+    const double per_along = 1.0 / unit[along];
+    double reach = searcher.reach();
+    double margin = index_ray_margin(reach);
+    double width = ray_width(reach, stretch);
+    // The slabs in the ray's order, from the first that may hold a centre: one may lie behind the
+    // start by the width, and by the margin of the test's sign.
+    const int first_slab = axis_cell(start[along] - step * (width + margin), along);
+    for (int slab = first_slab; slab >= 0 && slab < cells_[along]; slab += step) {
+        // The reach may have shrunk with the objects met.
+        if (searcher.reach() != reach) {
+            reach = searcher.reach();
+            margin = index_ray_margin(reach);
+            width = ray_width(reach, stretch);
+        }
+        // The part of the ray whose points lie within `width` of the slab along its axis.
+        const double near_face = cell_edge(along, step > 0 ? slab : slab + 1) - step * width;
+        const double far_face = cell_edge(along, step > 0 ? slab + 1 : slab) + step * width;
+        const double first = (near_face - start[along]) * per_along;
+        if (first > reach + margin)
+            return;
+        const double last = (far_face - start[along]) * per_along;
+        const double part[2] = {std::max(first, -margin), std::min(last, reach + margin)};
+        if (part[1] < part[0])
+            continue;
+        int low[3];
+        int high[3];
+        for (int axis = 0; axis < 3; ++axis) {
+            const double a = start[axis] + unit[axis] * part[0];
+            const double b = start[axis] + unit[axis] * part[1];
+            low[axis] = axis == along ? slab : axis_cell(std::min(a, b) - width, axis);
+            high[axis] = axis == along ? slab : axis_cell(std::max(a, b) + width, axis);
+        }
+        visit_box(low, high, searcher);
+    }
+}
+
 void search_region_objects(region& where, const vec3d& centre, region_search& searcher)
 {
     // From a place that is not a number every distance is one, and only list order is left.
@@ -319,7 +452,19 @@ void search_region_objects(region& where, const vec3d& centre, region_search& se
         pass_region_index.search(where, centre, searcher);
         return;
     }
-    int rank = 0;
-    for (dynamic* o = where.objects; o != nullptr; o = o->next)
-        searcher.visit(*o, rank++);
+    index_walk_list(where, searcher);
+}
+
+void search_region_ray(region& where, const vec3d& from, const vec3d& direction, region_search& searcher)
+{
+    // A ray from a place that is not a number, along no direction (or one whose length is not a
+    // number), or of a reach without end gives the grid no bound: the whole list is walked.
+    const double square = index_square(direction);
+    const bool bounded =
+        index_finite(from) && std::isfinite(square) && square > 0.0 && std::isfinite(searcher.reach());
+    if (pass_region_index.filing(where) && bounded) {
+        pass_region_index.search_ray(where, from, direction, searcher);
+        return;
+    }
+    index_walk_list(where, searcher);
 }

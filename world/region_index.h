@@ -1,5 +1,6 @@
 // A grid over the objects of the region whose object pass is running, so that the think steps'
-// searches for the nearest objects look at the objects near a place instead of the whole list.
+// searches for the nearest objects, and the rays cast to aim, look at the objects near a place or
+// a ray instead of the whole list.
 // It is filed at the pass's first search: built anew when the region's list changed since the last
 // pass (and every so often, so that its cells follow the region's spread), else only each object's
 // cell is brought up to date. After each object's update the pass files that object again, with
@@ -16,13 +17,14 @@
 struct dynamic;
 struct region;
 
-// The searcher's side of a search: how far from the centre it still looks, and what it does with
-// each object met. `rank` is the object's place in the region's list; objects may be met out of
-// list order, so a searcher that breaks ties by list order compares ranks.
+// The searcher's side of a search: how far it still looks, and what it does with each object met.
+// `rank` is the object's place in the region's list; objects may be met out of list order, so a
+// searcher that breaks ties by list order compares ranks.
 class region_search {
 public:
     // How far from the centre (to an object's hull: the centre distance less its radius) an
-    // object may lie and still be wanted; it may shrink as objects are met.
+    // object may lie and still be wanted; for a ray, how far from its start an object's centre
+    // may lie. It may shrink as objects are met.
     virtual double reach() const = 0;
     virtual void visit(dynamic& object, int rank) = 0;
 
@@ -44,6 +46,11 @@ public:
     // Meets every object of the list that may lie within the searcher's reach of the centre; each
     // object at most once.
     void search(region& where, const vec3d& centre, region_search& searcher);
+    // Meets every object of the list that the ray may meet within the searcher's reach of its
+    // start (see search_region_ray), walking the slabs of cells the ray crosses from its start;
+    // each object at most once. The start must be finite, the direction of a finite length other
+    // than 0 and the reach finite.
+    void search_ray(region& where, const vec3d& from, const vec3d& direction, region_search& searcher);
 
 private:
     struct index_entry {
@@ -55,6 +62,7 @@ private:
 
     void build(region& where);
     void refresh();
+    void prepare(region& where);
     bool current(const region& where) const;
     void lay_out_grid();
     int cell_of(const vec3d& at) const;
@@ -67,6 +75,10 @@ private:
     int entry_of(const dynamic& object) const;
     void visit_cell(int head, region_search& searcher);
     void visit_ring(const int (&at)[3], int ring, region_search& searcher);
+    void visit_box(const int (&low)[3], const int (&high)[3], region_search& searcher);
+    double cell_edge(int axis, int edge) const;
+    int ray_axis(const double (&unit)[3]) const;
+    double ray_width(double reach, double stretch) const;
 
     region* filed_region_ = nullptr;
     bool open_ = false;
@@ -99,3 +111,12 @@ extern region_index pass_region_index;
 // Meets the objects of the region that may lie within the searcher's reach of the centre: through
 // the pass's index when it is filing this region, else every object of the list in list order.
 void search_region_objects(region& where, const vec3d& centre, region_search& searcher);
+
+// Meets the objects of the region that a ray from `from` along `direction` may meet within the
+// searcher's reach of its start, by the test the ray's caster applies to an object at p from the
+// start: p . direction >= 0, |p| no more than the reach, and |p|^2 - (p . direction)^2 no more than
+// the object's radius squared. The direction is about a unit long; one a little longer lets far
+// objects pass that test from farther off the ray, and the search allows for that. Through the
+// pass's index when it is filing this region and none of its objects lies at a place that is not
+// a number, else every object of the list in list order.
+void search_region_ray(region& where, const vec3d& from, const vec3d& direction, region_search& searcher);
