@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <functional>
 #include <string>
 
 #include "support/demo_game_run.h"
@@ -43,18 +42,6 @@ bool shows_galaxy_map(const std::string& ppm)
            viewer_pixel_near(pixels, 1021, 765, 0, 0, 0);
 }
 
-// The modifier is held until the frame shows the key's effect: the game reads the modifiers when
-// it takes the key, which may be several messages later.
-bool press_with(const test_support::DemoGameRun& run, int modifier, int key,
-    const std::function<bool(const std::string& ppm)>& shown)
-{
-    run.script().key_down(modifier);
-    run.script().press_key(key);
-    const bool seen = run.wait_for_new_frame(shown);
-    run.script().key_up(modifier);
-    return seen;
-}
-
 TEST(PictureViewerSmoke, TheKeyCardAndTheGalaxyMapShowOverTheFlightAndCloseAgain)
 {
     test_support::DemoGameRun run;
@@ -62,7 +49,7 @@ TEST(PictureViewerSmoke, TheKeyCardAndTheGalaxyMapShowOverTheFlightAndCloseAgain
     ASSERT_TRUE(run.start_instant_action()) << run.dir().read("game_debug.log");
     ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_sky_in_corners)) << "no flight frame";
 
-    ASSERT_TRUE(press_with(run, test_support::scan::shift, viewer_key_h,
+    ASSERT_TRUE(run.press_with(test_support::scan::shift, viewer_key_h,
         [](const std::string& ppm) { return shows_key_card_page(ppm, 1); }))
         << "the key card's first page is not shown";
     run.script().press_key(viewer_key_down);
@@ -71,7 +58,7 @@ TEST(PictureViewerSmoke, TheKeyCardAndTheGalaxyMapShowOverTheFlightAndCloseAgain
     run.script().press_key(viewer_key_h);
     EXPECT_TRUE(run.wait_for_new_frame(test_support::shows_sky_in_corners)) << "H did not return to the flight";
 
-    EXPECT_TRUE(press_with(run, test_support::scan::alt, viewer_key_m, shows_galaxy_map))
+    EXPECT_TRUE(run.press_with(test_support::scan::alt, viewer_key_m, shows_galaxy_map))
         << "the galaxy map is not shown";
     run.script().press_key(test_support::scan::g);
     EXPECT_TRUE(run.wait_for_new_frame(test_support::shows_sky_in_corners)) << "G did not return to the flight";

@@ -155,9 +155,16 @@ TEST(ShipComputersSmoke, LogistixPowerAndCommlinkLogFromFlight)
     script.click(426, 708);
     ASSERT_TRUE(run.wait_for_new_frame([](const std::string& ppm) { return life_support_fill(ppm) > 0; }))
         << "the power page showed no bars";
-    ASSERT_TRUE(run.wait_for_frame([](const std::string& ppm) { return life_support_fill(ppm) >= 60; }))
-        << "the bars did not fill up to the full allocation";
-    const size_t full = life_support_fill(run.dir().read("frame.ppm"));
+    // The bars fill in steps, a frame each, and the page takes no click before they are full: the
+    // full bar is the one two frames in a row show alike.
+    size_t full = 0;
+    ASSERT_TRUE(run.wait_for_frame([&full](const std::string& ppm) {
+        const size_t fill = life_support_fill(ppm);
+        const bool settled = fill != 0 && fill == full;
+        full = fill;
+        return settled;
+    })) << "the bars did not stop filling";
+    ASSERT_GE(full, 60u) << "the bars did not fill up to the full allocation";
     script.click(life_support_lower_x, life_support_click_y);
     ASSERT_TRUE(run.wait_for_new_frame([full](const std::string& ppm) { return life_support_fill(ppm) < full; }))
         << "lowering main life support left its bar";
@@ -186,7 +193,7 @@ TEST(ShipComputersSmoke, LogistixPowerAndCommlinkLogFromFlight)
     // destination.
     ASSERT_NO_FATAL_FAILURE(test_support::choose_from_screen_menu(run, navitron_row_y, shows_navitron));
     const size_t no_destination = destination_pixels(run.dir().read("frame.ppm"));
-    script.click(luna_x, luna_y);
+    ASSERT_TRUE(run.click_seen(luna_x, luna_y));
     ASSERT_TRUE(run.wait_for_new_frame([no_destination](const std::string& ppm) {
         return shows_navitron(ppm) && destination_pixels(ppm) != no_destination;
     })) << "a click on Luna set no destination";

@@ -61,20 +61,6 @@ bool map_smoke_grid_at_edge(const std::string& ppm)
     return map_smoke_grid_count(ppm, map_smoke_edge_band) > 0;
 }
 
-// Alt is held over frames: the key is read with the modifiers held then.
-void map_smoke_alt_key(const test_support::DemoGameRun& run, int key)
-{
-    const auto next_frame = [&run] {
-        return run.wait_for_new_frame([](const std::string& ppm) { return test_support::frame_pixels(ppm).width != 0; });
-    };
-    run.script().key_down(test_support::scan::alt);
-    EXPECT_TRUE(next_frame());
-    run.script().key_down(key);
-    EXPECT_TRUE(next_frame());
-    run.script().key_up(key);
-    run.script().key_up(test_support::scan::alt);
-}
-
 // The command panel's column of buttons, drawn in bright green above its MENU button.
 bool map_smoke_panel_open(const std::string& ppm)
 {
@@ -184,19 +170,6 @@ bool map_smoke_panel_names_raider(const std::string& ppm)
     return red >= map_smoke_name_red_pixels;
 }
 
-// A click as a hand gives it: the button held over a few frames. False when the frames stop.
-bool map_smoke_click(const test_support::DemoGameRun& run, int x, int y)
-{
-    const auto any_frame = [](const std::string& ppm) { return test_support::frame_pixels(ppm).width != 0; };
-    run.script().mouse_move(x, y);
-    run.script().mouse_down(x, y);
-    for (int frame = 0; frame < 3; ++frame)
-        if (!run.wait_for_new_frame(any_frame))
-            return false;
-    run.script().mouse_up(x, y);
-    return true;
-}
-
 // The object panel's orange outline along its top edge.
 bool map_smoke_object_panel_open(const std::string& ppm)
 {
@@ -246,8 +219,8 @@ TEST(TacticalMapSmoke, AltSShowsTheMapKeysZoomItAndAltQGoesBackToTheScene)
     ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_display_frames)) << "no cockpit frame";
 
     run.script().mouse_move(512, 384);
-    map_smoke_alt_key(run, test_support::scan::s);
-    ASSERT_TRUE(run.wait_for_new_frame(map_smoke_far_map)) << "no map after Alt+S";
+    ASSERT_TRUE(run.press_with(test_support::scan::alt, test_support::scan::s, map_smoke_far_map))
+        << "no map after Alt+S";
 
     run.script().press_key(map_smoke_equals);
     ASSERT_TRUE(run.wait_for_new_frame([](const std::string& ppm) {
@@ -257,14 +230,13 @@ TEST(TacticalMapSmoke, AltSShowsTheMapKeysZoomItAndAltQGoesBackToTheScene)
     ASSERT_TRUE(run.wait_for_new_frame(map_smoke_far_map)) << "the minus key did not zoom out";
 
     // A click on the panel's MENU button opens the command panel and leaves the map as it was.
-    // The button is held over a few frames, as a hand holds it.
-    ASSERT_TRUE(map_smoke_click(run, 48, 755));
+    ASSERT_TRUE(run.click_seen(48, 755));
     ASSERT_TRUE(run.wait_for_new_frame([](const std::string& ppm) {
         return map_smoke_panel_open(ppm) && map_smoke_far_map(ppm);
     })) << "the MENU button did not open the command panel over the unmoved map";
 
     // Its VIDEO button shows the object panel, empty while nothing is selected.
-    ASSERT_TRUE(map_smoke_click(run, 48, 733));
+    ASSERT_TRUE(run.click_seen(48, 733));
     run.script().mouse_move(map_smoke_rest_x, map_smoke_rest_y);
     MapSmokePoint raider;
     ASSERT_TRUE(run.wait_for_new_frame([&raider](const std::string& ppm) {
@@ -276,7 +248,7 @@ TEST(TacticalMapSmoke, AltSShowsTheMapKeysZoomItAndAltQGoesBackToTheScene)
     bool named = false;
     for (int click = 0; click < map_smoke_most_clicks && !named; ++click) {
         const MapSmokePoint clicked = raider;
-        ASSERT_TRUE(map_smoke_click(run, static_cast<int>(clicked.x), static_cast<int>(clicked.y)));
+        ASSERT_TRUE(run.click_seen(static_cast<int>(clicked.x), static_cast<int>(clicked.y)));
         run.script().mouse_move(map_smoke_rest_x, map_smoke_rest_y);
         ASSERT_TRUE(run.wait_for_new_frame([&](const std::string& ppm) {
             named = map_smoke_panel_names_raider(ppm);
@@ -285,8 +257,8 @@ TEST(TacticalMapSmoke, AltSShowsTheMapKeysZoomItAndAltQGoesBackToTheScene)
     }
     EXPECT_TRUE(named) << "the object panel does not name the raider";
 
-    map_smoke_alt_key(run, test_support::scan::q);
-    ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_display_frames)) << "no scene after Alt+Q";
+    ASSERT_TRUE(run.press_with(test_support::scan::alt, test_support::scan::q, test_support::shows_display_frames))
+        << "no scene after Alt+Q";
 
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
@@ -302,8 +274,8 @@ TEST(TacticalMapSmoke, OnTerraKeypadFiveStepsOutToThePlanetMap)
     ASSERT_TRUE(run.start_new_profile("Planet Map")) << run.dir().read("game_debug.log");
     ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_sky_in_corners)) << "no sky on Terra";
 
-    map_smoke_alt_key(run, test_support::scan::s);
-    ASSERT_TRUE(run.wait_for_new_frame([](const std::string& ppm) { return !test_support::shows_sky_in_corners(ppm); }))
+    ASSERT_TRUE(run.press_with(test_support::scan::alt, test_support::scan::s,
+        [](const std::string& ppm) { return !test_support::shows_sky_in_corners(ppm); }))
         << "no map after Alt+S";
     for (int step = 0; step < 2; ++step) {
         run.script().press_key(map_smoke_keypad_5);

@@ -135,6 +135,15 @@ bool DemoGameRun::click_seen(int x, int y) const
     return wait_for_frame_after_input(frame);
 }
 
+bool DemoGameRun::press_with(int modifier, int key, const std::function<bool(const std::string& ppm)>& shown) const
+{
+    script_->key_down(modifier);
+    script_->press_key(key);
+    const bool seen = wait_for_new_frame(shown);
+    script_->key_up(modifier);
+    return seen;
+}
+
 bool DemoGameRun::view_target_from_outside(const std::string& target, std::string& frame) const
 {
     script_->press_key(scan::f1);

@@ -103,6 +103,9 @@ public:
     // until a frame has seen the press, and released until a frame has seen the release. False
     // when the frames stop.
     bool click_seen(int x, int y) const;
+    // The key pressed with the modifier held until a new frame passes the test: the game reads the
+    // modifiers when it takes the key from its queue, frames after the press. False when none does.
+    bool press_with(int modifier, int key, const std::function<bool(const std::string& ppm)>& shown) const;
     bool wait_for_menu() const;
     bool wait_for_log(const std::string& text, std::chrono::milliseconds limit = demo_run_limit) const;
 
