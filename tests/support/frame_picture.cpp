@@ -1,17 +1,25 @@
 #include "support/frame_picture.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <thread>
 #include <unordered_map>
 
+#include "support/temp_dir.h"
+
 namespace test_support {
+
+namespace {
+
+// More than a dumped frame's header takes ("P6", its size and depth): only that much is parsed,
+// not a copy of the whole picture.
+constexpr size_t ppm_header_limit = 64;
+
+}  // namespace
 
 FramePixels frame_pixels(const std::string& ppm)
 {
-    std::istringstream in(ppm);
+    std::istringstream in(ppm.substr(0, ppm_header_limit));
     std::string magic;
     size_t width = 0;
     size_t height = 0;
@@ -98,10 +106,18 @@ bool wait_for_frame(const std::filesystem::path& dump, std::chrono::milliseconds
     const std::function<bool(const std::string& ppm)>& test)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::string ppm;
+    ino_t tested = 0;
     while (std::chrono::steady_clock::now() < deadline) {
-        std::ifstream in(dump, std::ios::binary);
-        if (test(std::string(std::istreambuf_iterator<char>(in), {})))
-            return true;
+        // The game renames each finished frame over the last, so a new frame is a new file: the
+        // test sees each frame once, and a test that compares a frame with the one before it never
+        // sees the same frame twice.
+        const ino_t frame = read_file_into(dump, ppm, tested);
+        if (frame != 0 && frame != tested) {
+            tested = frame;
+            if (test(ppm))
+                return true;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;

@@ -57,7 +57,8 @@ bool shows_sky_in_corners(const std::string& ppm);
 // external view draws none).
 bool shows_display_frames(const std::string& ppm);
 
-// Waits until the dumped frame passes the test; false when the time runs out first.
+// Waits until the dumped frame passes the test, which is given each frame once; false when the
+// time runs out first.
 bool wait_for_frame(const std::filesystem::path& dump, std::chrono::milliseconds timeout,
     const std::function<bool(const std::string& ppm)>& test);
 

@@ -162,8 +162,10 @@ void InputScript::click(int x, int y) const
 bool wait_for_text(const std::filesystem::path& file, const std::string& text, std::chrono::milliseconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::string content;
     for (;;) {
-        if (read_file(file).find(text) != std::string::npos)
+        read_file_into(file, content);
+        if (content.find(text) != std::string::npos)
             return true;
         if (std::chrono::steady_clock::now() > deadline)
             return false;

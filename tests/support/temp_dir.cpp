@@ -1,8 +1,11 @@
 #include "support/temp_dir.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -40,10 +43,26 @@ std::string TempDir::read(const std::filesystem::path& relative) const
 
 std::string read_file(const std::filesystem::path& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
+    std::string content;
+    read_file_into(path, content);
+    return content;
+}
+
+ino_t read_file_into(const std::filesystem::path& path, std::string& content, ino_t read_before)
+{
+    // One read of the size the open file has: the tests poll frame dumps and logs while the game
+    // writes them, and a read per character cost more than the game's own frame.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    struct stat status {};
+    if (file == nullptr || fstat(fileno(file.get()), &status) != 0) {
+        content.clear();
+        return 0;
+    }
+    if (status.st_ino == read_before)
+        return read_before;
+    content.resize(static_cast<size_t>(status.st_size));
+    content.resize(std::fread(content.data(), 1, content.size(), file.get()));
+    return status.st_ino;
 }
 
 ScopedWorkingDir::ScopedWorkingDir(const std::filesystem::path& dir)

@@ -1,6 +1,8 @@
 // A fresh temporary directory for a test's fixture files, removed with everything in it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,6 +30,10 @@ private:
 
 // The whole content of a file ("" when it does not exist).
 std::string read_file(const std::filesystem::path& path);
+// The whole content of a file into a buffer the caller keeps, so that polling a large file reuses
+// its memory; left as it is when the file is still the one of serial number `read_before` (a file
+// renamed over it has another). The file's serial number, 0 when it does not exist.
+ino_t read_file_into(const std::filesystem::path& path, std::string& content, ino_t read_before = 0);
 
 // Runs a scope with the process's working directory set to a folder, restoring it afterwards.
 class ScopedWorkingDir {
