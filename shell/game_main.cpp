@@ -137,16 +137,16 @@ void start_services()
 {
     log_line("Initialize Commlink\n");
     commlink_init();
+    // The terrain engine itself and the planet spheres start with the first world: the menu
+    // draws neither.
     log_line("Initializing PTE4\n");
-    pte_init();
+    pte_read_definitions();
     log_line("sound_init()\n");
     restart_sound();
     log_line("keyboard_open()\n");
     keyboard_open();
     log_line("Initialize stars\n");
     init_stars();
-    log_line("Initialize planet\n");
-    planet_init();
     log_line("control_open()\n");
     control_open();
 }

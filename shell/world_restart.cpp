@@ -24,6 +24,7 @@
 #include "ship/comm_messages.h"
 #include "ship/gamer.h"
 #include "ship/visitors.h"
+#include "terrain/planet_sphere.h"
 #include "terrain/pte_interface.h"
 #include "terrain/start_services.h"
 #include "world/alliance.h"
@@ -133,6 +134,9 @@ void restart()
     forget_surface_scene();
     restart_log(1, "pte_init()\n");
     pte_init();
+    // Built here rather than at start-up, which the menu waits for, or at the first frame that
+    // draws a planet, which would stall.
+    planet_init();
     restart_log(1, "alliance_init()\n");
     alliance_init();
     restart_player_side();

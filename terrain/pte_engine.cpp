@@ -15,13 +15,42 @@
 #include "terrain/trees.h"
 #include "terrain/water.h"
 
-void pte2Init()
+namespace {
+
+// Set from the reading of the definition files to their release: start-up reads them to stop
+// early on a broken data copy, and the engine's start later takes them as they are.
+bool definitions_read = false;
+
+}  // namespace
+
+void pte2LoadDefinitions()
 {
+    if (definitions_read)
+        return;
     // Planets name scenes, which name objects: the files are read in that order backwards.
     pte2LoadObjects();
     pte2LoadScenes();
     pte2LoadTypes();
     pte2LoadCraterMaps();
+    definitions_read = true;
+}
+
+void pte2FreeDefinitions()
+{
+    pte2FreePlanets();
+    pte2FreeTypes();
+    weather_table.clear();
+    weather_count = 0;
+    pte2FreeObjects();
+    pte2FreeTreeList();
+    pte_free_flock_list();
+    pte2FreeScenes();
+    definitions_read = false;
+}
+
+void pte2Init()
+{
+    pte2LoadDefinitions();
     pte2AllocWindowBuffers(terrain);
     pte2InitCoastalHeights();
     pte2CreatePatchBuffers();
@@ -47,11 +76,5 @@ void pte2Shutdown()
     // Before the renderer goes, not at program end as the water's and clouds' own objects would.
     water_release();
     cloud_layer_release();
-    pte2FreePlanets();
-    pte2FreeTypes();
-    weather_table.clear();
-    weather_count = 0;
-    pte2FreeObjects();
-    pte2FreeTreeList();
-    pte2FreeScenes();
+    pte2FreeDefinitions();
 }

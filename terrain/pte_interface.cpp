@@ -149,10 +149,17 @@ void pte_set_planet_clock(const region_item* entry)
     pte2SetClock(terrain, muldiv(minute < 0 ? minute + spin : minute, terrain.day_length, spin));
 }
 
+void pte_read_definitions()
+{
+    pte2LoadDefinitions();
+}
+
 void pte_shutdown()
 {
-    if (!pte_running)
+    if (!pte_running) {
+        pte2FreeDefinitions();
         return;
+    }
     pte2Shutdown();
     pte_running = 0;
     pte_clear_zone_caches();

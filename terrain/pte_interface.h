@@ -11,6 +11,10 @@ struct frame3d;
 struct region;
 
 void pte_init();
+// Reads the engine's definition files without starting it: a missing or broken one ends the game
+// at start-up, while the engine itself starts with the first world.
+void pte_read_definitions();
+// Stops the engine, or frees the definitions read without it.
 void pte_shutdown();
 
 // How far the terrain engine draws (12..25); start-up sets it from "TerrainVisibility".

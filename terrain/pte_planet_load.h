@@ -16,7 +16,11 @@ extern uint8_t pte_full_load;
 extern int planet_map_texture;
 extern int land_mask_texture;
 
-// Reads the definition files and the crater maps and sets up the engine's resources. Needs the
+// Reads the definition files and the crater maps, unless they are read already.
+void pte2LoadDefinitions();
+// Frees what pte2LoadDefinitions read.
+void pte2FreeDefinitions();
+// Reads the definitions (pte2LoadDefinitions) and sets up the engine's resources. Needs the
 // renderer.
 void pte2Init();
 // Makes the planet of that name (without regard to case; a part of the name, then the first

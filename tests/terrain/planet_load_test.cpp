@@ -15,7 +15,9 @@
 #include "terrain/pte_climate.h"
 #include "terrain/pte_craters.h"
 #include "terrain/pte_definitions.h"
+#include "terrain/pte_interface.h"
 #include "terrain/pte_terrain.h"
+#include "terrain/pte_vegetation_lists.h"
 #include "terrain/terrain_view.h"
 #include "terrain_fixture.h"
 
@@ -161,6 +163,39 @@ TEST_F(PlanetLoadTest, ShutdownReleasesThePlanetAndEmptiesTheTables)
     const std::size_t released = gfx_.released.size();
     pte2Shutdown();
     EXPECT_EQ(gfx_.released.size(), released) << "a second shutdown releases nothing again";
+}
+
+// Start-up reads the definitions alone; the engine's start with the first world takes them as read
+// (a second reading would list every tree and flock kind twice), and a game that never starts the
+// engine frees them at its end.
+TEST_F(PlanetLoadTest, DefinitionsReadBeforeTheEngineAreTakenOnceAndFreedWithoutIt)
+{
+    start(TerrainDataBuilder().types(std::string(TerrainDataBuilder::default_types) + R"([treelist]
+a1 t 0 1.0 0
+a2 t 1 1.0 0
+a3 t 2 1.0 0
+a4 t 3 1.0 0
+[endtreelist]
+[flocklist]
+crows BIRD 1 800 1600 2.0 0 12 0 1600 60
+[endflocklist]
+)"));
+    pte_read_definitions();
+    ASSERT_EQ(tree_list_count, 4);
+    EXPECT_EQ(terrain.window_buffers, nullptr) << "the engine itself has not started";
+    pte2Init();
+    EXPECT_EQ(tree_list_count, 4);
+    ASSERT_NE(flock_list, nullptr);
+    EXPECT_EQ(flock_list->next, nullptr);
+    pte2Shutdown();
+
+    pte_read_definitions();
+    ASSERT_FALSE(planet_table.empty());
+    pte_shutdown();
+    EXPECT_TRUE(planet_table.empty());
+    EXPECT_TRUE(planet_type_table.empty());
+    EXPECT_EQ(tree_list_count, 0);
+    EXPECT_EQ(flock_list, nullptr);
 }
 
 // ---- every loader on bad files ----
