@@ -143,6 +143,8 @@ void start_services()
     pte_read_definitions();
     log_line("sound_init()\n");
     restart_sound();
+    // The theme is read while the rest starts and the menu draws its first frames.
+    music_prefetch();
     log_line("keyboard_open()\n");
     keyboard_open();
     log_line("Initialize stars\n");

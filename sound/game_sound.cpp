@@ -64,7 +64,7 @@ void sound_shutdown()
         return;
     if (sfx_enabled != 0)
         sound_stop_all();
-    music_track.reset();
+    music_release();
     if (sfx_enabled != 0) {
         voice_queue.clear();
         sound_manager.reset();
@@ -81,7 +81,7 @@ void sound_device_update()
 void sound_device_delete()
 {
     // Buffers release their sounds on the device, so they go first.
-    music_track.reset();
+    music_release();
     sound_manager.reset();
     sound_device.reset();
 }

@@ -1,6 +1,9 @@
 #include "sound/music_list.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <system_error>
 
 #include "core/config_mgr.h"
 #include "core/random.h"
@@ -28,6 +31,30 @@ void music_set_volume()
     music_track->setVolume(float(config_mgr.getMusicVolume()));
 }
 
+// The first track while music_prefetch's thread reads it: opening an Ogg stream decodes it whole
+// once to find its loudest sample, which the menu need not wait for.
+std::future<std::unique_ptr<platform::sndBuffer>> music_reading;
+
+void play_track()
+{
+    music_track->play(false);
+    music_set_volume();
+}
+
+// Takes the track read on its thread as the first of the playlist and plays it, once it is read
+// or, when wait is set, after waiting for it.
+void take_read_track(bool wait)
+{
+    if (!music_reading.valid())
+        return;
+    if (!wait && music_reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    music_track = music_reading.get();
+    music_index = 0;
+    if (music_track_audible())
+        play_track();
+}
+
 }  // namespace
 
 void music_build_playlist()
@@ -49,10 +76,35 @@ void music_build_playlist()
     }
 }
 
+void music_prefetch()
+{
+    if (music_enabled == 0 || sound_device == nullptr || music_playlist.empty() || music_track != nullptr ||
+        music_reading.valid())
+        return;
+    platform::sndDevice* const device = sound_device.get();
+    const std::string path = music_paths[size_t(music_playlist.front())];
+    try {
+        music_reading = std::async(std::launch::async, [device, path] { return device->createStream(path.c_str()); });
+    } catch (const std::system_error&) {
+        // No thread to be had: update_music reads the track itself.
+    }
+}
+
+void music_release()
+{
+    // Dropping a future of std::async waits for its thread, and frees the track it read.
+    music_reading = {};
+    music_track.reset();
+}
+
 int update_music()
 {
     if (music_enabled == 0 || sound_device == nullptr)
         return 0;
+    if (music_reading.valid()) {
+        take_read_track(false);
+        return 0;
+    }
     if (music_track == nullptr) {
         if (music_playlist.empty())
             return 1;
@@ -64,23 +116,21 @@ int update_music()
     }
     music_track.reset();
     music_track = sound_create(music_paths[size_t(music_playlist[size_t(music_index)])].c_str(), sound_stream);
-    music_track->play(false);
-    music_set_volume();
+    play_track();
     return 0;
 }
 
 int music_start()
 {
     update_music();
-    if (music_track_audible()) {
-        music_track->play(false);
-        music_set_volume();
-    }
+    if (music_track_audible())
+        play_track();
     return 0;
 }
 
 int music_stop()
 {
+    take_read_track(true);
     if (music_track_audible()) {
         update_music();
         music_track->stop();

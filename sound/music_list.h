@@ -20,6 +20,12 @@ extern int music_index;
 extern std::unique_ptr<platform::sndBuffer> music_track;
 
 void music_build_playlist();
+// Starts reading the playlist's first track on a thread of its own; the first update_music after
+// it is read plays it, and until then update_music waits for nothing. music_stop takes it even
+// while it is being read.
+void music_prefetch();
+// Frees the track and one being read, before the sound device goes.
+void music_release();
 // Plays the current track from its start. Returns 0.
 int music_start();
 // Stops the track (the next update_music moves on to the following one). Returns 0.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ protected:
 
     void TearDown() override
     {
-        music_track.reset();
+        music_release();
         sound_device.reset();
         music_enabled = 0;
         music_index = -1;
@@ -201,6 +202,36 @@ TEST_F(MusicList, StoppedTrackGivesWayToTheNext)
     update_music();
     EXPECT_EQ(track_name(), "a.ogg");
     EXPECT_TRUE(music_track->isPlaying());
+}
+
+TEST_F(MusicList, APrefetchedThemePlaysFromAnUpdateOnceRead)
+{
+    add_sounding_track("MAIN_THEME.OGG");
+    add_sounding_track("a.ogg");
+    music_build_playlist();
+    music_prefetch();
+    // Until the thread has read it, an update neither waits nor reads a track of its own.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (music_track == nullptr && std::chrono::steady_clock::now() < give_up)
+        EXPECT_EQ(update_music(), 0);
+    EXPECT_EQ(track_name(), "MAIN_THEME.OGG");
+    EXPECT_EQ(music_index, 0);
+    ASSERT_NE(music_track, nullptr);
+    EXPECT_TRUE(music_track->isPlaying());
+}
+
+TEST_F(MusicList, StopTakesAThemeStillBeingReadSoThatTheNextTrackFollows)
+{
+    add_sounding_track("MAIN_THEME.OGG");
+    add_sounding_track("a.ogg");
+    music_build_playlist();
+    music_prefetch();
+    music_stop();
+    EXPECT_EQ(track_name(), "MAIN_THEME.OGG");
+    ASSERT_NE(music_track, nullptr);
+    EXPECT_FALSE(music_track->isPlaying());
+    update_music();
+    EXPECT_EQ(track_name(), "a.ogg");
 }
 
 }  // namespace
