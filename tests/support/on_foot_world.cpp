@@ -4,6 +4,7 @@
 
 #include "ai/fp_input.h"
 #include "ai/fp_move_steps.h"
+#include "core/fixed_math.h"
 #include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "draw/camera_view.h"
@@ -60,6 +61,8 @@ void world_place(dynamic& person, region* where, const vec3d& pos)
 
 OnFootWorld::OnFootWorld()
 {
+    // Turning reads the sine table, which the game fills at start-up.
+    sine_table_fill();
     // The rifle's model: its muzzle 0.5 ahead of the person at eye height, pointing ahead.
     rifle_model = model_node("rifle", {{TAG_GUN, dvVector(0, 1.2f, 0.5f), dvVector(0, 1.2f, 1.5f)}}).release();
     rifle_model->name = "ITEM5";
