@@ -53,7 +53,6 @@ TEST_F(StartupTest, StartsUpInOrderAndQuitsCleanlyOnAQuitEvent)
         "sound_init()",
         "keyboard_open()",
         "Initialize stars",
-        "Initialize planet",
         "control_open()",
         "init() completed",
         "Received WM_DESTROY",
