@@ -35,9 +35,6 @@ constexpr int hot_menus_systems_y = 505;
 // menu.
 constexpr int hot_menus_roster_x = 800;
 constexpr int hot_menus_roster_y = 425;
-// The front-end pages' screen-menu strip.
-constexpr int hot_menus_strip_x = 700;
-constexpr int hot_menus_strip_y = 60;
 
 size_t hot_menus_white(const test_support::FramePixels& pixels, size_t left, size_t top, size_t right, size_t bottom)
 {
@@ -106,17 +103,6 @@ bool hot_menus_shield_menu(const std::string& ppm)
     return hot_menus_menu_edge(ppm, 90, 110, 140, 250, 100);
 }
 
-// The screen menu's first row drawn below its strip, over the page's own colour.
-bool hot_menus_first_row_drawn(const std::string& ppm)
-{
-    const test_support::FramePixels pixels = test_support::page_pixels(ppm);
-    if (pixels.width == 0)
-        return false;
-    const unsigned char* const row = pixels.at(hot_menus_strip_x, test_support::screen_menu_flight_row_y);
-    const unsigned char* const page = pixels.at(20, 20);
-    return row[0] != page[0] || row[1] != page[1] || row[2] != page[2];
-}
-
 bool hot_menus_flight(const std::string& ppm)
 {
     const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
@@ -181,12 +167,8 @@ TEST(HotButtonMenusSmoke, TheShieldButtonsToolTipMenuAndChoiceAndTheSystemsMenus
     run.click_seen(hot_menus_roster_x, hot_menus_roster_y);
     ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_roster_statistics)) << "no roster page";
     // The screen menu's first row leads back to flight.
-    run.script().mouse_move(hot_menus_strip_x, hot_menus_strip_y);
-    ASSERT_TRUE(run.wait_for_new_frame(hot_menus_first_row_drawn)) << "the screen menu did not unroll";
-    run.script().click(hot_menus_strip_x, test_support::screen_menu_flight_row_y);
-    ASSERT_TRUE(run.wait_for_new_frame(
-        [](const std::string& ppm) { return hot_menus_flight(ppm) && !test_support::shows_front_end_page(ppm); }))
-        << "no way back to flight";
+    ASSERT_NO_FATAL_FAILURE(test_support::choose_from_screen_menu(run, test_support::screen_menu_flight_row_y,
+        [](const std::string& ppm) { return hot_menus_flight(ppm) && !test_support::shows_front_end_page(ppm); }));
     std::string last;
     EXPECT_TRUE(run.wait_for_new_frame([&](const std::string& ppm) {
         const bool moved = !last.empty() && hot_menus_view_changes(last, ppm) > 100;

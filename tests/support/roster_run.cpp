@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace test_support {
 
 namespace {
@@ -43,6 +45,16 @@ bool shows_row_lit(const std::string& ppm, int y)
     const unsigned char* const band = pixels.at(menu_band_x, menu_band_y);
     const unsigned char* const row = pixels.at(menu_band_x, static_cast<size_t>(y));
     return row[1] > band[1] + 20;
+}
+
+// The menu's column of pixels from the band above its rows down to the row at y.
+std::string menu_column(const std::string& ppm, int y)
+{
+    const FramePixels pixels = page_pixels(ppm);
+    std::string column;
+    for (size_t row = menu_band_y; pixels.width != 0 && row <= static_cast<size_t>(y); ++row)
+        column.append(reinterpret_cast<const char*>(pixels.at(menu_band_x, row)), 3);
+    return column;
 }
 
 // The new-profile form's career list open below its arrow: its rows' text over the form's black.
@@ -111,15 +123,21 @@ bool open_communication_page(const DemoGameRun& run)
 
 // The menu takes a button that is down when it reads the mouse and waits for the release without
 // showing a frame, so the press and the release go in one click and the next frame to wait for is
-// the chosen page's own.
+// the chosen page's own. While it unrolls it shows its rows at other heights and takes no click:
+// the row counts as lit once two frames in a row show the menu alike.
 void choose_from_screen_menu(const DemoGameRun& run, int y, const std::function<bool(const std::string&)>& next_page)
 {
     const InputScript& script = run.script();
     script.mouse_move(menu_strip_x, menu_strip_y);
     ASSERT_TRUE(run.wait_for_new_frame(shows_screen_menu)) << "the screen menu did not unroll";
     script.mouse_move(menu_strip_x, y);
-    ASSERT_TRUE(run.wait_for_new_frame([y](const std::string& ppm) { return shows_row_lit(ppm, y); }))
-        << "the row did not light up";
+    std::string last_column;
+    ASSERT_TRUE(run.wait_for_new_frame([y, &last_column](const std::string& ppm) {
+        std::string column = menu_column(ppm, y);
+        const bool settled = shows_row_lit(ppm, y) && column == last_column;
+        last_column = std::move(column);
+        return settled;
+    })) << "the row did not light up";
     script.click(menu_strip_x, y);
     EXPECT_TRUE(run.wait_for_new_frame(next_page)) << "the chosen screen is not as expected";
 }
