@@ -1,6 +1,7 @@
 #include "world/collision_sweep_boxes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -48,18 +49,29 @@ bool sweep_pairs_overlap(const T (&a_low)[3], const T (&a_high)[3], const T (&b_
     return true;
 }
 
+// The next single-precision value toward minus infinity from one that is a number, as
+// std::nextafter gives it, without its library call: every box filed and every query rounds
+// twelve bounds, and about half of them need the step.
+float sweep_float_step_down(float f)
+{
+    if (f == 0.0f)
+        return -std::numeric_limits<float>::denorm_min();
+    const auto bits = std::bit_cast<uint32_t>(f);
+    return std::bit_cast<float>(f > 0.0f ? bits - 1 : bits + 1);
+}
+
 // The nearest single-precision value at or below the bound, so that a test in single precision
 // turns away only boxes the exact test turns away too.
 float sweep_float_below(double at)
 {
     const auto f = static_cast<float>(at);
-    return static_cast<double>(f) > at ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+    return static_cast<double>(f) > at ? sweep_float_step_down(f) : f;
 }
 
+// Rounding is symmetric about zero, so the bound above is the bound below of the negated value.
 float sweep_float_above(double at)
 {
-    const auto f = static_cast<float>(at);
-    return static_cast<double>(f) < at ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+    return -sweep_float_below(-at);
 }
 
 void sweep_float_box(const double (&low)[3], const double (&high)[3], float (&low_f)[3], float (&high_f)[3])
@@ -150,7 +162,7 @@ void collision_sweep_boxes::fill_box(sweep_box& box, dynamic& object) const
 void collision_sweep_boxes::lay_out_grid()
 {
     const std::size_t n = boxes_.size();
-    cell_size_ = 1.0;
+    cells_per_length_ = 1.0;
     std::fill(std::begin(cells_), std::end(cells_), 1);
     std::fill(std::begin(origin_), std::end(origin_), 0.0);
     if (n == 0)
@@ -183,7 +195,7 @@ void collision_sweep_boxes::lay_out_grid()
     auto cells_along = [&](int axis) { return std::floor(spread[axis] / size) + 1.0; };
     while (cells_along(0) * cells_along(1) * cells_along(2) > most_cells)
         size *= 1.5;
-    cell_size_ = size;
+    cells_per_length_ = 1.0 / size;
     for (int axis = 0; axis < 3; ++axis)
         cells_[axis] = static_cast<int>(cells_along(axis));
 }
@@ -302,8 +314,10 @@ void collision_sweep_boxes::pair_cell(const int (&at)[3], std::size_t first, std
 
 int collision_sweep_boxes::cell_of(double at, int axis) const
 {
-    // Places beyond the grid (and a place that is not a number) fall in its edge cells.
-    const double t = (at - origin_[axis]) / cell_size_;
+    // Places beyond the grid (and a place that is not a number) fall in its edge cells. Scaling
+    // rather than dividing keeps the cells in the order of the places, which is all that filing and
+    // queries need to meet in the same cells.
+    const double t = (at - origin_[axis]) * cells_per_length_;
     if (!(t > 0.0))
         return 0;
     if (t >= static_cast<double>(cells_[axis] - 1))

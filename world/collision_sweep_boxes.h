@@ -114,7 +114,7 @@ private:
     std::vector<uint32_t> seen_;   // per rank, the query that met it last
     uint32_t query_ = 0;
     double origin_[3] = {};
-    double cell_size_ = 1.0;
+    double cells_per_length_ = 1.0;  // the inverse of the cells' size
     int cells_[3] = {1, 1, 1};
 
     std::vector<int> found_;
