@@ -267,9 +267,18 @@ TEST(OnFootSmoke, ThePlayerStepsOutWalksAndFires)
     })) << "no muzzle flash in a frame";
     run.script().key_up(test_support::scan::enter);
 
+    // The external view's camera settles over frames: the picture to compare is taken once two
+    // frames in a row show the ground beside the body alike.
     run.script().press_key(on_foot_key_f9);
     std::string armed;
-    ASSERT_TRUE(on_foot_frame_where(run, on_foot_body_still, armed)) << "no body in the external view";
+    std::string before_armed;
+    ASSERT_TRUE(on_foot_frame_where(run, [&before_armed](const std::string& ppm) {
+        const bool settled = on_foot_body_still(ppm) && !before_armed.empty() &&
+                             on_foot_changed(before_armed, ppm, on_foot_ground_beside, on_foot_clear_change) <=
+                                 on_foot_ground_changed_most;
+        before_armed = ppm;
+        return settled;
+    }, armed)) << "no body in the external view";
 
     // 0 puts the weapon away: the hand's area changes, the ground beside the body does not.
     run.script().press_key(on_foot_key_0);
