@@ -22,30 +22,30 @@ struct frame3d
     uint8_t changed;
 };
 
-void vec3d_clear(vec3d& v);
-void vec3d_set(vec3d& v, double x, double y, double z);
+inline void vec3d_clear(vec3d& v);
+inline void vec3d_set(vec3d& v, double x, double y, double z);
 
-vec3d& vec3d_add(vec3d& result, const vec3d& a, const vec3d& b);
-vec3d& vec3d_sub(vec3d& result, const vec3d& a, const vec3d& b);
-vec3d& vec3d_scale(vec3d& result, const vec3d& v, float s);
+inline vec3d& vec3d_add(vec3d& result, const vec3d& a, const vec3d& b);
+inline vec3d& vec3d_sub(vec3d& result, const vec3d& a, const vec3d& b);
+inline vec3d& vec3d_scale(vec3d& result, const vec3d& v, float s);
 // Each component divided by s in single precision.
-vec3d& vec3d_divide(vec3d& result, const vec3d& v, float s);
-vec3d& vec3d_negate(vec3d& result, const vec3d& v);
-void vec3d_add_assign(vec3d& v, const vec3d& a);
-void vec3d_scale_assign(vec3d& v, float s);
+inline vec3d& vec3d_divide(vec3d& result, const vec3d& v, float s);
+inline vec3d& vec3d_negate(vec3d& result, const vec3d& v);
+inline void vec3d_add_assign(vec3d& v, const vec3d& a);
+inline void vec3d_scale_assign(vec3d& v, float s);
 
-float vec3d_length(const vec3d& v);
-float vec3d_dot(const vec3d& a, const vec3d& b);
-bool vec3d_dot_negative(const vec3d& a, const vec3d& b);
-vec3d& vec3d_cross(vec3d& result, const vec3d& a, const vec3d& b);
+inline float vec3d_length(const vec3d& v);
+inline float vec3d_dot(const vec3d& a, const vec3d& b);
+inline bool vec3d_dot_negative(const vec3d& a, const vec3d& b);
+inline vec3d& vec3d_cross(vec3d& result, const vec3d& a, const vec3d& b);
 
 // v scaled by the float 1 / |v|; (0, 0, 0) when the float length is 0.
-vec3d& vec3d_normalize(vec3d& result, const vec3d& v);
+inline vec3d& vec3d_normalize(vec3d& result, const vec3d& v);
 
 // Range tests against a radius; a component beyond r decides without squaring.
-bool vec3d_shorter_than(const vec3d& v, float r);
-bool vec3d_not_longer_than(const vec3d& v, float r);
-bool vec3d_longer_than(const vec3d& v, float r);
+inline bool vec3d_shorter_than(const vec3d& v, float r);
+inline bool vec3d_not_longer_than(const vec3d& v, float r);
+inline bool vec3d_longer_than(const vec3d& v, float r);
 
 // Coarse angle between unit directions a and b, growing with the sine of the angle: 1024 for a
 // right angle, 2048 for opposite directions, 0 for equal ones. side is +1 when a x b points
@@ -63,12 +63,12 @@ void frame3d_rotate_y(frame3d& f, uint32_t angle);
 void frame3d_rotate_z(frame3d& f, uint32_t angle);
 
 // Column i (0..2) of the rotation; setting it leaves the changed flag alone.
-void frame3d_set_column(frame3d& f, int i, double x, double y, double z);
-vec3d& frame3d_get_column(vec3d& result, const frame3d& f, int i);
+inline void frame3d_set_column(frame3d& f, int i, double x, double y, double z);
+inline vec3d& frame3d_get_column(vec3d& result, const frame3d& f, int i);
 
 // Local direction to world (R v) and world direction to local (transpose(R) v).
-vec3d& frame3d_rotate(vec3d& result, const frame3d& f, const vec3d& v);
-vec3d& frame3d_unrotate(vec3d& result, const frame3d& f, const vec3d& v);
+inline vec3d& frame3d_rotate(vec3d& result, const frame3d& f, const vec3d& v);
+inline vec3d& frame3d_unrotate(vec3d& result, const frame3d& f, const vec3d& v);
 
 // b expressed in a's frame: rotation a.R b.R, origin a.R b.origin + a.origin. result may be a
 // or b; its changed flag is left alone.
@@ -77,3 +77,5 @@ void frame3d_compose(frame3d& result, const frame3d& a, const frame3d& b);
 // Rotation about the axis (x, y, z), taken as given (not normalised), by a binary angle; the
 // origin stays. Angle 0 or an axis with every component within 2^-21 of 0 gives frame3d_identity.
 void frame3d_set_axis_angle(frame3d& f, double x, double y, double z, uint32_t angle);
+
+#include "core/vec3d_inline.h"
