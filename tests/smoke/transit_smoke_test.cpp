@@ -1,9 +1,9 @@
 // A pilot's flight from launch to dock: a mission of the test's own starts the player in an
 // interceptor in Sol. Once the launch is over a beacon wakes and moves the craft beside the Sol
-// gate, nose on. The player backs away from the gate, takes it as the target and flies into its
-// approach ring, which jumps the craft to Vega. There the player targets a station and docks,
-// which opens the ship computer's LOGISTIX page; its screen menu leads to the next flight from
-// the station.
+// gate, nose on. The player backs away from the gate until a cue of game time, takes it as the
+// target, backs on until a second cue without being taken, and flies into its approach ring, which
+// jumps the craft to Vega. There the player targets a station and docks, which opens the ship
+// computer's LOGISTIX page; its screen menu leads to the next flight from the station.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -20,7 +20,10 @@ namespace {
 
 // The director, out of play in nulspace, gives the player an interceptor (class position 13) in
 // Sol. The beacon sleeps well past the launch, whose end resets the throttle, then puts the
-// player's craft beside the Sol gate (Sol's third region item). A station waits in Vega.
+// player's craft beside the Sol gate (Sol's third region item). Six seconds of game time later,
+// whatever the frame rate, the back cue wakes: reverse thrust for that long takes the craft well out
+// of the gate's approach rings (500 m past the gate's and the craft's radii); the clear cue gives
+// the targeted gate four more to take the craft, which it must not. A station waits in Vega.
 const std::string transit_smoke_mission = std::string(R"(regions 7
 define NULSPACE 0
 define SOL 1
@@ -29,11 +32,15 @@ define SOL_GATE 102
 define DIRECTOR 2100
 define BEACON 2101
 define DEPOT 2102
+define BACK 2103
+define CLEAR 2104
 define CRAFT_CLASS 13
 define CARGO_CONTAINER 37
 define STATION 13
 )") + test_support::craft_in_sol_director +
     test_support::sleeper_in_sol("BEACON", "CARGO_CONTAINER", "Beacon", 8000, "relocate player 0 SOL_GATE 0 0.0 0.0 0 0") +
+    test_support::sleeper_in_sol("BACK", "CARGO_CONTAINER", "Back", 14000, "nop") +
+    test_support::sleeper_in_sol("CLEAR", "CARGO_CONTAINER", "Clear", 18000, "nop") +
     R"(object DEPOT region=VEGA type=STATION levels=100,100,100,100 race=0 side=0
 texts "" "" "Depot" "" ""
   section 0
@@ -47,11 +54,6 @@ constexpr int transit_smoke_x = 0x2D;
 constexpr int transit_smoke_period = 0x34;
 constexpr int transit_smoke_full_throttle = 0x0A;
 constexpr std::chrono::milliseconds transit_smoke_key_gap{700};
-// Reverse thrust for this long takes the craft well out of the gate's approach rings (500 m
-// past the gate's and the craft's radii) even at the sanitized build's slow frames.
-constexpr std::chrono::seconds transit_smoke_backing{6};
-// Still backing away, the targeted gate must not take the craft for this long.
-constexpr std::chrono::seconds transit_smoke_outside{2};
 
 // A flight frame: sky in the corners and the HUD's three displays.
 bool transit_smoke_shows_flight(const std::string& ppm)
@@ -107,11 +109,12 @@ TEST(TransitSmoke, AFighterFliesThroughTheSolGateAndDocksAtAStationInVega)
     // S backs the craft away, nose still on the gate; V gives the first display the focus, whose
     // target keys take gates too, and the gate is the contact straight ahead.
     run.script().key_down(test_support::scan::s);
-    std::this_thread::sleep_for(transit_smoke_backing);
+    ASSERT_TRUE(run.wait_for_log("Back:nop")) << run.dir().read("game_debug.log");
     transit_smoke_press(run, test_support::scan::v);
     transit_smoke_press(run, transit_smoke_ahead);
-    std::this_thread::sleep_for(transit_smoke_outside);
-    EXPECT_FALSE(transit_smoke_logged(run, "FC-1 has left Sol")) << "the craft jumped before it flew into the gate";
+    ASSERT_TRUE(run.wait_for_log("Clear:nop")) << run.dir().read("game_debug.log");
+    EXPECT_FALSE(transit_smoke_logged(run, "FC-1 has left Sol"))
+        << "the craft jumped before it flew into the gate\n" << run.dir().read("game_debug.log");
     run.script().key_up(test_support::scan::s);
     transit_smoke_press(run, transit_smoke_full_throttle);
     ASSERT_TRUE(run.wait_for_log("FC-1 has left Sol")) << run.dir().read("game_debug.log");
