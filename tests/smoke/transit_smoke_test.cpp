@@ -20,7 +20,7 @@ namespace {
 
 // The director, out of play in nulspace, gives the player an interceptor (class position 13) in
 // Sol. The beacon sleeps well past the launch, whose end resets the throttle, then puts the
-// player's craft beside the Sol gate (Sol's third region item). Six seconds of game time later,
+// player's craft beside the Sol gate (Sol's third region item). Twelve seconds of game time later,
 // whatever the frame rate, the back cue wakes: reverse thrust for that long takes the craft well out
 // of the gate's approach rings (500 m past the gate's and the craft's radii); the clear cue gives
 // the targeted gate four more to take the craft, which it must not. A station waits in Vega.
@@ -39,8 +39,8 @@ define CARGO_CONTAINER 37
 define STATION 13
 )") + test_support::craft_in_sol_director +
     test_support::sleeper_in_sol("BEACON", "CARGO_CONTAINER", "Beacon", 8000, "relocate player 0 SOL_GATE 0 0.0 0.0 0 0") +
-    test_support::sleeper_in_sol("BACK", "CARGO_CONTAINER", "Back", 14000, "nop") +
-    test_support::sleeper_in_sol("CLEAR", "CARGO_CONTAINER", "Clear", 18000, "nop") +
+    test_support::sleeper_in_sol("BACK", "CARGO_CONTAINER", "Back", 20000, "nop") +
+    test_support::sleeper_in_sol("CLEAR", "CARGO_CONTAINER", "Clear", 24000, "nop") +
     R"(object DEPOT region=VEGA type=STATION levels=100,100,100,100 race=0 side=0
 texts "" "" "Depot" "" ""
   section 0
