@@ -2,16 +2,14 @@
 
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/log.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/video/video_library.h"
 
 namespace platform {
 
 struct VideoDecoder::State {
+    explicit State(const VideoLibrary& library) : av(library) {}
+
+    const VideoLibrary& av;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     SwsContext* scaler = nullptr;
@@ -29,30 +27,30 @@ struct VideoDecoder::State {
 
     ~State()
     {
-        sws_freeContext(scaler);
-        av_frame_free(&decoded);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&format);
+        av.sws_freeContext(scaler);
+        av.av_frame_free(&decoded);
+        av.av_packet_free(&packet);
+        av.avcodec_free_context(&codec);
+        av.avformat_close_input(&format);
     }
 
     // Feeds packets of the video stream until the decoder gives a frame; false at the end.
     bool receive()
     {
         for (;;) {
-            const int got = avcodec_receive_frame(codec, decoded);
+            const int got = av.avcodec_receive_frame(codec, decoded);
             if (got == 0)
                 return true;
             if (got != AVERROR(EAGAIN) || draining)
                 return false;
-            if (av_read_frame(format, packet) < 0) {
+            if (av.av_read_frame(format, packet) < 0) {
                 draining = true;
-                avcodec_send_packet(codec, nullptr);
+                av.avcodec_send_packet(codec, nullptr);
                 continue;
             }
             if (packet->stream_index == stream)
-                avcodec_send_packet(codec, packet);
-            av_packet_unref(packet);
+                av.avcodec_send_packet(codec, packet);
+            av.av_packet_unref(packet);
         }
     }
 
@@ -61,11 +59,11 @@ struct VideoDecoder::State {
         if (scaler != nullptr && decoded->width == scaled_width && decoded->height == scaled_height &&
             decoded->format == scaled_format)
             return true;
-        sws_freeContext(scaler);
+        av.sws_freeContext(scaler);
         scaled_width = decoded->width;
         scaled_height = decoded->height;
         scaled_format = decoded->format;
-        scaler = sws_getContext(scaled_width, scaled_height, static_cast<AVPixelFormat>(scaled_format), out_width,
+        scaler = av.sws_getContext(scaled_width, scaled_height, static_cast<AVPixelFormat>(scaled_format), out_width,
             out_height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         return scaler != nullptr;
     }
@@ -86,30 +84,34 @@ VideoDecoder::~VideoDecoder() = default;
 
 VideoOpen VideoDecoder::open(const char* path, int out_width, int out_height)
 {
+    const VideoLibrary* const library = video_library();
+    if (library == nullptr)
+        return VideoOpen::no_decoder;
+    const VideoLibrary& av = *library;
     // The library's own notes about the files it reads would go to standard error.
-    av_log_set_level(AV_LOG_ERROR);
-    state_ = std::make_unique<State>();
+    av.av_log_set_level(AV_LOG_ERROR);
+    state_ = std::make_unique<State>(av);
     State& s = *state_;
-    if (avformat_open_input(&s.format, path, nullptr, nullptr) != 0 ||
-        avformat_find_stream_info(s.format, nullptr) < 0) {
+    if (av.avformat_open_input(&s.format, path, nullptr, nullptr) != 0 ||
+        av.avformat_find_stream_info(s.format, nullptr) < 0) {
         state_.reset();
         return VideoOpen::unreadable;
     }
     const AVCodec* decoder = nullptr;
-    s.stream = av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    s.stream = av.av_find_best_stream(s.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (s.stream == AVERROR_STREAM_NOT_FOUND) {
         state_.reset();
         return VideoOpen::no_video;
     }
-    s.codec = decoder != nullptr ? avcodec_alloc_context3(decoder) : nullptr;
+    s.codec = decoder != nullptr ? av.avcodec_alloc_context3(decoder) : nullptr;
     if (s.stream < 0 || s.codec == nullptr ||
-        avcodec_parameters_to_context(s.codec, s.format->streams[s.stream]->codecpar) < 0 ||
-        avcodec_open2(s.codec, decoder, nullptr) < 0 || s.codec->width <= 0 || s.codec->height <= 0) {
+        av.avcodec_parameters_to_context(s.codec, s.format->streams[s.stream]->codecpar) < 0 ||
+        av.avcodec_open2(s.codec, decoder, nullptr) < 0 || s.codec->width <= 0 || s.codec->height <= 0) {
         state_.reset();
         return VideoOpen::no_decoder;
     }
-    s.packet = av_packet_alloc();
-    s.decoded = av_frame_alloc();
+    s.packet = av.av_packet_alloc();
+    s.decoded = av.av_frame_alloc();
     s.out_width = out_width;
     s.out_height = out_height;
     s.rgba.resize(static_cast<size_t>(out_width) * static_cast<size_t>(out_height) * 4);
@@ -135,7 +137,7 @@ bool VideoDecoder::next_frame(VideoFrame& frame)
         return false;
     uint8_t* const planes[1] = {s.rgba.data()};
     const int strides[1] = {s.out_width * 4};
-    sws_scale(s.scaler, s.decoded->data, s.decoded->linesize, 0, s.decoded->height, planes, strides);
+    s.av.sws_scale(s.scaler, s.decoded->data, s.decoded->linesize, 0, s.decoded->height, planes, strides);
     frame = {s.rgba.data(), s.out_width, s.out_height, s.frame_time()};
     return true;
 }

@@ -1,3 +1,4 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "platform/video/video_decoder.h"
+#include "platform/video/video_library.h"
 #include "support/sound_files.h"
 #include "support/temp_dir.h"
 #include "support/video_files.h"
@@ -88,6 +90,15 @@ TEST(VideoDecoderTest, AVideoCutShortEndsEarlyWithoutReadingPastIt)
     while (decoder.next_frame(frame))
         ++frames;
     EXPECT_LT(frames, 8);
+}
+
+// Linked, the codec libraries and their hundred-odd dependencies would stand in the global scope,
+// before the GL driver's own symbols in every lookup it makes while the window opens.
+TEST(VideoDecoderTest, TheCodecLibrariesStayOutOfTheProgramsSymbolScope)
+{
+    ASSERT_NE(platform::video_library(), nullptr);
+    for (const char* call : {"avformat_open_input", "avcodec_open2", "sws_scale", "av_frame_alloc"})
+        EXPECT_EQ(dlsym(RTLD_DEFAULT, call), nullptr) << call;
 }
 
 }  // namespace
