@@ -130,7 +130,7 @@ void ShaderMgr::init()
 {
     if (renderer == nullptr)
         return;
-    loadEffects();
+    loadBlitProgram();
     loaded = true;
     quadBuffer = renderer->createVertexBuffer(4, GFXVERTEXNONE, gpu::usage_writeonly, sizeof unit_quad[0]);
     void* const vertices = renderer->lockVertexBuffer(quadBuffer, 0, 4, 0, true);
@@ -141,9 +141,22 @@ void ShaderMgr::init()
     wantHdrResources();
 }
 
+void ShaderMgr::wantSceneEffects()
+{
+    if (loaded && !sceneEffectsLoaded)
+        loadEffects();
+}
+
+void ShaderMgr::loadBlitProgram()
+{
+    blitProgram = new ShaderProgram("blit.fx");
+    blitProgram->createVertexDeclaration(position_declaration);
+}
+
 void ShaderMgr::loadEffects()
 {
     unloadEffects();
+    sceneEffectsLoaded = true;
     lightingEffect = new ShaderProgram("DLight.fx");
     planetProgram = new ShaderProgram("Planet Shader", "planet_2_0_hi.vsh", "vs_main", "vs_2_0", true, "ps_main", "ps_2_0");
     cloud_program =
@@ -160,8 +173,7 @@ void ShaderMgr::loadEffects()
     // A missing lookup texture is logged and the rest still loads: the blits and the effects
     // manager must not go without their programs for want of a picture.
     loadLookupTextures();
-    blitProgram = new ShaderProgram("blit.fx");
-    blitProgram->createVertexDeclaration(position_declaration);
+    loadBlitProgram();
     shader_mgr_hooks.skin_rebuild();
     shader_mgr_hooks.effects_load_resources();
 }
@@ -189,7 +201,7 @@ bool ShaderMgr::loadLookupTextures()
 gpu::CubeTexture* ShaderMgr::normalisationCube()
 {
     GfxD3D* const gfx = shader_renderer();
-    if (normalizerCube != nullptr || !loaded || gfx == nullptr)
+    if (normalizerCube != nullptr || !sceneEffectsLoaded || gfx == nullptr)
         return normalizerCube;
     const int size = quality_ >= 0 && quality_ <= 2 ? quality_ : 2;
     normalizerCube = load_lookup_cube(*gfx, normalizer_files[size]);
@@ -200,6 +212,7 @@ gpu::CubeTexture* ShaderMgr::normalisationCube()
 
 void ShaderMgr::unloadEffects()
 {
+    sceneEffectsLoaded = false;
     shader_mgr_hooks.skin_release_devices();
     shader_mgr_hooks.effects_release_devices();
     release_texture(normalizerCube);
@@ -215,8 +228,8 @@ void ShaderMgr::setQuality(int n)
     if (n == quality_)
         return;
     quality_ = n;
-    unloadEffects();
-    loadEffects();
+    if (sceneEffectsLoaded)
+        loadEffects();
 }
 
 void ShaderMgr::onDeviceLost()
@@ -224,17 +237,21 @@ void ShaderMgr::onDeviceLost()
     if (!loaded)
         return;
     releaseHdrResources();
-    shader_mgr_hooks.skin_release_devices();
-    shader_mgr_hooks.effects_release_devices();
+    if (sceneEffectsLoaded) {
+        shader_mgr_hooks.skin_release_devices();
+        shader_mgr_hooks.effects_release_devices();
+    }
 }
 
 void ShaderMgr::onDeviceReset()
 {
     if (!loaded)
         return;
-    shader_mgr_hooks.skin_rebuild();
-    shader_mgr_hooks.effects_load_resources();
-    shader_mgr_hooks.effects_reload_devices();
+    if (sceneEffectsLoaded) {
+        shader_mgr_hooks.skin_rebuild();
+        shader_mgr_hooks.effects_load_resources();
+        shader_mgr_hooks.effects_reload_devices();
+    }
     wantHdrResources();
 }
 

@@ -66,8 +66,13 @@ class ShaderMgr
 public:
     static ShaderMgr* instance();
 
-    // Once the device exists: loads the effects and textures and makes the unit quad.
+    // Once the device exists: loads the blits' program and makes the unit quad. The scene's
+    // programs and textures wait for wantSceneEffects: the menus draw none of them.
     void init();
+    // Loads the scene's programs and lookup textures, the skinned-model effect and the effects
+    // manager's resources, unless they are loaded; ignored before init.
+    void wantSceneEffects();
+    // Loads them all, the blits' program with them, anew.
     void loadEffects();
     // Deletes the programs and textures loadEffects made; also before the device that built
     // them goes.
@@ -79,7 +84,8 @@ public:
     // Lighting quality 0, 1 or 2: the size of the normalisation cube map; a change reloads.
     void setQuality(int n);
     int quality() const { return quality_; }
-    // Made when first asked for: the picture is large and no menu needs it.
+    // Made when first asked for once the scene's effects are loaded: the picture is large and no
+    // menu needs it.
     platform::gpu::CubeTexture* normalisationCube();
     // 0 bilinear or trilinear, 1 "ANISO NORMAL", 2 highest.
     void setTextureFiltering(int mode) { textureFiltering = mode; }
@@ -139,6 +145,7 @@ public:
     platform::gpu::Texture* specularMap = nullptr;
     bool floatHdr = false;
     bool loaded = false;
+    bool sceneEffectsLoaded = false;
     // The blits' effect and its unit quad (a renderer vertex buffer, -1 until made).
     ShaderProgram* blitProgram = nullptr;
     int quadBuffer = -1;
@@ -166,6 +173,7 @@ public:
     bool luminanceReset = false;
 
 private:
+    void loadBlitProgram();
     bool loadLookupTextures();
     void setPlanetMatrices(ShaderProgram* program, const dvMatrix& model) const;
     void setPlanetLight(ShaderProgram* program, const float ambient[4]) const;

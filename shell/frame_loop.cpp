@@ -28,6 +28,7 @@
 #include "objects/region_update.h"
 #include "objects/view_selection.h"
 #include "render/gfx.h"
+#include "render/shader_mgr.h"
 #include "scene/frame_drawing.h"
 #include "shell/elapse_tick.h"
 #include "shell/entry.h"
@@ -516,6 +517,8 @@ void begin_game_frames()
     frame_exit_code = frames_running;
     reset_frame_time(elapsed_ms());
     planet_texture_cache_reset();
+    // Left until the game leaves the main menu, which draws no scene.
+    ShaderMgr::instance()->wantSceneEffects();
 }
 
 bool run_frame_pass()

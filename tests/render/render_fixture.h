@@ -19,6 +19,7 @@
 #include "render/d3d_enumeration.h"
 #include "render/engine_log.h"
 #include "render/gfx_d3d.h"
+#include "render/shader_mgr.h"
 #include "support/allocation_watch.h"
 #include "support/batch_reset.h"
 #include "support/temp_dir.h"
@@ -222,7 +223,8 @@ protected:
         workingDir = std::make_unique<test_support::ScopedWorkingDir>(data.path());
         ASSERT_TRUE(fsmgr_init());
     }
-    void startRenderer()
+    // A device as the main menu has it: the scene's programs are not loaded yet.
+    void startMenuRenderer()
     {
         test_support::reset_2d_batches();
         enumerate();
@@ -230,6 +232,13 @@ protected:
         renderer = gfx.get();
         gfx->setDisplayMode(false, 1024, 768, 32, 2, 0);
         ASSERT_EQ(gfx->createDevice(nullptr, nullptr), 1);
+        recorder()->clear_calls();
+    }
+    // A device as the game has it once it has left the main menu.
+    void startRenderer()
+    {
+        startMenuRenderer();
+        ShaderMgr::instance()->wantSceneEffects();
         recorder()->clear_calls();
     }
     void TearDown() override

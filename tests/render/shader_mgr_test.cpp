@@ -275,6 +275,33 @@ TEST_F(ShaderMgrTest, MissingLookupTexturesAreLoggedAndTheRestStillLoads)
     EXPECT_TRUE(log.has("Couldn't load Normalization Cube Map!\n"));
 }
 
+// The main menu draws only blits: the scene's programs and the effects' resources wait until the
+// game leaves it, and neither a quality change nor a device reset before then loads them.
+TEST_F(ShaderMgrTest, TheScenesProgramsWaitUntilTheGameLeavesTheMenu)
+{
+    shader_mgr_hooks.effects_load_resources = mgr_test_count_effect_load;
+    mgr_test_effect_loads = 0;
+    startMenuRenderer();
+    manager = ShaderMgr::instance();
+    ASSERT_NE(manager->blitProgram, nullptr);
+    EXPECT_NE(manager->blitProgram->effect(), nullptr);
+    manager->setQuality(0);
+    ASSERT_TRUE(gfx->resetDevice(nullptr));
+    EXPECT_EQ(manager->lightingEffect, nullptr);
+    EXPECT_EQ(mgr_test_effect_loads, 0);
+
+    manager->wantSceneEffects();
+    ASSERT_NE(manager->lightingEffect, nullptr);
+    EXPECT_NE(manager->lightingEffect->effect(), nullptr);
+    EXPECT_NE(manager->blitProgram->effect(), nullptr);
+    EXPECT_EQ(mgr_test_effect_loads, 1);
+    ShaderProgram* const loaded = manager->lightingEffect;
+    manager->wantSceneEffects();
+    EXPECT_EQ(manager->lightingEffect, loaded);
+    EXPECT_EQ(mgr_test_effect_loads, 1);
+    manager->setQuality(2);
+}
+
 TEST_F(ShaderMgrTest, QualityPicksTheCubeMapAndReloadsOnlyOnAChange)
 {
     const std::vector<uint8_t> cube = normalizer_cube_dds(8);

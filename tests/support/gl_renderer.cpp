@@ -13,6 +13,7 @@
 #include "draw/texture_tree.h"
 #include "platform/gpu/device_types.h"
 #include "render/d3d_enumeration.h"
+#include "render/shader_mgr.h"
 #include "support/batch_reset.h"
 #include "support/effect_files.h"
 
@@ -65,6 +66,8 @@ GlRenderer::GlRenderer(int width, int height)
         renderer = nullptr;
         return;
     }
+    // The tests draw as the game does once it has left the main menu.
+    ShaderMgr::instance()->wantSceneEffects();
     pin_gl_drivers();
 }
 
