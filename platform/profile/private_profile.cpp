@@ -255,6 +255,12 @@ void ProfileFile::set(const char* section, const char* key, const char* value)
 
 bool ProfileFile::write(const char* path) const
 {
+    // A file that already holds the content is left alone: replacing it syncs the disk, which
+    // costs the start-up and each settings save up to tens of milliseconds for nothing.
+    bool exists = false;
+    const std::optional<std::string> current = read_file(path, exists);
+    if (exists && current == content_)
+        return true;
     return replace_file(path, content_);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/profile/private_profile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -27,6 +28,12 @@ protected:
     }
     std::string path() const { return (dir.path() / "settings.ini").string(); }
     std::string content() const { return dir.read("settings.ini"); }
+    // A replaced file is a new file: its number changes.
+    ino_t inode() const
+    {
+        struct stat status{};
+        return ::stat(path().c_str(), &status) == 0 ? status.st_ino : 0;
+    }
 
     test_support::TempDir dir;
 };
@@ -89,6 +96,17 @@ TEST_F(PrivateProfile, WritesCreateTheFileSectionsAndKeys)
     ASSERT_TRUE(write("config", "Music", "TRUE"));
     EXPECT_EQ(content(), "[Joystick]\nHatMode=ALT+J\nFireLaser=BUTTON 1\n[config]\nMusic=TRUE\n");
     EXPECT_FALSE(std::filesystem::exists(path() + ".tmp"));
+}
+
+TEST_F(PrivateProfile, AWriteThatChangesNothingLeavesTheFileInPlace)
+{
+    ASSERT_TRUE(write("config", "Music", "TRUE"));
+    const ino_t first = inode();
+    ASSERT_TRUE(write("config", "Music", "TRUE"));
+    EXPECT_EQ(inode(), first);
+    ASSERT_TRUE(write("config", "Music", "FALSE"));
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(content(), "[config]\nMusic=FALSE\n");
 }
 
 TEST_F(PrivateProfile, WriteKeepsEveryOtherLine)
