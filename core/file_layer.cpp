@@ -91,6 +91,17 @@ std::string join_virtual(std::string_view parent, std::string_view name)
     return result;
 }
 
+// The entry's own type, a link not followed, from what the directory read gave where it can:
+// a stat per entry made most of the cost of the start-up's walk.
+fs::file_type own_type(const fs::directory_entry& entry, std::error_code& error)
+{
+    if (entry.is_symlink(error))
+        return fs::file_type::symlink;
+    if (entry.is_directory(error))
+        return fs::file_type::directory;
+    return entry.is_regular_file(error) ? fs::file_type::regular : fs::file_type::unknown;
+}
+
 class TreeWalker {
 public:
     explicit TreeWalker(fs::path base) : base_(std::move(base)) {}
@@ -106,7 +117,7 @@ public:
         for (fs::directory_iterator it(base_ / relative, error), end; !error && it != end; it.increment(error))
         {
             const std::string name = it->path().filename().string();
-            const fs::file_type type = it->symlink_status(error).type();
+            const fs::file_type type = own_type(*it, error);
             if (error || !is_openable_name(name))
             {
                 error.clear();

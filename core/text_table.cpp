@@ -1,8 +1,12 @@
 #include "core/text_table.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "core/diagnostics.h"
 
@@ -33,15 +37,6 @@ char fold_key_case(char c)
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool same_key_any_case(const char* a, const char* b)
-{
-    for (; fold_key_case(*a) == fold_key_case(*b); ++a, ++b) {
-        if (*a == '\0')
-            return true;
-    }
-    return false;
-}
-
 // A line break is a line feed, a carriage return, or a carriage return and line feed together.
 bool is_line_break(int c)
 {
@@ -55,29 +50,6 @@ void finish_line_break(std::FILE* file, int c)
     const int next = std::fgetc(file);
     if (next != '\n' && next != EOF)
         std::ungetc(next, file);
-}
-
-TextEntry* find_any_case(TextEntry* list, const char* key)
-{
-    for (TextEntry* entry = list; entry != nullptr; entry = entry->next_or_right) {
-        if (same_key_any_case(entry->key, key))
-            return entry;
-    }
-    return nullptr;
-}
-
-void insert_sorted(TextEntry*& list, TextEntry* entry)
-{
-    if (list == nullptr || std::strcmp(entry->key, list->key) <= 0) {
-        entry->next_or_right = list;
-        list = entry;
-        return;
-    }
-    TextEntry* before = list;
-    while (before->next_or_right != nullptr && std::strcmp(before->next_or_right->key, entry->key) < 0)
-        before = before->next_or_right;
-    entry->next_or_right = before->next_or_right;
-    before->next_or_right = entry;
 }
 
 bool is_delimiter(char c, bool menu_key)
@@ -117,34 +89,79 @@ const char* parse_text(char* value, bool menu_key)
     return value;
 }
 
-// One logical line "KEY text": adds or updates its entry in the sorted list.
-void add_line(TextEntry*& list, char* line)
-{
-    const char first = line[0];
-    if (first == '\0' || first == '\t' || first == ' ' || first == '#')
-        return;
-    char* const space = std::strchr(line, ' ');
-    // A line without a space has a key but no text: nothing to add.
-    if (space == nullptr)
-        return;
-    *space = '\0';
-    const char* const key = line;
-    TextEntry* entry = find_any_case(list, key);
-    const bool is_new = entry == nullptr;
-    if (is_new) {
-        char* const key_copy = copy_text(key, alloc_line_key);
-        entry = new (std::nothrow) TextEntry{};
-        if (entry == nullptr)
-            alloc_failed(text_alloc_source, alloc_line_entry);
-        entry->key = key_copy;
+// The entries of one load: the table's own, then each new key of the file, found by its key in
+// any case. They are sorted once at the end: a sorted insert per line walked the whole list, and
+// a language file holds over a thousand keys.
+class TextLoad {
+public:
+    explicit TextLoad(TextEntry* list)
+    {
+        for (TextEntry* entry = list; entry != nullptr; entry = entry->next_or_right)
+            add_entry(entry);
     }
-    const bool menu_key = std::strncmp(key, "MENU_", 5) == 0;
-    char* const text = copy_text(parse_text(space + 1, menu_key), text_alloc_line);
-    delete[] entry->text;
-    entry->text = text;
-    if (is_new)
-        insert_sorted(list, entry);
-}
+
+    // One logical line "KEY text": adds or updates its entry.
+    void add_line(char* line)
+    {
+        const char first = line[0];
+        if (first == '\0' || first == '\t' || first == ' ' || first == '#')
+            return;
+        char* const space = std::strchr(line, ' ');
+        // A line without a space has a key but no text: nothing to add.
+        if (space == nullptr)
+            return;
+        *space = '\0';
+        const char* const key = line;
+        const auto found = by_folded_key_.find(folded(key));
+        TextEntry* entry = found != by_folded_key_.end() ? found->second : nullptr;
+        if (entry == nullptr) {
+            char* const key_copy = copy_text(key, alloc_line_key);
+            entry = new (std::nothrow) TextEntry{};
+            if (entry == nullptr)
+                alloc_failed(text_alloc_source, alloc_line_entry);
+            entry->key = key_copy;
+            add_entry(entry);
+        }
+        const bool menu_key = std::strncmp(key, "MENU_", 5) == 0;
+        char* const text = copy_text(parse_text(space + 1, menu_key), text_alloc_line);
+        delete[] entry->text;
+        entry->text = text;
+    }
+
+    // The entries linked in ascending order of their keys.
+    TextEntry* sorted_list()
+    {
+        std::sort(entries_.begin(), entries_.end(),
+            [](const TextEntry* a, const TextEntry* b) { return std::strcmp(a->key, b->key) < 0; });
+        TextEntry* list = nullptr;
+        for (auto entry = entries_.rbegin(); entry != entries_.rend(); ++entry) {
+            (*entry)->next_or_right = list;
+            list = *entry;
+        }
+        return list;
+    }
+
+    int count() const { return static_cast<int>(entries_.size()); }
+
+private:
+    static std::string folded(const char* key)
+    {
+        std::string text(key);
+        for (char& c : text)
+            c = fold_key_case(c);
+        return text;
+    }
+
+    // The first of two keys alike in any case keeps the place, as the list's first match did.
+    void add_entry(TextEntry* entry)
+    {
+        entries_.push_back(entry);
+        by_folded_key_.emplace(folded(entry->key), entry);
+    }
+
+    std::vector<TextEntry*> entries_;
+    std::unordered_map<std::string, TextEntry*> by_folded_key_;
+};
 
 // Visiting greater keys first and pushing each entry in front leaves the list ascending.
 void push_subtree(TextEntry*& list, TextEntry* node)
@@ -158,14 +175,6 @@ void push_subtree(TextEntry*& list, TextEntry* node)
     node->prev_or_left = nullptr;
     list = node;
     push_subtree(list, smaller);
-}
-
-int list_length(const TextEntry* list)
-{
-    int count = 0;
-    for (; list != nullptr; list = list->next_or_right)
-        ++count;
-    return count;
 }
 
 }  // namespace
@@ -256,13 +265,13 @@ int text_table_load_file(const char* path)
     std::FILE* const file = std::fopen(path, "rb");
     if (file == nullptr)
         return 1;
-    TextEntry* list = text_tree_to_list(text_tree_root);
+    TextLoad load(text_tree_to_list(text_tree_root));
     text_tree_root = nullptr;
     char line[text_line_max + 1];
     while (text_read_entry_line(file, line) != 0)
-        add_line(list, line);
+        load.add_line(line);
     std::fclose(file);
-    text_tree_root = text_tree_balance(list, list_length(list));
+    text_tree_root = text_tree_balance(load.sorted_list(), load.count());
     return 0;
 }
 
