@@ -48,7 +48,8 @@ std::optional<VideoLibrary> open_video_library()
         return std::nullopt;
     VideoLibrary calls{};
     bool complete = true;
-#define DEEPFIELD_VIDEO_CALL_RESOLVE(library, name) complete = resolve(libraries.library, #name, calls.name) && complete;
+#define DEEPFIELD_VIDEO_CALL_RESOLVE(library, name) \
+    complete = resolve(libraries.library, #name, calls.name) && complete;
     DEEPFIELD_VIDEO_CALLS(DEEPFIELD_VIDEO_CALL_RESOLVE)
 #undef DEEPFIELD_VIDEO_CALL_RESOLVE
     if (!complete)
