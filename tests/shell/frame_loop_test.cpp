@@ -10,6 +10,8 @@
 #include "frontend/ui_host.h"
 #include "objects/craft_slots.h"
 #include "render/host_services.h"
+#include "render/render_fixture.h"
+#include "render/shader_mgr.h"
 #include "shell/frame_loop.h"
 #include "shell/front_switch.h"
 #include "shell/key_input.h"
@@ -197,6 +199,27 @@ TEST_F(FramePassTest, ScreenOtherThanFlightGoesThroughTheFrontEnd)
     EXPECT_EQ(active_screen, screen_flight) << "the ship-computer page hands back to flight";
     EXPECT_EQ(frame_exit_code, frames_running);
     EXPECT_EQ(frame_guard, nullptr);
+}
+
+// The main menu's device holds only the blits' program: the game's first frames load the scene's.
+class GameFramesDeviceTest : public render_test::DataRendererTest {
+protected:
+    void SetUp() override
+    {
+        DataRendererTest::SetUp();
+        startFiles();
+    }
+};
+
+TEST_F(GameFramesDeviceTest, TheGamesFirstFramesLoadTheScenesPrograms)
+{
+    startMenuRenderer();
+    const ShaderMgr* const manager = ShaderMgr::instance();
+    ASSERT_NE(manager->blitProgram, nullptr);
+    EXPECT_EQ(manager->lightingEffect, nullptr);
+    begin_game_frames();
+    EXPECT_NE(manager->lightingEffect, nullptr);
+    EXPECT_NE(manager->planetProgram, nullptr);
 }
 
 }  // namespace
