@@ -324,6 +324,11 @@ GlDevice::~GlDevice()
 void GlDevice::start(const PresentParameters& params)
 {
     clip_control_ = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+    // Mesa's software rasteriser can loop for ever in its anisotropic filter on degenerate texture
+    // coordinates, and the frame never ends: there the samplers filter trilinearly.
+    const auto* const renderer_name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    anisotropic_filtering_ = epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") &&
+                             (renderer_name == nullptr || std::strstr(renderer_name, "llvmpipe") == nullptr);
     if (clip_control_)
         glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     // Screen-clockwise triangles face the viewer; the y flip decides how GL counts them.
@@ -1176,7 +1181,7 @@ void GlDevice::apply_samplers()
         argb_to_vec4(s[samp_bordercolor], border);
         glSamplerParameterfv(name, GL_TEXTURE_BORDER_COLOR, border);
         glSamplerParameterf(name, GL_TEXTURE_LOD_BIAS, bits_float(s[samp_mipmaplodbias]));
-        if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) {
+        if (anisotropic_filtering_) {
             const bool anisotropic = s[samp_minfilter] == texf_anisotropic || s[samp_magfilter] == texf_anisotropic;
             glSamplerParameterf(name, GL_TEXTURE_MAX_ANISOTROPY_EXT,
                 anisotropic ? static_cast<float>(std::max(1u, s[samp_maxanisotropy])) : 1.0f);

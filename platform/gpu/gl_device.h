@@ -180,6 +180,7 @@ private:
     uint32_t stream_vbo_used_ = 0;
     uint32_t stream_ibo_used_ = 0;
     std::array<GLuint, max_samplers> samplers_{};
+    bool anisotropic_filtering_ = false;
 
     // What GL has now, to send only changes.
     std::array<uint32_t, render_state_limit> applied_render_{};
