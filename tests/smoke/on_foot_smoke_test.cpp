@@ -200,6 +200,26 @@ bool on_foot_frame_where(const test_support::DemoGameRun& run, const std::functi
     });
 }
 
+// Pixels of the hand's area that differ clearly between two pictures.
+size_t on_foot_hand_changed(const std::string& before, const std::string& after)
+{
+    return on_foot_changed(before, after, on_foot_hand, on_foot_clear_change);
+}
+
+// A new frame that passes the test once the hand has settled: the frame before drew its area alike
+// to the pixel. An arm moves only a few pixels a frame, so frames that are merely close can still
+// be mid-movement on a slow machine.
+bool on_foot_settled_frame_where(const test_support::DemoGameRun& run,
+    const std::function<bool(const std::string&)>& test, std::string& frame)
+{
+    std::string previous;
+    return on_foot_frame_where(run, [&](const std::string& ppm) {
+        const bool settled = !previous.empty() && on_foot_hand_changed(previous, ppm) == 0 && test(ppm);
+        previous = ppm;
+        return settled;
+    }, frame);
+}
+
 // Frames pass until the condition holds or the run's time is up.
 bool on_foot_frames_until(const test_support::DemoGameRun& run, const std::function<bool()>& done)
 {
@@ -283,11 +303,8 @@ TEST(OnFootSmoke, ThePlayerStepsOutWalksAndFires)
     // 0 puts the weapon away: the hand's area changes, the ground beside the body does not.
     run.script().press_key(on_foot_key_0);
     std::string unarmed;
-    const auto hand_changed = [](const std::string& before, const std::string& after) {
-        return on_foot_changed(before, after, on_foot_hand, on_foot_clear_change);
-    };
-    EXPECT_TRUE(on_foot_frame_where(run, [&](const std::string& ppm) {
-        return on_foot_body_still(ppm) && hand_changed(armed, ppm) >= on_foot_hand_changed_least;
+    EXPECT_TRUE(on_foot_settled_frame_where(run, [&armed](const std::string& ppm) {
+        return on_foot_body_still(ppm) && on_foot_hand_changed(armed, ppm) >= on_foot_hand_changed_least;
     }, unarmed)) << "the hand looks the same with the weapon put away";
     EXPECT_LE(on_foot_changed(armed, unarmed, on_foot_ground_beside, on_foot_clear_change),
         on_foot_ground_changed_most);
@@ -302,23 +319,18 @@ TEST(OnFootSmoke, ThePlayerStepsOutWalksAndFires)
     // The quick save and the resume of its slot give the person back in the same view with the
     // wrist weapon drawn: the hand's area comes to look as it did at the save, not as it does with
     // empty hands.
-    // Saved once the hand has settled after the shots: two frames in a row show it alike.
     std::string saved;
-    std::string previous;
-    ASSERT_TRUE(on_foot_frame_where(run, [&](const std::string& ppm) {
-        const bool settled = on_foot_body_still(ppm) && !previous.empty() &&
-                             hand_changed(previous, ppm) < on_foot_hand_changed_least;
-        previous = ppm;
-        return settled;
-    }, saved));
+    ASSERT_TRUE(on_foot_settled_frame_where(run, on_foot_body_still, saved));
     ASSERT_TRUE(test_support::quick_save(run)) << log();
     EXPECT_EQ(run.terminate(), 0);
     ASSERT_TRUE(test_support::resume_quick_save(run)) << log();
+    // The resume's first frame can draw the person before its pose is applied, half like either
+    // picture: the frame that counts looks like the save and unlike the empty hands.
     std::string resumed;
     EXPECT_TRUE(on_foot_frame_where(run, [&](const std::string& ppm) {
-        return on_foot_body_still(ppm) && hand_changed(saved, ppm) < on_foot_hand_changed_least;
+        return on_foot_body_still(ppm) && on_foot_hand_changed(saved, ppm) < on_foot_hand_changed_least &&
+               on_foot_hand_changed(unarmed, ppm) >= on_foot_hand_changed_least;
     }, resumed)) << "the hand does not look as it did at the save";
-    EXPECT_GE(hand_changed(unarmed, resumed), on_foot_hand_changed_least);
 
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
