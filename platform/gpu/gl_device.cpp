@@ -309,6 +309,7 @@ GlDevice::~GlDevice()
 {
     reset_device_state(state_, width_, height_, false);
     drop_default_surfaces();
+    window_present_.reset();
     programs_.clear();
     shader_stages_.clear();
     glDeleteSamplers(static_cast<GLsizei>(samplers_.size()), samplers_.data());
@@ -333,6 +334,7 @@ void GlDevice::start(const PresentParameters& params)
         glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
     // Screen-clockwise triangles face the viewer; the y flip decides how GL counts them.
     glFrontFace(clip_control_ ? GL_CW : GL_CCW);
+    window_present_ = std::make_unique<GlWindowPresent>(clip_control_);
     glEnable(GL_PROGRAM_POINT_SIZE);
     glPointParameteri(GL_POINT_SPRITE_COORD_ORIGIN, GL_LOWER_LEFT);
     glGenVertexArrays(1, &vao_);
@@ -479,21 +481,28 @@ Result GlDevice::present()
 {
     if (lost_now())
         return err_device_lost;
-    bind_image(copy_fbo_, readable_image(back_buffer_));
+    const GlImage frame = readable_image(back_buffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    scissor_off();
-    const auto bw = static_cast<GLint>(width_);
-    const auto bh = static_cast<GLint>(height_);
-    // Row 0 of the back buffer is the top of the window.
-    glBlitFramebuffer(0, 0, bw, bh, 0, h, w, 0, GL_COLOR_BUFFER_BIT, w == bw && h == bh ? GL_NEAREST : GL_LINEAR);
+    window_present_->draw(frame.name, w, h, w != static_cast<int>(width_) || h != static_cast<int>(height_));
+    forget_window_present();
     SDL_GL_SwapWindow(window_);
     glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
     if (!frame_dump_path_.empty())
         dump_presented_frame();
     return ok;
+}
+
+// The present's draw changed render states, the viewport, the program and the vertex array behind
+// the backs of the applied copies: the next draw sends them again.
+void GlDevice::forget_window_present()
+{
+    glBindVertexArray(vao_);
+    applied_render_.fill(unknown_state);
+    applied_program_ = nullptr;
+    render_dirty_ = viewport_dirty_ = true;
 }
 
 void GlDevice::dump_presented_frame()

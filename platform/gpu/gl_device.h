@@ -13,6 +13,7 @@
 #include "platform/gpu/display_gamma.h"
 #include "platform/gpu/gl_programs.h"
 #include "platform/gpu/gl_resources.h"
+#include "platform/gpu/gl_window_present.h"
 #include "platform/gpu/state_device.h"
 
 namespace platform::gpu {
@@ -118,6 +119,7 @@ public:
 private:
     // The stage compiled from this text, compiled now when it is new.
     std::shared_ptr<const GlShaderStage> shader_stage(GLenum stage, const std::string& source);
+    void forget_window_present();
     // Writes the frame just presented to the test hook's file.
     void dump_presented_frame();
     GlDevice(SDL_Window* window, SDL_GLContext context);
@@ -171,6 +173,7 @@ private:
     Surface* render_target_ = nullptr;
     Surface* depth_target_ = nullptr;
 
+    std::unique_ptr<GlWindowPresent> window_present_;
     GLuint vao_ = 0;
     GLuint draw_fbo_ = 0;
     GLuint copy_fbo_ = 0;

@@ -154,6 +154,53 @@ TEST_F(GlDeviceTest, ClearedFrameReadsBackAfterPresent)
     EXPECT_EQ(at(image, size - 1, size - 1), 0x336699FFu);
 }
 
+// The window's pixel in GL's rows, row 0 at the bottom, as 0xRRGGBBAA.
+uint32_t window_pixel(int x, int gl_row)
+{
+    uint8_t rgba[4] = {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(x, gl_row, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return static_cast<uint32_t>(rgba[0]) << 24 | static_cast<uint32_t>(rgba[1]) << 16 |
+           static_cast<uint32_t>(rgba[2]) << 8 | rgba[3];
+}
+
+TEST_F(GlDeviceTest, PresentShowsTheFrameInTheWindowWithRowZeroAtTheTop)
+{
+    clear(0xFF000000);
+    const Viewport top_band = {0, 0, size, 4, 0.0f, 1.0f};
+    device->set_viewport(&top_band);
+    clear(0xFFFF0000);
+    ASSERT_EQ(device->present(), ok);
+    EXPECT_EQ(window_pixel(5, size - 1), 0xFF0000FFu);
+    EXPECT_EQ(window_pixel(5, size - 5), 0x000000FFu);
+    EXPECT_EQ(window_pixel(5, 0), 0x000000FFu);
+}
+
+// The present draws the frame into the window with states of its own; the draws of the next
+// frame still get the blending and the viewport set before it.
+TEST_F(GlDeviceTest, StatesSetBeforeAPresentHoldForTheDrawsAfterIt)
+{
+    device->set_texture_stage_state(0, tss_alphaop, top_selectarg1);
+    device->set_texture_stage_state(0, tss_alphaarg1, ta_diffuse);
+    device->set_render_state(rs_alphablendenable, 1);
+    device->set_render_state(rs_srcblend, blend_src_alpha);
+    device->set_render_state(rs_destblend, blend_inv_src_alpha);
+    const Viewport whole = {0, 0, size, size, 0.0f, 1.0f};
+    const Viewport top_band = {0, 0, size, 8, 0.0f, 1.0f};
+    for (int frame = 0; frame < 2; ++frame) {
+        device->set_viewport(&whole);
+        clear(0xFF000000);
+        device->set_viewport(&top_band);
+        draw_screen_rect(0, 0, size, size, 0x80FFFFFF);
+        const auto image = pixels();
+        const uint32_t blended = at(image, 5, 3);
+        EXPECT_GE(blended >> 24, 0x7Eu) << "frame " << frame;
+        EXPECT_LE(blended >> 24, 0x81u) << "frame " << frame;
+        EXPECT_EQ(at(image, 5, 8), 0x000000FFu) << "frame " << frame << ": the draw left the viewport";
+        ASSERT_EQ(device->present(), ok);
+    }
+}
+
 TEST_F(GlDeviceTest, ClearKeepsToTheViewportAndRowZeroIsTheTop)
 {
     clear(0xFF000000);
