@@ -270,6 +270,7 @@ void game_top_loop()
 
 void init()
 {
+    sound_device_prefetch();
     start_file_layer_and_tables();
     seed_random_numbers();
     allocate_misc();

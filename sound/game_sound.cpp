@@ -1,7 +1,9 @@
 #include "sound/game_sound.h"
 
 #include <cstdio>
+#include <future>
 #include <string>
+#include <utility>
 
 #include "core/config_mgr.h"
 #include "core/diagnostics.h"
@@ -18,6 +20,21 @@ namespace {
 // A device that could not be opened is not asked for again: the log says so once.
 bool sound_device_tried = false;
 
+struct opened_sound_device {
+    std::unique_ptr<platform::sndDevice> device;
+    std::string failure;
+};
+
+opened_sound_device open_sound_device()
+{
+    opened_sound_device opened;
+    opened.device = platform::sndDevice::open(opened.failure);
+    return opened;
+}
+
+// The opening sound_device_prefetch started, until sound_init takes it.
+std::future<opened_sound_device> sound_device_opening;
+
 void sound_log(const char* line)
 {
     if (debug_log != nullptr)
@@ -29,10 +46,10 @@ bool sound_device_open()
     if (sound_device != nullptr || sound_device_tried)
         return sound_device != nullptr;
     sound_device_tried = true;
-    std::string failure;
-    sound_device = platform::sndDevice::open(failure);
+    opened_sound_device opened = sound_device_opening.valid() ? sound_device_opening.get() : open_sound_device();
+    sound_device = std::move(opened.device);
     if (sound_device == nullptr) {
-        sound_log(("Sound is off: " + failure).c_str());
+        sound_log(("Sound is off: " + opened.failure).c_str());
         return false;
     }
     sound_device->setFailureReport(sound_log);
@@ -41,6 +58,12 @@ bool sound_device_open()
 }
 
 }  // namespace
+
+void sound_device_prefetch()
+{
+    if (sound_device == nullptr && !sound_device_tried && !sound_device_opening.valid())
+        sound_device_opening = std::async(std::launch::async, open_sound_device);
+}
 
 void sound_init()
 {

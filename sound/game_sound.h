@@ -11,6 +11,9 @@ extern std::unique_ptr<platform::sndDevice> sound_device;
 // Music on: the setting Music (it plays only while there is a sound device).
 extern int music_enabled;
 
+// Starts opening the sound output on a thread of its own, for the first sound_init to take: a
+// sound server can take tens of milliseconds to answer, which start-up spends on its other work.
+void sound_device_prefetch();
 // Builds the sound manager when none exists (opening the device the first time) and turns music
 // and effects on as the settings say.
 void sound_init();

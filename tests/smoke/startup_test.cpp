@@ -64,6 +64,10 @@ TEST_F(StartupTest, StartsUpInOrderAndQuitsCleanlyOnAQuitEvent)
         at = std::find(at, lines.end(), line);
         ASSERT_NE(at, lines.end()) << "missing or out of order: " << line << "\n" << run.dir().read("game_debug.log");
     }
+    // The sound output, opened on its own thread while the rest starts, reached the sound system.
+    EXPECT_EQ(std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("Sound is off", 0) == 0;
+    }), lines.end()) << run.dir().read("game_debug.log");
     EXPECT_EQ(run.fatal_report(), "");
     // With the debug log on, the race relations of this game are logged beside it.
     const std::string races = run.dir().read("race_alliance.log");
