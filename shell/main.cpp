@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/diagnostics.h"
+#include "platform/font/font.h"
 #include "platform/window/window.h"
 #include "shell/entry.h"
 #include "shell/static_setup.h"
@@ -13,6 +14,8 @@ int main(int argc, char** argv)
         report_fatal_error(no_display_message);
         return 1;
     }
+    // The font list loads while the graphics driver does.
+    platform::font::Font::prefetch_config();
     static_setup();
     std::string command_line;
     for (int i = 1; i < argc; ++i) {

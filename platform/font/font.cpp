@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <string>
 
 #include "platform/window/text_encoding.h"
@@ -88,11 +89,19 @@ private:
     FcConfig* config_;
 };
 
+const FontConfig& shared_font_config()
+{
+    static const FontConfig shared;
+    return shared;
+}
+
+// The loading prefetch_config started; kept so that the program's end waits for it.
+std::future<void> font_config_loading;
+
 // The best installed file for the request; fontconfig falls back to its default face itself.
 bool find_font_file(const FaceRequest& request, std::string& file, int& index)
 {
-    static const FontConfig shared;
-    FcConfig* config = shared.get();
+    FcConfig* config = shared_font_config().get();
     if (config == nullptr)
         return false;
     FcPattern* pattern = FcPatternCreate();
@@ -143,6 +152,12 @@ Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl))
 }
 
 Font::~Font() = default;
+
+void Font::prefetch_config()
+{
+    if (!font_config_loading.valid())
+        font_config_loading = std::async(std::launch::async, [] { shared_font_config(); });
+}
 
 std::unique_ptr<Font> Font::open(const LogicalFont& request)
 {

@@ -43,6 +43,9 @@ public:
     // Null when no face can be found or opened. A trailing " Bold" or " Italic" in the face name
     // asks for that style as the weight and italic fields do.
     static std::unique_ptr<Font> open(const LogicalFont& request);
+    // Starts loading fontconfig's configuration and font list on a thread of its own, for the
+    // first open to find ready: it takes several milliseconds that start-up can spend elsewhere.
+    static void prefetch_config();
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

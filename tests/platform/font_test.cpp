@@ -48,6 +48,15 @@ TEST(FontTest, WindowsFaceNamesLandOnMetricCompatibleFonts)
     }
 }
 
+// Start-up loads the font list on a thread of its own; an open meanwhile waits for it.
+TEST(FontTest, AnOpenWhileTheFontListLoadsFindsTheFace)
+{
+    Font::prefetch_config();
+    const std::unique_ptr<Font> font = Font::open(request("Arial", -16, weight_bold));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(base_name(font->file()), "LiberationSans-Bold.ttf");
+}
+
 TEST(FontTest, PositiveHeightIsTheCellAndNegativeTheEm)
 {
     const std::unique_ptr<Font> cell = Font::open(request("Arial", 20));
