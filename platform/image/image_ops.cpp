@@ -407,6 +407,16 @@ void convert(Image& image, uint32_t format)
 {
     if (format == image.format || !can_convert_to(format))
         return;
+    if (format == gpu::fmt_x8r8g8b8) {
+        // The same layout with the alpha byte set: done in place, as a screen-sized picture the
+        // menus show would otherwise cost a fresh buffer and a pass of per-pixel packing.
+        for (Level& level : image.levels) {
+            for (size_t i = 3; i < level.bytes.size(); i += 4)
+                level.bytes[i] = 0xFF;
+        }
+        image.format = format;
+        return;
+    }
     const uint32_t bytes_per_pixel = gpu::format_bits(format) / 8;
     for (Level& level : image.levels) {
         const size_t pixels = level.bytes.size() / 4;
@@ -416,7 +426,6 @@ void convert(Image& image, uint32_t format)
             uint8_t* const o = &out[i * bytes_per_pixel];
             uint32_t value = 0;
             switch (format) {
-            case gpu::fmt_x8r8g8b8: value = p | 0xFF000000; break;
             case gpu::fmt_r5g6b5: value = channel(p, 16, 5) << 11 | channel(p, 8, 6) << 5 | channel(p, 0, 5); break;
             case gpu::fmt_x1r5g5b5:
                 value = 0x8000 | channel(p, 16, 5) << 10 | channel(p, 8, 5) << 5 | channel(p, 0, 5);

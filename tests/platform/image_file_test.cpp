@@ -212,6 +212,18 @@ TEST(ImageOps, ColourKeyResizeMipsAndConversion)
     EXPECT_EQ(picture.levels[0].bytes[5], 0xFF);
 }
 
+TEST(ImageOps, ConvertToX8R8G8B8KeepsTheColoursAndFillsTheUnusedByte)
+{
+    image::Image picture;
+    picture.format = gpu::fmt_a8r8g8b8;
+    picture.levels.push_back({2, 1, 1, {0x10, 0x20, 0x30, 0x00, 0x40, 0x50, 0x60, 0x7F}});
+    picture.levels.push_back({1, 1, 1, {0x01, 0x02, 0x03, 0x80}});
+    image::convert(picture, gpu::fmt_x8r8g8b8);
+    EXPECT_EQ(picture.format, gpu::fmt_x8r8g8b8);
+    EXPECT_EQ(picture.levels[0].bytes, (std::vector<uint8_t>{0x10, 0x20, 0x30, 0xFF, 0x40, 0x50, 0x60, 0xFF}));
+    EXPECT_EQ(picture.levels[1].bytes, (std::vector<uint8_t>{0x01, 0x02, 0x03, 0xFF}));
+}
+
 // A picture of distinct, uneven pixels in every channel.
 image::Image noise_picture(uint32_t width, uint32_t height)
 {
