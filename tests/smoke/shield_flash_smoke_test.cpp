@@ -61,10 +61,25 @@ bool shield_smoke_hull_ahead(const std::string& ppm)
     return shield_smoke_mean(ppm, [](const unsigned char* rgb) { return rgb[1]; }) >= 35;
 }
 
-int shield_smoke_blueness(const std::string& ppm)
+// The shield's glow: bright blue pixels in the middle third of the view. The craft drifts back
+// from the station after the shot, on a slow machine far enough for the station to leave the box
+// round the sight before the round strikes, so the glow is looked for all round it.
+size_t shield_smoke_glow_pixels(const std::string& ppm)
 {
-    return shield_smoke_mean(ppm, [](const unsigned char* rgb) { return rgb[2] - rgb[0]; });
+    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
+    size_t glowing = 0;
+    for (size_t y = pixels.height / 3; y < 2 * pixels.height / 3; ++y) {
+        for (size_t x = pixels.width / 3; x < 2 * pixels.width / 3; ++x) {
+            const unsigned char* const rgb = pixels.at(x, y);
+            glowing += rgb[2] > 100 && rgb[2] - rgb[0] > 60 && rgb[2] - rgb[1] > 30 ? 1 : 0;
+        }
+    }
+    return glowing;
 }
+
+// Glowing pixels the flash adds at the least: a station far off still shows a glow of a few
+// thousand; the HUD's blue marks in the middle are there before and after.
+constexpr size_t shield_smoke_flash_least = 600;
 
 TEST(ShieldFlashSmoke, TheGunsRoundsStrikeAStationsShieldAndItGlowsBlueAroundTheSight)
 {
@@ -89,9 +104,10 @@ TEST(ShieldFlashSmoke, TheGunsRoundsStrikeAStationsShieldAndItGlowsBlueAroundThe
 
     run.script().press_key(test_support::scan::enter);
     ASSERT_TRUE(run.wait_for_log("unit hit on MUL/MIL Target by FC-1")) << run.dir().read("game_debug.log");
-    const int hull = shield_smoke_blueness(before);
-    EXPECT_TRUE(run.wait_for_new_frame([hull](const std::string& ppm) { return shield_smoke_blueness(ppm) >= hull + 25; }))
-        << "the shield did not flash; blue over red on the hull: " << hull;
+    const size_t unlit = shield_smoke_glow_pixels(before);
+    EXPECT_TRUE(run.wait_for_new_frame([unlit](const std::string& ppm) {
+        return shield_smoke_glow_pixels(ppm) >= unlit + shield_smoke_flash_least;
+    })) << "the shield did not flash; glowing pixels before the shot: " << unlit;
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
 }
