@@ -171,10 +171,11 @@ bool light_passes_over(const dynamic& light, const dynamic& x)
 {
     if (&x == light.launcher || x.status != STATUS_ACTIVE)
         return true;
-    const collision_class c = collision_classify(x);
-    if ((light.flags & beam_fragment) != 0 && c.type_code == OBJTYPE_CARGO)
+    const ::objdef* const type = x.type_record();
+    const int16_t type_code = collision_type_code(x);
+    if ((light.flags & beam_fragment) != 0 && type_code == OBJTYPE_CARGO)
         return true;
-    return c.munition && c.type_code != OBJTYPE_MINE;
+    return type != nullptr && (type->flags & OBJDEF_FLAG_MUNITION) != 0 && type_code != OBJTYPE_MINE;
 }
 
 // Every object of the region counts as a candidate.

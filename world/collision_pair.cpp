@@ -86,6 +86,12 @@ bool pair_model_test(dynamic& a, dynamic& b, bool box_mode)
 
 }  // namespace
 
+int16_t collision_type_code(const dynamic& object)
+{
+    const ::objdef* const type = object.type_record();
+    return type != nullptr ? type->type : static_cast<int16_t>(-1);
+}
+
 collision_class collision_classify(const dynamic& object)
 {
     collision_class c;

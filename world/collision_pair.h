@@ -18,6 +18,8 @@ struct collision_class {
 };
 
 collision_class collision_classify(const dynamic& object);
+// The type code alone (-1 without a type), as collision_classify gives it.
+int16_t collision_type_code(const dynamic& object);
 
 // How much farther than its radius a proximity mine reaches toward live objects; 0 for others.
 float collision_mine_reach(const dynamic& object);

@@ -64,9 +64,12 @@ bool pass_marked(const dynamic& o)
     return (o.coll_flags & COLL_COLLIDABLE) != 0;
 }
 
-bool pass_outer(const dynamic& o, const collision_class& c)
+bool pass_outer(const dynamic& o)
 {
-    return pass_marked(o) && c.type_code != OBJTYPE_CIVIL && c.type_code != OBJTYPE_MILIT
+    if (!pass_marked(o))
+        return false;
+    const int16_t type_code = collision_type_code(o);
+    return type_code != OBJTYPE_CIVIL && type_code != OBJTYPE_MILIT
         && o.ai_state != AI_STATE_WALK_PAUSE && o.ai_state != AI_STATE_WALK_TURN_LEFT
         && o.ai_state != AI_STATE_WALK_TURN_RIGHT;
 }
@@ -299,9 +302,13 @@ int pass_rank(region& where, const dynamic& a, float mines)
 // A meets, in list order, every marked object whose box overlaps its own: those the whole list
 // would reach. When a response moves a path, that box is filed again; when it may have re-ordered
 // the list, the boxes are built again. The walk then goes on after B.
-void pass_meet_overlapping(region& where, dynamic& a, const collision_class& ca, float mines)
+void pass_meet_overlapping(region& where, dynamic& a, float mines)
 {
     const std::vector<dynamic*>* others = &pass_boxes.overlapping(pass_rank(where, a, mines), -1);
+    // Most objects meet nothing: only those that may are classified.
+    if (others->empty())
+        return;
+    const collision_class ca = collision_classify(a);
     std::size_t i = 0;
     while (i < others->size()) {
         dynamic& b = *(*others)[i++];
@@ -328,12 +335,8 @@ void collide_region(region* where)
     dynamic* next = nullptr;
     for (dynamic* a = where->objects; a != nullptr; a = next) {
         next = a->next;
-        // Only a marked object meets others: the rest need no class.
-        if (pass_marked(*a)) {
-            const collision_class ca = collision_classify(*a);
-            if (pass_outer(*a, ca))
-                pass_meet_overlapping(*where, *a, ca, mines);
-        }
+        if (pass_outer(*a))
+            pass_meet_overlapping(*where, *a, mines);
         collide_beams(*a, pass_boxes);
     }
     collide_light_projectiles(*where, pass_boxes);
