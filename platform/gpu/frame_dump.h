@@ -11,8 +11,8 @@ namespace platform::gpu {
 // The file named by DEEPFIELD_FRAME_DUMP, or "" when frames are not dumped.
 std::string frame_dump_path();
 
-// Writes RGBA pixels (rows top first) as a PPM through a temporary file; false on failure. The
-// pixels are packed to RGB in place: the buffer's contents are used up.
-bool write_frame_dump(const std::string& path, std::vector<uint8_t>& rgba, uint32_t width, uint32_t height);
+// Writes RGB pixels (rows top first, three bytes each) as a PPM through a temporary file; false
+// on failure.
+bool write_frame_dump(const std::string& path, const std::vector<uint8_t>& rgb, uint32_t width, uint32_t height);
 
 }  // namespace platform::gpu

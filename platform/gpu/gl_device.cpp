@@ -505,12 +505,13 @@ void GlDevice::forget_window_present()
     render_dirty_ = viewport_dirty_ = true;
 }
 
+// Read as RGB, the file's own layout: the frame goes to the file without a pass over its pixels.
 void GlDevice::dump_presented_frame()
 {
-    uint32_t width = 0;
-    uint32_t height = 0;
-    if (read_pixels(nullptr, dump_pixels_, &width, &height) == ok)
-        write_frame_dump(frame_dump_path_, dump_pixels_, width, height);
+    if (!read_image(back_buffer_, GL_RGB, dump_pixels_))
+        return;
+    const SurfaceDesc desc = back_buffer_->desc();
+    write_frame_dump(frame_dump_path_, dump_pixels_, desc.width, desc.height);
 }
 
 Result GlDevice::begin_scene()
@@ -1620,16 +1621,9 @@ bool GlDevice::show_cursor(bool show)
 Result GlDevice::read_pixels(Surface* surface, std::vector<uint8_t>& rgba, uint32_t* width, uint32_t* height)
 {
     Surface* source = surface != nullptr ? surface : back_buffer_;
-    const GlImage image = gl_image_of(source);
-    if (image.name == 0 || image.depth)
+    if (!read_image(source, GL_RGBA, rgba))
         return err_invalid_call;
     const SurfaceDesc desc = source->desc();
-    rgba.resize(static_cast<size_t>(desc.width) * desc.height * 4);
-    bind_image(copy_fbo_, readable_image(source));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height), GL_RGBA, GL_UNSIGNED_BYTE,
-        rgba.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
     if (desc.format == fmt_x8r8g8b8 || desc.format == fmt_x1r5g5b5 || desc.format == fmt_r5g6b5) {
         for (size_t i = 3; i < rgba.size(); i += 4)
             rgba[i] = 255;
@@ -1639,6 +1633,22 @@ Result GlDevice::read_pixels(Surface* surface, std::vector<uint8_t>& rgba, uint3
     if (height != nullptr)
         *height = desc.height;
     return ok;
+}
+
+bool GlDevice::read_image(Surface* source, GLenum format, std::vector<uint8_t>& pixels)
+{
+    const GlImage image = gl_image_of(source);
+    if (image.name == 0 || image.depth)
+        return false;
+    const SurfaceDesc desc = source->desc();
+    const size_t channels = format == GL_RGB ? 3 : 4;
+    pixels.resize(static_cast<size_t>(desc.width) * desc.height * channels);
+    bind_image(copy_fbo_, readable_image(source));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, static_cast<GLsizei>(desc.width), static_cast<GLsizei>(desc.height), format, GL_UNSIGNED_BYTE,
+        pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
+    return true;
 }
 
 }  // namespace platform::gpu

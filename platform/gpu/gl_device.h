@@ -147,6 +147,8 @@ private:
     GLuint stream_indices(const void* data, uint32_t size, uint32_t* offset);
     // Where a surface is read from: a multisampled render target is resolved first.
     GlImage readable_image(Surface* surface);
+    // A colour surface's pixels as GL_RGBA or GL_RGB bytes; false for a depth surface or none.
+    bool read_image(Surface* source, GLenum format, std::vector<uint8_t>& pixels);
     // Copies and fills ignore the scissor; the next draw sets it again.
     void scissor_off();
 

@@ -80,8 +80,8 @@ void VideoScreen::show(const uint8_t* rgba)
         int client_width = 0;
         int client_height = 0;
         SDL_GetRendererOutputSize(renderer_, &client_width, &client_height);
-        std::vector<uint8_t> shown(static_cast<size_t>(client_width) * static_cast<size_t>(client_height) * 4);
-        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ABGR8888, shown.data(), client_width * 4) == 0)
+        std::vector<uint8_t> shown(static_cast<size_t>(client_width) * static_cast<size_t>(client_height) * 3);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shown.data(), client_width * 3) == 0)
             gpu::write_frame_dump(dump, shown, static_cast<uint32_t>(client_width), static_cast<uint32_t>(client_height));
     }
     SDL_RenderPresent(renderer_);

@@ -18,8 +18,8 @@ using namespace std::chrono_literals;
 // A one-pixel frame of the grey level, dumped as the game dumps its frames.
 bool dump_grey_frame(const std::filesystem::path& dump, uint8_t level)
 {
-    std::vector<uint8_t> rgba(4, level);
-    return platform::gpu::write_frame_dump(dump.string(), rgba, 1, 1);
+    const std::vector<uint8_t> rgb(3, level);
+    return platform::gpu::write_frame_dump(dump.string(), rgb, 1, 1);
 }
 
 TEST(FrameWait, HandsTheTestEachDumpedFrameOnce)
