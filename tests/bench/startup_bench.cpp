@@ -45,8 +45,9 @@ double seconds_since(Clock::time_point start)
 }
 
 // Each iteration starts the game until its dumped frame shows the menu picture, then the floor
-// program (the same window and context, one cleared frame, then it ends): one pair. The counters
-// are the medians of the two times and of the pairs' ratios.
+// program (the same window and context, one cleared frame, then it ends): one pair. The game's
+// time ends when the frame's file was written, not when this test had read and looked at it. The
+// counters are the medians of the two times and of the pairs' ratios.
 void BM_FirstMenuFrameAgainstFloor(benchmark::State& state)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -58,26 +59,26 @@ void BM_FirstMenuFrameAgainstFloor(benchmark::State& state)
     for (auto _ : state) {
         TimedPair pair;
         std::filesystem::remove(dump);
-        Clock::time_point start = Clock::now();
+        const auto game_start = std::filesystem::file_time_type::clock::now();
         test_support::GameProcess game(test_support::game_executable(), dir.path(), {"-w", "-n"},
             {{"ASAN_OPTIONS", "detect_leaks=0"}, {"DEEPFIELD_FRAME_DUMP", dump.string()}});
         if (!test_support::shows_menu_picture(test_support::wait_for_menu_picture(dump, 60s))) {
             state.SkipWithError("the game showed no main menu");
             break;
         }
-        pair.work = seconds_since(start);
+        pair.work = std::chrono::duration<double>(std::filesystem::last_write_time(dump) - game_start).count();
         state.PauseTiming();
         game.signal(SIGTERM);
         game.wait(60s);
         state.ResumeTiming();
 
-        start = Clock::now();
+        const Clock::time_point floor_start = Clock::now();
         test_support::GameProcess floor(DEEPFIELD_FLOOR_EXE, dir.path(), {});
         if (floor.wait(60s) != 0) {
             state.SkipWithError("the floor program failed");
             break;
         }
-        pair.floor = seconds_since(start);
+        pair.floor = seconds_since(floor_start);
         pairs.push_back(pair);
     }
     const PairedMedians medians = paired_medians(pairs);
