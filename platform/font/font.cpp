@@ -48,7 +48,7 @@ bool strip_suffix(std::string& name, const char* suffix)
     const size_t length = std::strlen(suffix);
     if (name.size() <= length || name.compare(name.size() - length, length, suffix) != 0)
         return false;
-    name.resize(name.size() - length);
+    name.erase(name.size() - length);
     return true;
 }
 

@@ -38,10 +38,12 @@ TEST(BayLaunchTest, UnitsAlreadyOnTheThreatOrIdleOutsideAreUsedBeforeANewLaunch)
         BayWorld world;
         dynamic* const carrier = world.make(BAY_CARRIER);
         dynamic* const raider = world.make(BAY_FIGHTER, {20000.0, 0.0, 0.0});
-        if (c.striking > 0)
+        if (c.striking > 0) {
             ASSERT_NE(launch_from_bays(*carrier, raider, 0, 0, c.striking), nullptr);
-        if (c.idle > 0)
+        }
+        if (c.idle > 0) {
             ASSERT_NE(launch_from_bays(*carrier, nullptr, 0, 0, c.idle), nullptr);
+        }
         launch_counts counts;
         counts.n[LAUNCH_KIND_FIGHTERS] = c.sent;
         launch_against(*carrier, raider, counts);

@@ -118,8 +118,9 @@ TEST_F(ItemRecordTest, BadStoredValuesAreRefusedOrDropped)
             store_i16(image.data() + c.offset, static_cast<int16_t>(c.value));
         loaded.addShots(item_kit::kit_pistol, 0, 9);
         EXPECT_EQ(load(image), c.result) << c.what;
-        if (c.result != item_record_result::corrupt)
+        if (c.result != item_record_result::corrupt) {
             EXPECT_EQ(consumed, image.size()) << c.what;
+        }
         if (c.result == item_record_result::loaded) {
             EXPECT_EQ(loaded.carriedShots(ITEM_KIND_HELMET, 0), 0) << c.what;
             EXPECT_EQ(loaded.carriedShots(item_kit::kit_pistol, 0), 0) << c.what;

@@ -133,8 +133,6 @@ protected:
     region shown{};
 };
 
-}  // namespace
-
 TEST_F(TacopsInputTest, EachCommandCodeActsAndAnswers)
 {
     struct key_case {
@@ -391,3 +389,5 @@ TEST_F(TacopsInputTest, APressOnThePanelsMenuButtonOpensThePanelAndLeavesTheMapA
     tacops_panel_page = 0;
     craft_slots_free_controls();
 }
+
+}  // namespace

@@ -98,8 +98,6 @@ protected:
     region surface_{};
 };
 
-}  // namespace
-
 TEST_F(TacopsPanel, ANonCommanderIsHeldToHisOwnCraftsWaypointsAtEveryCall)
 {
     struct Case {
@@ -315,3 +313,5 @@ TEST_F(TacopsPanel, TheClosedPanelDrawsOnlyTheMenuButton)
     EXPECT_EQ(menu->at[0], 31);
     EXPECT_EQ(menu->at[1], 473);
 }
+
+}  // namespace

@@ -66,7 +66,11 @@ protected:
         const int site_cells[2][4] = {{0, 0, 2, 2}, {1, 2, 3, 4}};
         const char* const owners[2][2] = {{"VES", "SCI"}, {"TER", "MIL"}};
         for (int i = 0; i < 2; ++i) {
-            sites_[i] = {site_cells[i][0], site_cells[i][1], site_cells[i][2], site_cells[i][3]};
+            sites_[i] = pte_site{};
+            sites_[i].min_u = site_cells[i][0];
+            sites_[i].min_v = site_cells[i][1];
+            sites_[i].max_u = site_cells[i][2];
+            sites_[i].max_v = site_cells[i][3];
             planet_copy(sites_[i].race, sizeof sites_[i].race, owners[i][0]);
             planet_copy(sites_[i].caste, sizeof sites_[i].caste, owners[i][1]);
             sites_[i].next = i == 0 ? &sites_[1] : nullptr;
@@ -114,8 +118,6 @@ protected:
     test_support::TacopsMapScope map_{surface_, planet_screen_w, planet_screen_h};
     test_support::HudRecorder recorder_;
 };
-
-}  // namespace
 
 TEST(TacopsPlanetShapes, SitesAppearEvery64MsAndGrowOverEightSteps)
 {
@@ -472,3 +474,5 @@ TEST_F(TacopsPlanetMap, OnlyTheLocalMapKeepsTheWeatherGoingAndHeard)
     }
     weather_effect = nullptr;
 }
+
+}  // namespace

@@ -61,8 +61,6 @@ protected:
     dynamic probe_;
 };
 
-}  // namespace
-
 TEST_F(TacopsRegion, TheMapKeepsARegionThePlayerOrHisProbesCanSee)
 {
     struct Case {
@@ -109,3 +107,5 @@ TEST_F(TacopsRegion, AFrameInAnotherRegionFallsBackAndShowsStatic)
     EXPECT_GT(noise, 0u) << "static";
     EXPECT_EQ(tacops_label_count, 0) << "nothing of the map";
 }
+
+}  // namespace

@@ -51,8 +51,6 @@ bool wp_has_text(const test_support::HudRecorder& recorder, const std::string& t
     return recorder.text(text) != nullptr;
 }
 
-}  // namespace
-
 TEST_F(TacopsWaypoints, FixedWaypointsGetNumberedPointsPickLabelsAndTheCraftsCallSign)
 {
     place_fixed(wp_fighter_set, {-2000.0, 0.0, 2000.0});
@@ -128,3 +126,5 @@ TEST_F(TacopsWaypoints, AStrikeWithoutAGuidedWeaponEnds)
     EXPECT_EQ(tacops_ots_state, 0);
     EXPECT_EQ(tacops_pick_state, tacops_pick_ordinary);
 }
+
+}  // namespace

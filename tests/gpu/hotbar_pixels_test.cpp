@@ -115,8 +115,6 @@ protected:
     std::unique_ptr<test_support::GlRenderer> gl;
 };
 
-}  // namespace
-
 TEST_F(HotbarPixelsTest, TheRestingPointerLightsTheShieldButtonShowsItsTipAndAClickOpensItsMenu)
 {
     std::vector<uint32_t> image;
@@ -145,3 +143,5 @@ TEST_F(HotbarPixelsTest, TheRestingPointerLightsTheShieldButtonShowsItsTipAndACl
     EXPECT_NE(at(image, mid_x, mid_y), bar_pixels_black) << "the menu is drawn where it was laid out";
     EXPECT_EQ(at(image, open_menus->x2 + 30, mid_y), bar_pixels_black);
 }
+
+}  // namespace

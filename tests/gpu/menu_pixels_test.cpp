@@ -118,8 +118,6 @@ protected:
     std::unique_ptr<test_support::GlRenderer> gl;
 };
 
-}  // namespace
-
 TEST_F(MenuPixelsTest, BoxesOutlinesAndTheThumbShowWhereTheLayoutPutsThem)
 {
     const std::vector<uint32_t> image = frame();
@@ -153,3 +151,5 @@ TEST_F(MenuPixelsTest, BoxesOutlinesAndTheThumbShowWhereTheLayoutPutsThem)
     EXPECT_EQ(at(image, 5, 5), menu_pixels_black);
     EXPECT_EQ(at(image, menu_pixels_width - 5, menu_pixels_height - 5), menu_pixels_black);
 }
+
+}  // namespace

@@ -100,8 +100,6 @@ protected:
     dynamic contact_;
 };
 
-}  // namespace
-
 TEST_F(TacopsPixels, TheMapFrameLightsTheGridTheContactAndTheMenuButton)
 {
     const std::vector<uint32_t> image = frame();
@@ -124,3 +122,5 @@ TEST_F(TacopsPixels, TheMapFrameLightsTheGridTheContactAndTheMenuButton)
     EXPECT_LT(edge >> 16 & 0xff, 60u) << std::hex << edge;
     EXPECT_LT(tacops_pixels_brightness(at(image, menu_x, menu_top - 2)), 30) << "above the button";
 }
+
+}  // namespace

@@ -56,8 +56,6 @@ protected:
     test_support::ScreenSizeScope screen_{640, 480};
 };
 
-}  // namespace
-
 TEST_F(DiagnosticMenus, ASwitchEntryTogglesItsOwnFlagClosesAndShowsCheckedNextTime)
 {
     struct switch_case {
@@ -105,8 +103,6 @@ TEST_F(DiagnosticMenus, TheTargetTakesTheChosenCasteAndWithoutOneNothingChanges)
     EXPECT_EQ(target.side, 19) << "Hazard";
     EXPECT_EQ(target.race, 2);
 }
-
-namespace {
 
 // A registry of two abstract classes and their concrete ones, their object types and models, and
 // Sol with the command craft in it as the reference of new objects.
@@ -166,8 +162,6 @@ protected:
     region* sol_ = nullptr;
     dynamic reference_;
 };
-
-}  // namespace
 
 TEST_F(DebugCreate, ANewObjectStandsBesideTheReferenceAlongItsXAxisWithItsVelocity)
 {
@@ -271,3 +265,5 @@ TEST_F(DiagnosticMenus, OnTheTacticalMapTheCheatsButtonCreatesBesideThePickedObj
     debug_region = nullptr;
     debug_ref_object = nullptr;
 }
+
+}  // namespace

@@ -102,8 +102,6 @@ private:
     region* saved_regions_ = nullptr;
 };
 
-}  // namespace
-
 TEST_F(FleetCommand, EachFailingCheckGivesItsReasonAndTurnsCommandOff)
 {
     struct Case {
@@ -219,3 +217,5 @@ TEST_F(FleetCommand, OnlyARankOrCourtMartialLossRecallsTheMarkedFleet)
     check_fleet_command();
     EXPECT_FALSE(recalled()) << "only on the frame of the loss";
 }
+
+}  // namespace

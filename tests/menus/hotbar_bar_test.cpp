@@ -156,8 +156,6 @@ protected:
     MenuFrames frames{640, 480};
 };
 
-}  // namespace
-
 TEST_F(HotbarBar, MaskConditionsNeedTheirCareerCraftAndCheats)
 {
     struct mask_case {
@@ -613,3 +611,5 @@ TEST_F(HotbarBar, ChangingTheTargetModeRebuildsTheContactListAndKeepingItDoesNot
     }
     contact_count = 0;
 }
+
+}  // namespace

@@ -45,8 +45,6 @@ protected:
     static void press(int id) { hotbar_click(hotbar_button{0, id, 0, 0, 0, 0, 0, nullptr}); }
 };
 
-}  // namespace
-
 TEST_F(HotbarMapPanel, ThePanelButtonsStepThePagesAndTheMapsSwitches)
 {
     struct Case {
@@ -215,3 +213,5 @@ TEST_F(HotbarMapPanel, TheComputerButtonsOpenTheirScreensOverTheMap)
     active_screen = 0;
     return_screen = 0;
 }
+
+}  // namespace

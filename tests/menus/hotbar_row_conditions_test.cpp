@@ -40,8 +40,6 @@ protected:
     FILE* saved_log_ = nullptr;
 };
 
-}  // namespace
-
 TEST_F(HotbarRowConditions, TheHyperspaceButtonAnswersOnlyWhileTheDriveCanJump)
 {
     struct button_case {
@@ -86,3 +84,5 @@ TEST_F(HotbarRowConditions, TheFleetButtonAnswersToTheDebugLogWhateverItsMask)
         EXPECT_EQ(hotbar_row_usable(row), c.usable) << c.what;
     }
 }
+
+}  // namespace

@@ -72,8 +72,6 @@ protected:
     pool_node* saved_pool_ = nullptr;
 };
 
-}  // namespace
-
 TEST_F(HyperspaceMenus, TheQuadrantMenuListsEachOpenQuadrantOnce)
 {
     table({{"A1", "Sys", "ELURIA"},
@@ -136,3 +134,5 @@ TEST_F(HyperspaceMenus, TheLocaleMenuListsTheSystemsSpaceRegionsAndItsChoiceRuns
     EXPECT_EQ(order_destination, &table_[2]);
     EXPECT_EQ(open_menus, nullptr);
 }
+
+}  // namespace

@@ -65,8 +65,6 @@ protected:
     hotbar_button target_panel{hotbar_kind_target_panel, 200, 0, 0, 0, 0, 0, "TARGET"};
 };
 
-}  // namespace
-
 TEST_F(MenuDriver, TheDriverClearsZoomBackAndShowsTheInformationPanelOnce)
 {
     menu_zoom_back = 1;
@@ -216,3 +214,5 @@ TEST_F(MenuDriver, CheckMarksFlipOnlyOnCheckBoxes)
     EXPECT_EQ(menu->items[3].checked, 1);
     EXPECT_EQ(menu->items[4].checked, 0);
 }
+
+}  // namespace

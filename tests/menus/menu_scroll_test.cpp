@@ -39,8 +39,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(MenuScroll, ALongMenuScrollsUnderAFixedHeaderWithAProportionalThumb)
 {
     ASSERT_EQ(menu->scrolling, 1);
@@ -130,3 +128,5 @@ TEST(MenuScrollTiny, AScreenTooSmallForARowShowsOneAndNeverDividesByZero)
         menu_close_all();
     }
 }
+
+}  // namespace

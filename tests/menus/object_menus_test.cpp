@@ -117,7 +117,7 @@ TEST_F(ObjectMenus, EveryShuttleEntryCollectsThePod)
         selected_object = &pod_;
         Menu* const menu = menu_object_orders(nullptr, 0);
         ASSERT_EQ(entries(menu).size(), 15u);
-        char expected[32];
+        char expected[48];
         std::snprintf(expected, sizeof expected, "SC-%d (FERRY) MENU_GEN_COLLECT", c.shuttle + 1);
         EXPECT_EQ(entries(menu)[static_cast<size_t>(c.ordinal - 1)], expected);
         EXPECT_EQ(menu_object_orders(menu, c.ordinal), nullptr);

@@ -56,8 +56,6 @@ protected:
     std::array<dynamic, 20> listed;
 };
 
-}  // namespace
-
 TEST_F(OrderExecution, AStrikeReachesEveryReceiverAndEmptiesTheReceivers)
 {
     give(pending_strike, 3);
@@ -216,3 +214,5 @@ TEST_F(OrderExecution, TheMapShowsTheChosenRegionAndCentresOnTheTargetAtFourRadi
     map_region_opened = nullptr;
     order_destination = nullptr;
 }
+
+}  // namespace

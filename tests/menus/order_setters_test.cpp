@@ -46,8 +46,6 @@ private:
     int saved_region_count_ = 0;
 };
 
-}  // namespace
-
 TEST_F(OrderSetters, DockStaysByMinutesAndKeepsServicesOnlyWhenGiven)
 {
     struct Case {
@@ -177,3 +175,5 @@ TEST_F(OrderSetters, StrikePursuesTheTargetAndNothingClearsOnlyTheTarget)
     EXPECT_EQ(craft_.target, nullptr);
     EXPECT_EQ(craft_.order_target, &other_);
 }
+
+}  // namespace

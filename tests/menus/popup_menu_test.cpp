@@ -41,8 +41,6 @@ protected:
     void choose(const MenuItem& item) { frames.click(popup_test_mid_x(item), popup_test_mid_y(item)); }
 };
 
-}  // namespace
-
 TEST_F(PopupMenu, MenuTextsParseIntoTitleSeparatorsAndNumberedEntries)
 {
     struct Case {
@@ -246,3 +244,5 @@ TEST_F(PopupMenu, AnEntryWithAColourOfItsOwnIsDrawnInIt)
         menu_close_all();
     }
 }
+
+}  // namespace

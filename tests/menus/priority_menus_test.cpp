@@ -128,8 +128,6 @@ protected:
     region where;
 };
 
-}  // namespace
-
 TEST_F(PriorityMenus, AFullListOffersReplacingAndAPickedTargetTakesTheChosenPlace)
 {
     Menu* menu = menu_priority(nullptr, 0);
@@ -383,3 +381,5 @@ TEST_F(PriorityMenus, TheCraftMenusPriorityEntryAndToggleUseTheList)
     EXPECT_EQ(craft_priority_toggle(object), nullptr);
     EXPECT_FALSE(priority_targets_has(object));
 }
+
+}  // namespace

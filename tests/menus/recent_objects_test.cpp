@@ -34,8 +34,6 @@ protected:
     std::array<dynamic, 24> objects;
 };
 
-}  // namespace
-
 TEST_F(RecentObjects, AListedObjectMovesToTheFrontAndNothingFallsOff)
 {
     for (int i = 9; i >= 0; --i)
@@ -77,3 +75,5 @@ TEST_F(RecentObjects, ThePriorityListHoldsTwentyAndSaysWhenItIsFull)
     EXPECT_FALSE(priority_targets_has(&objects[0]));
     EXPECT_TRUE(priority_targets_has_room());
 }
+
+}  // namespace

@@ -74,8 +74,9 @@ TEST_F(ShuttleMenus, TheEntriesFollowTheCraftsState)
         Menu* const menu = c.handler(nullptr, 0);
         EXPECT_EQ(entries(menu), c.expected);
         EXPECT_EQ(order_objects[0], &craft_slots[c.slot]);
-        if (atv)
+        if (atv) {
             EXPECT_EQ(menu_vehicle_kind, 3);
+        }
         menu_close_all();
     }
 }

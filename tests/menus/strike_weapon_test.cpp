@@ -51,8 +51,6 @@ protected:
     std::unique_ptr<GAMER_CLASS> record_;
 };
 
-}  // namespace
-
 TEST_F(StrikeWeapon, TheStepGoesToAnotherGuidedItemAndWrapsToTheFirstGuidedMount)
 {
     struct Case {
@@ -82,3 +80,5 @@ TEST_F(StrikeWeapon, TheStepGoesToAnotherGuidedItemAndWrapsToTheFirstGuidedMount
         EXPECT_EQ(tacops_ots_state, 0) << c.name;
     }
 }
+
+}  // namespace

@@ -121,8 +121,6 @@ protected:
     std::vector<dynamic> item_objects_;
 };
 
-}  // namespace
-
 TEST_F(TargetMenus, EachClassTakesItsObjects)
 {
     // Made with the cargo-pod type: no display class of their own.
@@ -337,3 +335,5 @@ TEST_F(TargetMenus, TheRecentlyObservedListKeepsTheEntriesItsFilterAsksFor)
     EXPECT_EQ(world_.control().target, raider);
     std::fill(std::begin(recently_observed), std::end(recently_observed), nullptr);
 }
+
+}  // namespace

@@ -39,8 +39,6 @@ protected:
     test_support::MenuFrames frames_{640, 480};
 };
 
-}  // namespace
-
 TEST_F(VehicleButtons, EachButtonOpensTheMenuOfTheVehicleThePlayerIsIn)
 {
     struct button_case {
@@ -69,3 +67,5 @@ TEST_F(VehicleButtons, EachButtonOpensTheMenuOfTheVehicleThePlayerIsIn)
         menu_close_all();
     }
 }
+
+}  // namespace

@@ -132,8 +132,6 @@ protected:
     dynamic player;
 };
 
-}  // namespace
-
 TEST_F(ZoneMenus, OwnerPairsAreOfferedOnceInAnyCaseAndNotWithoutAPlanet)
 {
     Menu* menu = menu_select_region(nullptr, 0);
@@ -317,3 +315,5 @@ TEST_F(ZoneMenus, ASceneWithoutPortalsLeavesThePortalSceneMenuOpen)
     EXPECT_EQ(selected_scene, &placements[0]);
     EXPECT_EQ(menu->child, nullptr);
 }
+
+}  // namespace

@@ -108,8 +108,9 @@ TEST_F(KeyInput, CharactersComeFromTheirOwnRing)
 
 TEST_F(KeyInput, HeldKeysAsHandlersSeeThem)
 {
-    Menu keyboard_menu{true};
-    Menu mouse_menu{false};
+    Menu keyboard_menu;
+    keyboard_menu.takes_keyboard = true;
+    Menu mouse_menu;
     struct Case {
         const char* name;
         std::initializer_list<uint8_t> held;

@@ -40,8 +40,9 @@ TEST(FrameWait, HandsTheTestEachDumpedFrameOnce)
     seen.clear();
     EXPECT_TRUE(test_support::wait_for_frame(dump, 10s, [&seen, &dump](const std::string& ppm) {
         seen.push_back(ppm);
-        if (seen.size() == 1)
+        if (seen.size() == 1) {
             EXPECT_TRUE(dump_grey_frame(dump, 20));
+        }
         return seen.size() == 2;
     }));
     ASSERT_EQ(seen.size(), 2u);

@@ -38,8 +38,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(TacopsStateTest, APushWhileFollowingTheSameObjectKeepsOneFrame)
 {
     dynamic followed;
@@ -204,3 +202,5 @@ TEST_F(TacopsStateTest, TheDaylightComesFromTheMapsPlanetLevelsOrThePlayersRegio
     map_region = saved_map;
     tacops_mode = tacops_space_map;
 }
+
+}  // namespace
