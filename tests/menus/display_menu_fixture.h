@@ -98,6 +98,8 @@ protected:
         menu_zoom_back = 0;
         view_mode = 0;
         pending_order = 0;
+        order_object_count = 0;
+        order_objects[0] = nullptr;
         craft_slots_free_controls();
         text_table_free();
     }
