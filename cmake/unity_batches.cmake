@@ -1,13 +1,17 @@
 # Unity builds: a target's sources compile in batches of files from one folder, so that the
 # headers they share are parsed and their common templates compiled once per batch. Names in
 # anonymous namespaces must therefore differ between the files of a folder; a file that cannot
-# share a batch sets SKIP_UNITY_BUILD_INCLUSION.
+# share a batch sets SKIP_UNITY_BUILD_INCLUSION. A file-scope `using namespace` reaches the files
+# after it in its batch.
+#
+# Batches of 32 files: the sanitized build takes about a quarter less compile time than with
+# batches of 8, and an edited file's batch still rebuilds in under a minute.
 #
 # The batch files are written here rather than by CMake's UNITY_BUILD, whose batches include
 # their sources by absolute path: these include them relative to the source root, so that the
 # compiler cache also serves a clone in another directory.
 option(DEEPFIELD_UNITY "Compile the sources of each folder in batches (unity build)" ON)
-set(DEEPFIELD_UNITY_BATCH 8 CACHE STRING "Most source files in one unity batch")
+set(DEEPFIELD_UNITY_BATCH 32 CACHE STRING "Most source files in one unity batch")
 
 function(deepfield_unity target)
   if(NOT DEEPFIELD_UNITY)

@@ -59,14 +59,14 @@ bool is_upgrade_unit(int unit)
     return unit >= unit_upgrade_first && unit <= unit_upgrade_last;
 }
 
-const AssetClass* ship_class()
+const AssetClass* repair_ship_class()
 {
     return gamer->getAssetClass();
 }
 
 bool typed_ship()
 {
-    const AssetClass* const asset = ship_class();
+    const AssetClass* const asset = repair_ship_class();
     return asset != nullptr && (strcasecmp(asset->type_text, "cruiser") == 0 ||
                                 strcasecmp(asset->type_text, "carrier") == 0 ||
                                 strcasecmp(asset->type_text, "transport") == 0);
@@ -74,7 +74,7 @@ bool typed_ship()
 
 int fitted_upgrade(int list)
 {
-    const AssetClass* const asset = ship_class();
+    const AssetClass* const asset = repair_ship_class();
     return asset != nullptr ? asset->upgradeItem(list, gamer->upgradeLevel[list]) : no_item;
 }
 
@@ -254,7 +254,7 @@ bool upgrade_available(const ship_system& system)
     if (!is_upgrade_unit(unit))
         return false;
     const int list = unit - unit_upgrade_first;
-    const AssetClass* const asset = ship_class();
+    const AssetClass* const asset = repair_ship_class();
     for (int level = 0; level < asset->upgradeCount(list); ++level) {
         if (level != gamer->upgradeLevel[list] && gamer->itemCount(asset->upgradeItem(list, level)) > 0)
             return true;

@@ -42,9 +42,9 @@ int32_t tacops_panel_scroll = 0;
 
 namespace {
 
-constexpr int left_button = 1;
-constexpr int right_button = 2;
-constexpr int both_buttons = left_button | right_button;
+constexpr int tacops_left_button = 1;
+constexpr int tacops_right_button = 2;
+constexpr int both_buttons = tacops_left_button | tacops_right_button;
 constexpr int pick_reach_squared = 100;
 constexpr int zone_reach_x = 3;
 constexpr int zone_reach_y = 2;
@@ -258,7 +258,7 @@ void attach_waypoint()
 
 void right_press_or_release(const mouse_now& mouse)
 {
-    if ((mouse.buttons & right_button) != 0) {
+    if ((mouse.buttons & tacops_right_button) != 0) {
         if (tacops_right_down == 0)
             tacops_rotate_begin();
         else
@@ -344,7 +344,7 @@ void left_release()
 // reached the input state after that step waits for the next one instead of panning the map.
 bool press_for_hot_button(const mouse_now& mouse)
 {
-    if ((mouse.buttons & left_button) == 0 || tacops_left_down != 0 || tacops_right_down != 0)
+    if ((mouse.buttons & tacops_left_button) == 0 || tacops_left_down != 0 || tacops_right_down != 0)
         return false;
     return hotbar_row_at(hotbar_main_table(), mouse.x, mouse.y) != nullptr;
 }
@@ -385,7 +385,7 @@ void tacops_mouse_poll()
     take_pointer(mouse);
     follow_pick_state();
     right_press_or_release(mouse);
-    if ((mouse.buttons & left_button) != 0)
+    if ((mouse.buttons & tacops_left_button) != 0)
         left_held();
     else if (tacops_left_down != 0)
         left_release();

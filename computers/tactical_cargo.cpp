@@ -153,7 +153,7 @@ void full_header(int category)
     }
 }
 
-void page_buttons(int report)
+void cargo_page_buttons(int report)
 {
     ui_hotspots_reset(3, 1);
     ui_bitmap& unload = subpage_art.unload_all[craft_holds_goods(cargo_kind, cargo_index) ? 1 : 0];
@@ -278,7 +278,7 @@ void tactical_cargo_page(int category, bool full)
         full_header(category);
     else
         blit_background_region(200, 40, 419, 600);
-    page_buttons(report);
+    cargo_page_buttons(report);
     for (int row = 0; row < cargo_rows; ++row)
         cargo_row(row, false);
     tactical_cargo_panel(true, cargo_kind, cargo_index);

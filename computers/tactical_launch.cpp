@@ -29,7 +29,7 @@ ui_bitmap launch_kind_menu[2] = {{0, 0, -1, 0}, {0, 0, -1, 0}};
 
 namespace {
 
-constexpr int label_x = 56;
+constexpr int launch_label_x = 56;
 constexpr int value_right = 384;
 constexpr int arrow_x = 389;
 constexpr uint32_t destroyed_colour = 0xFFAA0000;
@@ -50,7 +50,7 @@ bool launch_clicked()
 
 void value_line(int y, const char* label, const char* value)
 {
-    ui_text_left(y, label_x, text_lookup(label));
+    ui_text_left(y, launch_label_x, text_lookup(label));
     ui_text_right(y, value_right, value);
 }
 
@@ -235,7 +235,7 @@ void system_lines(int kind, int n)
             continue;
         const SystemDef* const definition = system_def_of(system->kind);
         set_text_color(system_colour(system->status, system->health));
-        ui_text_left(y, label_x, definition != nullptr ? definition->name : "");
+        ui_text_left(y, launch_label_x, definition != nullptr ? definition->name : "");
         std::snprintf(text, sizeof text, "%d%%", system->health);
         ui_text_right(y, value_right, text);
         if (system->status == under_repair)

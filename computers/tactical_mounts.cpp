@@ -66,8 +66,8 @@ int loaded_count(int item)
     return count;
 }
 
-int load_clicked(const ui_hotspot* spot);
-int unload_clicked(const ui_hotspot* spot);
+int mounts_load_clicked(const ui_hotspot* spot);
+int mounts_unload_clicked(const ui_hotspot* spot);
 int mounts_scroll_clicked(const ui_hotspot* spot);
 
 void mount_row(int row)
@@ -87,8 +87,8 @@ void mount_row(int row)
     std::snprintf(text, sizeof text, " %d", loaded);
     ui_text_right(y, 544, text);
     if (lit && craft_operational(mounts_kind, mounts_index)) {
-        ui_button(&arrow_bitmaps[0][1], y - 1, 547, 5, row, load_clicked);
-        ui_button(&arrow_bitmaps[1][1], y - 1, 564, 5, row, unload_clicked);
+        ui_button(&arrow_bitmaps[0][1], y - 1, 547, 5, row, mounts_load_clicked);
+        ui_button(&arrow_bitmaps[1][1], y - 1, 564, 5, row, mounts_unload_clicked);
     }
 }
 
@@ -131,7 +131,7 @@ void redraw_after_change(int row)
     tactical_mounts_panel(false, mounts_kind, mounts_index);
 }
 
-int load_clicked(const ui_hotspot* spot)
+int mounts_load_clicked(const ui_hotspot* spot)
 {
     if (ui_mouse_buttons == 0)
         return 0;
@@ -141,7 +141,7 @@ int load_clicked(const ui_hotspot* spot)
     return 0;
 }
 
-int unload_clicked(const ui_hotspot* spot)
+int mounts_unload_clicked(const ui_hotspot* spot)
 {
     if (ui_mouse_buttons == 0)
         return 0;

@@ -24,7 +24,7 @@ namespace {
 constexpr long speed_limit = 99999;
 constexpr int speed_px_per_100 = 6;
 constexpr int tape_marker_size = 8;
-constexpr int align_centred = 9;
+constexpr int tapes_align_centred = 9;
 constexpr int align_label_box = 0x105;
 constexpr int align_left_middle = 1;
 constexpr uint32_t live_object_flag = 0x20000000;
@@ -123,7 +123,7 @@ void speed_tape_draw(int x, int y, int half_height, bool tape)
     char text[24];
     std::snprintf(text, sizeof text, "%ld", std::labs(speed));
     if (!blinked_off)
-        canvas.textPalette(text, x, y - 1, align_centred, 0, tape_text_colour(), false);
+        canvas.textPalette(text, x, y - 1, tapes_align_centred, 0, tape_text_colour(), false);
     int column = x - 20;
     if (tape) {
         const tape_box box = tape_value_box();

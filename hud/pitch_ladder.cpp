@@ -27,7 +27,7 @@ constexpr int ladder_units_per_degree = 182;
 // Binary-angle units the screen width spans, about 108 degrees.
 constexpr int ladder_screen_units = 19656;
 constexpr int label_slack = 10;
-constexpr int align_centred = 9;
+constexpr int ladder_align_centred = 9;
 // The sixteenths of a segment the dashes cover.
 constexpr int ladder_dashes[5][2] = {{0, 1}, {3, 5}, {7, 9}, {11, 13}, {15, 16}};
 
@@ -98,7 +98,7 @@ void map_label_draw(int x, int y, int cos, int sin, const char* text)
     if (at.x < viewport.left - label_slack || at.x > viewport.right + label_slack || at.y < viewport.top ||
         at.y > viewport.bottom)
         return;
-    hud_target().textPalette(text, at.x, at.y, align_centred, 0, static_cast<uint32_t>(hud_colour()), false);
+    hud_target().textPalette(text, at.x, at.y, ladder_align_centred, 0, static_cast<uint32_t>(hud_colour()), false);
 }
 
 void pitch_ladder_draw(int left, int top, int right, int bottom)

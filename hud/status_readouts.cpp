@@ -46,7 +46,7 @@ constexpr int status_cloak_ready_ms = 24000;
 constexpr int status_cloak_unready_ms = 6000;
 constexpr int status_cloak_warning_ms = 10000;
 constexpr int status_shield_bright = 25;
-constexpr int status_text_size = 64;
+constexpr int readouts_text_size = 64;
 
 // The turret arrays with their power consumers.
 struct status_turret_array {
@@ -71,7 +71,7 @@ struct status_context {
     dynamic& craft;
     craft_control& control;
     int font;
-    char text[status_text_size];
+    char text[readouts_text_size];
 };
 
 int status_held(int item)
@@ -177,7 +177,7 @@ void status_cloak_timer(status_context& c, status_row& row)
     const bool colons_off = hud_blink_phase == 0 && (cloak == 1 || cloak == 2);
     const int used = std::snprintf(c.text, sizeof c.text, colons_off ? "%s %d %02d %02d" : "%s %d:%02d:%02d",
         text_lookup("HUD_TIMER"), seconds / 3600, seconds / 60 % 60, seconds % 60);
-    if (used >= 0 && used < status_text_size)
+    if (used >= 0 && used < readouts_text_size)
         std::snprintf(c.text + used, sizeof c.text - static_cast<size_t>(used), " ILVL:%5d", charges);
     row.text = c.text;
 }

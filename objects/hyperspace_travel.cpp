@@ -30,8 +30,6 @@ constexpr int32_t hyper_cloak_fading_in = 3;
 // The transition-effect bit serves the jump effects as it serves the cloak's.
 constexpr uint8_t hyper_effect_running = COLL_CLOAK_FADE;
 
-constexpr int view_mode_external = 31;
-
 constexpr float hyper_braked_speed = 0.01f;
 constexpr float hyper_align_scale = 2000.0f;
 constexpr int hyper_align_limit = 0x800;

@@ -24,6 +24,7 @@
 #include "sound/frame_sound.h"
 #include "sound/object_sounds.h"
 #include "world/contact_list.h"
+#include "world/object_groups.h"
 #include "world/random_directions.h"
 
 namespace {

@@ -22,7 +22,7 @@ constexpr int tractor_person_reach = 2000;
 constexpr int32_t tractor_ground_check_ms = 10000;
 // Systems the resisting crew of a towed craft damages: the command craft's tractor, a shuttle's.
 constexpr int tractor_cc_system = 29;
-constexpr int tractor_shuttle_system = 10;
+constexpr int beam_shuttle_system = 10;
 constexpr int tractor_first_shuttle_slot = 17;
 constexpr int16_t tractor_cargo_pod = OBJTYPE_CARGO;
 constexpr int tractor_prompt_colour = 0x10F;
@@ -141,7 +141,7 @@ void tractor_resisted(dynamic& tower, dynamic& held)
         if (tower.is_command_craft())
             gamer->damageSystem(tractor_cc_system, game_rand() % 50);
         else if (tower.is_shuttle_slot())
-            gamer->damageShuttleSystem(tower.slot - tractor_first_shuttle_slot, tractor_shuttle_system, game_rand() % 50);
+            gamer->damageShuttleSystem(tower.slot - tractor_first_shuttle_slot, beam_shuttle_system, game_rand() % 50);
     }
     held.kill(&tower, true, "Suicidal Crew");
     tower.towing = nullptr;

@@ -24,7 +24,7 @@ float body_depth_far = 0.0f;
 
 namespace {
 
-constexpr uint32_t motion_streak = 0x40000;
+constexpr uint32_t depth_motion_streak = 0x40000;
 constexpr uint32_t motion_drawn_as_line = 0x400;
 constexpr uint32_t motion_from_launcher = 0x20000;
 constexpr float object_margin = 500.0f;
@@ -73,8 +73,8 @@ void widen_object_range(dynamic& object)
 {
     const objdef* const motion = object.motion_def;
     const bool streak = (object.flags & DYN_FLAG_LIGHT) != 0 && motion != nullptr &&
-                        (static_cast<uint32_t>(motion->flags) & (motion_streak | motion_drawn_as_line)) ==
-                            (motion_streak | motion_drawn_as_line);
+                        (static_cast<uint32_t>(motion->flags) & (depth_motion_streak | motion_drawn_as_line)) ==
+                            (depth_motion_streak | motion_drawn_as_line);
     vec3d reference = object.pos;
     vec3d start = object.sweep_from;
     if (streak && (static_cast<uint32_t>(motion->flags) & motion_from_launcher) != 0) {

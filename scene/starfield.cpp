@@ -23,7 +23,7 @@ namespace {
 constexpr uint32_t star_update_ms = 25;
 // The camera moved more than 200 units since the last update: the stars are scattered anew.
 constexpr double star_warp_speed = 1000.0;
-constexpr int minutes_per_day = 1440;
+constexpr int starfield_minutes_per_day = 1440;
 // The space sun's fixed turns: about z by -83.232 degrees, then about y by 22.9999 degrees.
 constexpr uint32_t space_sun_turn_z = 0xC4D00000u;
 constexpr uint32_t space_sun_turn_y = 0x105B0000u;
@@ -47,17 +47,17 @@ int surface_minutes(const region* r)
     int minutes = 0;
     const double map_width = static_cast<double>(pte_planet->map_blocks) * 256.0 * 800.0;
     if (map_width != 0.0)
-        minutes = static_cast<int>(camera_eye_point().y * minutes_per_day / map_width);
+        minutes = static_cast<int>(camera_eye_point().y * starfield_minutes_per_day / map_width);
     const region_item* const entry = r != nullptr ? r->entry_item : nullptr;
-    const int64_t day = entry != nullptr && entry->day_length != 0 ? entry->day_length : minutes_per_day;
-    return minutes + static_cast<int>(static_cast<int64_t>(pte2GetWeather()) * minutes_per_day / day);
+    const int64_t day = entry != nullptr && entry->day_length != 0 ? entry->day_length : starfield_minutes_per_day;
+    return minutes + static_cast<int>(static_cast<int64_t>(pte2GetWeather()) * starfield_minutes_per_day / day);
 }
 
 void update_surface_sun(const region* r, frame3d& out)
 {
     const int minutes = surface_minutes(r);
-    const int of_day = (minutes % minutes_per_day + minutes_per_day) % minutes_per_day;
-    const int angle = of_day * 65536 / minutes_per_day;
+    const int of_day = (minutes % starfield_minutes_per_day + starfield_minutes_per_day) % starfield_minutes_per_day;
+    const int angle = of_day * 65536 / starfield_minutes_per_day;
     frame3d_rotate_x(out, static_cast<uint32_t>(-angle & 0xFFFF) << 16);
     dvMatrix turn;
     turn.rotateX(static_cast<float>(angle) / 65536.0f * 360.0f);

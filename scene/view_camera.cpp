@@ -35,7 +35,7 @@ constexpr uint32_t quarter_right = 0xC0000000;
 constexpr uint32_t look_up = 0x40010000;
 constexpr uint32_t look_down = 0xC0010000;
 constexpr float aim_lift = 20.0f;
-constexpr float layout_height = 480.0f;
+constexpr float camera_layout_height = 480.0f;
 
 void turn_by_view_angles(frame3d& f, uint32_t pitch)
 {
@@ -50,7 +50,7 @@ vec3d column(const frame3d& f, int i)
     return frame3d_get_column(c, f, i);
 }
 
-vec3d scaled(const vec3d& v, float s)
+vec3d camera_scaled(const vec3d& v, float s)
 {
     vec3d r;
     return vec3d_scale(r, v, s);
@@ -63,14 +63,14 @@ void locked_camera(dynamic& object, bool floating)
     if (floating)
         frame3d_identity(camera);
     turn_by_view_angles(camera, view_pitch);
-    eye_position = scaled(column(camera, 0), 2.0f * object.radius * external_view_distance);
+    eye_position = camera_scaled(column(camera, 0), 2.0f * object.radius * external_view_distance);
     external_view_offset = object.pos;
     if ((object.flags & DYN_FLAG_LIVE) != 0 && object.is_person()) {
         if (object.items != nullptr && object.items->stance() == STANCE_PRONEDIVE && object.model_instance != nullptr) {
             const float frame = static_cast<float>(object.model_instance->getFrame(false));
-            vec3d_add_assign(external_view_offset, scaled(column(object.orient, 0), frame * dive_step));
+            vec3d_add_assign(external_view_offset, camera_scaled(column(object.orient, 0), frame * dive_step));
         }
-        vec3d_add_assign(external_view_offset, scaled(column(object.orient, 2), object.fp_speed_factor()));
+        vec3d_add_assign(external_view_offset, camera_scaled(column(object.orient, 2), object.fp_speed_factor()));
     }
     camera_base = external_view_offset;
 }
@@ -87,7 +87,7 @@ void spectator_camera()
 {
     frame3d_identity(camera);
     turn_by_view_angles(camera, view_pitch);
-    eye_position = scaled(column(camera, 0), external_view_distance);
+    eye_position = camera_scaled(column(camera, 0), external_view_distance);
     external_view_offset = camera_base = impact_point;
 }
 
@@ -173,7 +173,7 @@ bool view_in(int code, std::initializer_list<int> codes)
 void turn_for_view_code()
 {
     if (view_in(view_mode, {0, 6, 12, 18})) {
-        aim_center_y -= fmuldiv(aim_lift, static_cast<float>(screen_height), layout_height);
+        aim_center_y -= fmuldiv(aim_lift, static_cast<float>(screen_height), camera_layout_height);
         frame3d_rotate_y(camera, forward_pitch);
     } else if (view_in(view_mode, {1, 7, 13, 19, 25})) {
         frame3d_rotate_z(camera, half_turn);

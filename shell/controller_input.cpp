@@ -33,7 +33,7 @@ constexpr int key_f3 = 61;
 constexpr int key_f4 = 62;
 constexpr int key_previous = 51;
 constexpr int key_next = 52;
-constexpr int key_next_weapon = 14;
+constexpr int scan_next_weapon = 14;
 
 int hat_direction(int angle)
 {
@@ -120,7 +120,7 @@ void primary_hat_displays(int direction)
     case hat_down: control->mfd1_page = 0; break;
     case hat_up:
         player_craft->arm_weapons();
-        push_command_key(key_next_weapon);
+        push_command_key(scan_next_weapon);
         break;
     default: break;
     }

@@ -253,7 +253,7 @@ uint32_t bound_command(flight_key_context& keys, int command, bool& hyperjump)
     }
 }
 
-bool is_side_cockpit_view(int mode)
+bool is_side_or_external_view(int mode)
 {
     return (mode >= 1 && mode <= 5) || (mode >= 7 && mode <= 11) || (mode >= 13 && mode <= 17) || mode == 19 ||
            (mode >= 21 && mode <= 23) || mode == 30 || mode == 31;
@@ -262,7 +262,7 @@ bool is_side_cockpit_view(int mode)
 // MakeSelection released: back to the forward view.
 void cockpit_select()
 {
-    if (is_side_cockpit_view(view_mode))
+    if (is_side_or_external_view(view_mode))
         push_command_key(59);
 }
 

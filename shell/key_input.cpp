@@ -10,13 +10,13 @@
 
 namespace {
 
-constexpr int scan_enter = 28;
-constexpr int scan_space = 57;
-constexpr int scan_up = 72;
-constexpr int scan_down = 80;
-constexpr int scan_left_ctrl = 29;
-constexpr int scan_left_shift = 42;
-constexpr int scan_left_alt = 56;
+constexpr int input_scan_enter = 28;
+constexpr int input_scan_space = 57;
+constexpr int input_scan_up = 72;
+constexpr int input_scan_down = 80;
+constexpr int input_scan_left_ctrl = 29;
+constexpr int input_scan_left_shift = 42;
+constexpr int input_scan_left_alt = 56;
 
 struct PseudoKeys {
     int codes[pseudo_key_capacity];
@@ -76,11 +76,11 @@ bool key_down(int scan)
     if (scan < 0 || scan > 255)
         return false;
     if (open_menus && open_menus->takes_keyboard &&
-        (scan == scan_enter || scan == scan_space || scan == scan_up || scan == scan_down)) {
+        (scan == input_scan_enter || scan == input_scan_space || scan == input_scan_up || scan == input_scan_down)) {
         return false;
     }
-    if (overlay_state != 0 && scan != scan_left_ctrl && scan != scan_left_shift &&
-        scan != scan_left_alt) {
+    if (overlay_state != 0 && scan != input_scan_left_ctrl && scan != input_scan_left_shift &&
+        scan != input_scan_left_alt) {
         return false;
     }
     if (!platform::input_keyboard_focused())

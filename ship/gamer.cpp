@@ -39,8 +39,8 @@ bool market_trades(const Market* market, int item)
 }
 
 constexpr int32_t starting_salary = 75000;
-constexpr int16_t race_terran = 1;
-constexpr int16_t caste_military = 2;
+constexpr int16_t gamer_race_terran = 1;
+constexpr int16_t gamer_caste_military = 2;
 
 }  // namespace
 
@@ -53,8 +53,8 @@ GAMER_CLASS::GAMER_CLASS()
     condition = condition_green;
     salary = starting_salary;
     commandsCapitalShip = 1;
-    race = race_terran;
-    caste = caste_military;
+    race = gamer_race_terran;
+    caste = gamer_caste_military;
 }
 
 // The rooms go before the persons they list.

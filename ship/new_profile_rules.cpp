@@ -50,7 +50,6 @@ constexpr const char* excluded_region_prefixes[] = {"mp_proconz", "mp_tapestranz
 
 constexpr int career_space_force_marine = 9;
 constexpr int career_none = 10;
-constexpr int caste_police = 6;
 constexpr int caste_diplomat = 9;
 constexpr int female = 1;
 
@@ -122,7 +121,7 @@ bool caste_rule(const LaunchBaseDef& base, int caste)
     // A caste or a base without a code would index the table out of its rows: no such start.
     if (own < 0 || theirs < 0)
         return false;
-    if (same(base.affiliation, "insurgent") && (caste == caste_diplomat || caste == caste_police))
+    if (same(base.affiliation, "insurgent") && (caste == caste_diplomat || caste == profile_caste_police))
         return false;
     if ((same(base.affiliation, "military") && caste == profile_caste_earthcom) ||
         (same(base.affiliation, "earthcom") && caste == profile_caste_military))

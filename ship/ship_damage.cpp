@@ -30,7 +30,7 @@ constexpr int sys_shield = 64;
 constexpr int fighter_hull_system = 15;
 constexpr int shuttle_hull_system = 11;
 constexpr int room_engine_room = 49;
-constexpr int bay_empty = 255;
+constexpr int damage_bay_empty = 255;
 
 // A hit that takes an undamaged system below its threshold is reported.
 struct damage_threshold_report {
@@ -275,7 +275,7 @@ void damage_critical_effects(GAMER_CLASS& record, int id)
             if (const int fighter = damage_bay_fighter(record, id); fighter >= 0) {
                 record.fighterLost(fighter);
                 // An instant-action loss leaves the fighter's bay as it was.
-                record.bayOrder[id - sys_first_fc_bay] = bay_empty;
+                record.bayOrder[id - sys_first_fc_bay] = damage_bay_empty;
             }
         }
         break;

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int race_terran = 1;
-constexpr int caste_military = 0;
+constexpr int relations_race_terran = 1;
+constexpr int relations_caste_military = 0;
 constexpr int caste_insurgent = 7;
 
 relation_node* find_node(relation_node* list, const dynamic* other)
@@ -58,8 +58,9 @@ bool out_of_sight(const dynamic& a, const dynamic& b)
 // Insurgents and Terran military are at war whatever the tables say.
 bool insurgents_meet_terran_military(int race, int caste, int other_race, int other_caste)
 {
-    return (caste == caste_insurgent && other_caste == caste_military && other_race == race_terran) ||
-           (caste == caste_military && race == race_terran && other_caste == caste_insurgent);
+    return (caste == caste_insurgent && other_caste == relations_caste_military &&
+               other_race == relations_race_terran) ||
+           (caste == relations_caste_military && race == relations_race_terran && other_caste == caste_insurgent);
 }
 
 bool races_hostile(int race_a, int race_b)

@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace platform::gpu;
+namespace gpu = platform::gpu;
 
 struct ScreenVertex {
     float x, y, z, rhw;
@@ -21,13 +21,13 @@ public:
     {
         SDL_InitSubSystem(SDL_INIT_VIDEO);
         window_ = SDL_CreateWindow("gpu bench", 0, 0, 1024, 768, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        PresentParameters params{};
+        gpu::PresentParameters params{};
         params.back_buffer_width = 1024;
         params.back_buffer_height = 768;
         params.enable_auto_depth_stencil = 1;
         params.windowed = 1;
         params.device_window = window_;
-        device_ = window_ != nullptr ? GlDevice::create(window_, &params) : nullptr;
+        device_ = window_ != nullptr ? gpu::GlDevice::create(window_, &params) : nullptr;
     }
     ~Frame()
     {
@@ -37,23 +37,23 @@ public:
             SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    GlDevice* device() { return device_; }
+    gpu::GlDevice* device() { return device_; }
 
 private:
     SDL_Window* window_ = nullptr;
-    GlDevice* device_ = nullptr;
+    gpu::GlDevice* device_ = nullptr;
 };
 
 void gpu_clear_and_present(benchmark::State& state)
 {
     Frame frame;
-    GlDevice* device = frame.device();
+    gpu::GlDevice* device = frame.device();
     if (device == nullptr) {
         state.SkipWithError("no GL device");
         return;
     }
     for (auto _ : state) {
-        device->clear(0, nullptr, clear_target | clear_zbuffer, 0xFF102030, 1.0f, 0);
+        device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, 0xFF102030, 1.0f, 0);
         device->present();
     }
 }
@@ -62,17 +62,17 @@ BENCHMARK(gpu_clear_and_present)->Unit(benchmark::kMillisecond);
 void gpu_10000_small_quads(benchmark::State& state)
 {
     Frame frame;
-    GlDevice* device = frame.device();
+    gpu::GlDevice* device = frame.device();
     if (device == nullptr) {
         state.SkipWithError("no GL device");
         return;
     }
-    device->set_render_state(rs_lighting, 0);
-    device->set_render_state(rs_cullmode, cull_none);
-    device->set_fvf(fvf_xyzrhw | fvf_diffuse);
+    device->set_render_state(gpu::rs_lighting, 0);
+    device->set_render_state(gpu::rs_cullmode, gpu::cull_none);
+    device->set_fvf(gpu::fvf_xyzrhw | gpu::fvf_diffuse);
     ScreenVertex quad[4] = {};
     for (auto _ : state) {
-        device->clear(0, nullptr, clear_target | clear_zbuffer, 0xFF000000, 1.0f, 0);
+        device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, 0xFF000000, 1.0f, 0);
         for (int i = 0; i < 10000; ++i) {
             const float x = static_cast<float>((i * 7) % 1016);
             const float y = static_cast<float>((i * 13) % 760);
@@ -81,7 +81,7 @@ void gpu_10000_small_quads(benchmark::State& state)
             quad[1] = {x + 8, y, 0.5f, 1.0f, color};
             quad[2] = {x, y + 8, 0.5f, 1.0f, color};
             quad[3] = {x + 8, y + 8, 0.5f, 1.0f, color};
-            device->draw_primitive_up(pt_trianglestrip, 2, quad, sizeof(ScreenVertex));
+            device->draw_primitive_up(gpu::pt_trianglestrip, 2, quad, sizeof(ScreenVertex));
         }
         device->present();
     }

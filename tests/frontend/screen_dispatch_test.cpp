@@ -59,7 +59,7 @@ protected:
 };
 
 // The leave tab of the configuration page.
-constexpr int leave_x = 700;
+constexpr int dispatch_leave_x = 700;
 constexpr int leave_y = 709;
 
 TEST_F(DispatchTest, ConfigurationGoesBackToFlightOrEndsWhereItWasOpenedFromTheMenu)
@@ -70,14 +70,14 @@ TEST_F(DispatchTest, ConfigurationGoesBackToFlightOrEndsWhereItWasOpenedFromTheM
     };
     for (const Case c : {Case{screen_flight, screen_flight}, Case{screen_configuration, screen_quit}}) {
         return_screen = c.return_screen;
-        window.hold(leave_x, leave_y, 1);
+        window.hold(dispatch_leave_x, leave_y, 1);
         EXPECT_EQ(config_screen(), c.expected) << c.return_screen;
     }
 }
 
 TEST_F(DispatchTest, ConfigurationFromFlightLeavesTheChainInFlight)
 {
-    window.hold(leave_x, leave_y, 1);
+    window.hold(dispatch_leave_x, leave_y, 1);
     EXPECT_EQ(front_end_dispatch(screen_configuration), screen_flight);
     EXPECT_EQ(active_screen, screen_flight);
     EXPECT_EQ(return_screen, screen_flight);

@@ -11,6 +11,7 @@
 #include "core/region_table.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_lifetime.h"
 #include "ship/comm_messages.h"
 #include "ship/crew_classes.h"
 #include "ship/crew_table.h"

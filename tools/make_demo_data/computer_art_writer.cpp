@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/make_demo_data/canvas.h"
+#include "tools/make_demo_data/numbered_name.h"
 
 namespace {
 
@@ -130,13 +131,6 @@ Canvas galaxy(const std::vector<ChartPlanet>& planets)
     return canvas;
 }
 
-std::string name_of(const char* format, int a, int b = 0)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, format, a, b);
-    return name;
-}
-
 }  // namespace
 
 bool write_computer_art(const DemoDataDirs& dirs)
@@ -154,21 +148,25 @@ bool write_computer_art(const DemoDataDirs& dirs)
     pictures.emplace_back("lxcrb1.bmp", button(127, 45, "LOADOUT", true));
     for (int craft = 1; craft <= 16; ++craft) {
         for (int lit = 0; lit < 2; ++lit)
-            pictures.emplace_back(name_of("crabut%02d%d.bmp", craft, lit), button(60, 40, std::to_string(craft).c_str(), lit != 0));
+            pictures.emplace_back(numbered_name("crabut%02d%d.bmp", craft, lit),
+                button(60, 40, std::to_string(craft).c_str(), lit != 0));
     }
     for (int category = 1; category <= 8; ++category) {
         for (int lit = 0; lit < 2; ++lit)
-            pictures.emplace_back(name_of("lxbut%d%d.bmp", category, lit), button(200, 24, name_of("ITEMS %d", category).c_str(), lit != 0));
+            pictures.emplace_back(numbered_name("lxbut%d%d.bmp", category, lit),
+                button(200, 24, numbered_name("ITEMS %d", category).c_str(), lit != 0));
     }
     const char* const pod_buttons[] = {"POD", "ALL", "JETTISON", "RETURN"};
     for (int i = 0; i < 4; ++i)
-        pictures.emplace_back(name_of("lxrb%d.bmp", i), button(120, 26, pod_buttons[i], false));
+        pictures.emplace_back(numbered_name("lxrb%d.bmp", i), button(120, 26, pod_buttons[i], false));
     for (int deck = 1; deck <= 4; ++deck)
-        pictures.emplace_back(name_of("lx-deck%d.bmp", deck), button(60, 40, name_of("D%d", deck).c_str(), true));
+        pictures.emplace_back(numbered_name("lx-deck%d.bmp", deck),
+            button(60, 40, numbered_name("D%d", deck).c_str(), true));
     const char* const repair_actions[] = {"REPLACE UNIT", "REPAIR", "UPGRADE", "BUY UNIT", "REPAIR NOW"};
     for (int action = 0; action < 5; ++action) {
         for (int lit = 0; lit < 2; ++lit)
-            pictures.emplace_back(name_of("lxcbut%d%d.bmp", action, lit), button(140, 22, repair_actions[action], lit != 0));
+            pictures.emplace_back(numbered_name("lxcbut%d%d.bmp", action, lit),
+                button(140, 22, repair_actions[action], lit != 0));
     }
     pictures.emplace_back("lx-but.bmp", button(248, 40, "SHIP FC SC OC", false));
     // The power page's bar ends before its value column at x 900; the cargo page's has more room.

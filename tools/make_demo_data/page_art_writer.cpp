@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/make_demo_data/canvas.h"
+#include "tools/make_demo_data/numbered_name.h"
 
 namespace {
 
@@ -124,13 +125,6 @@ bool save_all(const fs::path& folder, const std::vector<std::pair<std::string, C
     return true;
 }
 
-std::string numbered(const char* format, int a, int b = 0)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, format, a, b);
-    return name;
-}
-
 }  // namespace
 
 bool write_page_art(const DemoDataDirs& dirs)
@@ -145,11 +139,13 @@ bool write_page_art(const DemoDataDirs& dirs)
     constexpr int arrow_shapes[] = {0, 1, 2, 3, 2, 3};
     for (int direction = 0; direction < 6; ++direction) {
         for (int lit = 0; lit < 2; ++lit)
-            pictures.emplace_back(numbered("ar%d%d.bmp", direction, lit), arrow(arrow_shapes[direction], lit != 0 ? line_green : grey));
+            pictures.emplace_back(numbered_name("ar%d%d.bmp", direction, lit),
+                arrow(arrow_shapes[direction], lit != 0 ? line_green : grey));
     }
     for (size_t row = 0; row < screen_menu_rows.size(); ++row) {
         for (int lit = 0; lit < 2; ++lit)
-            pictures.emplace_back(numbered("imenu%d.bmp", static_cast<int>(row) * 2 + lit), screen_menu(screen_menu_rows[row], lit != 0));
+            pictures.emplace_back(numbered_name("imenu%d.bmp", static_cast<int>(row) * 2 + lit),
+                screen_menu(screen_menu_rows[row], lit != 0));
     }
     pictures.emplace_back("menu-tl.bmp", list_corner(false, false));
     pictures.emplace_back("menu-tr.bmp", list_corner(true, false));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/make_demo_data/canvas.h"
+#include "tools/make_demo_data/numbered_name.h"
 
 namespace {
 
@@ -37,13 +38,6 @@ Canvas profile_panel_picture(int width, int height, const char* caption, int cap
     draw_frame(canvas, 0, 0, width - 1, height - 1, profile_green);
     draw_label(canvas, caption, width / 2, caption_y, 2, text);
     return canvas;
-}
-
-std::string profile_numbered(const char* format, int a, int b)
-{
-    char name[48];
-    std::snprintf(name, sizeof name, format, a, b);
-    return name;
 }
 
 // A scenario description's title with its two tabs along the bottom: the start of the chosen
@@ -83,9 +77,9 @@ void add_buttons(Pictures& pictures)
     for (int kind = 0; kind < 4; ++kind) {
         // srb01 and srb11 are the YES and NO of the exit confirmation.
         if (kind > 1)
-            pictures.emplace_back(profile_numbered("srb%d%d.bmp", kind, 1),
+            pictures.emplace_back(numbered_name("srb%d%d.bmp", kind, 1),
                 profile_panel_picture(100, 40, kinds[kind], 20, profile_panel, profile_green));
-        pictures.emplace_back(profile_numbered("srb%d%d.bmp", kind, 0),
+        pictures.emplace_back(numbered_name("srb%d%d.bmp", kind, 0),
             profile_panel_picture(100, 40, kinds[kind], 20, profile_panel, profile_dim));
     }
     pictures.emplace_back("srb10.bmp", profile_panel_picture(128, 46, "BACK", 23, profile_panel, profile_green));
@@ -103,7 +97,7 @@ void add_roster_pages(Pictures& pictures)
         "MARINES", "GUESTS", "PRISONERS"};
     for (int page = 0; page < 9; ++page) {
         for (int lit = 0; lit < 2; ++lit)
-            pictures.emplace_back(profile_numbered("ros%d%d.bmp", page, lit),
+            pictures.emplace_back(numbered_name("ros%d%d.bmp", page, lit),
                 profile_panel_picture(220, 28, pages[page], 14, lit != 0 ? profile_lit : profile_panel, profile_green));
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/make_demo_data/canvas.h"
+#include "tools/make_demo_data/numbered_name.h"
 
 namespace {
 
@@ -104,13 +105,6 @@ Canvas kind_menu(bool lit)
     return canvas;
 }
 
-std::string numbered(const char* format, int a, int b = 0)
-{
-    char name[32];
-    std::snprintf(name, sizeof name, format, a, b);
-    return name;
-}
-
 }  // namespace
 
 bool write_trade_tactical_art(const DemoDataDirs& dirs)
@@ -126,7 +120,8 @@ bool write_trade_tactical_art(const DemoDataDirs& dirs)
     const char* const row_buttons[] = {"BUY", "SELL", "HIRE"};
     for (int b = 0; b < 3; ++b) {
         for (int lit = 0; lit < 2; ++lit)
-            pictures.emplace_back(numbered("tcbut%d%d.bmp", b, lit), trade_button(70, 22, row_buttons[b], lit != 0));
+            pictures.emplace_back(numbered_name("tcbut%d%d.bmp", b, lit),
+                trade_button(70, 22, row_buttons[b], lit != 0));
     }
     pictures.emplace_back("iibox.bmp", message_box(400, 200, "INSPECTION", "CONTRABAND CONFISCATED"));
     const std::pair<const char*, const char*> tactical_pages[] = {{"tac-on.bmp", "TACTICAL"},
@@ -135,19 +130,19 @@ bool write_trade_tactical_art(const DemoDataDirs& dirs)
         pictures.emplace_back(file, trade_title("TACTICAL", tactical_colour, tactical_title_x, page, tactical_tabs, 688, 731));
     const char* const subpages[] = {"WEAPONS", "PROBES", "MINES", "CREW", "CARGO", "DRONES"};
     for (int i = 0; i < 6; ++i)
-        pictures.emplace_back(numbered("tlob%d.bmp", i),
+        pictures.emplace_back(numbered_name("tlob%d.bmp", i),
             trade_button(navigation_subpage_width, navigation_height, subpages[i], false, 1));
     pictures.emplace_back("tlob6.bmp", kind_bar());
     for (int lit = 0; lit < 2; ++lit) {
-        pictures.emplace_back(numbered("none%d.bmp", lit), trade_button(60, 40, "NONE", lit != 0));
-        pictures.emplace_back(numbered("lamenu%d.bmp", lit), kind_menu(lit != 0));
-        pictures.emplace_back(numbered("uldall%d.bmp", lit), trade_button(140, 26, "UNLOAD ALL", lit != 0));
-        pictures.emplace_back(numbered("jetall%d.bmp", lit), trade_button(140, 26, "JETTISON ALL", lit != 0));
+        pictures.emplace_back(numbered_name("none%d.bmp", lit), trade_button(60, 40, "NONE", lit != 0));
+        pictures.emplace_back(numbered_name("lamenu%d.bmp", lit), kind_menu(lit != 0));
+        pictures.emplace_back(numbered_name("uldall%d.bmp", lit), trade_button(140, 26, "UNLOAD ALL", lit != 0));
+        pictures.emplace_back(numbered_name("jetall%d.bmp", lit), trade_button(140, 26, "JETTISON ALL", lit != 0));
     }
     const char* const treatments[] = {"HEAL", "CLONE", "RELEASE", "CURE"};
     for (int t = 0; t < 4; ++t) {
         for (int lit = 0; lit < 2; ++lit)
-            pictures.emplace_back(numbered("tmb%d%d.bmp", t, lit), trade_button(100, 26, treatments[t], lit != 0));
+            pictures.emplace_back(numbered_name("tmb%d%d.bmp", t, lit), trade_button(100, 26, treatments[t], lit != 0));
     }
     for (const auto& [name, canvas] : pictures) {
         if (!save_bmp(canvas, folder / name))
