@@ -1,8 +1,6 @@
 #include "support/page_text.h"
 
 #include <algorithm>
-#include <cctype>
-#include <regex>
 
 namespace test_support {
 
@@ -159,11 +157,20 @@ std::string GlyphAlphabet::read(const TextRow& row, size_t first) const
 
 bool GlyphAlphabet::may_show(const std::string& read, const std::string& text) const
 {
-    std::string pattern;
+    // reach[i]: the text taken so far may read as the first i characters of `read`.
+    std::vector<char> reach(read.size() + 1, 0);
+    std::vector<char> next(read.size() + 1, 0);
+    reach[0] = 1;
     size_t unknown = 0;
     const auto close_unknown = [&] {
-        if (unknown > 0)
-            pattern += "\\?{1," + std::to_string(unknown) + "}";
+        if (unknown == 0)
+            return;
+        std::fill(next.begin(), next.end(), 0);
+        for (size_t i = 0; i < read.size(); ++i) {
+            for (size_t k = 1; reach[i] != 0 && k <= unknown && i + k <= read.size() && read[i + k - 1] == '?'; ++k)
+                next[i + k] = 1;
+        }
+        reach.swap(next);
         unknown = 0;
     };
     for (const char c : text) {
@@ -174,13 +181,12 @@ bool GlyphAlphabet::may_show(const std::string& read, const std::string& text) c
             continue;
         }
         close_unknown();
-        // Letters and digits stand for themselves; a backslash before one may make a class of it.
-        if (std::isalnum(static_cast<unsigned char>(c)) == 0)
-            pattern += '\\';
-        pattern += c;
+        for (size_t i = read.size(); i > 0; --i)
+            reach[i] = reach[i - 1] != 0 && read[i - 1] == c ? 1 : 0;
+        reach[0] = 0;
     }
     close_unknown();
-    return std::regex_match(read, std::regex(pattern));
+    return reach[read.size()] != 0;
 }
 
 const TextGlyph* GlyphAlphabet::find(char c) const
