@@ -167,8 +167,11 @@ bool GlyphAlphabet::may_show(const std::string& read, const std::string& text) c
             return;
         std::fill(next.begin(), next.end(), 0);
         for (size_t i = 0; i < read.size(); ++i) {
-            for (size_t k = 1; reach[i] != 0 && k <= unknown && i + k <= read.size() && read[i + k - 1] == '?'; ++k)
-                next[i + k] = 1;
+            if (reach[i] == 0)
+                continue;
+            // One to `unknown` question marks from i on.
+            for (size_t end = i + 1; end <= std::min(i + unknown, read.size()) && read[end - 1] == '?'; ++end)
+                next[end] = 1;
         }
         reach.swap(next);
         unknown = 0;
