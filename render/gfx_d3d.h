@@ -307,6 +307,8 @@ public:
     std::unique_ptr<platform::Semaphore> streamSemaphore;
     // Decoded by the streaming thread, waiting for takeLoadedTextures; guarded by streamLock.
     std::vector<StreamedTexture> streamedTextures;
+    // Finished uploads whose pictures the streaming thread lets go; guarded by streamLock.
+    std::vector<std::unique_ptr<TextureInFlight>> spentUploads;
 
     // ---- text and cursor ----
     bool supportsPixelShaders() const override;
@@ -365,8 +367,13 @@ private:
     // Takes the next texture the loader threads decoded and starts filling its object; false
     // when none waits.
     bool startNextUpload();
-    // Hands the filled object to its entry, or adds the preloaded texture under its name.
+    // Hands the filled object to its entry, or adds the preloaded texture under its name, and
+    // passes the upload on to be let go.
     void finishUpload();
+    void placeUploadedObject(TextureInFlight& done);
+    // Freeing a decoded picture can cost the main thread more than a frame's budget when the
+    // allocator hands its pages back, so the streaming thread does it while it runs.
+    void letGoOfUpload(std::unique_ptr<TextureInFlight> done);
     // Sends the top of a stack as the device transform.
     void sendTransform(const MatrixStack& stack);
     void readClientRect();

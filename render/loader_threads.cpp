@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <optional>
 
 #include "platform/gpu/device_types.h"
@@ -12,6 +13,7 @@
 #include "render/gfx_d3d.h"
 #include "render/host_services.h"
 #include "render/texture_prefetch.h"
+#include "render/texture_upload.h"
 
 namespace gpu = platform::gpu;
 
@@ -94,6 +96,21 @@ std::optional<PreloadedTexture> take_preloaded_texture()
     return item;
 }
 
+// Each upload is destroyed outside the lock, which the main thread takes every frame.
+void let_go_of_spent_uploads(GfxD3D& gfx)
+{
+    for (;;) {
+        gfx.streamLock.enter();
+        if (gfx.spentUploads.empty()) {
+            gfx.streamLock.leave();
+            return;
+        }
+        const std::unique_ptr<TextureInFlight> spent = std::move(gfx.spentUploads.back());
+        gfx.spentUploads.pop_back();
+        gfx.streamLock.leave();
+    }
+}
+
 }  // namespace
 
 std::string model_base_name(const char* fileName)
@@ -162,6 +179,7 @@ void texture_stream_thread(GfxD3D* gfx)
         gfx->streamSemaphore->wait();
         if (stream_stop)
             return;
+        let_go_of_spent_uploads(*gfx);
         gfx->streamLock.enter();
         const bool work = !gfx->streamQueue.empty();
         const StreamRequest next = work ? gfx->streamQueue.front() : StreamRequest{};
@@ -230,6 +248,7 @@ void GfxD3D::stopLoaderThreads()
         preload_thread.join();
     if (stream_thread.joinable())
         stream_thread.join();
+    spentUploads.clear();
     streamSemaphore.reset();
     empty_stream_semaphore.reset();
     model_list_lock.enter();
@@ -329,16 +348,22 @@ bool GfxD3D::startNextUpload()
 
 void GfxD3D::finishUpload()
 {
-    const std::unique_ptr<TextureInFlight> done = std::move(uploading);
-    gpu::Resource* const object = done->upload.take();
-    if (done->handle < 0) {
-        const int handle = object != nullptr ? addFileTexture(done->request, object) : -1;
+    std::unique_ptr<TextureInFlight> done = std::move(uploading);
+    placeUploadedObject(*done);
+    letGoOfUpload(std::move(done));
+}
+
+void GfxD3D::placeUploadedObject(TextureInFlight& done)
+{
+    gpu::Resource* const object = done.upload.take();
+    if (done.handle < 0) {
+        const int handle = object != nullptr ? addFileTexture(done.request, object) : -1;
         if (handle >= 0)
             preloaded_textures.push_back(handle);
         return;
     }
-    TextureEntry* entry = entryAt(done->handle);
-    if (entry == nullptr || entry->serial != done->serial || entry->object != nullptr) {
+    TextureEntry* entry = entryAt(done.handle);
+    if (entry == nullptr || entry->serial != done.serial || entry->object != nullptr) {
         if (object != nullptr)
             object->release();
         return;
@@ -347,4 +372,15 @@ void GfxD3D::finishUpload()
     // Tried counts as loaded, so a missing file is not queued again at every bind.
     entry->loaded = true;
     entry->lastUse = gfx_frame_time;
+}
+
+void GfxD3D::letGoOfUpload(std::unique_ptr<TextureInFlight> done)
+{
+    // Without the streaming thread (it has stopped, or never started) it goes here.
+    if (!stream_thread.joinable() || stream_stop)
+        return;
+    streamLock.enter();
+    spentUploads.push_back(std::move(done));
+    streamLock.leave();
+    streamSemaphore->release(1);
 }

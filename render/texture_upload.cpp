@@ -39,9 +39,13 @@ TextureUpload::~TextureUpload()
 
 bool TextureUpload::step(gpu::Device& device)
 {
-    if (ended_ || (object_ == nullptr && !makeObject(device)))
+    if (ended_)
         return true;
-    // Small levels share a step, so a small texture is made and filled in one.
+    // Making the object is a step of its own: the driver's allocation for a large texture alone
+    // can take much of a frame's budget, and the budget is checked between steps.
+    if (object_ == nullptr)
+        return !makeObject(device);
+    // Small levels share a step, so a small texture is filled in one.
     size_t room = texture_upload_band_bytes;
     while (room > 0 && level_ < levelsToFill()) {
         const size_t copied = fillBand(room);

@@ -1,7 +1,8 @@
-// A decoded texture copied into its device object a step at a time: a step makes the object if
-// it has none and fills bands of rows (slices, for a volume) of about a band's bytes in all. A large
-// texture thus spreads over several frames instead of stalling one, and the object is handed over
-// only once every level is filled, so nothing draws a half-filled texture. Main thread only.
+// A decoded texture copied into its device object a step at a time: the first step makes the
+// object, each later one fills bands of rows (slices, for a volume) of about a band's bytes in
+// all. A large texture thus spreads over several frames instead of stalling one, and the object
+// is handed over only once every level is filled, so nothing draws a half-filled texture. Main
+// thread only.
 #pragma once
 
 #include <cstddef>

@@ -266,6 +266,13 @@ TEST_F(LoaderThreadTest, DeferredTexturesStreamAndStartWithWaitDrainsTheQueue)
     gfx->streamLock.enter();
     EXPECT_TRUE(gfx->streamQueue.empty());
     gfx->streamLock.leave();
+    // The finished uploads' pictures are let go on the streaming thread, not kept.
+    EXPECT_TRUE(eventually([this] {
+        gfx->streamLock.enter();
+        const bool none = gfx->spentUploads.empty();
+        gfx->streamLock.leave();
+        return none;
+    }));
 }
 
 TEST_F(LoaderThreadTest, AFrameTakesTheStreamedTexturesItsBudgetAllows)

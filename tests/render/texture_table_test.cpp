@@ -363,7 +363,7 @@ TEST_F(TextureTableTest, DeferredEntryIsQueuedOnceOnItsFirstUse)
 }
 
 // Deferred textures decoded as the streaming thread would, waiting for the main thread.
-TEST_F(TextureTableTest, StreamedTexturesAreMadeWhileTheBudgetAllowsAndAtLeastOnePerCall)
+TEST_F(TextureTableTest, StreamedTexturesAreMadeWhileTheBudgetAllowsAndAtLeastOneStepPerCall)
 {
     createRenderer();
     std::vector<int> textures;
@@ -380,12 +380,13 @@ TEST_F(TextureTableTest, StreamedTexturesAreMadeWhileTheBudgetAllowsAndAtLeastOn
         return std::count_if(textures.begin(), textures.end(),
             [this](int texture) { return gfx->textureEntry(texture)->object != nullptr; });
     };
-    // A spent budget still makes one, the first waiting.
+    // A spent budget still takes a step: the first waiting texture's object is made, and at the
+    // next call filled and handed to its entry.
+    gfx->takeLoadedTextures(StreamClock::duration::zero());
+    EXPECT_EQ(made(), 0);
     gfx->takeLoadedTextures(StreamClock::duration::zero());
     EXPECT_EQ(made(), 1);
     EXPECT_NE(gfx->textureEntry(textures[0])->object, nullptr);
-    gfx->takeLoadedTextures(StreamClock::duration::zero());
-    EXPECT_EQ(made(), 2);
     gfx->takeLoadedTextures(stream_budget_unlimited);
     EXPECT_EQ(made(), 4);
     EXPECT_TRUE(gfx->streamedTextures.empty());
@@ -400,7 +401,8 @@ TEST_F(TextureTableTest, PreloadedTexturesShareTheStreamingBudget)
         const TextureRequest request{name, gpu::fmt_a8r8g8b8, TEX_PINNED, 0, 0};
         preload_decoded.push_back({request, decode_texture_file(request, texture_device_info(*gfx))});
     }
-    gfx->takeLoadedTextures(StreamClock::duration::zero());
+    for (int step = 0; step < 2; ++step)
+        gfx->takeLoadedTextures(StreamClock::duration::zero());
     EXPECT_EQ(preloaded_textures.size(), 1u);
     EXPECT_EQ(preload_decoded.size(), 2u);
     gfx->takeLoadedTextures(stream_budget_unlimited);
