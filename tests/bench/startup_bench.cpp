@@ -2,8 +2,10 @@
 // frame, headless on the demo data; the menu frame against a bare program's first frame.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "bench/paired_timing.h"
@@ -37,16 +39,17 @@ void BM_StartupToTopLoop(benchmark::State& state)
 }
 BENCHMARK(BM_StartupToTopLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-using Clock = std::chrono::steady_clock;
+using FileClock = std::filesystem::file_time_type::clock;
 
-double seconds_since(Clock::time_point start)
+// Seconds from `start` until the file was last written.
+double seconds_until_written(const std::filesystem::path& file, FileClock::time_point start)
 {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return std::chrono::duration<double>(std::filesystem::last_write_time(file) - start).count();
 }
 
 // Each iteration starts the game until its dumped frame shows the menu picture, then the floor
-// program (the same window and context, one cleared frame, then it ends): one pair. The game's
-// time ends when the frame's file was written, not when this test had read and looked at it. The
+// program (the same window and context, one cleared frame, dumped the same way): one pair. Both
+// times end when the frame's file was written, not when this test had read and looked at it. The
 // counters are the medians of the two times and of the pairs' ratios.
 void BM_FirstMenuFrameAgainstFloor(benchmark::State& state)
 {
@@ -59,26 +62,27 @@ void BM_FirstMenuFrameAgainstFloor(benchmark::State& state)
     for (auto _ : state) {
         TimedPair pair;
         std::filesystem::remove(dump);
-        const auto game_start = std::filesystem::file_time_type::clock::now();
+        const FileClock::time_point game_start = FileClock::now();
         test_support::GameProcess game(test_support::game_executable(), dir.path(), {"-w", "-n"},
             {{"ASAN_OPTIONS", "detect_leaks=0"}, {"DEEPFIELD_FRAME_DUMP", dump.string()}});
         if (!test_support::shows_menu_picture(test_support::wait_for_menu_picture(dump, 60s))) {
             state.SkipWithError("the game showed no main menu");
             break;
         }
-        pair.work = std::chrono::duration<double>(std::filesystem::last_write_time(dump) - game_start).count();
+        pair.work = seconds_until_written(dump, game_start);
         state.PauseTiming();
         game.signal(SIGTERM);
         game.wait(60s);
         state.ResumeTiming();
 
-        const Clock::time_point floor_start = Clock::now();
-        test_support::GameProcess floor(DEEPFIELD_FLOOR_EXE, dir.path(), {});
-        if (floor.wait(60s) != 0) {
+        std::filesystem::remove(dump);
+        const FileClock::time_point floor_start = FileClock::now();
+        test_support::GameProcess floor(DEEPFIELD_FLOOR_EXE, dir.path(), {}, {{"DEEPFIELD_FRAME_DUMP", dump.string()}});
+        if (floor.wait(60s) != 0 || !std::filesystem::exists(dump)) {
             state.SkipWithError("the floor program failed");
             break;
         }
-        pair.floor = seconds_since(floor_start);
+        pair.floor = seconds_until_written(dump, floor_start);
         pairs.push_back(pair);
     }
     const PairedMedians medians = paired_medians(pairs);
