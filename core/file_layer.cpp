@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -211,28 +213,70 @@ const std::string* find_virtual_path(const std::string& upper_name)
     return found == bare_name_index.path_by_name.end() ? nullptr : &found->second;
 }
 
+// The archive library started on one directory, and that directory's name index.
+struct StartedLayer {
+    fs::path base;                   // empty when the current directory could not be read
+    std::optional<NameIndex> index;  // none when the library or the directory's mount failed
+};
+
+StartedLayer start_layer(fs::path base)
+{
+    StartedLayer layer{std::move(base), std::nullopt};
+    if (PHYSFS_init(nullptr) == 0 || layer.base.empty()
+        || PHYSFS_mount(layer.base.c_str(), tree_mount_point, 1) == 0)
+        return layer;
+    TreeWalker walker(layer.base);
+    walker.walk(fs::path(), tree_mount_point);
+    layer.index = walker.build_index();
+    return layer;
+}
+
+fs::path current_directory()
+{
+    std::error_code error;
+    fs::path base = fs::current_path(error);
+    return error ? fs::path() : base;
+}
+
+// Started by fsmgr_prefetch, taken by the next fsmgr_init or fsmgr_shutdown.
+std::future<StartedLayer> prefetched_layer;
+
+// The prefetched layer when it was started on this directory, else one started here.
+StartedLayer layer_for(const fs::path& base)
+{
+    if (prefetched_layer.valid()) {
+        StartedLayer prefetched = prefetched_layer.get();
+        if (prefetched.base == base)
+            return prefetched;
+    }
+    if (PHYSFS_isInit() != 0)
+        fsmgr_shutdown();
+    return start_layer(base);
+}
+
 }  // namespace
+
+void fsmgr_prefetch()
+{
+    if (prefetched_layer.valid() || PHYSFS_isInit() != 0)
+        return;
+    prefetched_layer = std::async(std::launch::async, start_layer, current_directory());
+}
 
 bool fsmgr_init()
 {
-    if (PHYSFS_isInit() != 0)
-        fsmgr_shutdown();
-    if (PHYSFS_init(nullptr) == 0)
+    StartedLayer layer = layer_for(current_directory());
+    if (!layer.index)
         return false;
-
-    std::error_code error;
-    const fs::path base = fs::current_path(error);
-    if (error || PHYSFS_mount(base.c_str(), tree_mount_point, 1) == 0)
-        return false;
-    TreeWalker walker(base);
-    walker.walk(fs::path(), tree_mount_point);
-    bare_name_index = walker.build_index();
+    bare_name_index = std::move(*layer.index);
     find_started = false;
     return true;
 }
 
 void fsmgr_shutdown()
 {
+    if (prefetched_layer.valid())
+        prefetched_layer.get();
     if (PHYSFS_isInit() != 0)
         PHYSFS_deinit();
     bare_name_index = NameIndex{};

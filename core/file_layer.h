@@ -17,6 +17,12 @@ struct PHYSFS_File;
 // thread opens files. False when the archive library could not start (every open then fails).
 bool fsmgr_init();
 
+// Starts fsmgr_init's work for the current directory on a thread of its own, so that the walk
+// overlaps what the program does meanwhile; fsmgr_init takes the result when the current
+// directory is still the one walked, and walks again otherwise. Nothing may use the layer or the
+// archive library until fsmgr_init.
+void fsmgr_prefetch();
+
 // Closes the layer; no VfsFile may be open.
 void fsmgr_shutdown();
 

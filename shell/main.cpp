@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/diagnostics.h"
+#include "core/file_layer.h"
 #include "platform/font/font.h"
 #include "platform/window/window.h"
 #include "shell/entry.h"
@@ -14,8 +15,9 @@ int main(int argc, char** argv)
         report_fatal_error(no_display_message);
         return 1;
     }
-    // The font list loads while the graphics driver does.
+    // The font list loads, and the data tree is walked, while the graphics driver loads.
     platform::font::Font::prefetch_config();
+    fsmgr_prefetch();
     static_setup();
     std::string command_line;
     for (int i = 1; i < argc; ++i) {

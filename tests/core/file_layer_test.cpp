@@ -360,6 +360,35 @@ TEST_F(FileLayerTest, FilesOpenAndReadOnSeveralThreads)
     EXPECT_EQ(failures, std::vector<int>(4, 0));
 }
 
+// The walk started ahead serves only the directory it walked: the program may have moved to
+// another one before the layer starts. Shutting down takes a walk still under way.
+TEST_F(FileLayerTest, APrefetchedWalkServesOnlyTheDirectoryItWalked)
+{
+    tree_.write("here.txt", "here");
+    const test_support::TempDir other;
+    other.write("there.txt", "there");
+    {
+        const test_support::ScopedWorkingDir in_other(other.path());
+        fsmgr_prefetch();
+    }
+    start();
+    EXPECT_EQ(read_whole("HERE.TXT"), "here");
+    EXPECT_FALSE(fsmgr_exists("THERE.TXT"));
+
+    fsmgr_shutdown();
+    fsmgr_prefetch();
+    ASSERT_TRUE(fsmgr_init());
+    EXPECT_EQ(read_whole("HERE.TXT"), "here");
+    EXPECT_FALSE(fsmgr_exists("THERE.TXT"));
+
+    fsmgr_shutdown();
+    fsmgr_prefetch();
+    fsmgr_shutdown();
+    EXPECT_FALSE(fsmgr_exists("HERE.TXT"));
+    ASSERT_TRUE(fsmgr_init());
+    EXPECT_EQ(read_whole("HERE.TXT"), "here");
+}
+
 TEST_F(FileLayerTest, ShutdownForgetsTheTree)
 {
     tree_.write("x.dat", "x");
