@@ -4,7 +4,8 @@
 // Three levels, each a prefix of the next: dynamic_base (identity, place, model), dynamic_motion
 // (motion state; also used alone as a probe by the collision and aiming code) and dynamic (orders,
 // links, weapons, damage, person state, wheels and mounts). The craft slots store this record as
-// part of their saved image (slot_image.h); fields keep the order and widths of that image.
+// part of their saved image (slot_image.h), written field by field by name: fields keep the widths
+// of that image, and its order except for those that every frame reads, which lead `dynamic`.
 #pragma once
 
 #include <cstddef>
@@ -271,60 +272,101 @@ struct dynamic_motion : dynamic_base {
 };
 
 struct dynamic : dynamic_motion {
+    // What every frame's update and collision pass read of a record comes first, so that a pass
+    // over a region touches few of each record's cache lines.
+    dynamic* target = nullptr;
+    dynamic* leader = nullptr;
+    dynamic* order_target = nullptr;
+    dynamic* goal_object = nullptr;
+    dynamic* watch_target = nullptr;
+    dynamic* support = nullptr;
+    attach_node* attached = nullptr;
+    dynamic* towing = nullptr;
+    dynamic* towed_by = nullptr;
+    ::objdef* objdef = nullptr;
+    tube* tubes = nullptr;
+    turret* turrets = nullptr;
+    gun* guns = nullptr;
+    ::anomaly* anomaly = nullptr;
+    route_point* waypoints = nullptr;
+    timed_effect* aux_list = nullptr;
+    // Outside the saved image: the unit direction of the velocity, set by each collision pass
+    // (zero at rest).
+    vec3d move_dir{};
+    int32_t jink_timer = 0;
+    int32_t capture_timer = 0;
+    int32_t abandon_ms = 0;
+    int32_t align_timer = 0;
+    int32_t think_ms = 0;
+    int32_t dormant_ms = 0;
+    float goal_range = 0.0f;
+    int32_t contact_slot = 0;
+    int32_t jump_recharge = 0;
+    int32_t gun_charge = 0;
+    int32_t shield = 0;
+    float jump_fx_timer = 0.0f;
+    int32_t fx_timer = 0;
+    int32_t cloak = 0;
+    int32_t ground_timer = 0;
+    int32_t hold_ms = 0;
+    int32_t stranded_ms = 0;
+    int32_t sweep_timer = 0;
+    int32_t smoke_check_ms = 0;
+    int32_t prone_ms = 0;
+    int32_t tow_ms = 0;
     int16_t slot = 0;
     int16_t crew_index = 0;
+    int16_t script_id = 0;
+    int16_t script_id2 = 0;
+    int16_t integrity = 0;
+    int16_t nav_region = 0;
     uint8_t order = 0;
     uint8_t ai_state = 0;
     uint8_t move_mode = 0;
     uint8_t jink_count = 0;
-    int32_t jink_timer = 0;
-    int32_t capture_timer = 0;
-    int32_t abandon_ms = 0;
-    dynamic* target = nullptr;
-    dynamic* leader = nullptr;
+    uint8_t activity = 0;
+    uint8_t on_ground = 0;
+    uint8_t fx_flags = 0;
+    uint8_t n_cargo = 0;
+    uint8_t derelict = 0;
+    uint8_t halted = 0;
+    uint8_t level_c = 0;
+    uint8_t ai_flags = 0;
+    uint8_t map_flags = 0;
+    uint8_t coll_flags = 0;
+    uint8_t fire_cooldown = 0;
+    // Outside the saved image: bit g set when weapon group g has a first mount, and
+    // mount_groups_known while the bits follow the mounts; the frame's aiming reads this one byte
+    // instead of a line of the record per group.
+    uint8_t mount_groups = 0;
+
     dynamic* escort_target = nullptr;
-    dynamic* order_target = nullptr;
     dynamic** contacts = nullptr;
     dynamic* orbit_body = nullptr;
-    dynamic* goal_object = nullptr;
-    dynamic* watch_target = nullptr;
-    dynamic* support = nullptr;
     void* attached_owner = nullptr;
-    attach_node* attached = nullptr;
     attach_node* attached_tail = nullptr;
     vec3d collision_normal{};
     vec3d avoid_dir{};
     int32_t avoid_timer = 0;
-    int32_t align_timer = 0;
-    dynamic* towing = nullptr;
-    dynamic* towed_by = nullptr;
     dynamic* tow_goal = nullptr;
     int16_t order_param = 0;
     int16_t order_param2 = 0;
     int16_t waypoint = 0;
     int16_t reserved_k = 0;
-    int32_t think_ms = 0;
     int32_t think_period = 0;
-    int32_t dormant_ms = 0;
     int32_t damage_skin = 0;
-    float goal_range = 0.0f;
     float hold_altitude = 0.0f;
     float clearance = 0.0f;
     float pitch_rate = 0.0f;
     float roll_rate = 0.0f;
     float yaw_rate = 0.0f;
-    int32_t contact_slot = 0;
     int32_t spin_phase[3] = {};
     int16_t orbit_tilt[2] = {};
     int16_t reserved_l = 0;
     vec3d steer_point{};
     vec3d extra_vel{};
     int32_t orbit_radius = 0;
-    ::objdef* objdef = nullptr;
     const class_entry* class_ref = nullptr;     // the registry entry the object was made from
-    int32_t jump_recharge = 0;
-    int32_t gun_charge = 0;
-    int32_t shield = 0;
     int32_t shield_max = 0;
     int32_t hull = 0;
     int32_t hull_max = 0;
@@ -333,12 +375,9 @@ struct dynamic : dynamic_motion {
     int16_t n_missile_kinds = 0;
     int16_t missile_capacity = 0;
     bay_entry* bays = nullptr;
-    tube* tubes = nullptr;
     missile_entry* missile_load = nullptr;
-    turret* turrets = nullptr;
     cargo_entry* cargo = nullptr;
     int16_t* cargo_full = nullptr;
-    gun* guns = nullptr;
     char* pilot_name = nullptr;
     char* label_name = nullptr;
     char* name_c = nullptr;
@@ -351,42 +390,28 @@ struct dynamic : dynamic_motion {
     const uint8_t* script_pc2 = nullptr;
     const uint8_t* script_blocks = nullptr;
     int16_t script_size = 0;
-    int16_t script_id = 0;
-    int16_t script_id2 = 0;
     int16_t group_key = 0;
-    int16_t integrity = 0;
     int16_t integrity_low = 0;
     int16_t attack_reported = 0;
     int16_t reserved_m = 0;
     vec3d goal{};
     vec3d goal_spot{};
     int32_t goal_spot_index = 0;
-    float jump_fx_timer = 0.0f;
     dvFastShield* impact_word = nullptr;
-    int32_t fx_timer = 0;
-    ::anomaly* anomaly = nullptr;
     vec3d wander_point{};
     vec3d entry_point{};
     int16_t land_reach_id = 0;
     ::region* home_region = nullptr;
     ::region* birth_region = nullptr;
     int32_t ident = 0;
-    int32_t cloak = 0;
     int32_t cloak_flicker_ms = 0;
     int32_t cloak_report_ms = 0;
-    int32_t ground_timer = 0;
     int32_t listing_timer = 0;
     int32_t sink_timer = 0;
-    int32_t hold_ms = 0;
-    int32_t stranded_ms = 0;
-    uint8_t activity = 0;
-    uint8_t on_ground = 0;
     int16_t route_state = 0;
     uint8_t route_flag = 0;
     uint8_t comm_flag = 0;
-    uint8_t fx_flags = 0;
     uint8_t reserved_n = 0;
-    uint8_t n_cargo = 0;
     int16_t n_known_regions = 0;
     int16_t list_word_a = 0;
     int16_t list_word_b = 0;
@@ -396,13 +421,8 @@ struct dynamic : dynamic_motion {
     int16_t n_evade = 0;
     int16_t evade_index = 0;
     int16_t* known_regions = nullptr;
-    route_point* waypoints = nullptr;
     route_point* evade = nullptr;
     dynamic** order_list = nullptr;
-    int32_t sweep_timer = 0;
-    timed_effect* aux_list = nullptr;
-    uint8_t derelict = 0;
-    uint8_t halted = 0;
     uint8_t hold_fire = 0;
     uint8_t script_flag_c = 0;
     uint8_t cloak_detector = 0;
@@ -412,16 +432,11 @@ struct dynamic : dynamic_motion {
     uint8_t level_a = 0;
     uint8_t level_b = 0;
     uint8_t health = 0;
-    uint8_t level_c = 0;
-    uint8_t ai_flags = 0;
     uint8_t n_pods = 0;
-    uint8_t map_flags = 0;
     float map_offset = 0.0f;
     dynamic* dock_target = nullptr;
     int32_t docked_stay_ms = 0;
-    int16_t nav_region = 0;
     relation_node* relations = nullptr;
-    uint8_t coll_flags = 0;
     int32_t script_fire_word = 0;
     int32_t air_ms = 0;
     int32_t air_aux = 0;
@@ -457,10 +472,8 @@ struct dynamic : dynamic_motion {
     int32_t fp_stamina = 0;
     uint8_t fp_byte_j = 0;
     int32_t fp_ride = 0;
-    int32_t smoke_check_ms = 0;
     int32_t fp_word_d = 0;
     int32_t fp_word_e = 0;
-    int32_t prone_ms = 0;
     int32_t fp_word_f = 0;
     int32_t fp_busy = 0;
     int32_t transport_delay = 0;
@@ -475,14 +488,12 @@ struct dynamic : dynamic_motion {
     int32_t asset_class = 0;
     uint8_t n_contacts = 0;
     int32_t dustoff_ms = 0;
-    int32_t tow_ms = 0;
     int16_t leader_crew_ref = 0;
     uint8_t reserved_q[54] = {};
     tire_state tires[8];
     int32_t weapon_group = 0;
     int32_t weapon_mount_index = 0;
     uint8_t fp_byte_k = 0;
-    uint8_t fire_cooldown = 0;
     vec3d aim_point{};
     uint8_t mounts_built = 0;
     weapon_mount mounts[3][4];
@@ -517,13 +528,6 @@ struct dynamic : dynamic_motion {
     int32_t pilot_rating = 0;
     // Outside the saved image: the wheels have been looked up in the model.
     uint8_t tires_looked_up = 0;
-    // Outside the saved image: the unit direction of the velocity, set by each collision pass
-    // (zero at rest).
-    vec3d move_dir{};
-    // Outside the saved image: bit g set when weapon group g has a first mount, and
-    // mount_groups_known while the bits follow the mounts; the frame's aiming reads this one byte
-    // instead of a line of the record per group.
-    uint8_t mount_groups = 0;
     // Outside the saved image, for the HUD: the level the flight model's terrain look-ahead keeps
     // clear of, and the object whose speed the craft matches (null when none).
     float clearance_ref = 0.0f;
