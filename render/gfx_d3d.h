@@ -458,6 +458,8 @@ private:
     // The loaded texture whose object is being filled over frames; its entry stays without an
     // object (drawn as before it was loaded) until every level is filled.
     std::unique_ptr<TextureInFlight> uploading;
+    // The longest step of the last call's streaming work: what the next call expects of a step.
+    StreamClock::duration longestStreamStep = StreamClock::duration::zero();
 
     // Fonts.
     std::map<int, std::unique_ptr<ScreenFont>> fonts;

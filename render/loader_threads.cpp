@@ -300,13 +300,14 @@ void GfxD3D::dropStreamRequest(int texture)
 // allocates no list of them; the preloaded effect textures share the budget with the streamed ones.
 void GfxD3D::takeLoadedTextures(StreamClock::duration budget)
 {
-    StreamBudget time(budget);
+    StreamBudget time(budget, longestStreamStep);
     while (time.allows()) {
         if (uploading == nullptr && !startNextUpload())
             break;
         if (uploading != nullptr && uploading->upload.step(*device))
             finishUpload();
     }
+    longestStreamStep = time.longestStep();
 }
 
 std::optional<StreamedTexture> GfxD3D::takeStreamedTexture()

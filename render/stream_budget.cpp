@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-StreamBudget::StreamBudget(StreamClock::duration budget, StreamClock::time_point (*now)())
-    : budget_(budget), now_(now), start_(now()), last_(start_)
+StreamBudget::StreamBudget(StreamClock::duration budget, StreamClock::duration expected,
+                           StreamClock::time_point (*now)())
+    : budget_(budget), expected_(expected), now_(now), start_(now()), last_(start_)
 {
 }
 
@@ -18,5 +19,5 @@ bool StreamBudget::allows()
     }
     // Compared as what is left, so that an unlimited budget does not overflow.
     const StreamClock::duration spent = now - start_;
-    return spent < budget_ && longest_ <= budget_ - spent;
+    return spent < budget_ && std::max(longest_, expected_) <= budget_ - spent;
 }

@@ -11,19 +11,25 @@ inline constexpr StreamClock::duration stream_budget_per_frame = std::chrono::mi
 // Everything waiting is made in one call.
 inline constexpr StreamClock::duration stream_budget_unlimited = StreamClock::duration::max();
 
-// Lets steps of streaming work through while the longest step seen so far still fits in what is
+// Lets steps of streaming work through while the longest step expected still fits in what is
 // left of the budget, so that the last step does not run past it. The first always goes, so
 // streaming progresses even when a single step costs more than the whole budget.
 class StreamBudget {
 public:
-    // The budget starts now; `now` reads the clock.
-    explicit StreamBudget(StreamClock::duration budget, StreamClock::time_point (*now)() = StreamClock::now);
+    // The budget starts now; `expected` is the longest step the last budget measured (a frame's
+    // first steps may all be short ones), `now` reads the clock.
+    explicit StreamBudget(StreamClock::duration budget, StreamClock::duration expected = StreamClock::duration::zero(),
+                          StreamClock::time_point (*now)() = StreamClock::now);
 
     // True when another step may be taken; the time since the last call is the last step's.
     bool allows();
 
+    // The longest step taken under this budget, for the next budget to expect.
+    StreamClock::duration longestStep() const { return longest_; }
+
 private:
     const StreamClock::duration budget_;
+    const StreamClock::duration expected_;
     StreamClock::time_point (*const now_)();
     const StreamClock::time_point start_;
     StreamClock::time_point last_;

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "core/file_layer.h"
 #include "render/loader_threads.h"
@@ -453,36 +454,48 @@ StreamClock::time_point fake_clock()
     return fake_now;
 }
 
-TEST(StreamBudgetTest, StepsGoWhileTheLongestSoFarFitsAndTheFirstAlways)
+TEST(StreamBudgetTest, StepsGoWhileTheLongestExpectedFitsAndTheFirstAlways)
 {
     using std::chrono::microseconds;
     struct Case {
         StreamClock::duration budget;
         std::vector<StreamClock::duration> costs;  // of the steps in turn, the last repeating
         int waiting;
+        StreamClock::duration expected;  // the longest step of the last budget
         int made;
+        StreamClock::duration longest;  // measured under this budget
     };
+    const StreamClock::duration none = StreamClock::duration::zero();
     const Case cases[] = {
-        {microseconds(2000), {microseconds(500)}, 10, 4},   // starts at 0, 0.5, 1 and 1.5 ms
-        {microseconds(2000), {microseconds(700)}, 10, 2},   // a third would end at 2.1 ms
-        {microseconds(2000), {microseconds(1000)}, 10, 2},  // spent exactly at 2 ms
-        {microseconds(2000), {microseconds(5000)}, 10, 1},  // one alone overruns it: it still goes
+        {microseconds(2000), {microseconds(500)}, 10, none, 4, microseconds(500)},   // starts at 0, 0.5, 1, 1.5 ms
+        {microseconds(2000), {microseconds(700)}, 10, none, 2, microseconds(700)},   // a third would end at 2.1 ms
+        {microseconds(2000), {microseconds(1000)}, 10, none, 2, microseconds(1000)},  // spent exactly at 2 ms
+        {microseconds(2000), {microseconds(5000)}, 10, none, 1, microseconds(5000)},  // one alone overruns it: it still goes
         // After a 1.5 ms step at 1.6 ms, another of its kind would not fit.
-        {microseconds(2000), {microseconds(100), microseconds(1500), microseconds(100)}, 10, 2},
-        {StreamClock::duration::zero(), {microseconds(0)}, 10, 1},
-        {microseconds(2000), {microseconds(0)}, 10, 10},
-        {microseconds(2000), {microseconds(500)}, 0, 0},
-        {stream_budget_unlimited, {std::chrono::seconds(1)}, 10, 10},
+        {microseconds(2000), {microseconds(100), microseconds(1500), microseconds(100)}, 10, none, 2, microseconds(1500)},
+        // Short first steps do not hide the longer kind the last budget met: no start after 1.2 ms.
+        {microseconds(2000), {microseconds(400)}, 10, microseconds(900), 3, microseconds(400)},
+        // A step longer than the whole budget last time lets only the first go, and is not carried on.
+        {microseconds(2000), {microseconds(300)}, 10, microseconds(5000), 1, microseconds(300)},
+        {StreamClock::duration::zero(), {microseconds(0)}, 10, none, 1, none},
+        {microseconds(2000), {microseconds(0)}, 10, none, 10, none},
+        {microseconds(2000), {microseconds(500)}, 0, none, 0, none},
+        {stream_budget_unlimited, {std::chrono::seconds(1)}, 10, std::chrono::seconds(2), 10, std::chrono::seconds(1)},
     };
     for (const Case& c : cases) {
         fake_now = StreamClock::time_point(std::chrono::hours(1));
-        StreamBudget budget(c.budget, fake_clock);
+        StreamBudget budget(c.budget, c.expected, fake_clock);
         int made = 0;
         while (made < c.waiting && budget.allows()) {
             fake_now += c.costs[std::min<size_t>(made, c.costs.size() - 1)];
             ++made;
         }
-        EXPECT_EQ(made, c.made) << "budget " << c.budget.count() << " first cost " << c.costs[0].count();
+        const std::string what = "budget " + std::to_string(c.budget.count()) + " first cost " + std::to_string(c.costs[0].count())
+            + " expected " + std::to_string(c.expected.count());
+        EXPECT_EQ(made, c.made) << what;
+        if (made < c.waiting) {
+            EXPECT_EQ(budget.longestStep(), c.longest) << what;
+        }
     }
 }
 
