@@ -470,9 +470,11 @@ TEST(StreamBudgetTest, StepsGoWhileTheLongestExpectedFitsAndTheFirstAlways)
         {microseconds(2000), {microseconds(500)}, 10, none, 4, microseconds(500)},   // starts at 0, 0.5, 1, 1.5 ms
         {microseconds(2000), {microseconds(700)}, 10, none, 2, microseconds(700)},   // a third would end at 2.1 ms
         {microseconds(2000), {microseconds(1000)}, 10, none, 2, microseconds(1000)},  // spent exactly at 2 ms
-        {microseconds(2000), {microseconds(5000)}, 10, none, 1, microseconds(5000)},  // one alone overruns it: it still goes
+        // One alone overruns it: it still goes.
+        {microseconds(2000), {microseconds(5000)}, 10, none, 1, microseconds(5000)},
         // After a 1.5 ms step at 1.6 ms, another of its kind would not fit.
-        {microseconds(2000), {microseconds(100), microseconds(1500), microseconds(100)}, 10, none, 2, microseconds(1500)},
+        {microseconds(2000), {microseconds(100), microseconds(1500), microseconds(100)}, 10, none, 2,
+         microseconds(1500)},
         // Short first steps do not hide the longer kind the last budget met: no start after 1.2 ms.
         {microseconds(2000), {microseconds(400)}, 10, microseconds(900), 3, microseconds(400)},
         // A step longer than the whole budget last time lets only the first go, and is not carried on.
@@ -490,8 +492,8 @@ TEST(StreamBudgetTest, StepsGoWhileTheLongestExpectedFitsAndTheFirstAlways)
             fake_now += c.costs[std::min<size_t>(made, c.costs.size() - 1)];
             ++made;
         }
-        const std::string what = "budget " + std::to_string(c.budget.count()) + " first cost " + std::to_string(c.costs[0].count())
-            + " expected " + std::to_string(c.expected.count());
+        const std::string what = "budget " + std::to_string(c.budget.count()) + " first cost "
+            + std::to_string(c.costs[0].count()) + " expected " + std::to_string(c.expected.count());
         EXPECT_EQ(made, c.made) << what;
         if (made < c.waiting) {
             EXPECT_EQ(budget.longestStep(), c.longest) << what;
