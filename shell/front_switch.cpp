@@ -72,6 +72,7 @@ bool begin_page_drawing()
 {
     if (renderer == nullptr)
         return false;
+    make_virtual_backbuffer();
     use_virtual_backbuffer = 1;
     renderer->setRenderTargetTexture(virtual_backbuffer, true);
     renderer->clear(platform::gpu::clear_target);

@@ -154,8 +154,5 @@ int init_graphics_kernel(platform::WindowHandle window)
     platform::show_window(window);
     centre_virtual_backbuffer(window);
     gfx.clear(1);
-    virtual_backbuffer = gfx.createTexture(1024, 768, "Virtual Backbuffer", 0, TEX_RENDER_TARGET);
-    if (virtual_backbuffer < 0)
-        report_fatal_error("Can't create virtual framebuffer!");
     return 0;
 }

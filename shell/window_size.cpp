@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/config_mgr.h"
+#include "core/diagnostics.h"
 #include "core/text_table.h"
 #include "draw/texture_tree.h"
 #include "platform/sys/timer.h"
@@ -123,6 +124,16 @@ void present_frame()
     renderer->flip(use_virtual_backbuffer != 0 ? virtual_backbuffer : -1, backbuffer_offset_x, backbuffer_offset_y);
     if (use_virtual_backbuffer != 0)
         renderer->beginScene();
+}
+
+void make_virtual_backbuffer()
+{
+    if (virtual_backbuffer >= 0 || renderer == nullptr)
+        return;
+    virtual_backbuffer =
+        renderer->createTexture(virtual_width, virtual_height, "Virtual Backbuffer", 0, TEX_RENDER_TARGET);
+    if (virtual_backbuffer < 0)
+        report_fatal_error("Can't create virtual framebuffer!");
 }
 
 void WindowResize(int width, int height)

@@ -13,7 +13,8 @@ extern int display_height;
 extern int display_depth;
 extern int resize_enabled;
 
-// The 1024x768 render target the front end draws into, and where it sits in the client area.
+// The 1024x768 render target the front end draws into (-1 until a page first draws), and where it
+// sits in the client area.
 extern int virtual_backbuffer;
 extern int use_virtual_backbuffer;
 extern int backbuffer_offset_x;
@@ -31,6 +32,10 @@ void read_resolution_setting(int& width, int& height);
 void present_frame();
 // Whether a frame may be shown at this time (2 ms after the last one shown); notes it as shown.
 bool present_due(uint32_t now_ms);
+
+// Makes the virtual back buffer if there is none yet; the main menu, the first frame the player
+// sees, does not draw into it, so the start-up does not make it.
+void make_virtual_backbuffer();
 
 void WindowResize(int width, int height);
 void centre_virtual_backbuffer(platform::WindowHandle window);
