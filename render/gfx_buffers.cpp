@@ -499,16 +499,16 @@ void GfxD3D::clearQueuedQuads()
 
 void GfxD3D::drawWorldLine(float x1, float y1, float z1, float x2, float y2, float z2, uint32_t colour)
 {
-    const auto font = fonts.find(0);
-    if (font != fonts.end())
-        font->second->drawWorldLine(x1, y1, z1, x2, y2, z2, colour | 0xff000000);
+    ScreenFont* const font = screenFont(defaultFont);
+    if (font != nullptr)
+        font->drawWorldLine(x1, y1, z1, x2, y2, z2, colour | 0xff000000);
 }
 
 void GfxD3D::drawScreenLine(float x1, float y1, float x2, float y2, uint32_t colour)
 {
-    const auto font = fonts.find(0);
-    if (font != fonts.end())
-        font->second->drawScreenLine(x1, y1, x2, y2, colour | 0xff000000);
+    ScreenFont* const font = screenFont(defaultFont);
+    if (font != nullptr)
+        font->drawScreenLine(x1, y1, x2, y2, colour | 0xff000000);
 }
 
 void GfxD3D::drawLine(const dvVector& from, const dvVector& to, uint32_t colour)

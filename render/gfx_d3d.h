@@ -323,7 +323,7 @@ public:
         uint32_t backColour) override;
     int textWidth(const char* text, int length) override;
     int textHeight(const char* text, int length) override;
-    ScreenFont* currentScreenFont() const;
+    ScreenFont* currentScreenFont();
 
     // ---- blits, copies, screenshot and cursor (gfx_blit.cpp) ----
     void blit(int texture, int x, int y, int sourceX, int sourceY, int width, int height, uint32_t keyColour,
@@ -413,7 +413,13 @@ private:
     void restoreFontDeviceObjects();
     void releasePixelShaders();
     void recreatePixelShaders();
+    std::unique_ptr<ScreenFont> makeFont(const char* face, uint32_t pointSize, uint32_t flags,
+        const platform::font::LogicalFont* logical) const;
     int addFont(const char* face, uint32_t pointSize, uint32_t flags, const platform::font::LogicalFont* logical);
+    // Gives the default font its id; the font itself is made on first use.
+    void reserveDefaultFont();
+    // The font with the id, the default font made if it is the one asked for; null if none.
+    ScreenFont* screenFont(int font);
     // The loaded blit effect, or null (logged) when there is none to draw with.
     platform::gpu::Effect* blitEffect(int texture);
     void renderTargetSize(float& w, float& h) const;

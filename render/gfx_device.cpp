@@ -259,8 +259,7 @@ int GfxD3D::createDevice(void* instance_, platform::WindowHandle window_)
     readSupportedFormats();
 
     sceneLevel = 0;
-    createFontSized("Arial", 12, 1);
-    defaultFont = 0;
+    reserveDefaultFont();
     resetDevice(nullptr);
     setInitialStates();
     restoreRenderTarget();

@@ -6,7 +6,8 @@
 
 namespace gpu = platform::gpu;
 
-int GfxD3D::addFont(const char* face, uint32_t pointSize, uint32_t flags, const platform::font::LogicalFont* logical)
+std::unique_ptr<ScreenFont> GfxD3D::makeFont(const char* face, uint32_t pointSize, uint32_t flags,
+    const platform::font::LogicalFont* logical) const
 {
     auto font = std::make_unique<ScreenFont>(face, pointSize, flags, logical);
     // A font whose atlas could not be made stays in the table, drawing nothing.
@@ -14,9 +15,29 @@ int GfxD3D::addFont(const char* face, uint32_t pointSize, uint32_t flags, const 
         font->initDeviceObjects(device);
         font->restoreDeviceObjects();
     }
+    return font;
+}
+
+int GfxD3D::addFont(const char* face, uint32_t pointSize, uint32_t flags, const platform::font::LogicalFont* logical)
+{
     const int id = nextFontId++;
-    fonts[id] = std::move(font);
+    fonts[id] = makeFont(face, pointSize, flags, logical);
     return id;
+}
+
+void GfxD3D::reserveDefaultFont()
+{
+    defaultFont = nextFontId++;
+}
+
+// The default font is made when it is first drawn with or measured: its atlas is a noticeable part
+// of the start-up, and the first screens draw with fonts of their own.
+ScreenFont* GfxD3D::screenFont(int font)
+{
+    auto found = fonts.find(font);
+    if (found == fonts.end() && font == defaultFont && device != nullptr)
+        found = fonts.emplace(font, makeFont("Arial", 12, 1, nullptr)).first;
+    return found == fonts.end() ? nullptr : found->second.get();
 }
 
 int GfxD3D::createFontSized(const char* face, int height, uint32_t flags)
@@ -35,28 +56,25 @@ void GfxD3D::deleteFont(int font)
     if (found == fonts.end())
         return;
     if (currentFont == font)
-        currentFont = 0;
+        currentFont = defaultFont;
     fonts.erase(found);
 }
 
 void GfxD3D::selectFont(int font)
 {
-    currentFont = fonts.count(font) != 0 ? font : 0;
+    currentFont = fonts.count(font) != 0 ? font : defaultFont;
 }
 
-ScreenFont* GfxD3D::currentScreenFont() const
+ScreenFont* GfxD3D::currentScreenFont()
 {
-    if (currentFont < 0)
-        return nullptr;
-    const auto found = fonts.find(currentFont);
-    return found == fonts.end() ? nullptr : found->second.get();
+    return currentFont < 0 ? nullptr : screenFont(currentFont);
 }
 
 void GfxD3D::drawText(const char* text, int x, int y, uint32_t colour, int hAlign, int vAlign,
     const GfxClipRect* clip, uint32_t backColour)
 {
     if (currentFont < 0)
-        currentFont = 0;
+        currentFont = defaultFont;
     ScreenFont* const font = currentScreenFont();
     int32_t extent[2] = {};
     if (font == nullptr || gpu::failed(font->getTextExtent(text, extent, -1)) || extent[0] == 0 || extent[1] == 0)

@@ -70,15 +70,19 @@ protected:
     int drawCount() const { return static_cast<int>(calls("draw_indexed_primitive").size()); }
 };
 
-TEST_F(ScreenFontTest, DefaultFontIsMadeWithTheDevice)
+TEST_F(ScreenFontTest, DefaultFontIsMadeWhenFirstUsed)
 {
     createRenderer();
     ScreenFont* const font = gfx->currentScreenFont();
     EXPECT_EQ(font, nullptr);  // nothing selected yet
     gfx->selectFont(0);
+    EXPECT_TRUE(calls("create_texture").empty());  // the device's creation made no atlas
     ASSERT_NE(gfx->currentScreenFont(), nullptr);
+    EXPECT_EQ(calls("create_texture").size(), 1u);
     EXPECT_EQ(gfx->currentScreenFont()->atlasWidth(), 256u);
     EXPECT_GT(gfx->textWidth("Deepfield", -1), 30);
+    // Fonts made afterwards keep their own ids: the default font's was given with the device.
+    EXPECT_EQ(gfx->createFontSized("Arial", 10, 0), 1);
 }
 
 TEST_F(ScreenFontTest, ExtentsCountRowsAndTheLongestLine)
