@@ -16,6 +16,9 @@ constexpr int16_t pair_type_rider = 40;
 constexpr uint32_t pair_member_fixed = 0x20;
 // A proximity mine reaches this much farther for live objects, and then the sphere decides.
 constexpr float pair_mine_reach = 250.0f;
+// The wide sphere reaches three times as far, the wide test four times.
+constexpr float pair_wide_sphere_factor = 3.0f;
+constexpr float pair_wide_factor = 4.0f;
 
 bool pair_is_proximity_mine(const dynamic& object)
 {
@@ -27,6 +30,26 @@ bool pair_is_proximity_mine(const dynamic& object)
 bool pair_mine_reaches(const dynamic& mine, const dynamic& other)
 {
     return pair_is_proximity_mine(mine) && (other.flags & DYN_FLAG_LIVE) != 0 && mine.launcher != &other;
+}
+
+// How far apart the pair's paths may pass and still meet, before the mode's factor: both radii and
+// what a proximity mine adds, doubled.
+struct pair_reach {
+    float reach;
+    bool extended;  // a mine reaches farther: the sphere decides
+};
+
+pair_reach pair_reach_of(const dynamic& a, const dynamic& b)
+{
+    pair_reach r{a.radius + b.radius, false};
+    for (const auto& [mine, other] : {std::pair<const dynamic&, const dynamic&>{a, b}, {b, a}}) {
+        if (pair_mine_reaches(mine, other)) {
+            r.reach += pair_mine_reach;
+            r.extended = true;
+        }
+    }
+    r.reach *= 2.0f;
+    return r;
 }
 
 float pair_sweep_length_sq(const dynamic& object)
@@ -121,22 +144,24 @@ bool collision_walking(const dynamic& object)
         || s == AI_STATE_WALK_REV_RIGHT;
 }
 
+bool collision_pair_beyond_reach(const dynamic& a, const dynamic& b, bool wide)
+{
+    const pair_reach r = pair_reach_of(a, b);
+    // The same products as the test forms, so that the largest bounds them all exactly.
+    const float widest = wide ? r.reach * pair_wide_factor : r.reach;
+    const float farthest = std::max({r.reach, r.reach * pair_wide_sphere_factor, widest});
+    return pair_boxes_apart(a, b, farthest);
+}
+
 bool collision_pair_hit(dynamic& a, dynamic& b, int mode, bool wide, bool box_mode)
 {
     collision_near = 0;
-    float reach = a.radius + b.radius;
-    bool extended = false;
-    for (const auto& [mine, other] : {std::pair<const dynamic&, const dynamic&>{a, b}, {b, a}}) {
-        if (pair_mine_reaches(mine, other)) {
-            reach += pair_mine_reach;
-            extended = true;
-        }
-    }
-    reach *= 2.0f;
+    const pair_reach r = pair_reach_of(a, b);
+    float reach = r.reach;
     if (mode == COLLISION_MODE_WIDE_SPHERE)
-        reach *= 3.0f;
+        reach *= pair_wide_sphere_factor;
     if (wide)
-        reach *= 4.0f;
+        reach *= pair_wide_factor;
     if (pair_boxes_apart(a, b, reach))
         return false;
     const vec3d p = pair_closest_offset(a, b);
@@ -149,7 +174,7 @@ bool collision_pair_hit(dynamic& a, dynamic& b, int mode, bool wide, bool box_mo
     vec3d toward;
     vec3d_normalize(toward, vec3d_sub(toward, collision_point, a.sweep_from));
     collision_normal = engine_axes(toward);
-    if (extended || mode != COLLISION_MODE_MODEL)
+    if (r.extended || mode != COLLISION_MODE_MODEL)
         return true;
     return pair_model_test(a, b, box_mode);
 }

@@ -117,10 +117,16 @@ bool pass_munition_test(dynamic& a, const collision_class& ca, dynamic& b, const
     return collision_pair_hit(a, b, mode, false, false);
 }
 
+// Craft closing on the same target are tested wide.
+bool pass_same_target(const dynamic& a, const dynamic& b)
+{
+    return a.target != nullptr && a.target == b.target;
+}
+
 bool pass_craft_test(dynamic& a, const collision_class& ca, dynamic& b, const collision_class& cb)
 {
     const bool box = !ca.installation && !cb.installation;
-    if (a.target == nullptr || a.target != b.target)
+    if (!pass_same_target(a, b))
         return collision_pair_hit(a, b, COLLISION_MODE_MODEL, false, box);
     const bool hit = collision_pair_hit(a, b, COLLISION_MODE_MODEL, true, box);
     if (collision_near != 0)
@@ -270,6 +276,10 @@ bool pass_spent(const dynamic& o, const collision_class& c)
 
 pass_change pass_pair(dynamic& a, const collision_class& ca, dynamic& b)
 {
+    // Most pairs the boxes offer pass farther apart than any test reaches; every rule below
+    // then ends in no contact and no response, so they are turned away before B is classified.
+    if (collision_pair_beyond_reach(a, b, pass_same_target(a, b)))
+        return pass_change::none;
     const collision_class cb = collision_classify(b);
     if (pass_spent(a, ca) || pass_spent(b, cb))
         return pass_change::none;

@@ -10,6 +10,7 @@
 #include "core/region_table.h"
 #include "objects/dynamic.h"
 #include "support/object_kit.h"
+#include "world/collision_pair.h"
 #include "world/collision_pass.h"
 #include "world/collision_stats.h"
 #include "world/world_tick.h"
@@ -177,6 +178,33 @@ TEST_F(CollisionPassTest, AProximityMineReachesFurther)
         collide_region(sol_);
         EXPECT_EQ(met(), distance < 526.0);
         test_support::free_region_objects(sol_);
+    }
+}
+
+// A pair is turned away unclassified only beyond the farthest reach of every test the pass may
+// ask of it: the wide sphere's three times, the wide test's four, a proximity mine's extra reach.
+TEST_F(CollisionPassTest, OnlyPairsBeyondEveryTestsReachAreTurnedAway)
+{
+    struct Case {
+        const char* what;
+        int16_t a;
+        int16_t b;
+        bool wide;
+        double farthest;
+    };
+    const Case cases[] = {
+        {"two fighters: 3 x 2 x (10 + 10)", col_fighter, col_fighter, false, 120.0},
+        {"two fighters tested wide: 4 x 2 x (10 + 10)", col_fighter, col_fighter, true, 160.0},
+        {"a proximity mine: 3 x 2 x (3 + 10 + 250)", col_mine, col_fighter, false, 1578.0},
+    };
+    for (const Case& c : cases) {
+        for (const int percent : {99, 101}) {
+            SCOPED_TRACE(testing::Message() << c.what << " at " << percent << "% of it");
+            a_ = make(c.a, vec3d{0.0, 0.0, 0.0});
+            b_ = make(c.b, vec3d{0.01 * percent * c.farthest, 0.0, 0.0});
+            EXPECT_EQ(collision_pair_beyond_reach(*a_, *b_, c.wide), percent > 100);
+            test_support::free_region_objects(sol_);
+        }
     }
 }
 
