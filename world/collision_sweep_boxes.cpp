@@ -27,6 +27,15 @@ constexpr std::size_t sweep_spread_outliers = 20;  // one in 20 at each end
 constexpr std::size_t sweep_layout_sample = 256;
 // Room kept for this many overlapping pairs per box, so that a pass seldom allocates.
 constexpr std::size_t sweep_pairs_per_box = 4;
+// A cell's entry is its box's rank times this plus the axes (bits 1, 2, 4) along which the box's
+// cells start at this one.
+constexpr int sweep_corner_span = 8;
+constexpr int sweep_all_corners = 7;
+
+int entry_rank(int entry)
+{
+    return entry / sweep_corner_span;
+}
 
 bool sweep_marked(const dynamic& o)
 {
@@ -129,7 +138,7 @@ void collision_sweep_boxes::reserve_for_queries()
     aside_.reserve(n);
     scratch_.reserve(n);
     cell_start_.reserve(static_cast<std::size_t>(sweep_cells_per_box * static_cast<double>(n)) + 2);
-    cell_ranks_.reserve(static_cast<std::size_t>(sweep_aside_cells) * n);
+    cell_entries_.reserve(static_cast<std::size_t>(sweep_aside_cells) * n);
     quick_.reserve(n);
     partner_start_.reserve(n + 1);
     pairs_.reserve(sweep_pairs_per_box * n);
@@ -208,10 +217,15 @@ void collision_sweep_boxes::file_boxes()
     cell_start_.assign(cell_count + 1, 0);
     aside_.clear();
     auto each_cell = [this](const sweep_box& b, auto&& visit) {
-        for (int z = b.cell_low[2]; z <= b.cell_high[2]; ++z)
-            for (int y = b.cell_low[1]; y <= b.cell_high[1]; ++y)
-                for (int x = b.cell_low[0]; x <= b.cell_high[0]; ++x)
-                    visit(static_cast<std::size_t>((z * cells_[1] + y) * cells_[0] + x));
+        // Copied, so that the compiler need not read them again after every write to the cells.
+        const int low[3] = {b.cell_low[0], b.cell_low[1], b.cell_low[2]};
+        const int high[3] = {b.cell_high[0], b.cell_high[1], b.cell_high[2]};
+        for (int z = low[2]; z <= high[2]; ++z)
+            for (int y = low[1]; y <= high[1]; ++y)
+                for (int x = low[0]; x <= high[0]; ++x) {
+                    const int corner = (x == low[0] ? 1 : 0) | (y == low[1] ? 2 : 0) | (z == low[2] ? 4 : 0);
+                    visit(static_cast<std::size_t>((z * cells_[1] + y) * cells_[0] + x), corner);
+                }
     };
     for (std::size_t k = 0; k < boxes_.size(); ++k) {
         sweep_box& b = boxes_[k];
@@ -224,28 +238,29 @@ void collision_sweep_boxes::file_boxes()
             aside_.push_back(static_cast<int>(k));
             continue;
         }
-        each_cell(b, [this](std::size_t c) { ++cell_start_[c + 1]; });
+        each_cell(b, [this](std::size_t c, int) { ++cell_start_[c + 1]; });
     }
     for (std::size_t c = 0; c < cell_count; ++c)
         cell_start_[c + 1] += cell_start_[c];
-    cell_ranks_.resize(static_cast<std::size_t>(cell_start_[cell_count]));
+    cell_entries_.resize(static_cast<std::size_t>(cell_start_[cell_count]));
     quick_.resize(boxes_.size());
     // Filling moves each cell's start to its end; the starts are then shifted back into place.
     for (std::size_t k = 0; k < boxes_.size(); ++k) {
         if (boxes_[k].aside)
             continue;
-        quick_[k] = quick_of(boxes_[k]);
+        fill_quick(quick_[k], boxes_[k]);
         const int rank = static_cast<int>(k);
-        each_cell(boxes_[k], [this, rank](std::size_t c) { cell_ranks_[static_cast<std::size_t>(cell_start_[c]++)] = rank; });
+        each_cell(boxes_[k], [this, rank](std::size_t c, int corner) {
+            cell_entries_[static_cast<std::size_t>(cell_start_[c]++)] = rank * sweep_corner_span + corner;
+        });
     }
     for (std::size_t c = cell_count; c > 0; --c)
         cell_start_[c] = cell_start_[c - 1];
     cell_start_[0] = 0;
 }
 
-collision_sweep_boxes::quick_box collision_sweep_boxes::quick_of(const sweep_box& box) const
+void collision_sweep_boxes::fill_quick(quick_box& entry, const sweep_box& box)
 {
-    quick_box entry{};
     sweep_float_box(box.beam_low, box.beam_high, entry.beam_low, entry.beam_high);
     if (box.marked) {
         sweep_float_box(box.pair_low, box.pair_high, entry.pair_low, entry.pair_high);
@@ -253,7 +268,6 @@ collision_sweep_boxes::quick_box collision_sweep_boxes::quick_of(const sweep_box
         std::fill(std::begin(entry.pair_low), std::end(entry.pair_low), std::numeric_limits<float>::infinity());
         std::fill(std::begin(entry.pair_high), std::end(entry.pair_high), -std::numeric_limits<float>::infinity());
     }
-    return entry;
 }
 
 // Every pair of filed, marked boxes whose pair boxes overlap, found once: in the cell that holds
@@ -261,15 +275,9 @@ collision_sweep_boxes::quick_box collision_sweep_boxes::quick_of(const sweep_box
 void collision_sweep_boxes::find_partners()
 {
     pairs_.clear();
-    for (int z = 0; z < cells_[2]; ++z) {
-        for (int y = 0; y < cells_[1]; ++y) {
-            for (int x = 0; x < cells_[0]; ++x) {
-                const int at[3] = {x, y, z};
-                const auto c = static_cast<std::size_t>((z * cells_[1] + y) * cells_[0] + x);
-                pair_cell(at, static_cast<std::size_t>(cell_start_[c]), static_cast<std::size_t>(cell_start_[c + 1]));
-            }
-        }
-    }
+    const std::size_t cell_count = cell_start_.size() - 1;
+    for (std::size_t c = 0; c < cell_count; ++c)
+        pair_cell(static_cast<std::size_t>(cell_start_[c]), static_cast<std::size_t>(cell_start_[c + 1]));
     const std::size_t n = boxes_.size();
     partner_start_.assign(n + 1, 0);
     for (const auto& [a, b] : pairs_) {
@@ -291,22 +299,25 @@ void collision_sweep_boxes::find_partners()
         std::sort(partners_.begin() + partner_start_[k], partners_.begin() + partner_start_[k + 1]);
 }
 
-void collision_sweep_boxes::pair_cell(const int (&at)[3], std::size_t first, std::size_t last)
+// Both boxes start at or before the cell on every axis, so the cell is the low corner of those
+// both cover where on each axis one of them starts: no other cell that holds both passes this.
+void collision_sweep_boxes::pair_cell(std::size_t first, std::size_t last)
 {
     for (std::size_t i = first; i < last; ++i) {
-        const int a_rank = cell_ranks_[i];
+        const int a_entry = cell_entries_[i];
+        const int a_rank = entry_rank(a_entry);
         const quick_box& e = quick_[static_cast<std::size_t>(a_rank)];
         const sweep_box& a = boxes_[static_cast<std::size_t>(a_rank)];
         for (std::size_t j = i + 1; j < last; ++j) {
-            const int b_rank = cell_ranks_[j];
+            const int b_entry = cell_entries_[j];
+            if (((a_entry | b_entry) & sweep_all_corners) != sweep_all_corners)
+                continue;
+            const int b_rank = entry_rank(b_entry);
             const quick_box& f = quick_[static_cast<std::size_t>(b_rank)];
             if (!sweep_pairs_overlap(e.pair_low, e.pair_high, f.pair_low, f.pair_high))
                 continue;
             const sweep_box& b = boxes_[static_cast<std::size_t>(b_rank)];
-            bool home = true;
-            for (int axis = 0; axis < 3; ++axis)
-                home = home && std::max(a.cell_low[axis], b.cell_low[axis]) == at[axis];
-            if (home && a.marked && b.marked && sweep_pairs_overlap(a.pair_low, a.pair_high, b.pair_low, b.pair_high))
+            if (a.marked && b.marked && sweep_pairs_overlap(a.pair_low, a.pair_high, b.pair_low, b.pair_high))
                 pairs_.emplace_back(a_rank, b_rank);
         }
     }
@@ -388,7 +399,7 @@ void collision_sweep_boxes::collect(const int (&from)[3], const int (&to)[3], Qu
             const auto first = static_cast<std::size_t>(cell_start_[row + from[0]]);
             const auto last = static_cast<std::size_t>(cell_start_[row + to[0] + 1]);
             for (std::size_t i = first; i < last; ++i) {
-                const int k = cell_ranks_[i];
+                const int k = entry_rank(cell_entries_[i]);
                 if (!quick(quick_[static_cast<std::size_t>(k)]))
                     continue;
                 sweep_box& b = boxes_[static_cast<std::size_t>(k)];

@@ -53,6 +53,9 @@ public:
 
 private:
     struct sweep_box {
+        // Left unset, so that adding a box clears nothing: fill_box and the filing write it all.
+        sweep_box() {}
+
         double pair_low[3];
         double pair_high[3];
         double beam_low[3];
@@ -81,9 +84,11 @@ private:
     void file_boxes();
     void cell_range(const double (&low)[3], const double (&high)[3], int (&from)[3], int (&to)[3]) const;
     int cell_of(double at, int axis) const;
-    quick_box quick_of(const sweep_box& box) const;
+    // Written in place: a box returned by value is copied in wider pieces than it was written in,
+    // which stalls on every box.
+    static void fill_quick(quick_box& entry, const sweep_box& box);
     void find_partners();
-    void pair_cell(const int (&at)[3], std::size_t first, std::size_t last);
+    void pair_cell(std::size_t first, std::size_t last);
     template <class Test>
     void partners_of(int rank, int after, Test test);
     template <class Quick, class Test>
@@ -101,10 +106,11 @@ private:
 
     std::vector<sweep_box> boxes_;
     std::vector<int> aside_;       // ranks met by every query, in list order
-    std::vector<int> cell_start_;  // per cell, where its ranks begin in cell_ranks_
-    // The ranks filed in each cell; the cells hold ranks only, so that filing a box in its cells
-    // writes little and the cells of a large region stay small enough to keep in the cache.
-    std::vector<int> cell_ranks_;
+    std::vector<int> cell_start_;  // per cell, where its entries begin in cell_entries_
+    // The boxes filed in each cell: a rank, and the axes along which the box's cells start at this
+    // one, which tell the one cell where a pair is found. An entry is a single int, so that filing
+    // a box writes little and the cells of a large region stay small enough to keep in the cache.
+    std::vector<int> cell_entries_;
     std::vector<quick_box> quick_;  // per rank, as filed
     std::vector<const dynamic*> unfiled_;  // listed but not filed when built
     std::vector<std::pair<int, int>> pairs_;  // overlapping boxes found at the build
