@@ -29,12 +29,12 @@ constexpr std::size_t sweep_layout_sample = 256;
 constexpr std::size_t sweep_pairs_per_box = 4;
 // A cell's entry is its box's rank times this plus the axes (bits 1, 2, 4) along which the box's
 // cells start at this one.
-constexpr int sweep_corner_span = 8;
-constexpr int sweep_all_corners = 7;
+constexpr uint32_t sweep_corner_span = 8;
+constexpr uint32_t sweep_all_corners = 7;
 
-int entry_rank(int entry)
+int entry_rank(uint32_t entry)
 {
-    return entry / sweep_corner_span;
+    return static_cast<int>(entry / sweep_corner_span);
 }
 
 bool sweep_marked(const dynamic& o)
@@ -48,33 +48,30 @@ bool sweep_filed(const dynamic& o)
 }
 
 // Both in double and in single precision: a place that is not a number overlaps everything.
+// Every comparison is made, with no branch per axis: which axis parts two boxes is a toss-up that
+// a branch would mostly guess wrong.
 template <class T>
 bool sweep_pairs_overlap(const T (&a_low)[3], const T (&a_high)[3], const T (&b_low)[3], const T (&b_high)[3])
 {
-    for (int axis = 0; axis < 3; ++axis) {
-        if (a_low[axis] > b_high[axis] || b_low[axis] > a_high[axis])
-            return false;
-    }
-    return true;
-}
-
-// The next single-precision value toward minus infinity from one that is a number, as
-// std::nextafter gives it, without its library call: every box filed and every query rounds
-// twelve bounds, and about half of them need the step.
-float sweep_float_step_down(float f)
-{
-    if (f == 0.0f)
-        return -std::numeric_limits<float>::denorm_min();
-    const auto bits = std::bit_cast<uint32_t>(f);
-    return std::bit_cast<float>(f > 0.0f ? bits - 1 : bits + 1);
+    bool apart = false;
+    for (int axis = 0; axis < 3; ++axis)
+        apart = apart | (a_low[axis] > b_high[axis]) | (b_low[axis] > a_high[axis]);
+    return !apart;
 }
 
 // The nearest single-precision value at or below the bound, so that a test in single precision
-// turns away only boxes the exact test turns away too.
+// turns away only boxes the exact test turns away too. About half the bounds need a step toward
+// minus infinity, as std::nextafter takes it: down from a positive value, away from zero from a
+// negative one or from minus zero (plus zero never lies above the bound it came from, nor does a
+// value that is not a number). The step is made without its library call and without a branch,
+// which would be guessed wrong as often as right.
 float sweep_float_below(double at)
 {
     const auto f = static_cast<float>(at);
-    return static_cast<double>(f) > at ? sweep_float_step_down(f) : f;
+    const auto bits = std::bit_cast<uint32_t>(f);
+    const uint32_t step = (bits >> 31) * 2U - 1U;
+    const auto above = static_cast<uint32_t>(static_cast<double>(f) > at);
+    return std::bit_cast<float>(bits + above * step);
 }
 
 // Rounding is symmetric about zero, so the bound above is the bound below of the negated value.
@@ -223,7 +220,7 @@ void collision_sweep_boxes::file_boxes()
         for (int z = low[2]; z <= high[2]; ++z)
             for (int y = low[1]; y <= high[1]; ++y)
                 for (int x = low[0]; x <= high[0]; ++x) {
-                    const int corner = (x == low[0] ? 1 : 0) | (y == low[1] ? 2 : 0) | (z == low[2] ? 4 : 0);
+                    const uint32_t corner = (x == low[0] ? 1U : 0U) | (y == low[1] ? 2U : 0U) | (z == low[2] ? 4U : 0U);
                     visit(static_cast<std::size_t>((z * cells_[1] + y) * cells_[0] + x), corner);
                 }
     };
@@ -238,7 +235,7 @@ void collision_sweep_boxes::file_boxes()
             aside_.push_back(static_cast<int>(k));
             continue;
         }
-        each_cell(b, [this](std::size_t c, int) { ++cell_start_[c + 1]; });
+        each_cell(b, [this](std::size_t c, uint32_t) { ++cell_start_[c + 1]; });
     }
     for (std::size_t c = 0; c < cell_count; ++c)
         cell_start_[c + 1] += cell_start_[c];
@@ -249,8 +246,8 @@ void collision_sweep_boxes::file_boxes()
         if (boxes_[k].aside)
             continue;
         fill_quick(quick_[k], boxes_[k]);
-        const int rank = static_cast<int>(k);
-        each_cell(boxes_[k], [this, rank](std::size_t c, int corner) {
+        const auto rank = static_cast<uint32_t>(k);
+        each_cell(boxes_[k], [this, rank](std::size_t c, uint32_t corner) {
             cell_entries_[static_cast<std::size_t>(cell_start_[c]++)] = rank * sweep_corner_span + corner;
         });
     }
@@ -304,12 +301,12 @@ void collision_sweep_boxes::find_partners()
 void collision_sweep_boxes::pair_cell(std::size_t first, std::size_t last)
 {
     for (std::size_t i = first; i < last; ++i) {
-        const int a_entry = cell_entries_[i];
+        const uint32_t a_entry = cell_entries_[i];
         const int a_rank = entry_rank(a_entry);
         const quick_box& e = quick_[static_cast<std::size_t>(a_rank)];
         const sweep_box& a = boxes_[static_cast<std::size_t>(a_rank)];
         for (std::size_t j = i + 1; j < last; ++j) {
-            const int b_entry = cell_entries_[j];
+            const uint32_t b_entry = cell_entries_[j];
             if (((a_entry | b_entry) & sweep_all_corners) != sweep_all_corners)
                 continue;
             const int b_rank = entry_rank(b_entry);
@@ -359,12 +356,13 @@ void collision_sweep_boxes::keep_current(const region& where, bool thorough)
 int collision_sweep_boxes::rank_of(const dynamic& object)
 {
     // The pass asks in list order, so the next box is nearly always the one.
+    std::size_t k = cursor_;
     for (std::size_t n = 0; n < boxes_.size(); ++n) {
-        const std::size_t k = (cursor_ + n) % boxes_.size();
         if (boxes_[k].object == &object) {
             cursor_ = k;
             return static_cast<int>(k);
         }
+        k = k + 1 == boxes_.size() ? 0 : k + 1;
     }
     return -1;
 }

@@ -108,9 +108,9 @@ private:
     std::vector<int> aside_;       // ranks met by every query, in list order
     std::vector<int> cell_start_;  // per cell, where its entries begin in cell_entries_
     // The boxes filed in each cell: a rank, and the axes along which the box's cells start at this
-    // one, which tell the one cell where a pair is found. An entry is a single int, so that filing
+    // one, which tell the one cell where a pair is found. An entry is a single word, so that filing
     // a box writes little and the cells of a large region stay small enough to keep in the cache.
-    std::vector<int> cell_entries_;
+    std::vector<uint32_t> cell_entries_;
     std::vector<quick_box> quick_;  // per rank, as filed
     std::vector<const dynamic*> unfiled_;  // listed but not filed when built
     std::vector<std::pair<int, int>> pairs_;  // overlapping boxes found at the build
