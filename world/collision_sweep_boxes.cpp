@@ -27,6 +27,13 @@ constexpr std::size_t sweep_spread_outliers = 20;  // one in 20 at each end
 constexpr std::size_t sweep_layout_sample = 256;
 // Room kept for this many overlapping pairs per box, so that a pass seldom allocates.
 constexpr std::size_t sweep_pairs_per_box = 4;
+// Room each cell keeps for as many more entries as it was filed with and this many besides, so
+// that boxes moving between cells from one frame to the next are filed again without filing all
+// anew. The edge cells, which take every box beyond the grid, fill first.
+constexpr int sweep_cell_room = 4;
+// When more than one box in this many changed, the pairs are all found anew, cell by cell: that
+// costs less than looking round each changed box.
+constexpr std::size_t sweep_changed_share = 4;
 // A cell's entry is its box's rank times this plus the axes (bits 1, 2, 4) along which the box's
 // cells start at this one.
 constexpr uint32_t sweep_corner_span = 8;
@@ -35,6 +42,13 @@ constexpr uint32_t sweep_all_corners = 7;
 int entry_rank(uint32_t entry)
 {
     return static_cast<int>(entry / sweep_corner_span);
+}
+
+// A bound that is not a number is never the same, so that such a box is filed again each time.
+template <class T>
+bool sweep_same(const T (&a)[3], const T (&b)[3])
+{
+    return std::equal(std::begin(a), std::end(a), std::begin(b));
 }
 
 bool sweep_marked(const dynamic& o)
@@ -92,6 +106,7 @@ void sweep_float_box(const double (&low)[3], const double (&high)[3], float (&lo
 
 void collision_sweep_boxes::build(const region& where, float mines)
 {
+    const bool same_filing = cells_filed_ && filed_region_ == &where && mines_ == mines;
     filed_region_ = &where;
     filed_count_ = where.object_count;
     filed_head_ = where.objects;
@@ -101,6 +116,7 @@ void collision_sweep_boxes::build(const region& where, float mines)
     listed_ = 0;
     active_ = 0;
     cursor_ = 0;
+    boxes_.swap(previous_);
     boxes_.clear();
     unfiled_.clear();
     unfiled_.reserve(static_cast<std::size_t>(std::max<int16_t>(where.object_count, 0)));
@@ -118,9 +134,80 @@ void collision_sweep_boxes::build(const region& where, float mines)
     if (seen_.size() < boxes_.size())
         seen_.resize(boxes_.size(), query_);
     reserve_for_queries();
+    if (same_filing && refile_changed())
+        return;
     lay_out_grid();
     file_boxes();
     find_partners();
+    cells_filed_ = true;
+}
+
+// When the list holds the same boxes in the same order as at the last build, the grid is kept:
+// only the boxes that changed are filed again and paired again, and the pairs of two boxes that
+// kept their place still hold. False when the boxes are not the same, or a cell has no room
+// left: then everything is filed anew.
+bool collision_sweep_boxes::refile_changed()
+{
+    const std::size_t n = boxes_.size();
+    if (previous_.size() != n)
+        return false;
+    changed_.assign(n, 0);
+    changed_ranks_.clear();
+    aside_.clear();
+    for (std::size_t k = 0; k < n; ++k) {
+        sweep_box& b = boxes_[k];
+        const sweep_box& was = previous_[k];
+        if (b.object != was.object)
+            return false;
+        if (same_place(b, was)) {
+            std::copy(std::begin(was.cell_low), std::end(was.cell_low), std::begin(b.cell_low));
+            std::copy(std::begin(was.cell_high), std::end(was.cell_high), std::begin(b.cell_high));
+            b.aside = was.aside;
+        } else {
+            changed_[k] = 1;
+            changed_ranks_.push_back(static_cast<int>(k));
+            if (!move(was, static_cast<int>(k)))
+                return false;
+        }
+        if (b.aside)
+            aside_.push_back(static_cast<int>(k));
+    }
+    if (changed_ranks_.size() * sweep_changed_share > n) {
+        find_partners();
+        return true;
+    }
+    std::erase_if(pairs_, [this](const std::pair<int, int>& p) {
+        return changed_[static_cast<std::size_t>(p.first)] != 0 || changed_[static_cast<std::size_t>(p.second)] != 0;
+    });
+    for (const int k : changed_ranks_)
+        pair_changed(k);
+    list_partners();
+    return true;
+}
+
+// A changed box keeps its entries when it still covers the same cells (they tell the same
+// corners); otherwise it leaves its cells for the ones it covers now. False when one of those has
+// no room left.
+bool collision_sweep_boxes::move(const sweep_box& was, int rank)
+{
+    sweep_box& b = boxes_[static_cast<std::size_t>(rank)];
+    place(b);
+    const bool same_cells = !was.aside && !b.aside && sweep_same(b.cell_low, was.cell_low)
+        && sweep_same(b.cell_high, was.cell_high);
+    if (!b.aside)
+        fill_quick(quick_[static_cast<std::size_t>(rank)], b);
+    if (same_cells)
+        return true;
+    if (!was.aside)
+        unfile(was, rank);
+    return b.aside || file_in_cells(b, rank);
+}
+
+bool collision_sweep_boxes::same_place(const sweep_box& a, const sweep_box& b)
+{
+    return a.marked == b.marked && sweep_same(a.low, b.low) && sweep_same(a.high, b.high)
+        && sweep_same(a.pair_low, b.pair_low) && sweep_same(a.pair_high, b.pair_high)
+        && sweep_same(a.beam_low, b.beam_low) && sweep_same(a.beam_high, b.beam_high);
 }
 
 // Sized once for the most a pass over this many boxes can need, so that building, queries and
@@ -134,8 +221,12 @@ void collision_sweep_boxes::reserve_for_queries()
     answer_.reserve(n);
     aside_.reserve(n);
     scratch_.reserve(n);
-    cell_start_.reserve(static_cast<std::size_t>(sweep_cells_per_box * static_cast<double>(n)) + 2);
-    cell_entries_.reserve(static_cast<std::size_t>(sweep_aside_cells) * n);
+    const auto most_cells = static_cast<std::size_t>(sweep_cells_per_box * static_cast<double>(n)) + 2;
+    cell_start_.reserve(most_cells);
+    cell_end_.reserve(most_cells);
+    cell_entries_.reserve(2 * static_cast<std::size_t>(sweep_aside_cells) * n + sweep_cell_room * most_cells);
+    changed_.reserve(n);
+    changed_ranks_.reserve(n);
     quick_.reserve(n);
     partner_start_.reserve(n + 1);
     pairs_.reserve(sweep_pairs_per_box * n);
@@ -206,6 +297,30 @@ void collision_sweep_boxes::lay_out_grid()
         cells_[axis] = static_cast<int>(cells_along(axis));
 }
 
+template <class Visit>
+void collision_sweep_boxes::each_cell(const sweep_box& b, Visit visit) const
+{
+    // Copied, so that the compiler need not read them again after every write to the cells.
+    const int low[3] = {b.cell_low[0], b.cell_low[1], b.cell_low[2]};
+    const int high[3] = {b.cell_high[0], b.cell_high[1], b.cell_high[2]};
+    for (int z = low[2]; z <= high[2]; ++z)
+        for (int y = low[1]; y <= high[1]; ++y)
+            for (int x = low[0]; x <= high[0]; ++x) {
+                const uint32_t corner = (x == low[0] ? 1U : 0U) | (y == low[1] ? 2U : 0U) | (z == low[2] ? 4U : 0U);
+                visit(static_cast<std::size_t>((z * cells_[1] + y) * cells_[0] + x), corner);
+            }
+}
+
+// The cells the box covers; it is set aside when they are too many.
+void collision_sweep_boxes::place(sweep_box& b) const
+{
+    cell_range(b.low, b.high, b.cell_low, b.cell_high);
+    long covered = 1;
+    for (int axis = 0; axis < 3; ++axis)
+        covered *= b.cell_high[axis] - b.cell_low[axis] + 1;
+    b.aside = covered > sweep_aside_cells;
+}
+
 // Each box goes into the cells it covers (ranks ascending in every cell), or aside when it covers
 // too many.
 void collision_sweep_boxes::file_boxes()
@@ -213,47 +328,60 @@ void collision_sweep_boxes::file_boxes()
     const auto cell_count = static_cast<std::size_t>(cells_[0]) * cells_[1] * cells_[2];
     cell_start_.assign(cell_count + 1, 0);
     aside_.clear();
-    auto each_cell = [this](const sweep_box& b, auto&& visit) {
-        // Copied, so that the compiler need not read them again after every write to the cells.
-        const int low[3] = {b.cell_low[0], b.cell_low[1], b.cell_low[2]};
-        const int high[3] = {b.cell_high[0], b.cell_high[1], b.cell_high[2]};
-        for (int z = low[2]; z <= high[2]; ++z)
-            for (int y = low[1]; y <= high[1]; ++y)
-                for (int x = low[0]; x <= high[0]; ++x) {
-                    const uint32_t corner = (x == low[0] ? 1U : 0U) | (y == low[1] ? 2U : 0U) | (z == low[2] ? 4U : 0U);
-                    visit(static_cast<std::size_t>((z * cells_[1] + y) * cells_[0] + x), corner);
-                }
-    };
     for (std::size_t k = 0; k < boxes_.size(); ++k) {
         sweep_box& b = boxes_[k];
-        cell_range(b.low, b.high, b.cell_low, b.cell_high);
-        long covered = 1;
-        for (int axis = 0; axis < 3; ++axis)
-            covered *= b.cell_high[axis] - b.cell_low[axis] + 1;
-        if (covered > sweep_aside_cells) {
-            b.aside = true;
+        place(b);
+        if (b.aside) {
             aside_.push_back(static_cast<int>(k));
             continue;
         }
         each_cell(b, [this](std::size_t c, uint32_t) { ++cell_start_[c + 1]; });
     }
     for (std::size_t c = 0; c < cell_count; ++c)
-        cell_start_[c + 1] += cell_start_[c];
+        cell_start_[c + 1] += cell_start_[c + 1] + cell_start_[c] + sweep_cell_room;
     cell_entries_.resize(static_cast<std::size_t>(cell_start_[cell_count]));
+    cell_end_.assign(cell_start_.begin(), cell_start_.end() - 1);
     quick_.resize(boxes_.size());
-    // Filling moves each cell's start to its end; the starts are then shifted back into place.
     for (std::size_t k = 0; k < boxes_.size(); ++k) {
         if (boxes_[k].aside)
             continue;
         fill_quick(quick_[k], boxes_[k]);
         const auto rank = static_cast<uint32_t>(k);
         each_cell(boxes_[k], [this, rank](std::size_t c, uint32_t corner) {
-            cell_entries_[static_cast<std::size_t>(cell_start_[c]++)] = rank * sweep_corner_span + corner;
+            cell_entries_[static_cast<std::size_t>(cell_end_[c]++)] = rank * sweep_corner_span + corner;
         });
     }
-    for (std::size_t c = cell_count; c > 0; --c)
-        cell_start_[c] = cell_start_[c - 1];
-    cell_start_[0] = 0;
+}
+
+// Takes the entries of the box, as filed, out of its cells; the cells keep their order.
+void collision_sweep_boxes::unfile(const sweep_box& filed, int rank)
+{
+    each_cell(filed, [this, rank](std::size_t c, uint32_t) {
+        const auto first = cell_entries_.begin() + cell_start_[c];
+        const auto last = cell_entries_.begin() + cell_end_[c];
+        const auto at = std::find_if(first, last, [rank](uint32_t entry) { return entry_rank(entry) == rank; });
+        std::copy(at + 1, last, at);
+        --cell_end_[c];
+    });
+}
+
+// Files the box in the cells it covers, in rank order; false when one of them has no room left.
+bool collision_sweep_boxes::file_in_cells(const sweep_box& b, int rank)
+{
+    bool room = true;
+    each_cell(b, [this, rank, &room](std::size_t c, uint32_t corner) {
+        room = room && cell_end_[c] < cell_start_[c + 1];
+        if (!room)
+            return;
+        const uint32_t entry = static_cast<uint32_t>(rank) * sweep_corner_span + corner;
+        const auto first = cell_entries_.begin() + cell_start_[c];
+        const auto last = cell_entries_.begin() + cell_end_[c];
+        const auto at = std::upper_bound(first, last, entry);
+        std::copy_backward(at, last, last + 1);
+        *at = entry;
+        ++cell_end_[c];
+    });
+    return room;
 }
 
 void collision_sweep_boxes::fill_quick(quick_box& entry, const sweep_box& box)
@@ -272,9 +400,40 @@ void collision_sweep_boxes::fill_quick(quick_box& entry, const sweep_box& box)
 void collision_sweep_boxes::find_partners()
 {
     pairs_.clear();
-    const std::size_t cell_count = cell_start_.size() - 1;
-    for (std::size_t c = 0; c < cell_count; ++c)
-        pair_cell(static_cast<std::size_t>(cell_start_[c]), static_cast<std::size_t>(cell_start_[c + 1]));
+    for (std::size_t c = 0; c < cell_end_.size(); ++c)
+        pair_cell(static_cast<std::size_t>(cell_start_[c]), static_cast<std::size_t>(cell_end_[c]));
+    list_partners();
+}
+
+// The pairs of a box that changed since the last build: with every box that did not, and with
+// the changed ones after it in list order (those find the pairs with the ones before them). Each
+// is found in one cell only, as at the build.
+void collision_sweep_boxes::pair_changed(int rank)
+{
+    const sweep_box& a = boxes_[static_cast<std::size_t>(rank)];
+    if (a.aside || !a.marked)
+        return;
+    const quick_box& e = quick_[static_cast<std::size_t>(rank)];
+    each_cell(a, [this, rank, &a, &e](std::size_t c, uint32_t corner) {
+        for (auto i = static_cast<std::size_t>(cell_start_[c]); i < static_cast<std::size_t>(cell_end_[c]); ++i) {
+            const uint32_t b_entry = cell_entries_[i];
+            const int b_rank = entry_rank(b_entry);
+            if (((corner | b_entry) & sweep_all_corners) != sweep_all_corners || b_rank == rank
+                || (changed_[static_cast<std::size_t>(b_rank)] != 0 && b_rank < rank))
+                continue;
+            const quick_box& f = quick_[static_cast<std::size_t>(b_rank)];
+            if (!sweep_pairs_overlap(e.pair_low, e.pair_high, f.pair_low, f.pair_high))
+                continue;
+            const sweep_box& b = boxes_[static_cast<std::size_t>(b_rank)];
+            if (b.marked && sweep_pairs_overlap(a.pair_low, a.pair_high, b.pair_low, b.pair_high))
+                pairs_.emplace_back(rank, b_rank);
+        }
+    });
+}
+
+// Each box's partners, in list order.
+void collision_sweep_boxes::list_partners()
+{
     const std::size_t n = boxes_.size();
     partner_start_.assign(n + 1, 0);
     for (const auto& [a, b] : pairs_) {
@@ -394,18 +553,17 @@ void collision_sweep_boxes::collect(const int (&from)[3], const int (&to)[3], Qu
     for (int z = from[2]; z <= to[2]; ++z) {
         for (int y = from[1]; y <= to[1]; ++y) {
             const std::size_t row = static_cast<std::size_t>(z * cells_[1] + y) * cells_[0];
-            const auto first = static_cast<std::size_t>(cell_start_[row + from[0]]);
-            const auto last = static_cast<std::size_t>(cell_start_[row + to[0] + 1]);
-            for (std::size_t i = first; i < last; ++i) {
-                const int k = entry_rank(cell_entries_[i]);
-                if (!quick(quick_[static_cast<std::size_t>(k)]))
-                    continue;
-                sweep_box& b = boxes_[static_cast<std::size_t>(k)];
-                if (b.aside || (!one_cell && seen_[static_cast<std::size_t>(k)] == query_))
-                    continue;
-                seen_[static_cast<std::size_t>(k)] = query_;
-                if (test(b, k))
-                    found_.push_back(k);
+            for (std::size_t c = row + from[0]; c <= row + to[0]; ++c) {
+                const auto last = static_cast<std::size_t>(cell_end_[c]);
+                for (auto i = static_cast<std::size_t>(cell_start_[c]); i < last; ++i) {
+                    const int k = entry_rank(cell_entries_[i]);
+                    if (!quick(quick_[static_cast<std::size_t>(k)])
+                        || (!one_cell && seen_[static_cast<std::size_t>(k)] == query_))
+                        continue;
+                    seen_[static_cast<std::size_t>(k)] = query_;
+                    if (test(boxes_[static_cast<std::size_t>(k)], k))
+                        found_.push_back(k);
+                }
             }
         }
     }
@@ -498,12 +656,12 @@ void collision_sweep_boxes::refile(const dynamic& object)
     if (rank < 0)
         return;
     sweep_box& box = boxes_[static_cast<std::size_t>(rank)];
-    const bool was_aside = box.aside;
-    fill_box(box, *box.object);
-    cell_range(box.low, box.high, box.cell_low, box.cell_high);
     // Its cells' entries and the partners found at the build no longer hold: from now on it is
     // met by every query, kept in list order as the ranks found in a cell are.
-    if (!was_aside)
+    if (!box.aside) {
+        unfile(box, rank);
         aside_.insert(std::lower_bound(aside_.begin(), aside_.end(), rank), rank);
+    }
+    fill_box(box, *box.object);
     box.aside = true;
 }

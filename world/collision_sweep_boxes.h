@@ -4,7 +4,9 @@
 // cells both boxes cover, so that the pass's query for an object's partners reads a list; a path
 // query looks only at the boxes filed in the cells its own box covers. A box too long for the grid,
 // or moved by a response since, is kept aside and met by every query, so that one long path does
-// not widen the others. Answers come in list order, on which the pass's rules depend.
+// not widen the others. Answers come in list order, on which the pass's rules depend. While the
+// list holds the same boxes from one build to the next, the grid and its cells are kept: only the
+// boxes that changed are filed and paired again, so that craft at rest cost next to nothing.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +25,9 @@ class collision_sweep_boxes {
 public:
     // Files the region's objects that are marked for the pass or active. `mines` is the reach
     // proximity mines add to a pair at most. The storage is kept from pass to pass, so a pass
-    // allocates only when the region holds more objects than any region before it.
+    // allocates only when the region holds more objects than any region before it; so is the
+    // filing, when the same region holds the same boxes in the same order and the mines reach as
+    // far as at the last build.
     void build(const region& where, float mines);
 
     // Builds again when the region's list is no longer the one filed: `thorough` also builds
@@ -80,14 +84,24 @@ private:
 
     void reserve_for_queries();
     void fill_box(sweep_box& box, dynamic& object) const;
+    bool refile_changed();
+    static bool same_place(const sweep_box& a, const sweep_box& b);
     void lay_out_grid();
+    template <class Visit>
+    void each_cell(const sweep_box& b, Visit visit) const;
+    void place(sweep_box& b) const;
     void file_boxes();
+    void unfile(const sweep_box& filed, int rank);
+    bool move(const sweep_box& was, int rank);
+    bool file_in_cells(const sweep_box& b, int rank);
     void cell_range(const double (&low)[3], const double (&high)[3], int (&from)[3], int (&to)[3]) const;
     int cell_of(double at, int axis) const;
     // Written in place: a box returned by value is copied in wider pieces than it was written in,
     // which stalls on every box.
     static void fill_quick(quick_box& entry, const sweep_box& box);
     void find_partners();
+    void pair_changed(int rank);
+    void list_partners();
     void pair_cell(std::size_t first, std::size_t last);
     template <class Test>
     void partners_of(int rank, int after, Test test);
@@ -105,8 +119,15 @@ private:
     uint32_t filed_edits_ = 0;
 
     std::vector<sweep_box> boxes_;
+    std::vector<sweep_box> previous_;  // as at the last build, to tell the boxes that changed since
+    bool cells_filed_ = false;         // the grid is laid out and the cells hold the boxes
+    std::vector<uint8_t> changed_;     // per rank, the box changed since the last build
+    std::vector<int> changed_ranks_;
     std::vector<int> aside_;       // ranks met by every query, in list order
-    std::vector<int> cell_start_;  // per cell, where its entries begin in cell_entries_
+    // Per cell, where its entries begin in cell_entries_ and where they end; the room up to the
+    // next cell's start takes boxes that move in.
+    std::vector<int> cell_start_;
+    std::vector<int> cell_end_;
     // The boxes filed in each cell: a rank, and the axes along which the box's cells start at this
     // one, which tell the one cell where a pair is found. An entry is a single word, so that filing
     // a box writes little and the cells of a large region stay small enough to keep in the cache.

@@ -1,6 +1,7 @@
 // The collision pass's broad phase against the one it replaced, over random worlds of many
 // shapes: both must offer every object the same partners, in the same list order, and a light
-// projectile the same objects its box overlaps, also after responses moved some paths.
+// projectile the same objects its box overlaps, also after responses moved some paths, and frame
+// after frame as the boxes kept from the frame before are filed again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +39,36 @@ const broad_world broad_worlds[] = {
 const int16_t broad_types[] = {col_fighter, col_station, col_missile, col_mine, col_rock,
                                col_person,  col_civil,   col_grenade, col_dart};
 
+// What changes in the world between one frame's build and the next, to a share of the objects.
+enum class change_kind {
+    carry,       // carried on by `amount`
+    long_path,   // swept along a long path this frame
+    short_path,  // swept along a short one
+    status,      // stop or start counting for the pass, or change their mark
+    list,        // moved to the end of the list, and as many objects join it
+    gather,      // carried to one place
+    mines,       // the mines reach `amount` farther
+};
+
+struct frame_change {
+    const char* name;
+    change_kind kind;
+    double share;
+    double amount;
+};
+
+const frame_change frame_changes[] = {
+    {"nothing moves", change_kind::carry, 0.0, 0.0},
+    {"a few drift a little", change_kind::carry, 0.1, 2.0},
+    {"many move far", change_kind::carry, 0.5, 3000.0},
+    {"some take long paths", change_kind::long_path, 0.1, 0.0},
+    {"long paths end", change_kind::short_path, 0.3, 0.0},
+    {"marks and states change", change_kind::status, 0.05, 0.0},
+    {"the list is edited", change_kind::list, 0.02, 0.0},
+    {"a crowd gathers", change_kind::gather, 0.3, 0.0},
+    {"the mines reach farther", change_kind::mines, 0.0, 100.0},
+};
+
 class BroadPhaseTest : public CollisionFixture {
 protected:
     double uniform(double half)
@@ -61,14 +92,76 @@ protected:
             vec3d at = somewhere(w.spread);
             if (straggler)
                 at.x += 1.0e7 * (i % 2 == 0 ? 1.0 : -1.0);
-            const int16_t type = broad_types[std::uniform_int_distribution<int>(0, static_cast<int>(std::size(broad_types)) - 1)(random_)];
-            dynamic* const o = make(type, at);
-            vec3d step = path_offset(chance(w.long_share) ? w.long_path : 30.0);
-            vec3d_sub(o->sweep_from, at, step);
-            o->status = chance(0.9) ? STATUS_ACTIVE : (chance(0.5) ? int8_t{0} : int8_t{1});
-            const bool marked = o->status <= 0 && chance(0.9);
-            o->coll_flags = static_cast<uint8_t>(marked ? COLL_COLLIDABLE : 0);
+            add_object(w, at);
         }
+    }
+
+    void add_object(const broad_world& w, const vec3d& at)
+    {
+        const int16_t type = broad_types[std::uniform_int_distribution<int>(0, static_cast<int>(std::size(broad_types)) - 1)(random_)];
+        dynamic* const o = make(type, at);
+        vec3d step = path_offset(chance(w.long_share) ? w.long_path : 30.0);
+        vec3d_sub(o->sweep_from, at, step);
+        set_status(*o, chance(0.9) ? STATUS_ACTIVE : (chance(0.5) ? int8_t{0} : int8_t{1}));
+    }
+
+    void set_status(dynamic& o, int8_t status)
+    {
+        o.status = status;
+        const bool marked = o.status <= 0 && chance(0.9);
+        o.coll_flags = static_cast<uint8_t>(marked ? COLL_COLLIDABLE : 0);
+    }
+
+    // Both ends of the path move by the offset, as a frame's motion carries an object on.
+    static void carry(dynamic& o, const vec3d& offset)
+    {
+        vec3d_add_assign(o.sweep_from, offset);
+        vec3d_add_assign(o.prev_pos, offset);
+        o.pos = o.prev_pos;
+    }
+
+    // Responses set craft back along their paths; only their boxes are filed again.
+    void set_back_some(const broad_world& w)
+    {
+        for (dynamic* o = sol_->objects; o != nullptr; o = o->next) {
+            if ((o->coll_flags & COLL_COLLIDABLE) != 0 && chance(0.1)) {
+                vec3d_sub(o->sweep_from, o->prev_pos, path_offset(chance(0.3) ? w.long_path + 1000.0 : 500.0));
+                boxes_.refile(*o);
+            }
+        }
+    }
+
+    void change(const frame_change& f, const broad_world& w, const vec3d& crowd, dynamic& o)
+    {
+        vec3d offset;
+        switch (f.kind) {
+        case change_kind::carry:
+            carry(o, path_offset(f.amount));
+            break;
+        case change_kind::long_path:
+        case change_kind::short_path:
+            vec3d_sub(o.sweep_from, o.prev_pos, path_offset(f.kind == change_kind::long_path ? w.long_path : 30.0));
+            break;
+        case change_kind::status:
+            set_status(o, chance(0.5) ? STATUS_ACTIVE : STATUS_STOWED);
+            break;
+        case change_kind::list:
+            sol_->remove_object(&o, false);
+            sol_->insert_object(&o, nullptr);
+            add_object(w, somewhere(w.spread));
+            break;
+        case change_kind::gather:
+            carry(o, vec3d_sub(offset, crowd, o.prev_pos));
+            break;
+        case change_kind::mines:
+            break;
+        }
+    }
+
+    void build_both(float mines)
+    {
+        reference_.build(*sol_, mines);
+        boxes_.build(*sol_, mines);
     }
 
     // A light projectile's box: its path grown by the margin of its radius.
@@ -153,18 +246,46 @@ TEST_F(BroadPhaseTest, FindsTheSamePairsAsTheSortedBoxesOverRandomWorlds)
         expect_same_pairs("as built");
         expect_same_light_candidates(w);
 
-        // Responses set craft back along their paths; only their boxes are filed again.
-        for (dynamic* o = sol_->objects; o != nullptr; o = o->next) {
-            if ((o->coll_flags & COLL_COLLIDABLE) != 0 && chance(0.1)) {
-                vec3d_sub(o->sweep_from, o->prev_pos, path_offset(chance(0.3) ? w.long_path + 1000.0 : 500.0));
-                boxes_.refile(*o);
-            }
-        }
+        set_back_some(w);
         reference_.build(*sol_, w.mines);
         expect_same_pairs("after set-backs");
         expect_same_light_candidates(w);
         if (HasFatalFailure())
             return;
+    }
+}
+
+// Frame after frame, each change followed by responses that file some boxes again during the
+// pass: the boxes kept from the frame before must agree with the reference built anew.
+TEST_F(BroadPhaseTest, BoxesKeptFromFrameToFrameFindTheSamePairs)
+{
+    for (const broad_world& w : broad_worlds) {
+        SCOPED_TRACE(w.name);
+        sol_->free_lists();
+        populate(w);
+        float mines = w.mines;
+        build_both(mines);
+        for (const frame_change& f : frame_changes) {
+            SCOPED_TRACE(f.name);
+            std::vector<dynamic*> changed;
+            for (dynamic* o = sol_->objects; o != nullptr; o = o->next) {
+                if (chance(f.share))
+                    changed.push_back(o);
+            }
+            const vec3d crowd = somewhere(w.spread);
+            for (dynamic* o : changed)
+                change(f, w, crowd, *o);
+            if (f.kind == change_kind::mines)
+                mines += static_cast<float>(f.amount);
+            build_both(mines);
+            expect_same_pairs("as built");
+            expect_same_light_candidates(w);
+            set_back_some(w);
+            reference_.build(*sol_, mines);
+            expect_same_pairs("after set-backs");
+            if (HasFatalFailure())
+                return;
+        }
     }
 }
 
