@@ -118,6 +118,7 @@ void collision_sweep_boxes::build(const region& where, float mines)
     cursor_ = 0;
     boxes_.swap(previous_);
     boxes_.clear();
+    objects_.clear();
     unfiled_.clear();
     unfiled_.reserve(static_cast<std::size_t>(std::max<int16_t>(where.object_count, 0)));
     for (dynamic* o = where.objects; o != nullptr; o = o->next) {
@@ -130,6 +131,7 @@ void collision_sweep_boxes::build(const region& where, float mines)
         }
         boxes_.emplace_back();
         fill_box(boxes_.back(), *o);
+        objects_.push_back(o);
     }
     if (seen_.size() < boxes_.size())
         seen_.resize(boxes_.size(), query_);
@@ -220,6 +222,7 @@ void collision_sweep_boxes::reserve_for_queries()
     found_.reserve(n);
     answer_.reserve(n);
     aside_.reserve(n);
+    objects_.reserve(n);
     scratch_.reserve(n);
     const auto most_cells = static_cast<std::size_t>(sweep_cells_per_box * static_cast<double>(n)) + 2;
     cell_start_.reserve(most_cells);
@@ -517,7 +520,7 @@ int collision_sweep_boxes::rank_of(const dynamic& object)
     // The pass asks in list order, so the next box is nearly always the one.
     std::size_t k = cursor_;
     for (std::size_t n = 0; n < boxes_.size(); ++n) {
-        if (boxes_[k].object == &object) {
+        if (objects_[k] == &object) {
             cursor_ = k;
             return static_cast<int>(k);
         }
@@ -602,7 +605,7 @@ const std::vector<dynamic*>& collision_sweep_boxes::overlapping(int rank, int af
     }
     answer_.clear();
     for (const int k : found_)
-        answer_.push_back(boxes_[static_cast<std::size_t>(k)].object);
+        answer_.push_back(objects_[static_cast<std::size_t>(k)]);
     return answer_;
 }
 
@@ -614,9 +617,11 @@ void collision_sweep_boxes::partners_of(int rank, int after, Test test)
     found_.clear();
     const auto first = static_cast<std::size_t>(partner_start_[static_cast<std::size_t>(rank)]);
     const auto last = static_cast<std::size_t>(partner_start_[static_cast<std::size_t>(rank) + 1]);
+    // The few boxes aside are looked up in their list, not in the boxes, which are far apart.
+    auto aside = [this](int k) { return !aside_.empty() && std::binary_search(aside_.begin(), aside_.end(), k); };
     for (std::size_t i = first; i < last; ++i) {
         const int k = partners_[i];
-        if (k > after && !boxes_[static_cast<std::size_t>(k)].aside)
+        if (k > after && !aside(k))
             found_.push_back(k);
     }
     const std::size_t from_partners = found_.size();
@@ -646,7 +651,7 @@ const std::vector<dynamic*>& collision_sweep_boxes::along(const double (&low)[3]
         });
     answer_.clear();
     for (const int k : found_)
-        answer_.push_back(boxes_[k].object);
+        answer_.push_back(objects_[static_cast<std::size_t>(k)]);
     return answer_;
 }
 

@@ -119,6 +119,9 @@ private:
     uint32_t filed_edits_ = 0;
 
     std::vector<sweep_box> boxes_;
+    // Per rank, its object, also kept apart from the boxes, so that looking a rank up and
+    // answering a query read a few lines rather than one per box.
+    std::vector<dynamic*> objects_;
     std::vector<sweep_box> previous_;  // as at the last build, to tell the boxes that changed since
     bool cells_filed_ = false;         // the grid is laid out and the cells hold the boxes
     std::vector<uint8_t> changed_;     // per rank, the box changed since the last build
