@@ -106,7 +106,10 @@ void sweep_float_box(const double (&low)[3], const double (&high)[3], float (&lo
 
 void collision_sweep_boxes::build(const region& where, float mines)
 {
-    const bool same_filing = cells_filed_ && filed_region_ == &where && mines_ == mines;
+    // A box kept from the last build stands when its object would make it the same again; the
+    // grid it is filed in stands while the list holds the same boxes in the same order.
+    const bool reuse = mines_ == mines;
+    bool same = reuse && cells_filed_ && filed_region_ == &where;
     filed_region_ = &where;
     filed_count_ = where.object_count;
     filed_head_ = where.objects;
@@ -116,11 +119,10 @@ void collision_sweep_boxes::build(const region& where, float mines)
     listed_ = 0;
     active_ = 0;
     cursor_ = 0;
-    boxes_.swap(previous_);
-    boxes_.clear();
-    objects_.clear();
+    changes_.clear();
     unfiled_.clear();
     unfiled_.reserve(static_cast<std::size_t>(std::max<int16_t>(where.object_count, 0)));
+    std::size_t count = 0;
     for (dynamic* o = where.objects; o != nullptr; o = o->next) {
         ++listed_;
         filed_tail_ = o;
@@ -129,14 +131,17 @@ void collision_sweep_boxes::build(const region& where, float mines)
             unfiled_.push_back(o);
             continue;
         }
-        boxes_.emplace_back();
-        fill_box(boxes_.back(), *o);
-        objects_.push_back(o);
+        update_box(count++, *o, reuse, same);
+    }
+    if (count != boxes_.size()) {
+        same = false;
+        boxes_.resize(count);
+        objects_.resize(count);
     }
     if (seen_.size() < boxes_.size())
         seen_.resize(boxes_.size(), query_);
     reserve_for_queries();
-    if (same_filing && refile_changed())
+    if (same && refile_changed())
         return;
     lay_out_grid();
     file_boxes();
@@ -144,45 +149,54 @@ void collision_sweep_boxes::build(const region& where, float mines)
     cells_filed_ = true;
 }
 
-// When the list holds the same boxes in the same order as at the last build, the grid is kept:
-// only the boxes that changed are filed again and paired again, and the pairs of two boxes that
-// kept their place still hold. False when the boxes are not the same, or a cell has no room
-// left: then everything is filed anew.
+// Makes the box at `rank` the object's. While `same` holds, the boxes so far are those of the
+// last build, and a box that changed is noted with where it was filed; it ends at the first box
+// of another object.
+void collision_sweep_boxes::update_box(std::size_t rank, dynamic& object, bool reuse, bool& same)
+{
+    if (rank == boxes_.size()) {
+        boxes_.emplace_back();
+        objects_.push_back(&object);
+        same = false;
+    } else if (boxes_[rank].object != &object) {
+        same = false;
+    } else if (reuse && made_of(boxes_[rank], object)) {
+        return;
+    } else if (same) {
+        changes_.push_back({static_cast<int>(rank), boxes_[rank].filed});
+    }
+    fill_box(boxes_[rank], object);
+    objects_[rank] = &object;
+}
+
+bool collision_sweep_boxes::made_of(const sweep_box& box, const dynamic& object)
+{
+    const double from[3] = {object.sweep_from.x, object.sweep_from.y, object.sweep_from.z};
+    const double to[3] = {object.prev_pos.x, object.prev_pos.y, object.prev_pos.z};
+    return box.radius == object.radius && box.marked == sweep_marked(object) && sweep_same(box.from, from)
+        && sweep_same(box.to, to);
+}
+
+// Only the boxes that changed are filed again and paired again; the pairs of two boxes that kept
+// their place still hold. False when a cell has no room left: then everything is filed anew.
 bool collision_sweep_boxes::refile_changed()
 {
     const std::size_t n = boxes_.size();
-    if (previous_.size() != n)
-        return false;
     changed_.assign(n, 0);
-    changed_ranks_.clear();
-    aside_.clear();
-    for (std::size_t k = 0; k < n; ++k) {
-        sweep_box& b = boxes_[k];
-        const sweep_box& was = previous_[k];
-        if (b.object != was.object)
+    for (const change& c : changes_) {
+        changed_[static_cast<std::size_t>(c.rank)] = 1;
+        if (!move(c.was, c.rank))
             return false;
-        if (same_place(b, was)) {
-            std::copy(std::begin(was.cell_low), std::end(was.cell_low), std::begin(b.cell_low));
-            std::copy(std::begin(was.cell_high), std::end(was.cell_high), std::begin(b.cell_high));
-            b.aside = was.aside;
-        } else {
-            changed_[k] = 1;
-            changed_ranks_.push_back(static_cast<int>(k));
-            if (!move(was, static_cast<int>(k)))
-                return false;
-        }
-        if (b.aside)
-            aside_.push_back(static_cast<int>(k));
     }
-    if (changed_ranks_.size() * sweep_changed_share > n) {
+    if (changes_.size() * sweep_changed_share > n) {
         find_partners();
         return true;
     }
     std::erase_if(pairs_, [this](const std::pair<int, int>& p) {
         return changed_[static_cast<std::size_t>(p.first)] != 0 || changed_[static_cast<std::size_t>(p.second)] != 0;
     });
-    for (const int k : changed_ranks_)
-        pair_changed(k);
+    for (const change& c : changes_)
+        pair_changed(c.rank);
     list_partners();
     return true;
 }
@@ -190,26 +204,27 @@ bool collision_sweep_boxes::refile_changed()
 // A changed box keeps its entries when it still covers the same cells (they tell the same
 // corners); otherwise it leaves its cells for the ones it covers now. False when one of those has
 // no room left.
-bool collision_sweep_boxes::move(const sweep_box& was, int rank)
+bool collision_sweep_boxes::move(const placement& was, int rank)
 {
     sweep_box& b = boxes_[static_cast<std::size_t>(rank)];
     place(b);
-    const bool same_cells = !was.aside && !b.aside && sweep_same(b.cell_low, was.cell_low)
-        && sweep_same(b.cell_high, was.cell_high);
-    if (!b.aside)
+    const placement& now = b.filed;
+    if (now.aside != was.aside) {
+        const auto at = std::lower_bound(aside_.begin(), aside_.end(), rank);
+        if (now.aside)
+            aside_.insert(at, rank);
+        else
+            aside_.erase(at);
+    }
+    const bool same_cells = !was.aside && !now.aside && sweep_same(now.cell_low, was.cell_low)
+        && sweep_same(now.cell_high, was.cell_high);
+    if (!now.aside)
         fill_quick(quick_[static_cast<std::size_t>(rank)], b);
     if (same_cells)
         return true;
     if (!was.aside)
         unfile(was, rank);
-    return b.aside || file_in_cells(b, rank);
-}
-
-bool collision_sweep_boxes::same_place(const sweep_box& a, const sweep_box& b)
-{
-    return a.marked == b.marked && sweep_same(a.low, b.low) && sweep_same(a.high, b.high)
-        && sweep_same(a.pair_low, b.pair_low) && sweep_same(a.pair_high, b.pair_high)
-        && sweep_same(a.beam_low, b.beam_low) && sweep_same(a.beam_high, b.beam_high);
+    return now.aside || file_in_cells(now, rank);
 }
 
 // Sized once for the most a pass over this many boxes can need, so that building, queries and
@@ -229,7 +244,7 @@ void collision_sweep_boxes::reserve_for_queries()
     cell_end_.reserve(most_cells);
     cell_entries_.reserve(2 * static_cast<std::size_t>(sweep_aside_cells) * n + sweep_cell_room * most_cells);
     changed_.reserve(n);
-    changed_ranks_.reserve(n);
+    changes_.reserve(n);
     quick_.reserve(n);
     partner_start_.reserve(n + 1);
     pairs_.reserve(sweep_pairs_per_box * n);
@@ -243,6 +258,8 @@ void collision_sweep_boxes::fill_box(sweep_box& box, dynamic& object) const
     const double from[3] = {object.sweep_from.x, object.sweep_from.y, object.sweep_from.z};
     const double to[3] = {object.prev_pos.x, object.prev_pos.y, object.prev_pos.z};
     for (int axis = 0; axis < 3; ++axis) {
+        box.from[axis] = from[axis];
+        box.to[axis] = to[axis];
         const double low = std::min(from[axis], to[axis]);
         const double high = std::max(from[axis], to[axis]);
         box.pair_low[axis] = low - grow;
@@ -252,9 +269,10 @@ void collision_sweep_boxes::fill_box(sweep_box& box, dynamic& object) const
         box.low[axis] = low - file_grow;
         box.high[axis] = high + file_grow;
     }
+    box.radius = object.radius;
     box.object = &object;
     box.marked = sweep_marked(object);
-    box.aside = false;
+    box.filed.aside = false;
 }
 
 // Cells about as long as the median box, along the axes the centres spread over; coarser when
@@ -301,11 +319,11 @@ void collision_sweep_boxes::lay_out_grid()
 }
 
 template <class Visit>
-void collision_sweep_boxes::each_cell(const sweep_box& b, Visit visit) const
+void collision_sweep_boxes::each_cell(const placement& at, Visit visit) const
 {
     // Copied, so that the compiler need not read them again after every write to the cells.
-    const int low[3] = {b.cell_low[0], b.cell_low[1], b.cell_low[2]};
-    const int high[3] = {b.cell_high[0], b.cell_high[1], b.cell_high[2]};
+    const int low[3] = {at.cell_low[0], at.cell_low[1], at.cell_low[2]};
+    const int high[3] = {at.cell_high[0], at.cell_high[1], at.cell_high[2]};
     for (int z = low[2]; z <= high[2]; ++z)
         for (int y = low[1]; y <= high[1]; ++y)
             for (int x = low[0]; x <= high[0]; ++x) {
@@ -317,11 +335,11 @@ void collision_sweep_boxes::each_cell(const sweep_box& b, Visit visit) const
 // The cells the box covers; it is set aside when they are too many.
 void collision_sweep_boxes::place(sweep_box& b) const
 {
-    cell_range(b.low, b.high, b.cell_low, b.cell_high);
+    cell_range(b.low, b.high, b.filed.cell_low, b.filed.cell_high);
     long covered = 1;
     for (int axis = 0; axis < 3; ++axis)
-        covered *= b.cell_high[axis] - b.cell_low[axis] + 1;
-    b.aside = covered > sweep_aside_cells;
+        covered *= b.filed.cell_high[axis] - b.filed.cell_low[axis] + 1;
+    b.filed.aside = covered > sweep_aside_cells;
 }
 
 // Each box goes into the cells it covers (ranks ascending in every cell), or aside when it covers
@@ -334,11 +352,11 @@ void collision_sweep_boxes::file_boxes()
     for (std::size_t k = 0; k < boxes_.size(); ++k) {
         sweep_box& b = boxes_[k];
         place(b);
-        if (b.aside) {
+        if (b.filed.aside) {
             aside_.push_back(static_cast<int>(k));
             continue;
         }
-        each_cell(b, [this](std::size_t c, uint32_t) { ++cell_start_[c + 1]; });
+        each_cell(b.filed, [this](std::size_t c, uint32_t) { ++cell_start_[c + 1]; });
     }
     for (std::size_t c = 0; c < cell_count; ++c)
         cell_start_[c + 1] += cell_start_[c + 1] + cell_start_[c] + sweep_cell_room;
@@ -346,20 +364,20 @@ void collision_sweep_boxes::file_boxes()
     cell_end_.assign(cell_start_.begin(), cell_start_.end() - 1);
     quick_.resize(boxes_.size());
     for (std::size_t k = 0; k < boxes_.size(); ++k) {
-        if (boxes_[k].aside)
+        if (boxes_[k].filed.aside)
             continue;
         fill_quick(quick_[k], boxes_[k]);
         const auto rank = static_cast<uint32_t>(k);
-        each_cell(boxes_[k], [this, rank](std::size_t c, uint32_t corner) {
+        each_cell(boxes_[k].filed, [this, rank](std::size_t c, uint32_t corner) {
             cell_entries_[static_cast<std::size_t>(cell_end_[c]++)] = rank * sweep_corner_span + corner;
         });
     }
 }
 
-// Takes the entries of the box, as filed, out of its cells; the cells keep their order.
-void collision_sweep_boxes::unfile(const sweep_box& filed, int rank)
+// Takes the box's entries out of the cells it was filed in; the cells keep their order.
+void collision_sweep_boxes::unfile(const placement& was, int rank)
 {
-    each_cell(filed, [this, rank](std::size_t c, uint32_t) {
+    each_cell(was, [this, rank](std::size_t c, uint32_t) {
         const auto first = cell_entries_.begin() + cell_start_[c];
         const auto last = cell_entries_.begin() + cell_end_[c];
         const auto at = std::find_if(first, last, [rank](uint32_t entry) { return entry_rank(entry) == rank; });
@@ -369,10 +387,10 @@ void collision_sweep_boxes::unfile(const sweep_box& filed, int rank)
 }
 
 // Files the box in the cells it covers, in rank order; false when one of them has no room left.
-bool collision_sweep_boxes::file_in_cells(const sweep_box& b, int rank)
+bool collision_sweep_boxes::file_in_cells(const placement& at, int rank)
 {
     bool room = true;
-    each_cell(b, [this, rank, &room](std::size_t c, uint32_t corner) {
+    each_cell(at, [this, rank, &room](std::size_t c, uint32_t corner) {
         room = room && cell_end_[c] < cell_start_[c + 1];
         if (!room)
             return;
@@ -414,10 +432,10 @@ void collision_sweep_boxes::find_partners()
 void collision_sweep_boxes::pair_changed(int rank)
 {
     const sweep_box& a = boxes_[static_cast<std::size_t>(rank)];
-    if (a.aside || !a.marked)
+    if (a.filed.aside || !a.marked)
         return;
     const quick_box& e = quick_[static_cast<std::size_t>(rank)];
-    each_cell(a, [this, rank, &a, &e](std::size_t c, uint32_t corner) {
+    each_cell(a.filed, [this, rank, &a, &e](std::size_t c, uint32_t corner) {
         for (auto i = static_cast<std::size_t>(cell_start_[c]); i < static_cast<std::size_t>(cell_end_[c]); ++i) {
             const uint32_t b_entry = cell_entries_[i];
             const int b_rank = entry_rank(b_entry);
@@ -587,7 +605,7 @@ const std::vector<dynamic*>& collision_sweep_boxes::overlapping(int rank, int af
             && sweep_pairs_overlap(box.pair_low, box.pair_high, other.pair_low, other.pair_high);
     };
     // Partners were found only between marked boxes filed in the cells.
-    if (box.aside || !box.marked) {
+    if (box.filed.aside || !box.marked) {
         int from[3];
         int to[3];
         cell_range(box.pair_low, box.pair_high, from, to);
@@ -663,10 +681,10 @@ void collision_sweep_boxes::refile(const dynamic& object)
     sweep_box& box = boxes_[static_cast<std::size_t>(rank)];
     // Its cells' entries and the partners found at the build no longer hold: from now on it is
     // met by every query, kept in list order as the ranks found in a cell are.
-    if (!box.aside) {
-        unfile(box, rank);
+    if (!box.filed.aside) {
+        unfile(box.filed, rank);
         aside_.insert(std::lower_bound(aside_.begin(), aside_.end(), rank), rank);
     }
     fill_box(box, *box.object);
-    box.aside = true;
+    box.filed.aside = true;
 }

@@ -56,6 +56,13 @@ public:
     int active() const { return active_; }
 
 private:
+    // Where a box is filed: the cells it covers, or aside.
+    struct placement {
+        int cell_low[3];
+        int cell_high[3];
+        bool aside;  // not in the grid's cells: too long, or moved since it was filed
+    };
+
     struct sweep_box {
         // Left unset, so that adding a box clears nothing: fill_box and the filing write it all.
         sweep_box() {}
@@ -66,11 +73,13 @@ private:
         double beam_high[3];
         double low[3];  // the box it is filed by: wide enough for a pair and for a beam
         double high[3];
-        int cell_low[3];
-        int cell_high[3];
+        // What the box is made of, so that a build tells the boxes that would come out the same.
+        double from[3];
+        double to[3];
+        float radius;
+        placement filed;
         dynamic* object;
         bool marked;
-        bool aside;  // not in the grid's cells: too long, or moved since it was filed
     };
 
     // Both boxes in single precision, rounded outwards, so that a query turns most boxes of a cell
@@ -84,16 +93,17 @@ private:
 
     void reserve_for_queries();
     void fill_box(sweep_box& box, dynamic& object) const;
+    void update_box(std::size_t rank, dynamic& object, bool reuse, bool& same);
+    static bool made_of(const sweep_box& box, const dynamic& object);
     bool refile_changed();
-    static bool same_place(const sweep_box& a, const sweep_box& b);
     void lay_out_grid();
     template <class Visit>
-    void each_cell(const sweep_box& b, Visit visit) const;
+    void each_cell(const placement& at, Visit visit) const;
     void place(sweep_box& b) const;
     void file_boxes();
-    void unfile(const sweep_box& filed, int rank);
-    bool move(const sweep_box& was, int rank);
-    bool file_in_cells(const sweep_box& b, int rank);
+    void unfile(const placement& was, int rank);
+    bool move(const placement& was, int rank);
+    bool file_in_cells(const placement& at, int rank);
     void cell_range(const double (&low)[3], const double (&high)[3], int (&from)[3], int (&to)[3]) const;
     int cell_of(double at, int axis) const;
     // Written in place: a box returned by value is copied in wider pieces than it was written in,
@@ -122,10 +132,14 @@ private:
     // Per rank, its object, also kept apart from the boxes, so that looking a rank up and
     // answering a query read a few lines rather than one per box.
     std::vector<dynamic*> objects_;
-    std::vector<sweep_box> previous_;  // as at the last build, to tell the boxes that changed since
-    bool cells_filed_ = false;         // the grid is laid out and the cells hold the boxes
-    std::vector<uint8_t> changed_;     // per rank, the box changed since the last build
-    std::vector<int> changed_ranks_;
+    bool cells_filed_ = false;      // the grid is laid out and the cells hold the boxes
+    std::vector<uint8_t> changed_;  // per rank, the box changed since the last build
+    // The boxes that changed since the last build, with where they were filed then.
+    struct change {
+        int rank;
+        placement was;
+    };
+    std::vector<change> changes_;
     std::vector<int> aside_;       // ranks met by every query, in list order
     // Per cell, where its entries begin in cell_entries_ and where they end; the room up to the
     // next cell's start takes boxes that move in.
