@@ -140,15 +140,12 @@ size_t TextureUpload::fillRows(gpu::Surface& surface, size_t room)
     const uint32_t rows = gpu::format_rows(format, level.height);
     const uint32_t count = band_units(next_, rows, rowBytes, room);
     const gpu::Rect rect = band_rect(format, level.width, level.height, next_, next_ + count);
-    gpu::LockedRect locked{};
-    const gpu::Result result = surface.lock_rect(&locked, &rect, 0);
+    const gpu::Result result = surface.write_rows(static_cast<uint32_t>(rect.top), static_cast<uint32_t>(rect.bottom),
+        level.bytes.data() + static_cast<size_t>(next_) * rowBytes);
     if (gpu::failed(result)) {
         fail(result);
         return 0;
     }
-    copy_locked_rows(level.bytes.data() + static_cast<size_t>(next_) * rowBytes, rowBytes, count, 1,
-        static_cast<uint8_t*>(locked.bits), locked.pitch, 0);
-    surface.unlock_rect();
     advance(count, rows);
     return size_t{count} * rowBytes;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace platform::gpu {
@@ -100,7 +101,7 @@ Result CpuSurface::lock_rect(LockedRect* locked, const Rect* rect, uint32_t flag
     locked_rows_ = blocks ? ChangedSpan{row * 4, std::min((end + 3) / 4 * 4, desc_.height)} : ChangedSpan{y, end};
     locked_ = true;
     locked->pitch = static_cast<int32_t>(pitch_);
-    locked->bits = bytes_.get() + static_cast<size_t>(row) * pitch_ + column_bytes;
+    locked->bits = bytes() + static_cast<size_t>(row) * pitch_ + column_bytes;
     return ok;
 }
 
@@ -113,6 +114,38 @@ Result CpuSurface::unlock_rect()
         sink_->level_unlocked(face_, level_, locked_rows_);
     unlocked();
     return ok;
+}
+
+uint8_t* CpuSurface::bytes()
+{
+    const bool fresh = !bytes_.made();
+    uint8_t* const copy = bytes_.get();
+    if (fresh && sink_ != nullptr)
+        sink_->level_copy_made(face_, level_, copy);
+    return copy;
+}
+
+Result CpuSurface::write_rows(uint32_t first, uint32_t end, const uint8_t* bytes)
+{
+    const bool blocks = format_is_block_compressed(desc_.format);
+    const bool on_blocks = !blocks || (first % 4 == 0 && (end % 4 == 0 || end == desc_.height));
+    if (bytes == nullptr || locked_ || first >= end || end > desc_.height || !on_blocks)
+        return err_invalid_call;
+    // A level without a copy whose texture takes the rows as they are needs no copy made for them.
+    if (sink_ != nullptr && !bytes_.made() && sink_->level_written(face_, level_, {first, end}, bytes)) {
+        unlocked();
+        return ok;
+    }
+    const Rect rows{0, static_cast<int32_t>(first), static_cast<int32_t>(desc_.width), static_cast<int32_t>(end)};
+    LockedRect locked{};
+    const Result result = lock_rect(&locked, &rows, 0);
+    if (failed(result))
+        return result;
+    const uint32_t count = format_rows(desc_.format, end) - (blocks ? first / 4 : first);
+    for (uint32_t row = 0; row < count; ++row)
+        std::memcpy(static_cast<uint8_t*>(locked.bits) + static_cast<size_t>(row) * locked.pitch,
+            bytes + static_cast<size_t>(row) * pitch_, pitch_);
+    return unlock_rect();
 }
 
 BaseTexture* CpuSurface::container()

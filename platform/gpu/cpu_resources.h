@@ -61,6 +61,7 @@ class LazyBytes {
 public:
     explicit LazyBytes(size_t size) : size_(size) {}
     uint8_t* get();
+    bool made() const { return bytes_ != nullptr; }
 
 private:
     struct Free {
@@ -82,6 +83,15 @@ struct ChangedSpan {
 class LevelSink {
 public:
     virtual void level_unlocked(uint32_t face, uint32_t level, ChangedSpan rows) = 0;
+    // Takes rows written to a level that has no CPU copy straight from the writer's bytes; false
+    // when the level keeps a copy, which the rows then go through.
+    virtual bool level_written(uint32_t face, uint32_t level, ChangedSpan rows, const uint8_t* bytes)
+    {
+        return false;
+    }
+    // A level's CPU copy was just made, zeroed: the texture fills it with what the level holds when
+    // it took rows that the copy never saw.
+    virtual void level_copy_made(uint32_t face, uint32_t level, uint8_t* bytes) {}
 
 protected:
     ~LevelSink() = default;
@@ -99,9 +109,10 @@ public:
     SurfaceDesc desc() const override { return desc_; }
     Result lock_rect(LockedRect* locked, const Rect* rect, uint32_t flags) override;
     Result unlock_rect() override;
+    Result write_rows(uint32_t first, uint32_t end, const uint8_t* bytes) override;
     BaseTexture* container() override;
     // The CPU copy, made on first use.
-    uint8_t* bytes() { return bytes_.get(); }
+    uint8_t* bytes();
     uint32_t pitch() const { return pitch_; }
     uint32_t face() const { return face_; }
     uint32_t level() const { return level_; }

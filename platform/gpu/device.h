@@ -69,6 +69,10 @@ public:
     virtual SurfaceDesc desc() const = 0;
     virtual Result lock_rect(LockedRect* locked, const Rect* rect, uint32_t flags) = 0;
     virtual Result unlock_rect() = 0;
+    // Replaces the whole rows [first, end) (a block format's rows start and end on its block rows,
+    // or at the bottom) with `bytes`, one packed row of the surface's pitch after another: what a
+    // lock of those rows, a copy and an unlock do.
+    virtual Result write_rows(uint32_t first, uint32_t end, const uint8_t* bytes) = 0;
     // The texture this surface is a level of (with a reference), or null.
     virtual BaseTexture* container() = 0;
 

@@ -109,6 +109,19 @@ void GlTextureObject::fill_level(GLenum face_target, uint32_t level, uint32_t y,
     }
 }
 
+void GlTextureObject::read_level(GLenum face_target, uint32_t level, uint8_t* bytes) const
+{
+    GlFormat gl{};
+    if (!gl_format(format_, &gl))
+        return;
+    glBindTexture(target_, name_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    if (gl.compressed)
+        glGetCompressedTexImage(face_target, static_cast<GLint>(level), bytes);
+    else
+        glGetTexImage(face_target, static_cast<GLint>(level), gl.format, gl.type, bytes);
+}
+
 void GlTextureObject::generate_mipmaps_if_asked(uint32_t level)
 {
     if (autogen_ && level == 0) {
@@ -119,16 +132,28 @@ void GlTextureObject::generate_mipmaps_if_asked(uint32_t level)
 
 namespace {
 
-// Sends the rows of a level surface an unlock changed to the GL texture; only those rows, so that
-// a large level can be filled a band at a time.
-void fill_rows(GlTextureObject& gl, GLenum face_target, CpuSurface& surface, ChangedSpan rows)
+// The first stored row (block row, for a block format) of the rows.
+uint32_t first_stored_row(uint32_t format, ChangedSpan rows)
+{
+    return format_is_block_compressed(format) ? rows.first / 4 : rows.first;
+}
+
+// Sends rows of a level surface to the GL texture from `bytes`, which hold them from the first;
+// only those rows, so that a large level can be filled a band at a time.
+void send_rows(GlTextureObject& gl, GLenum face_target, const CpuSurface& surface, ChangedSpan rows,
+    const uint8_t* bytes)
 {
     const SurfaceDesc desc = surface.desc();
-    const bool blocks = format_is_block_compressed(desc.format);
-    const uint32_t first_row = blocks ? rows.first / 4 : rows.first;
-    const uint32_t row_count = format_rows(desc.format, rows.end) - first_row;
-    gl.fill_level(face_target, surface.level(), rows.first, 0, desc.width, rows.end - rows.first, 1,
-        surface.bytes() + static_cast<size_t>(first_row) * surface.pitch(), surface.pitch() * row_count);
+    const uint32_t row_count = format_rows(desc.format, rows.end) - first_stored_row(desc.format, rows);
+    gl.fill_level(face_target, surface.level(), rows.first, 0, desc.width, rows.end - rows.first, 1, bytes,
+        surface.pitch() * row_count);
+}
+
+// Sends the rows of a level surface an unlock changed, from its CPU copy.
+void fill_rows(GlTextureObject& gl, GLenum face_target, CpuSurface& surface, ChangedSpan rows)
+{
+    const size_t first = first_stored_row(surface.desc().format, rows);
+    send_rows(gl, face_target, surface, rows, surface.bytes() + first * surface.pitch());
 }
 
 }  // namespace
@@ -136,7 +161,8 @@ void fill_rows(GlTextureObject& gl, GLenum face_target, CpuSurface& surface, Cha
 GlTexture::GlTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
     PoolCounter counter)
     : CpuTexture(width, height, levels, usage, format, pool, std::move(counter)),
-      gl_(GL_TEXTURE_2D, format, usage, level_count())
+      gl_(GL_TEXTURE_2D, format, usage, level_count()),
+      direct_(pool == pool_default && (usage & usage_dynamic) == 0)
 {
     // GL storage without contents: the CPU copy is made, zeroed, only when a lock asks for it.
     for (uint32_t i = 0; i < level_count(); ++i)
@@ -149,6 +175,21 @@ void GlTexture::level_unlocked(uint32_t face, uint32_t index, ChangedSpan rows)
         return;
     fill_rows(gl_, GL_TEXTURE_2D, level(index), rows);
     gl_.generate_mipmaps_if_asked(index);
+}
+
+bool GlTexture::level_written(uint32_t face, uint32_t index, ChangedSpan rows, const uint8_t* bytes)
+{
+    if (!direct_ || gl_.render_target())
+        return false;
+    send_rows(gl_, GL_TEXTURE_2D, level(index), rows, bytes);
+    gl_.generate_mipmaps_if_asked(index);
+    return true;
+}
+
+void GlTexture::level_copy_made(uint32_t face, uint32_t index, uint8_t* bytes)
+{
+    if (direct_ && !gl_.render_target())
+        gl_.read_level(GL_TEXTURE_2D, index, bytes);
 }
 
 void GlTexture::define(uint32_t index, const uint8_t* bytes)

@@ -62,6 +62,8 @@ public:
     void fill_level(GLenum face_target, uint32_t level, uint32_t y, uint32_t z, uint32_t width, uint32_t height,
         uint32_t depth, const uint8_t* bytes, uint32_t size);
     void generate_mipmaps_if_asked(uint32_t level);
+    // Reads level `level` of face target `face_target` into `bytes`, its rows packed as stored.
+    void read_level(GLenum face_target, uint32_t level, uint8_t* bytes) const;
 
 private:
     GLuint name_ = 0;
@@ -76,6 +78,8 @@ public:
     GlTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
         PoolCounter counter);
     void level_unlocked(uint32_t face, uint32_t level, ChangedSpan rows) override;
+    bool level_written(uint32_t face, uint32_t level, ChangedSpan rows, const uint8_t* bytes) override;
+    void level_copy_made(uint32_t face, uint32_t level, uint8_t* bytes) override;
     GlTextureObject& gl() { return gl_; }
 
 private:
@@ -83,6 +87,9 @@ private:
     void define(uint32_t index, const uint8_t* bytes);
 
     GlTextureObject gl_;
+    // A default-pool texture that is not dynamic is filled, not locked: its levels take rows
+    // without a CPU copy, and a copy made later (a lock, a copy from it) reads the GL texture.
+    bool direct_;
 };
 
 class GlCubeTexture : public CpuCubeTexture {

@@ -1,9 +1,11 @@
 // Textures filled a band of rows at a time on the OpenGL device and drawn: each band must land on
-// its own rows of the GL texture.
+// its own rows of the GL texture, through the CPU copy of a managed texture or straight from the
+// picture for a default-pool one; a lock then reads the picture either way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/gpu/device_types.h"
@@ -60,23 +62,34 @@ TEST_F(TextureBandsTest, EveryBandLandsOnItsOwnRows)
         const char* label;
         uint32_t format;
         uint32_t width;  // wide enough that the rows on the screen take several bands
+        uint32_t pool;
     };
     const Case cases[] = {
-        {"32-bit", gpu::fmt_a8r8g8b8, 1024},
-        {"block", gpu::fmt_dxt1, 4096},
+        {"32-bit", gpu::fmt_a8r8g8b8, 1024, gpu::pool_managed},
+        {"block", gpu::fmt_dxt1, 4096, gpu::pool_managed},
+        {"32-bit default pool", gpu::fmt_a8r8g8b8, 1024, gpu::pool_default},
+        {"block default pool", gpu::fmt_dxt1, 4096, gpu::pool_default},
     };
     const std::vector<uint32_t>& supported = gfx->supportedTextureFormats();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         if (std::find(supported.begin(), supported.end(), c.format) == supported.end())
             continue;
-        TextureUpload upload(striped_picture(c.format, c.width, 256));
+        DecodedTexture picture = striped_picture(c.format, c.width, 256);
+        picture.pool = c.pool;
+        const std::vector<uint8_t> stripes = picture.image.levels[0].bytes;
+        TextureUpload upload(std::move(picture));
         int steps = 1;
         while (!upload.step(*gfx->device))
             ++steps;
         EXPECT_GT(steps, 1);
         gpu::Resource* const object = upload.take();
         ASSERT_NE(object, nullptr);
+        auto& filled = *static_cast<gpu::Texture*>(object);
+        gpu::LockedRect locked{};
+        ASSERT_EQ(filled.lock_rect(0, &locked, nullptr, gpu::lock_readonly), gpu::ok);
+        EXPECT_EQ(std::memcmp(locked.bits, stripes.data(), stripes.size()), 0) << "a lock read other rows";
+        filled.unlock_rect(0);
         // The table's entry draws the filled object.
         const int texture = gfx->createTexture(static_cast<int>(c.width), 256, nullptr, c.format, TEX_NO_MIPMAPS);
         ASSERT_GE(texture, 0);
