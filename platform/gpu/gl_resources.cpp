@@ -162,7 +162,7 @@ GlTexture::GlTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t 
     PoolCounter counter)
     : CpuTexture(width, height, levels, usage, format, pool, std::move(counter)),
       gl_(GL_TEXTURE_2D, format, usage, level_count()),
-      direct_(pool == pool_default && (usage & usage_dynamic) == 0)
+      direct_((pool == pool_default || pool == pool_managed) && (usage & usage_dynamic) == 0)
 {
     // GL storage without contents: the CPU copy is made, zeroed, only when a lock asks for it.
     for (uint32_t i = 0; i < level_count(); ++i)

@@ -87,8 +87,9 @@ private:
     void define(uint32_t index, const uint8_t* bytes);
 
     GlTextureObject gl_;
-    // A default-pool texture that is not dynamic is filled, not locked: its levels take rows
-    // without a CPU copy, and a copy made later (a lock, a copy from it) reads the GL texture.
+    // A default-pool or managed texture that is not dynamic is filled, not locked: its levels take
+    // rows without a CPU copy, and a copy made later (a lock, a copy from it) reads the GL texture.
+    // The GL texture outlives a device reset, so a managed texture needs no copy to restore it.
     bool direct_;
 };
 

@@ -1,6 +1,6 @@
 // Textures filled a band of rows at a time on the OpenGL device and drawn: each band must land on
-// its own rows of the GL texture, through the CPU copy of a managed texture or straight from the
-// picture for a default-pool one; a lock then reads the picture either way.
+// its own rows of the GL texture, straight from the picture for a default-pool or managed one or
+// through the CPU copy of a system-memory one; a lock then reads the picture either way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,8 +65,9 @@ TEST_F(TextureBandsTest, EveryBandLandsOnItsOwnRows)
         uint32_t pool;
     };
     const Case cases[] = {
-        {"32-bit", gpu::fmt_a8r8g8b8, 1024, gpu::pool_managed},
-        {"block", gpu::fmt_dxt1, 4096, gpu::pool_managed},
+        {"32-bit managed", gpu::fmt_a8r8g8b8, 1024, gpu::pool_managed},
+        {"block managed", gpu::fmt_dxt1, 4096, gpu::pool_managed},
+        {"32-bit system memory", gpu::fmt_a8r8g8b8, 1024, gpu::pool_systemmem},
         {"32-bit default pool", gpu::fmt_a8r8g8b8, 1024, gpu::pool_default},
         {"block default pool", gpu::fmt_dxt1, 4096, gpu::pool_default},
     };
