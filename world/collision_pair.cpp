@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "core/object_types.h"
@@ -52,33 +53,38 @@ pair_reach pair_reach_of(const dynamic& a, const dynamic& b)
     return r;
 }
 
-float pair_sweep_length_sq(const dynamic& object)
+float pair_plain_reach(float a_radius, float b_radius)
 {
-    vec3d d;
-    vec3d_sub(d, object.prev_pos, object.sweep_from);
-    return vec3d_dot(d, d);
+    return (a_radius + b_radius) * 2.0f;
 }
 
 // Both ends of the other's path lie on one side of the box round the longer path, on some axis
-// (compared in single precision).
+// (compared in single precision). Every comparison is made, with no branch per axis: which axis
+// parts two paths is a toss-up that a branch would mostly guess wrong.
+bool pair_boxes_apart(const collision_path_bounds& a, const collision_path_bounds& b, float reach)
+{
+    const bool a_longer = a.length_sq >= b.length_sq;
+    const collision_path_bounds& boxed = a_longer ? a : b;
+    const collision_path_bounds& other = a_longer ? b : a;
+    bool apart = false;
+    for (int axis = 0; axis < 3; ++axis)
+        apart = apart | (other.ends_high[axis] < boxed.low[axis] - reach)
+            | (other.ends_low[axis] > boxed.high[axis] + reach);
+    return apart;
+}
+
 bool pair_boxes_apart(const dynamic& a, const dynamic& b, float reach)
 {
-    const bool a_longer = pair_sweep_length_sq(a) >= pair_sweep_length_sq(b);
-    const dynamic& boxed = a_longer ? a : b;
-    const dynamic& other = a_longer ? b : a;
-    const double box_ends[2][3] = {{boxed.sweep_from.x, boxed.sweep_from.y, boxed.sweep_from.z},
-                                   {boxed.prev_pos.x, boxed.prev_pos.y, boxed.prev_pos.z}};
-    const double ends[2][3] = {{other.sweep_from.x, other.sweep_from.y, other.sweep_from.z},
-                               {other.prev_pos.x, other.prev_pos.y, other.prev_pos.z}};
-    for (int axis = 0; axis < 3; ++axis) {
-        const float low = static_cast<float>(std::min(box_ends[0][axis], box_ends[1][axis])) - reach;
-        const float high = static_cast<float>(std::max(box_ends[0][axis], box_ends[1][axis])) + reach;
-        const auto e0 = static_cast<float>(ends[0][axis]);
-        const auto e1 = static_cast<float>(ends[1][axis]);
-        if ((e0 < low && e1 < low) || (e0 > high && e1 > high))
-            return true;
-    }
-    return false;
+    return pair_boxes_apart(collision_bounds_of(collision_path_of(a)), collision_bounds_of(collision_path_of(b)),
+                            reach);
+}
+
+bool pair_beyond_reach(const collision_path_bounds& a, const collision_path_bounds& b, float reach, bool wide)
+{
+    // The same products as the test forms, so that the largest bounds them all exactly.
+    const float widest = wide ? reach * pair_wide_factor : reach;
+    const float farthest = std::max({reach, reach * pair_wide_sphere_factor, widest});
+    return pair_boxes_apart(a, b, farthest);
 }
 
 // The offset of a from b at their closest during the frame, both moving evenly.
@@ -144,13 +150,40 @@ bool collision_walking(const dynamic& object)
         || s == AI_STATE_WALK_REV_RIGHT;
 }
 
+collision_path collision_path_of(const dynamic& object)
+{
+    return collision_path{object.sweep_from, object.prev_pos, object.radius};
+}
+
+collision_path_bounds collision_bounds_of(const collision_path& path)
+{
+    collision_path_bounds b;
+    vec3d d;
+    vec3d_sub(d, path.to, path.from);
+    b.length_sq = vec3d_dot(d, d);
+    b.radius = path.radius;
+    const double ends[2][3] = {{path.from.x, path.from.y, path.from.z}, {path.to.x, path.to.y, path.to.z}};
+    for (int axis = 0; axis < 3; ++axis) {
+        b.low[axis] = static_cast<float>(std::min(ends[0][axis], ends[1][axis]));
+        b.high[axis] = static_cast<float>(std::max(ends[0][axis], ends[1][axis]));
+        const auto e0 = static_cast<float>(ends[0][axis]);
+        const auto e1 = static_cast<float>(ends[1][axis]);
+        const bool number = !std::isnan(e0) && !std::isnan(e1);
+        b.ends_low[axis] = number ? std::min(e0, e1) : std::numeric_limits<float>::quiet_NaN();
+        b.ends_high[axis] = number ? std::max(e0, e1) : std::numeric_limits<float>::quiet_NaN();
+    }
+    return b;
+}
+
 bool collision_pair_beyond_reach(const dynamic& a, const dynamic& b, bool wide)
 {
-    const pair_reach r = pair_reach_of(a, b);
-    // The same products as the test forms, so that the largest bounds them all exactly.
-    const float widest = wide ? r.reach * pair_wide_factor : r.reach;
-    const float farthest = std::max({r.reach, r.reach * pair_wide_sphere_factor, widest});
-    return pair_boxes_apart(a, b, farthest);
+    return pair_beyond_reach(collision_bounds_of(collision_path_of(a)), collision_bounds_of(collision_path_of(b)),
+                             pair_reach_of(a, b).reach, wide);
+}
+
+bool collision_bounds_beyond_reach(const collision_path_bounds& a, const collision_path_bounds& b, bool wide)
+{
+    return pair_beyond_reach(a, b, pair_plain_reach(a.radius, b.radius), wide);
 }
 
 bool collision_pair_hit(dynamic& a, dynamic& b, int mode, bool wide, bool box_mode)

@@ -4,7 +4,34 @@
 
 #include <cstdint>
 
+#include "core/vec3d.h"
+
 struct dynamic;
+
+// An object's path this frame, from where its sweep starts to where it ends, and its radius.
+struct collision_path {
+    vec3d from;
+    vec3d to;
+    float radius;
+};
+
+collision_path collision_path_of(const dynamic& object);
+
+// A path's bounds in single precision, as the reach test compares two paths: made once per path,
+// so that testing a pair reads two small records instead of both objects.
+struct collision_path_bounds {
+    float length_sq;
+    float radius;
+    // As the box round the longer path of a pair: its ends' lower and higher coordinate, rounded.
+    float low[3];
+    float high[3];
+    // As the other path: a bound lies above both ends when above the higher, below both when below
+    // the lower. Not a number when an end is not, so that no bound lies beyond it.
+    float ends_low[3];
+    float ends_high[3];
+};
+
+collision_path_bounds collision_bounds_of(const collision_path& path);
 
 // What an object counts as in the pair tests, from its type and state.
 struct collision_class {
@@ -41,3 +68,5 @@ bool collision_pair_hit(dynamic& a, dynamic& b, int mode, bool wide, bool box_mo
 // No test the pass asks of a and b (sphere or model, the wide sphere, and the wide test when
 // `wide`) can find them within reach: collision_pair_hit would answer false without reading more.
 bool collision_pair_beyond_reach(const dynamic& a, const dynamic& b, bool wide);
+// The same for objects on paths with these bounds, neither of them a proximity mine.
+bool collision_bounds_beyond_reach(const collision_path_bounds& a, const collision_path_bounds& b, bool wide);

@@ -276,10 +276,6 @@ bool pass_spent(const dynamic& o, const collision_class& c)
 
 pass_change pass_pair(dynamic& a, const collision_class& ca, dynamic& b)
 {
-    // Most pairs the boxes offer pass farther apart than any test reaches; every rule below
-    // then ends in no contact and no response, so they are turned away before B is classified.
-    if (collision_pair_beyond_reach(a, b, pass_same_target(a, b)))
-        return pass_change::none;
     const collision_class cb = collision_classify(b);
     if (pass_spent(a, ca) || pass_spent(b, cb))
         return pass_change::none;
@@ -309,19 +305,36 @@ int pass_rank(region& where, const dynamic& a, float mines)
     return pass_boxes.rank_of(a);
 }
 
+// Most pairs the boxes offer pass farther apart than any test reaches; every rule of pass_pair
+// then ends in no contact and no response, so they are turned away before B is classified. Only
+// craft are tested wide, so B's target is read only when A is no munition. With no proximity
+// mine marked, the bounds the boxes keep of both paths decide, not the objects' records.
+bool pass_beyond_reach(const dynamic& a, const collision_class& ca, int a_rank, const dynamic& b, int b_rank,
+                       float mines)
+{
+    const bool wide = (!ca.munition || ca.grenade) && pass_same_target(a, b);
+    if (mines != 0.0f)
+        return collision_pair_beyond_reach(a, b, wide);
+    return collision_bounds_beyond_reach(pass_boxes.bounds_at(a_rank), pass_boxes.bounds_at(b_rank), wide);
+}
+
 // A meets, in list order, every marked object whose box overlaps its own: those the whole list
 // would reach. When a response moves a path, that box is filed again; when it may have re-ordered
 // the list, the boxes are built again. The walk then goes on after B.
 void pass_meet_overlapping(region& where, dynamic& a, float mines)
 {
-    const std::vector<dynamic*>* others = &pass_boxes.overlapping(pass_rank(where, a, mines), -1);
+    int a_rank = pass_rank(where, a, mines);
+    const std::vector<int>* others = &pass_boxes.overlapping_ranks(a_rank, -1);
     // Most objects meet nothing: only those that may are classified.
     if (others->empty())
         return;
     const collision_class ca = collision_classify(a);
     std::size_t i = 0;
     while (i < others->size()) {
-        dynamic& b = *(*others)[i++];
+        const int b_rank = (*others)[i++];
+        dynamic& b = pass_boxes.object_at(b_rank);
+        if (pass_beyond_reach(a, ca, a_rank, b, b_rank, mines))
+            continue;
         const pass_change change = pass_pair(a, ca, b);
         if (change == pass_change::none)
             continue;
@@ -331,7 +344,8 @@ void pass_meet_overlapping(region& where, dynamic& a, float mines)
             pass_boxes.refile(a);
             pass_boxes.refile(b);
         }
-        others = &pass_boxes.overlapping(pass_boxes.rank_of(a), pass_boxes.rank_of(b));
+        a_rank = pass_boxes.rank_of(a);
+        others = &pass_boxes.overlapping_ranks(a_rank, pass_boxes.rank_of(b));
         i = 0;
     }
 }

@@ -137,6 +137,7 @@ void collision_sweep_boxes::build(const region& where, float mines)
         same = false;
         boxes_.resize(count);
         objects_.resize(count);
+        bounds_.resize(count);
     }
     if (seen_.size() < boxes_.size())
         seen_.resize(boxes_.size(), query_);
@@ -157,6 +158,7 @@ void collision_sweep_boxes::update_box(std::size_t rank, dynamic& object, bool r
     if (rank == boxes_.size()) {
         boxes_.emplace_back();
         objects_.push_back(&object);
+        bounds_.emplace_back();
         same = false;
     } else if (boxes_[rank].object != &object) {
         same = false;
@@ -165,7 +167,7 @@ void collision_sweep_boxes::update_box(std::size_t rank, dynamic& object, bool r
     } else if (same) {
         changes_.push_back({static_cast<int>(rank), boxes_[rank].filed});
     }
-    fill_box(boxes_[rank], object);
+    fill_box(rank, object);
     objects_[rank] = &object;
 }
 
@@ -246,13 +248,16 @@ void collision_sweep_boxes::reserve_for_queries()
     changed_.reserve(n);
     changes_.reserve(n);
     quick_.reserve(n);
+    bounds_.reserve(n);
     partner_start_.reserve(n + 1);
     pairs_.reserve(sweep_pairs_per_box * n);
     partners_.reserve(2 * sweep_pairs_per_box * n);
 }
 
-void collision_sweep_boxes::fill_box(sweep_box& box, dynamic& object) const
+void collision_sweep_boxes::fill_box(std::size_t rank, dynamic& object)
 {
+    sweep_box& box = boxes_[rank];
+    bounds_[rank] = collision_bounds_of(collision_path_of(object));
     const double grow = sweep_widest_reach * (object.radius + 0.5 * mines_) + sweep_box_margin;
     const double file_grow = std::max(grow, static_cast<double>(collision_beam_margin * object.radius));
     const double from[3] = {object.sweep_from.x, object.sweep_from.y, object.sweep_from.z};
@@ -599,6 +604,14 @@ void collision_sweep_boxes::collect(const int (&from)[3], const int (&to)[3], Qu
 
 const std::vector<dynamic*>& collision_sweep_boxes::overlapping(int rank, int after)
 {
+    answer_.clear();
+    for (const int k : overlapping_ranks(rank, after))
+        answer_.push_back(objects_[static_cast<std::size_t>(k)]);
+    return answer_;
+}
+
+const std::vector<int>& collision_sweep_boxes::overlapping_ranks(int rank, int after)
+{
     const sweep_box& box = boxes_[static_cast<std::size_t>(rank)];
     auto test = [&box, rank, after](const sweep_box& other, int k) {
         return k > after && k != rank && other.marked
@@ -621,10 +634,7 @@ const std::vector<dynamic*>& collision_sweep_boxes::overlapping(int rank, int af
     } else {
         partners_of(rank, after, test);
     }
-    answer_.clear();
-    for (const int k : found_)
-        answer_.push_back(objects_[static_cast<std::size_t>(k)]);
-    return answer_;
+    return found_;
 }
 
 // A box filed in its cells met its partners at the build; the boxes met by every query are
@@ -685,6 +695,6 @@ void collision_sweep_boxes::refile(const dynamic& object)
         unfile(box.filed, rank);
         aside_.insert(std::lower_bound(aside_.begin(), aside_.end(), rank), rank);
     }
-    fill_box(box, *box.object);
+    fill_box(static_cast<std::size_t>(rank), *box.object);
     box.filed.aside = true;
 }

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "world/collision_pair.h"
+
 struct dynamic;
 struct region;
 
@@ -43,6 +45,13 @@ public:
     // farthest any pair test reaches) overlap its own and that come after `after` (-1: from the
     // head) in list order; valid until the next query.
     const std::vector<dynamic*>& overlapping(int rank, int after);
+    // The same, as ranks.
+    const std::vector<int>& overlapping_ranks(int rank, int after);
+
+    // The filed object at `rank`, and the bounds of its path as it was when its box was last made:
+    // as the object has it, since every response that moves a path files its box again.
+    dynamic& object_at(int rank) const { return *objects_[static_cast<std::size_t>(rank)]; }
+    const collision_path_bounds& bounds_at(int rank) const { return bounds_[static_cast<std::size_t>(rank)]; }
 
     // Files the object's box again after a response moved its path.
     void refile(const dynamic& object);
@@ -92,7 +101,7 @@ private:
     };
 
     void reserve_for_queries();
-    void fill_box(sweep_box& box, dynamic& object) const;
+    void fill_box(std::size_t rank, dynamic& object);
     void update_box(std::size_t rank, dynamic& object, bool reuse, bool& same);
     static bool made_of(const sweep_box& box, const dynamic& object);
     bool refile_changed();
@@ -132,6 +141,7 @@ private:
     // Per rank, its object, also kept apart from the boxes, so that looking a rank up and
     // answering a query read a few lines rather than one per box.
     std::vector<dynamic*> objects_;
+    std::vector<collision_path_bounds> bounds_;  // per rank, apart for the same reason
     bool cells_filed_ = false;      // the grid is laid out and the cells hold the boxes
     std::vector<uint8_t> changed_;  // per rank, the box changed since the last build
     // The boxes that changed since the last build, with where they were filed then.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "collision_fixture.h"
@@ -203,8 +204,80 @@ TEST_F(CollisionPassTest, OnlyPairsBeyondEveryTestsReachAreTurnedAway)
             a_ = make(c.a, vec3d{0.0, 0.0, 0.0});
             b_ = make(c.b, vec3d{0.01 * percent * c.farthest, 0.0, 0.0});
             EXPECT_EQ(collision_pair_beyond_reach(*a_, *b_, c.wide), percent > 100);
+            // Without a mine the bounds kept of the two paths tell the same.
+            if (c.a != col_mine)
+                EXPECT_EQ(collision_bounds_beyond_reach(collision_bounds_of(collision_path_of(*a_)),
+                                                        collision_bounds_of(collision_path_of(*b_)), c.wide),
+                          percent > 100);
             test_support::free_region_objects(sol_);
         }
+    }
+}
+
+// The reach test on two paths' bounds: apart only when both ends of the shorter path lie on one
+// side of the box round the longer one grown by the reach, on some axis; an end that is not a
+// number lies on no side. A path with such an end is never the longer. Radii 5 and 5: the
+// farthest reach is 3 x 2 x (5 + 5) = 60.
+TEST_F(CollisionPassTest, PathBoundsAreApartOnlyWithBothEndsOnOneSide)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        vec3d a_from;
+        vec3d a_to;
+        vec3d b_from;
+        vec3d b_to;
+        bool apart;
+    };
+    const Case cases[] = {
+        {"beside the long path, within reach", {0, 0, 0}, {1000, 0, 0}, {500, 59, 0}, {510, 59, 0}, false},
+        {"beside the long path, beyond reach", {0, 0, 0}, {1000, 0, 0}, {500, 61, 0}, {510, 61, 0}, true},
+        {"beyond its low end", {0, 0, 0}, {1000, 0, 0}, {-70, 0, 0}, {-61, 0, 0}, true},
+        {"beyond its high end, the long path backwards", {1000, 0, 0}, {0, 0, 0}, {1061, 0, 0}, {1070, 0, 0}, true},
+        {"below on z", {0, 0, 0}, {1000, 0, 0}, {500, 0, -80}, {500, 0, -70}, true},
+        {"the ends on both sides", {0, 0, 0}, {1000, 0, 0}, {500, -100, 0}, {500, 100, 0}, false},
+        {"the longer path second", {500, 70, 0}, {500, 80, 0}, {0, 0, 0}, {1000, 0, 0}, true},
+        {"the longer path second, within reach", {500, 50, 0}, {500, 58, 0}, {0, 0, 0}, {1000, 0, 0}, false},
+        {"an end of the other path not a number", {500, 61, 0}, {500, nan, 0}, {0, 0, 0}, {1000, 0, 0}, false},
+        {"an end of the boxed path not a number", {500, 0, 70}, {500, 0, 80}, {0, 0, 0}, {nan, 0, 0}, true},
+        {"the boxed path nowhere", {500, 0, 70}, {500, 0, 80}, {nan, nan, nan}, {nan, nan, nan}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const collision_path a{c.a_from, c.a_to, 5.0f};
+        const collision_path b{c.b_from, c.b_to, 5.0f};
+        EXPECT_EQ(collision_bounds_beyond_reach(collision_bounds_of(a), collision_bounds_of(b), false), c.apart);
+    }
+}
+
+// Craft closing on the same target are tested four times as far as the sphere, and spread out
+// when that finds them near; the munition closing on it too never is, as munitions are not.
+TEST_F(CollisionPassTest, OnlyCraftClosingOnTheSameTargetAreTestedWide)
+{
+    struct Case {
+        const char* what;
+        int16_t b;
+        bool same_target;
+        bool spread;
+    };
+    const Case cases[] = {
+        {"two fighters on the same target", col_fighter, true, true},
+        {"two fighters on different targets", col_fighter, false, false},
+        {"a fighter and a dart on the same target", col_dart, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dynamic* const mark = make(col_station, vec3d{50000.0, 0.0, 0.0});
+        dynamic* const other_mark = make(col_station, vec3d{-50000.0, 0.0, 0.0});
+        // 140 apart across y: beyond three times the reach, within four times it.
+        a_ = make(col_fighter, vec3d{0.0, 0.0, 0.0}, vec3d{100.0, 0.0, 0.0});
+        b_ = make(c.b, vec3d{0.0, 2.0 * (collision_radius(col_fighter) + collision_radius(c.b)) * 3.5, 0.0},
+                  vec3d{100.0, 0.0, 0.0});
+        a_->target = mark;
+        b_->target = c.same_target ? mark : other_mark;
+        collide_region(sol_);
+        EXPECT_EQ(vec3d_length(a_->goal) != 0.0, c.spread);
+        test_support::free_region_objects(sol_);
     }
 }
 
