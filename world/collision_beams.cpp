@@ -11,6 +11,7 @@
 #include "objects/dynamic.h"
 #include "objects/object_names.h"
 #include "world/collision.h"
+#include "world/collision_lookahead.h"
 #include "world/collision_pair.h"
 #include "world/collision_record.h"
 #include "world/collision_response.h"
@@ -222,6 +223,9 @@ void light_strikes(dynamic& light, const beam_best& best)
     collide_debris(target, light);
 }
 
+// The order of the region's light projectiles at the last pass, to fetch ahead.
+collision_lookahead light_order;
+
 }  // namespace
 
 void collide_beams(dynamic& shooter, collision_sweep_boxes& boxes)
@@ -238,7 +242,10 @@ void collide_light_projectiles(region& where, collision_sweep_boxes& boxes)
 {
     // Responses to the object pass may have added objects to the list or taken some away.
     boxes.keep_current(where, true);
+    std::size_t place = 0;
     for (dynamic* light = where.statics; light != nullptr; light = light->next) {
+        collision_fetch(light_order.step(place++, *light), *light, light->next, light->objdef_index, light->launcher,
+                        light->energy, light->sweep_from, light->prev_pos);
         const ::objdef* const type = light->type_record();
         if (light->energy == 0 || (type != nullptr && (type->flags & beam_untouchable) != 0))
             continue;
@@ -246,4 +253,5 @@ void collide_light_projectiles(region& where, collision_sweep_boxes& boxes)
         if (best.live())
             light_strikes(*light, best);
     }
+    light_order.finish(place);
 }

@@ -9,6 +9,7 @@
 #include "objects/dynamic.h"
 #include "world/attachments.h"
 #include "world/collision_beams.h"
+#include "world/collision_lookahead.h"
 #include "world/collision_pair.h"
 #include "world/collision_record.h"
 #include "world/collision_response.h"
@@ -44,11 +45,16 @@ bool pass_collidable(const dynamic& o)
     return !(type != nullptr && (type->flags & OBJDEF_FLAG_MUNITION) != 0 && o.status != STATUS_ACTIVE);
 }
 
+// The order of the region's list at the last marking, for both walks of the pass to fetch ahead.
+collision_lookahead pass_order;
+
 // Marks the objects that take part; the reach that proximity mines add to a pair at most.
 float pass_mark(region& where)
 {
     float mines = 0.0f;
+    std::size_t place = 0;
     for (dynamic* o = where.objects; o != nullptr; o = o->next) {
+        collision_fetch(pass_order.step(place++, *o), *o, o->next, o->status, o->vel, o->anomaly, o->coll_flags);
         o->coll_flags &= static_cast<uint8_t>(~(COLL_COLLIDABLE | COLL_PASS_MARK));
         vec3d_normalize(o->move_dir, o->vel);
         if (pass_collidable(*o)) {
@@ -56,6 +62,7 @@ float pass_mark(region& where)
             mines = std::max(mines, collision_mine_reach(*o));
         }
     }
+    pass_order.finish(place);
     return 2.0f * mines;
 }
 
@@ -357,7 +364,10 @@ void collide_region(region* where)
     const float mines = pass_mark(*where);
     pass_boxes.build(*where, mines);
     dynamic* next = nullptr;
+    std::size_t place = 0;
     for (dynamic* a = where->objects; a != nullptr; a = next) {
+        collision_fetch(pass_order.at(place++ + collision_fetch_distance), *a, a->next, a->status, a->objdef,
+                        a->guns, a->coll_flags);
         next = a->next;
         if (pass_outer(*a))
             pass_meet_overlapping(*where, *a, mines);

@@ -7,6 +7,7 @@
 
 #include "core/region_table.h"
 #include "objects/dynamic.h"
+#include "world/collision_lookahead.h"
 #include "world/region_index.h"
 
 namespace {
@@ -124,6 +125,10 @@ void collision_sweep_boxes::build(const region& where, float mines)
     unfiled_.reserve(static_cast<std::size_t>(std::max<int16_t>(where.object_count, 0)));
     std::size_t count = 0;
     for (dynamic* o = where.objects; o != nullptr; o = o->next) {
+        // The boxes are in list order: the objects of the last build tell what comes next.
+        collision_fetch(count + collision_fetch_distance < objects_.size() ? objects_[count + collision_fetch_distance]
+                                                                         : nullptr,
+                        *o, o->next, o->status, o->sweep_from, o->prev_pos, o->coll_flags);
         ++listed_;
         filed_tail_ = o;
         active_ += o->status == STATUS_ACTIVE ? 1 : 0;
