@@ -226,7 +226,7 @@ bool collision_sweep_boxes::move(const placement& was, int rank)
     const bool same_cells = !was.aside && !now.aside && sweep_same(now.cell_low, was.cell_low)
         && sweep_same(now.cell_high, was.cell_high);
     if (!now.aside)
-        fill_quick(quick_[static_cast<std::size_t>(rank)], b);
+        fill_quick(static_cast<std::size_t>(rank));
     if (same_cells)
         return true;
     if (!was.aside)
@@ -252,7 +252,8 @@ void collision_sweep_boxes::reserve_for_queries()
     cell_entries_.reserve(2 * static_cast<std::size_t>(sweep_aside_cells) * n + sweep_cell_room * most_cells);
     changed_.reserve(n);
     changes_.reserve(n);
-    quick_.reserve(n);
+    quick_pair_.reserve(n);
+    quick_beam_.reserve(n);
     bounds_.reserve(n);
     partner_start_.reserve(n + 1);
     pairs_.reserve(sweep_pairs_per_box * n);
@@ -372,11 +373,12 @@ void collision_sweep_boxes::file_boxes()
         cell_start_[c + 1] += cell_start_[c + 1] + cell_start_[c] + sweep_cell_room;
     cell_entries_.resize(static_cast<std::size_t>(cell_start_[cell_count]));
     cell_end_.assign(cell_start_.begin(), cell_start_.end() - 1);
-    quick_.resize(boxes_.size());
+    quick_pair_.resize(boxes_.size());
+    quick_beam_.resize(boxes_.size());
     for (std::size_t k = 0; k < boxes_.size(); ++k) {
         if (boxes_[k].filed.aside)
             continue;
-        fill_quick(quick_[k], boxes_[k]);
+        fill_quick(k);
         const auto rank = static_cast<uint32_t>(k);
         each_cell(boxes_[k].filed, [this, rank](std::size_t c, uint32_t corner) {
             cell_entries_[static_cast<std::size_t>(cell_end_[c]++)] = rank * sweep_corner_span + corner;
@@ -415,14 +417,17 @@ bool collision_sweep_boxes::file_in_cells(const placement& at, int rank)
     return room;
 }
 
-void collision_sweep_boxes::fill_quick(quick_box& entry, const sweep_box& box)
+void collision_sweep_boxes::fill_quick(std::size_t rank)
 {
-    sweep_float_box(box.beam_low, box.beam_high, entry.beam_low, entry.beam_high);
+    const sweep_box& box = boxes_[rank];
+    quick_box& beam = quick_beam_[rank];
+    sweep_float_box(box.beam_low, box.beam_high, beam.low, beam.high);
+    quick_box& pair = quick_pair_[rank];
     if (box.marked) {
-        sweep_float_box(box.pair_low, box.pair_high, entry.pair_low, entry.pair_high);
+        sweep_float_box(box.pair_low, box.pair_high, pair.low, pair.high);
     } else {
-        std::fill(std::begin(entry.pair_low), std::end(entry.pair_low), std::numeric_limits<float>::infinity());
-        std::fill(std::begin(entry.pair_high), std::end(entry.pair_high), -std::numeric_limits<float>::infinity());
+        std::fill(std::begin(pair.low), std::end(pair.low), std::numeric_limits<float>::infinity());
+        std::fill(std::begin(pair.high), std::end(pair.high), -std::numeric_limits<float>::infinity());
     }
 }
 
@@ -444,7 +449,7 @@ void collision_sweep_boxes::pair_changed(int rank)
     const sweep_box& a = boxes_[static_cast<std::size_t>(rank)];
     if (a.filed.aside || !a.marked)
         return;
-    const quick_box& e = quick_[static_cast<std::size_t>(rank)];
+    const quick_box& e = quick_pair_[static_cast<std::size_t>(rank)];
     each_cell(a.filed, [this, rank, &a, &e](std::size_t c, uint32_t corner) {
         for (auto i = static_cast<std::size_t>(cell_start_[c]); i < static_cast<std::size_t>(cell_end_[c]); ++i) {
             const uint32_t b_entry = cell_entries_[i];
@@ -452,8 +457,8 @@ void collision_sweep_boxes::pair_changed(int rank)
             if (((corner | b_entry) & sweep_all_corners) != sweep_all_corners || b_rank == rank
                 || (changed_[static_cast<std::size_t>(b_rank)] != 0 && b_rank < rank))
                 continue;
-            const quick_box& f = quick_[static_cast<std::size_t>(b_rank)];
-            if (!sweep_pairs_overlap(e.pair_low, e.pair_high, f.pair_low, f.pair_high))
+            const quick_box& f = quick_pair_[static_cast<std::size_t>(b_rank)];
+            if (!sweep_pairs_overlap(e.low, e.high, f.low, f.high))
                 continue;
             const sweep_box& b = boxes_[static_cast<std::size_t>(b_rank)];
             if (b.marked && sweep_pairs_overlap(a.pair_low, a.pair_high, b.pair_low, b.pair_high))
@@ -493,15 +498,15 @@ void collision_sweep_boxes::pair_cell(std::size_t first, std::size_t last)
     for (std::size_t i = first; i < last; ++i) {
         const uint32_t a_entry = cell_entries_[i];
         const int a_rank = entry_rank(a_entry);
-        const quick_box& e = quick_[static_cast<std::size_t>(a_rank)];
+        const quick_box& e = quick_pair_[static_cast<std::size_t>(a_rank)];
         const sweep_box& a = boxes_[static_cast<std::size_t>(a_rank)];
         for (std::size_t j = i + 1; j < last; ++j) {
             const uint32_t b_entry = cell_entries_[j];
             if (((a_entry | b_entry) & sweep_all_corners) != sweep_all_corners)
                 continue;
             const int b_rank = entry_rank(b_entry);
-            const quick_box& f = quick_[static_cast<std::size_t>(b_rank)];
-            if (!sweep_pairs_overlap(e.pair_low, e.pair_high, f.pair_low, f.pair_high))
+            const quick_box& f = quick_pair_[static_cast<std::size_t>(b_rank)];
+            if (!sweep_pairs_overlap(e.low, e.high, f.low, f.high))
                 continue;
             const sweep_box& b = boxes_[static_cast<std::size_t>(b_rank)];
             if (a.marked && b.marked && sweep_pairs_overlap(a.pair_low, a.pair_high, b.pair_low, b.pair_high))
@@ -557,10 +562,11 @@ int collision_sweep_boxes::rank_of(const dynamic& object)
     return -1;
 }
 
-// `quick` turns away, in single precision, most entries of the cells the query covers; `test`
-// decides on the box itself.
-template <class Quick, class Test>
-void collision_sweep_boxes::collect(const int (&from)[3], const int (&to)[3], Quick quick, Test test)
+// The `quick` box of an entry of the cells the query covers turns most away, in single precision,
+// when it does not overlap the `query`; `test` decides on the box itself.
+template <class Test>
+void collision_sweep_boxes::collect(const int (&from)[3], const int (&to)[3], const std::vector<quick_box>& quick,
+                                    const quick_box& query, Test test)
 {
     found_.clear();
     long covered = 1;
@@ -588,7 +594,8 @@ void collision_sweep_boxes::collect(const int (&from)[3], const int (&to)[3], Qu
                 const auto last = static_cast<std::size_t>(cell_end_[c]);
                 for (auto i = static_cast<std::size_t>(cell_start_[c]); i < last; ++i) {
                     const int k = entry_rank(cell_entries_[i]);
-                    if (!quick(quick_[static_cast<std::size_t>(k)])
+                    const quick_box& other = quick[static_cast<std::size_t>(k)];
+                    if (!sweep_pairs_overlap(query.low, query.high, other.low, other.high)
                         || (!one_cell && seen_[static_cast<std::size_t>(k)] == query_))
                         continue;
                     seen_[static_cast<std::size_t>(k)] = query_;
@@ -627,15 +634,9 @@ const std::vector<int>& collision_sweep_boxes::overlapping_ranks(int rank, int a
         int from[3];
         int to[3];
         cell_range(box.pair_low, box.pair_high, from, to);
-        float low_f[3];
-        float high_f[3];
-        sweep_float_box(box.pair_low, box.pair_high, low_f, high_f);
-        collect(
-            from, to,
-            [&low_f, &high_f](const quick_box& other) {
-                return sweep_pairs_overlap(low_f, high_f, other.pair_low, other.pair_high);
-            },
-            test);
+        quick_box query;
+        sweep_float_box(box.pair_low, box.pair_high, query.low, query.high);
+        collect(from, to, quick_pair_, query, test);
     } else {
         partners_of(rank, after, test);
     }
@@ -671,17 +672,11 @@ const std::vector<dynamic*>& collision_sweep_boxes::along(const double (&low)[3]
     int from[3];
     int to[3];
     cell_range(low, high, from, to);
-    float low_f[3];
-    float high_f[3];
-    sweep_float_box(low, high, low_f, high_f);
-    collect(
-        from, to,
-        [&low_f, &high_f](const quick_box& other) {
-            return sweep_pairs_overlap(low_f, high_f, other.beam_low, other.beam_high);
-        },
-        [&low, &high](const sweep_box& other, int) {
-            return sweep_pairs_overlap(low, high, other.beam_low, other.beam_high);
-        });
+    quick_box query;
+    sweep_float_box(low, high, query.low, query.high);
+    collect(from, to, quick_beam_, query, [&low, &high](const sweep_box& other, int) {
+        return sweep_pairs_overlap(low, high, other.beam_low, other.beam_high);
+    });
     answer_.clear();
     for (const int k : found_)
         answer_.push_back(objects_[static_cast<std::size_t>(k)]);

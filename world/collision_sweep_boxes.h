@@ -91,13 +91,11 @@ private:
         bool marked;
     };
 
-    // Both boxes in single precision, rounded outwards, so that a query turns most boxes of a cell
-    // away without reading the box itself. An unmarked box's pair box is empty.
+    // A box in single precision, rounded outwards, so that a query turns most boxes of a cell away
+    // without reading the box itself.
     struct quick_box {
-        float pair_low[3];
-        float pair_high[3];
-        float beam_low[3];
-        float beam_high[3];
+        float low[3];
+        float high[3];
     };
 
     void reserve_for_queries();
@@ -117,15 +115,16 @@ private:
     int cell_of(double at, int axis) const;
     // Written in place: a box returned by value is copied in wider pieces than it was written in,
     // which stalls on every box.
-    static void fill_quick(quick_box& entry, const sweep_box& box);
+    void fill_quick(std::size_t rank);
     void find_partners();
     void pair_changed(int rank);
     void list_partners();
     void pair_cell(std::size_t first, std::size_t last);
     template <class Test>
     void partners_of(int rank, int after, Test test);
-    template <class Quick, class Test>
-    void collect(const int (&from)[3], const int (&to)[3], Quick quick, Test test);
+    template <class Test>
+    void collect(const int (&from)[3], const int (&to)[3], const std::vector<quick_box>& quick,
+                 const quick_box& query, Test test);
     void sort_found();
 
     const region* filed_region_ = nullptr;
@@ -159,7 +158,10 @@ private:
     // one, which tell the one cell where a pair is found. An entry is a single word, so that filing
     // a box writes little and the cells of a large region stay small enough to keep in the cache.
     std::vector<uint32_t> cell_entries_;
-    std::vector<quick_box> quick_;  // per rank, as filed
+    // Per rank, as filed, the pair box (empty when unmarked) and the beam box, kept apart so that
+    // pairing and path queries each read half as many lines.
+    std::vector<quick_box> quick_pair_;
+    std::vector<quick_box> quick_beam_;
     std::vector<const dynamic*> unfiled_;  // listed but not filed when built
     std::vector<std::pair<int, int>> pairs_;  // overlapping boxes found at the build
     std::vector<int> partner_start_;           // per rank, where its partners begin in partners_
