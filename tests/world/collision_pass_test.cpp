@@ -205,10 +205,11 @@ TEST_F(CollisionPassTest, OnlyPairsBeyondEveryTestsReachAreTurnedAway)
             b_ = make(c.b, vec3d{0.01 * percent * c.farthest, 0.0, 0.0});
             EXPECT_EQ(collision_pair_beyond_reach(*a_, *b_, c.wide), percent > 100);
             // Without a mine the bounds kept of the two paths tell the same.
-            if (c.a != col_mine)
+            if (c.a != col_mine) {
                 EXPECT_EQ(collision_bounds_beyond_reach(collision_bounds_of(collision_path_of(*a_)),
                                                         collision_bounds_of(collision_path_of(*b_)), c.wide),
                           percent > 100);
+            }
             test_support::free_region_objects(sol_);
         }
     }
