@@ -174,26 +174,6 @@ int objdef_blast_size(const objdef& def)
     return def.subtype == 4 || def.subtype == 10 ? 0 : 2;
 }
 
-bool objdef_is_grenade(const objdef& def)
-{
-    switch (def.type) {
-    case 29: case 30: case 38: case 39: case 40:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool objdef_is_person(const objdef& def)
-{
-    switch (def.type) {
-    case 5: case 7: case 8: case 9: case 34: case 35: case 36: case 37:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool objdef_is_dormant_site(const objdef& def)
 {
     return def.dormant_ms != 0 && (def.type == 2 || def.type == 3 || def.type == 25);

@@ -103,8 +103,25 @@ const object_type_file* object_type_file_at(int index);
 
 // Blast size class 0..5 of an object of the type when destroyed.
 int objdef_blast_size(const objdef& def);
-bool objdef_is_grenade(const objdef& def);
+// Inline, like the person test below: the frame asks them of every object several times.
+inline bool objdef_is_grenade(const objdef& def)
+{
+    switch (def.type) {
+    case 29: case 30: case 38: case 39: case 40:
+        return true;
+    default:
+        return false;
+    }
+}
 // Persons on foot.
-bool objdef_is_person(const objdef& def);
+inline bool objdef_is_person(const objdef& def)
+{
+    switch (def.type) {
+    case 5: case 7: case 8: case 9: case 34: case 35: case 36: case 37:
+        return true;
+    default:
+        return false;
+    }
+}
 // Installations that lie dormant as wrecks and are rebuilt.
 bool objdef_is_dormant_site(const objdef& def);

@@ -149,9 +149,7 @@ void craft_control::reset_levels()
     }
 }
 
-craft_control* craft_control_of(dynamic* object)
+craft_control* craft_control_at(int slot)
 {
-    if (object == nullptr || object->slot < 0 || object->slot >= craft_slot_count)
-        return nullptr;
-    return &craft_slots[object->slot];
+    return &craft_slots[slot];
 }

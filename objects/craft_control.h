@@ -6,10 +6,12 @@
 #include <cstdint>
 
 #include "core/vec3d.h"
+#include "objects/dynamic.h"
 #include "world/probe_slot.h"
 
-struct dynamic;
 struct region_item;
+
+inline constexpr int craft_slot_count = 67;
 
 // Manual-control turn rates: a vector and three floats.
 struct craft_point {
@@ -238,5 +240,14 @@ protected:
     craft_control();
 };
 
-// The control tail of an object that is one of the craft slots, else null.
-craft_control* craft_control_of(dynamic* object);
+// The control tail of craft slot `slot` (0 to craft_slot_count - 1).
+craft_control* craft_control_at(int slot);
+
+// The control tail of an object that is one of the craft slots, else null. Inline: the frame asks
+// it of every object several times, and most are no slot.
+inline craft_control* craft_control_of(dynamic* object)
+{
+    if (object == nullptr || object->slot < 0 || object->slot >= craft_slot_count)
+        return nullptr;
+    return craft_control_at(object->slot);
+}

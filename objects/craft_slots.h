@@ -7,8 +7,6 @@
 #include "objects/craft_control.h"
 #include "objects/dynamic.h"
 
-inline constexpr int craft_slot_count = 67;
-
 struct craft_slot : dynamic, craft_control {
     // The record at its start values, then the control reset.
     craft_slot();

@@ -37,21 +37,9 @@ bool dynamic::is_live_installation() const
         dormant_ms == 0;
 }
 
-bool dynamic::is_person() const
-{
-    const ::objdef* const type = type_record();
-    return (flags & DYN_FLAG_LIVE) != 0 && type != nullptr && objdef_is_person(*type);
-}
-
 bool dynamic::fp_is_prone() const
 {
     return is_person() && prone_ms == 0 && items != nullptr && items->stance() == STANCE_PRONE;
-}
-
-bool dynamic::is_missile_like() const
-{
-    const ::objdef* const type = type_record();
-    return type != nullptr && objdef_is_munition(*type) && !objdef_is_mine(*type) && !objdef_is_grenade(*type);
 }
 
 bool dynamic::is_simple_mine() const

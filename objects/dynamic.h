@@ -13,6 +13,7 @@
 
 #include "core/object_types.h"
 #include "core/vec3d.h"
+#include "objects/type_tables.h"
 #include "objects/weapon_records.h"
 
 struct dynamic;
@@ -619,9 +620,18 @@ struct dynamic : dynamic_motion {
     bool is_supply_platform() const;
     bool is_djp() const;
     bool is_live_installation() const;
-    bool is_person() const;
+    // Inline, as type_record: asked of every object several times a frame.
+    bool is_person() const
+    {
+        const ::objdef* const type = type_record();
+        return (flags & DYN_FLAG_LIVE) != 0 && type != nullptr && objdef_is_person(*type);
+    }
     bool fp_is_prone() const;
-    bool is_missile_like() const;
+    bool is_missile_like() const
+    {
+        const ::objdef* const type = type_record();
+        return type != nullptr && objdef_is_munition(*type) && !objdef_is_mine(*type) && !objdef_is_grenade(*type);
+    }
     bool is_simple_mine() const;
     bool is_naval() const;
     // A planet-like item of a region (object_items.cpp); the object may use its primary weapon

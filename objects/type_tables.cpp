@@ -92,16 +92,6 @@ bool objdef_has_shield_flash(const objdef& def)
     return row_of(def).shield_flash;
 }
 
-bool objdef_is_munition(const objdef& def)
-{
-    return (def.flags & OBJDEF_FLAG_MUNITION) != 0;
-}
-
-bool objdef_is_mine(const objdef& def)
-{
-    return def.type == 10;
-}
-
 bool objdef_is_rebuilt(const objdef& def)
 {
     return def.dormant_ms != 0 && (def.type == 2 || def.type == 3 || def.type == 25);

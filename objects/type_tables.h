@@ -3,16 +3,22 @@
 // and no allocation.
 #pragma once
 
-struct objdef;
+#include "core/object_types.h"
 
 // The explosion definition file of the type, or null when it has none.
 const char* xpl_file_for_type(const objdef& def);
 // Impact effect class 0-3.
 int objdef_impact_class(const objdef& def);
 bool objdef_has_shield_flash(const objdef& def);
-// The munition flag 0x4000.
-bool objdef_is_munition(const objdef& def);
-bool objdef_is_mine(const objdef& def);
+// The munition flag 0x4000. Inline, with the mine test: the frame asks them of every object.
+inline bool objdef_is_munition(const objdef& def)
+{
+    return (def.flags & OBJDEF_FLAG_MUNITION) != 0;
+}
+inline bool objdef_is_mine(const objdef& def)
+{
+    return def.type == 10;
+}
 // The wreck is rebuilt after objdef.dormant_ms minutes (civil and military ships and bases).
 bool objdef_is_rebuilt(const objdef& def);
 // Which subsystem levels make up the integrity: 0x1 health, 0x2 level_b, 0x4 level_a,
