@@ -164,12 +164,22 @@ float dvModel::effectProgress() const
     return effect_seconds(model_effect_clock() - effectStart) / effectDuration;
 }
 
-void dvModel::setElectricityTree(bool on)
+int dvModel::electrifiedNodes_ = 0;
+
+void dvModel::electrify(bool on)
 {
     // A node switched on sets its bolts up afresh at its next electricity pass.
     if (on && !electricity)
         electricityState = -1;
     electricity = on;
+    if (on != electrifiedCounted_)
+        electrifiedNodes_ += on ? 1 : -1;
+    electrifiedCounted_ = on;
+}
+
+void dvModel::electrifyTree(bool on)
+{
+    electrify(on);
     for (int i = 0; i < childCount; ++i)
         children[i]->setElectricityTree(on);
 }

@@ -65,6 +65,7 @@ dvModel::dvModel(const dvModel& source) : dvModel()
 
 dvModel::~dvModel()
 {
+    electrify(false);
     delete phenomenon;
     phenomenon = nullptr;
     // Emitters that follow the tree keep their last place once the root has gone.
@@ -95,7 +96,7 @@ void dvModel::clone(const dvModel& source)
     phenomenon = nullptr;
     trailEffect = nullptr;
     contrailEffect = nullptr;
-    electricity = false;
+    electrify(false);
     effectActive = false;
     transporterOn = false;
     debrisSpeed = 1.0f;

@@ -168,8 +168,16 @@ public:
     const dvModel& treeRoot() const;
     // The root's ramp texture (made at the first call); a node below gives its root's.
     int alphaRamp();
-    // Switches the shimmer on or off over the node and all its descendants.
-    void setElectricityTree(bool on);
+    // Switches the shimmer on or off over the node and all its descendants. Off is at once done,
+    // here without a call, while no node anywhere is on, as is usual: the frame switches every
+    // object in space off.
+    void setElectricityTree(bool on)
+    {
+        if (on || electrifiedNodes_ != 0)
+            electrifyTree(on);
+    }
+    // The live nodes that setElectricityTree left on.
+    static int electrifiedNodeCount() { return electrifiedNodes_; }
     // The electricity pass of the node (model/electricity.cpp), with the renderer's view at the
     // identity and its world at the node's world x view: moves the bolts whose time is up,
     // throws the sparks that are due and, in view 0, draws the bolts and the glow.
@@ -280,7 +288,7 @@ public:
     int32_t effectCount = 0;
     uint32_t effectStart = 0;
     bool effectHold = false;
-    bool electricity = false;
+    bool electricity = false;  // switched by setElectricityTree, which counts the nodes it left on
     bool effectActive = false;
     bool debrisTrailChecked = false;
     float effectDuration = 5.0f;
@@ -300,6 +308,14 @@ public:
     dvMatrix drawMatrix;  // the renderer's world matrix at the node's last draw
 
 private:
+    // The live nodes whose electricity setElectricityTree left on, and whether this is one.
+    static int electrifiedNodes_;
+    bool electrifiedCounted_ = false;
+
+    // Switches this node's electricity, keeping the count; the same over its subtree.
+    void electrify(bool on);
+    void electrifyTree(bool on);
+
     void drawVisible(bool effects, bool meshes, float t, bool lit, bool defer);
     void drawCulled(bool inView);
     // The root's effect clock: starts, advances and ends the fade and fills the ramp.

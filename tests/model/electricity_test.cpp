@@ -188,6 +188,47 @@ TEST_F(ElectricityTest, SwitchingOnAgainSetsTheBoltsUpAfresh)
     EXPECT_EQ(n.node.boltCount, 20);
 }
 
+// Switching off is at once done while no node is on: whatever came and went meanwhile, a tree
+// left on must still go off, its child too, and the count of nodes on must come back.
+TEST_F(ElectricityTest, SwitchingOffReachesATreeLeftOnWhateverCameAndWentMeanwhile)
+{
+    struct Case {
+        const char* what;
+        void (*meanwhile)(dvModel& root, dvModel& child);
+    };
+    const Case cases[] = {
+        {"nothing", [](dvModel&, dvModel&) {}},
+        {"another tree switched off", [](dvModel&, dvModel&) { dvModel().setElectricityTree(false); }},
+        {"the tree switched on again", [](dvModel& root, dvModel&) { root.setElectricityTree(true); }},
+        {"the child switched off and on", [](dvModel&, dvModel& child) {
+             child.setElectricityTree(false);
+             child.setElectricityTree(true);
+         }},
+        {"a node never on deleted", [](dvModel&, dvModel&) { delete new dvModel(); }},
+        {"another node on deleted", [](dvModel&, dvModel&) {
+             auto* const other = new dvModel();
+             other->setElectricityTree(true);
+             delete other;
+         }},
+        {"the tree cloned, clone deleted", [](dvModel& root, dvModel&) { delete new dvModel(root); }},
+    };
+    for (const Case& c : cases) {
+        const int before = dvModel::electrifiedNodeCount();
+        {
+            dvModel root;
+            dvModel child;
+            root.attachChild(&child);
+            root.setElectricityTree(true);
+            c.meanwhile(root, child);
+            root.setElectricityTree(false);
+            EXPECT_FALSE(root.electricity) << c.what;
+            EXPECT_FALSE(child.electricity) << c.what;
+            root.detachChild(&child);
+        }
+        EXPECT_EQ(dvModel::electrifiedNodeCount(), before) << c.what;
+    }
+}
+
 TEST_F(ElectricityTest, SurfacePointsLieOnAFaceWithItsNormal)
 {
     ElectricNode n(2000.0f, "hull", 1.0f);
