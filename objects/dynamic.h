@@ -688,8 +688,16 @@ struct dynamic : dynamic_motion {
     bool collect_mounts(dvModel* node, int& counter, int group, int kind);
     // Mount (group 0-2, index 0-3) exists; the mounts are found on the first call.
     bool has_mount(int group, int index);
-    // The groups (bit 0-2) whose first mount exists, found with the mounts on the first call.
-    uint8_t mounted_groups();
+    // The groups (bit 0-2) whose first mount exists, found with the mounts on the first call;
+    // inline, as every frame asks it of every object once the bits are known.
+    uint8_t mounted_groups()
+    {
+        if ((mount_groups & mount_groups_known) == 0)
+            know_mounted_groups();
+        return static_cast<uint8_t>(mount_groups & ~mount_groups_known);
+    }
+    // Sets the bits of mount_groups from the mounts, with mount_groups_known.
+    void know_mounted_groups();
     // Turns the mount toward the target for one frame, or back toward rest without one.
     void aim_mounts(const dynamic* aim_target, int group, int index);
 

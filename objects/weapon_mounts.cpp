@@ -132,15 +132,12 @@ bool dynamic::has_mount(int group, int index)
     return mounts[group][index].present != 0;
 }
 
-uint8_t dynamic::mounted_groups()
+void dynamic::know_mounted_groups()
 {
-    if ((mount_groups & mount_groups_known) == 0) {
-        uint8_t groups = mount_groups_known;
-        for (int group = 0; group < static_cast<int>(std::size(mounts)); ++group)
-            groups |= has_mount(group, 0) ? static_cast<uint8_t>(1 << group) : 0;
-        mount_groups = groups;
-    }
-    return static_cast<uint8_t>(mount_groups & ~mount_groups_known);
+    uint8_t groups = mount_groups_known;
+    for (int group = 0; group < static_cast<int>(std::size(mounts)); ++group)
+        groups |= has_mount(group, 0) ? static_cast<uint8_t>(1 << group) : 0;
+    mount_groups = groups;
 }
 
 void dynamic::aim_mounts(const dynamic* aim_target, int group, int index)
