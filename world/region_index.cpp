@@ -149,6 +149,7 @@ bool region_index::current(const region& where) const
 void region_index::lay_out_grid()
 {
     cell_size_ = index_least_cell;
+    cells_per_unit_ = 1.0 / index_least_cell;
     std::fill(std::begin(cells_), std::end(cells_), 1);
     std::fill(std::begin(origin_), std::end(origin_), 0.0);
     double spread[3] = {};
@@ -185,14 +186,16 @@ void region_index::lay_out_grid()
     while (size / index_cell_growth >= index_least_cell && cell_count(size / index_cell_growth) <= most_cells)
         size /= index_cell_growth;
     cell_size_ = size;
+    cells_per_unit_ = 1.0 / size;
     for (int axis = 0; axis < 3; ++axis)
         cells_[axis] = static_cast<int>(cells_along(axis, size));
 }
 
 int region_index::axis_cell(double at, int axis) const
 {
-    // Places beyond the grid fall in its edge cells.
-    const double t = (at - origin_[axis]) / cell_size_;
+    // Places beyond the grid fall in its edge cells. The product may round across a cell's edge
+    // where the quotient would not: the searches' bounds keep a margin for that.
+    const double t = (at - origin_[axis]) * cells_per_unit_;
     if (!(t > 0.0))
         return 0;
     if (t >= static_cast<double>(cells_[axis] - 1))

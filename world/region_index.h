@@ -97,6 +97,7 @@ private:
     std::vector<int> slots_;  // entries by the hash of their object's address; -1 empty
     double origin_[3] = {};
     double cell_size_ = 1.0;
+    double cells_per_unit_ = 1.0;  // 1 / cell_size_: filing multiplies, as a division costs more
     double largest_radius_ = 0.0;
     int cells_[3] = {1, 1, 1};
 };
