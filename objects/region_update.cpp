@@ -300,9 +300,10 @@ void update_region_objects(int ms, region* where, bool shown)
     const hazard_clock_reading hazard_now;
     pass_region_index.open(*where);
     // Objects unlinked during their update stay allocated until the purge below.
+    int rank = 0;
     for (dynamic* o = where->objects; o != nullptr; o = o->next) {
         region_pass_update_one(*o, ms);
-        pass_region_index.moved(*o);
+        pass_region_index.moved(*o, rank++);
     }
     pass_region_index.close();
     region_pass_move_light(*where, ms);

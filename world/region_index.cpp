@@ -254,8 +254,11 @@ void region_index::hash_entries()
     }
 }
 
-int region_index::entry_of(const dynamic& object) const
+int region_index::entry_of(const dynamic& object, int rank) const
 {
+    if (rank >= 0 && static_cast<std::size_t>(rank) < entries_.size() &&
+        entries_[static_cast<std::size_t>(rank)].object == &object)
+        return rank;
     for (std::size_t slot = slot_of(&object); slots_[slot] >= 0; slot = (slot + 1) & (slots_.size() - 1)) {
         if (entries_[static_cast<std::size_t>(slots_[slot])].object == &object)
             return slots_[slot];
@@ -263,9 +266,9 @@ int region_index::entry_of(const dynamic& object) const
     return -1;
 }
 
-void region_index::refile(const dynamic& object)
+void region_index::refile(const dynamic& object, int rank)
 {
-    const int entry = entry_of(object);
+    const int entry = entry_of(object, rank);
     if (entry < 0)
         return;
     largest_radius_ = std::max(largest_radius_, index_size(object));
@@ -276,18 +279,18 @@ void region_index::refile(const dynamic& object)
     link(entry, cell);
 }
 
-void region_index::moved(const dynamic& object)
+void region_index::moved(const dynamic& object, int rank)
 {
     // A stale grid files every object at the first search.
     if (!open_ || !built_ || stale_ || object.region != filed_region_)
         return;
-    refile(object);
+    refile(object, rank);
     for (const attach_node* node = object.attached; node != nullptr; node = node->next) {
         if (node->object != nullptr)
-            refile(*node->object);
+            refile(*node->object, -1);
     }
     if (object.towing != nullptr)
-        refile(*object.towing);
+        refile(*object.towing, -1);
 }
 
 void region_index::visit_cell(int head, region_search& searcher)

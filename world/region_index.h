@@ -36,8 +36,10 @@ class region_index {
 public:
     // Takes up the region: the first search files every object of its list at its place then.
     void open(region& where);
-    // Files the object again at its place now, with the objects it carries and tows.
-    void moved(const dynamic& object);
+    // Files the object again at its place now, with the objects it carries and tows. A pass that
+    // walks the list gives the object's rank in it, which finds its entry without the hash while
+    // the list is the one filed; -1 when not known.
+    void moved(const dynamic& object, int rank = -1);
     // Forgets the region: searches walk the list again.
     void close();
 
@@ -69,10 +71,10 @@ private:
     int axis_cell(double at, int axis) const;
     void link(int entry, int cell);
     void unlink(int entry);
-    void refile(const dynamic& object);
+    void refile(const dynamic& object, int rank);
     std::size_t slot_of(const dynamic* object) const;
     void hash_entries();
-    int entry_of(const dynamic& object) const;
+    int entry_of(const dynamic& object, int rank) const;
     void visit_cell(int head, region_search& searcher);
     void visit_ring(const int (&at)[3], int ring, region_search& searcher);
     void visit_box(const int (&low)[3], const int (&high)[3], region_search& searcher);

@@ -155,6 +155,27 @@ TEST_F(RegionSearchTest, ObjectsFiledAgainAfterTheyMovedAreFoundAtTheirNewPlaces
     carrier->attached = nullptr;
 }
 
+// The list pass gives a moved object its rank, which finds its entry without the hash; a rank
+// that is not the object's own must file the object all the same, and no other.
+TEST_F(RegionSearchTest, AMovedObjectIsFiledAgainWhateverRankItComesWith)
+{
+    region* const where = world_.space();
+    fill(where, search_region_objects_made);
+    std::vector<dynamic*> listed;
+    for (dynamic* o = where->objects; o != nullptr; o = o->next)
+        listed.push_back(o);
+    const int shifts[] = {0, 1, -1, static_cast<int>(listed.size())};
+    for (const int shift : shifts) {
+        SCOPED_TRACE(shift);
+        file_now(where);
+        for (std::size_t k = 0; k < listed.size(); k += 3) {
+            listed[k]->pos = random_place();
+            pass_region_index.moved(*listed[k], static_cast<int>(k) + shift);
+        }
+        expect_indexed_answers_match();
+    }
+}
+
 TEST_F(RegionSearchTest, ChangesToTheListAreFound)
 {
     region* const where = world_.space();
