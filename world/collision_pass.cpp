@@ -331,7 +331,7 @@ bool pass_beyond_reach(const dynamic& a, const collision_class& ca, int a_rank, 
 void pass_meet_overlapping(region& where, dynamic& a, float mines)
 {
     int a_rank = pass_rank(where, a, mines);
-    const std::vector<int>* others = &pass_boxes.overlapping_ranks(a_rank, -1);
+    const std::vector<int>* others = &pass_boxes.overlapping(a_rank, -1);
     // Most objects meet nothing: only those that may are classified.
     if (others->empty())
         return;
@@ -352,7 +352,7 @@ void pass_meet_overlapping(region& where, dynamic& a, float mines)
             pass_boxes.refile(b);
         }
         a_rank = pass_boxes.rank_of(a);
-        others = &pass_boxes.overlapping_ranks(a_rank, pass_boxes.rank_of(b));
+        others = &pass_boxes.overlapping(a_rank, pass_boxes.rank_of(b));
         i = 0;
     }
 }

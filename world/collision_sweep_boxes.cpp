@@ -614,15 +614,7 @@ void collision_sweep_boxes::collect(const int (&from)[3], const int (&to)[3], co
         std::sort(found_.begin(), found_.end());
 }
 
-const std::vector<dynamic*>& collision_sweep_boxes::overlapping(int rank, int after)
-{
-    answer_.clear();
-    for (const int k : overlapping_ranks(rank, after))
-        answer_.push_back(objects_[static_cast<std::size_t>(k)]);
-    return answer_;
-}
-
-const std::vector<int>& collision_sweep_boxes::overlapping_ranks(int rank, int after)
+const std::vector<int>& collision_sweep_boxes::overlapping(int rank, int after)
 {
     const sweep_box& box = boxes_[static_cast<std::size_t>(rank)];
     auto test = [&box, rank, after](const sweep_box& other, int k) {

@@ -41,12 +41,10 @@ public:
     // since the boxes were built.
     int rank_of(const dynamic& object);
 
-    // The marked objects, other than the one at `rank`, whose pair boxes (the path grown by the
-    // farthest any pair test reaches) overlap its own and that come after `after` (-1: from the
-    // head) in list order; valid until the next query.
-    const std::vector<dynamic*>& overlapping(int rank, int after);
-    // The same, as ranks.
-    const std::vector<int>& overlapping_ranks(int rank, int after);
+    // The ranks of the marked objects, other than the one at `rank`, whose pair boxes (the path
+    // grown by the farthest any pair test reaches) overlap its own and that come after `after`
+    // (-1: from the head) in list order; valid until the next query.
+    const std::vector<int>& overlapping(int rank, int after);
 
     // The filed object at `rank`, and the bounds of its path as it was when its box was last made:
     // as the object has it, since every response that moves a path files its box again.

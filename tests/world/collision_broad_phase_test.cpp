@@ -188,6 +188,15 @@ protected:
         return true;
     }
 
+    // The objects the broad phase filed at the ranks.
+    std::vector<dynamic*> objects_of(const std::vector<int>& ranks) const
+    {
+        std::vector<dynamic*> objects;
+        for (const int rank : ranks)
+            objects.push_back(&boxes_.object_at(rank));
+        return objects;
+    }
+
     // Every marked object meets the same partners from both, from the head of the list and after
     // a partner half-way through.
     void expect_same_pairs(const char* when)
@@ -197,12 +206,12 @@ protected:
             if ((a->coll_flags & COLL_COLLIDABLE) == 0)
                 continue;
             const std::vector<dynamic*> expected = reference_.overlapping(reference_.rank_of(*a), -1);
-            ASSERT_EQ(boxes_.overlapping(boxes_.rank_of(*a), -1), expected);
+            ASSERT_EQ(objects_of(boxes_.overlapping(boxes_.rank_of(*a), -1)), expected);
             if (expected.empty())
                 continue;
             const dynamic& b = *expected[expected.size() / 2];
             const std::vector<dynamic*> rest = reference_.overlapping(reference_.rank_of(*a), reference_.rank_of(b));
-            ASSERT_EQ(boxes_.overlapping(boxes_.rank_of(*a), boxes_.rank_of(b)), rest);
+            ASSERT_EQ(objects_of(boxes_.overlapping(boxes_.rank_of(*a), boxes_.rank_of(b))), rest);
         }
     }
 
