@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -19,10 +20,15 @@ constexpr int globe_smoke_key_left = 0xCB;
 // X clears the target; "." takes the next contact.
 constexpr int globe_smoke_key_x = 0x2D;
 constexpr int globe_smoke_key_period = 0x34;
-// Sol's contacts in instant action: the bodies, the gate, the stations and the craft.
-constexpr int globe_smoke_most_contacts = 20;
-// Frames (in pairs) each contact is watched for the globe before the next one is picked.
+// Sol's contacts in instant action are the bodies, the gate, the stations and the craft: the
+// presses go round them twice, as those typed while the launch holds the craft all take effect
+// when it ends.
+constexpr int globe_smoke_most_contacts = 40;
+// Each contact is watched for the globe for at least this many frames (in pairs) and this long
+// before the next one is picked: keys typed during the launch (5.5 s) wait in the game's buffer
+// of 16, which a fast build's frames would overflow.
 constexpr int globe_smoke_frames_per_contact = 8;
+constexpr std::chrono::milliseconds globe_smoke_watch_per_contact{500};
 
 // Terra's seas are a clear blue, brighter than the navy sky box; the ships are grey.
 bool globe_smoke_sea_pixel(const unsigned char* p)
@@ -114,7 +120,10 @@ TEST(PlanetGlobeSmoke, TargetingTerraTurnsItsGlobeInTheTargetDisplay)
     for (int k = 0; k < globe_smoke_most_contacts && after.empty(); ++k) {
         run.script().press_key(globe_smoke_key_period);
         // A body's texture streams in over a few frames after it becomes the target.
-        for (int drawn = 0; drawn < globe_smoke_frames_per_contact && after.empty(); ++drawn) {
+        const auto watched_until = std::chrono::steady_clock::now() + globe_smoke_watch_per_contact;
+        for (int drawn = 0; (drawn < globe_smoke_frames_per_contact || std::chrono::steady_clock::now() < watched_until)
+                            && after.empty();
+             ++drawn) {
             ASSERT_TRUE(run.wait_for_frame_after_input(frame));
             if (globe_smoke_shows_globe(globe_smoke_in_target_display(frame)))
                 after = frame;
