@@ -36,10 +36,16 @@ constexpr int scan_left_shift = 42;
 constexpr int scan_right_shift = 54;
 constexpr int scan_f10 = 68;
 
+// A ring holds at most 15 unread entries: a 16th would bring the write pointer onto the read
+// pointer, where the ring reads as empty and every unread entry would be lost. An entry that does
+// not fit is dropped instead.
 void ring_push(InputRing& ring, int32_t entry)
 {
+    const int next = (ring.write + 1) % 16;
+    if (next == ring.read)
+        return;
     ring.entries[ring.write] = entry;
-    ring.write = (ring.write + 1) % 16;
+    ring.write = next;
 }
 
 int ring_take(InputRing& ring)

@@ -129,14 +129,27 @@ TEST_F(WindowProcTest, AltKeysArriveAsSystemKeys)
     EXPECT_EQ(take(window_key_ring), 68 << 8);
 }
 
-TEST_F(WindowProcTest, SixteenthUnreadPushEmptiesTheRing)
+// Keys typed while nothing reads them: a full ring keeps its 15 unread entries in order and drops
+// the new ones, rather than wrapping onto its read pointer and losing them all. Read, it takes
+// entries again.
+TEST_F(WindowProcTest, AFullRingKeepsItsEntriesAndDropsTheNewOnes)
 {
     for (int i = 1; i <= 15; ++i)
         push_window_key(i);
     EXPECT_EQ(take(window_key_ring), 1);
     for (int i = 16; i <= 17; ++i)
-        push_window_key(i);  // 16 unread now: the ring reads as empty
+        push_window_key(i);  // 16 fills the ring again: 17 does not fit
+    for (int i = 2; i <= 16; ++i)
+        EXPECT_EQ(take(window_key_ring), i);
     EXPECT_EQ(take(window_key_ring), 0);
+    push_window_key(18);
+    EXPECT_EQ(take(window_key_ring), 18);
+
+    for (int i = 0; i < 20; ++i)
+        send(Message::character, 'a' + i);
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(take(window_char_ring), 'a' + i);
+    EXPECT_EQ(take(window_char_ring), 0);
 }
 
 TEST_F(WindowProcTest, MouseMessagesSetPositionAndButtons)
