@@ -48,22 +48,36 @@ bool pass_collidable(const dynamic& o)
 // The order of the region's list at the last marking, for both walks of the pass to fetch ahead.
 collision_lookahead pass_order;
 
-// Marks the objects that take part; the reach that proximity mines add to a pair at most.
-float pass_mark(region& where)
+// The boxes round this frame's paths, kept between passes so that a pass does not allocate.
+collision_sweep_boxes pass_boxes;
+
+// Marks the objects that take part and files their boxes on the same walk, so that each record is
+// fetched once; the reach that proximity mines add to a pair at most. The boxes are filed for the
+// mines' reach of the last pass, and filed again when it changed.
+float pass_mark_and_file(region& where)
 {
+    const float filed_mines = pass_boxes.mines();
     float mines = 0.0f;
     std::size_t place = 0;
+    pass_boxes.begin_build(where, filed_mines);
     for (dynamic* o = where.objects; o != nullptr; o = o->next) {
-        collision_fetch(pass_order.step(place++, *o), *o, o->next, o->status, o->vel, o->anomaly, o->coll_flags);
+        collision_fetch(pass_order.step(place++, *o), *o, o->next, o->status, o->vel, o->anomaly, o->coll_flags,
+                        o->sweep_from, o->prev_pos);
         o->coll_flags &= static_cast<uint8_t>(~(COLL_COLLIDABLE | COLL_PASS_MARK));
         vec3d_normalize(o->move_dir, o->vel);
         if (pass_collidable(*o)) {
             o->coll_flags |= COLL_COLLIDABLE;
             mines = std::max(mines, collision_mine_reach(*o));
         }
+        pass_boxes.add_to_build(*o);
     }
     pass_order.finish(place);
-    return 2.0f * mines;
+    mines *= 2.0f;
+    if (mines == filed_mines)
+        pass_boxes.finish_build();
+    else
+        pass_boxes.build(where, mines);
+    return mines;
 }
 
 bool pass_marked(const dynamic& o)
@@ -300,9 +314,6 @@ pass_change pass_pair(dynamic& a, const collision_class& ca, dynamic& b)
     return pass_change::none;
 }
 
-// The boxes round this frame's paths, kept between passes so that a pass does not allocate.
-collision_sweep_boxes pass_boxes;
-
 int pass_rank(region& where, const dynamic& a, float mines)
 {
     const int rank = pass_boxes.rank_of(a);
@@ -361,8 +372,7 @@ void pass_meet_overlapping(region& where, dynamic& a, float mines)
 
 void collide_region(region* where)
 {
-    const float mines = pass_mark(*where);
-    pass_boxes.build(*where, mines);
+    const float mines = pass_mark_and_file(*where);
     dynamic* next = nullptr;
     std::size_t place = 0;
     for (dynamic* a = where->objects; a != nullptr; a = next) {

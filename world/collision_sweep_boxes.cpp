@@ -107,10 +107,24 @@ void sweep_float_box(const double (&low)[3], const double (&high)[3], float (&lo
 
 void collision_sweep_boxes::build(const region& where, float mines)
 {
+    begin_build(where, mines);
+    for (dynamic* o = where.objects; o != nullptr; o = o->next) {
+        // The boxes are in list order: the objects of the last build tell what comes next.
+        const std::size_t ahead = building_count_ + collision_fetch_distance;
+        collision_fetch(ahead < objects_.size() ? objects_[ahead] : nullptr, *o, o->next, o->status, o->sweep_from,
+                        o->prev_pos, o->coll_flags);
+        add_to_build(*o);
+    }
+    finish_build();
+}
+
+void collision_sweep_boxes::begin_build(const region& where, float mines)
+{
     // A box kept from the last build stands when its object would make it the same again; the
     // grid it is filed in stands while the list holds the same boxes in the same order.
-    const bool reuse = mines_ == mines;
-    bool same = reuse && cells_filed_ && filed_region_ == &where;
+    building_reuse_ = mines_ == mines;
+    building_same_ = building_reuse_ && cells_filed_ && filed_region_ == &where;
+    building_count_ = 0;
     filed_region_ = &where;
     filed_count_ = where.object_count;
     filed_head_ = where.objects;
@@ -123,26 +137,28 @@ void collision_sweep_boxes::build(const region& where, float mines)
     changes_.clear();
     unfiled_.clear();
     unfiled_.reserve(static_cast<std::size_t>(std::max<int16_t>(where.object_count, 0)));
-    std::size_t count = 0;
-    for (dynamic* o = where.objects; o != nullptr; o = o->next) {
-        // The boxes are in list order: the objects of the last build tell what comes next.
-        collision_fetch(count + collision_fetch_distance < objects_.size() ? objects_[count + collision_fetch_distance]
-                                                                         : nullptr,
-                        *o, o->next, o->status, o->sweep_from, o->prev_pos, o->coll_flags);
-        ++listed_;
-        filed_tail_ = o;
-        active_ += o->status == STATUS_ACTIVE ? 1 : 0;
-        if (!sweep_filed(*o)) {
-            unfiled_.push_back(o);
-            continue;
-        }
-        update_box(count++, *o, reuse, same);
+}
+
+void collision_sweep_boxes::add_to_build(dynamic& object)
+{
+    ++listed_;
+    filed_tail_ = &object;
+    active_ += object.status == STATUS_ACTIVE ? 1 : 0;
+    if (!sweep_filed(object)) {
+        unfiled_.push_back(&object);
+        return;
     }
-    if (count != boxes_.size()) {
+    update_box(building_count_++, object, building_reuse_, building_same_);
+}
+
+void collision_sweep_boxes::finish_build()
+{
+    bool same = building_same_;
+    if (building_count_ != boxes_.size()) {
         same = false;
-        boxes_.resize(count);
-        objects_.resize(count);
-        bounds_.resize(count);
+        boxes_.resize(building_count_);
+        objects_.resize(building_count_);
+        bounds_.resize(building_count_);
     }
     if (seen_.size() < boxes_.size())
         seen_.resize(boxes_.size(), query_);

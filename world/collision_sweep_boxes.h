@@ -32,6 +32,16 @@ public:
     // far as at the last build.
     void build(const region& where, float mines);
 
+    // The build in steps, for a walk down the list that does more on its way (the pass marks its
+    // objects on the walk that files them, so that each record is fetched once): begin, add every
+    // object of the list in list order, finish.
+    void begin_build(const region& where, float mines);
+    void add_to_build(dynamic& object);
+    void finish_build();
+
+    // The reach proximity mines added at the last build.
+    float mines() const { return mines_; }
+
     // Builds again when the region's list is no longer the one filed: `thorough` also builds
     // again when an object that was not filed now would be, else only the count, the head, the
     // tail and the list's edits are checked.
@@ -133,6 +143,12 @@ private:
     const dynamic* filed_head_ = nullptr;
     const dynamic* filed_tail_ = nullptr;
     uint32_t filed_edits_ = 0;
+
+    // While building: whether boxes kept from the last build may stand, whether all so far did,
+    // and how many boxes were made.
+    bool building_reuse_ = false;
+    bool building_same_ = false;
+    std::size_t building_count_ = 0;
 
     std::vector<sweep_box> boxes_;
     // Per rank, its object, also kept apart from the boxes, so that looking a rank up and

@@ -182,6 +182,16 @@ TEST_F(CollisionPassTest, AProximityMineReachesFurther)
     }
 }
 
+// A mine that comes into a region whose last pass had none reaches as far on its first pass.
+TEST_F(CollisionPassTest, AMineReachesFurtherOnThePassItComesIn)
+{
+    b_ = make(col_fighter, vec3d{500.0, 0.0, 0.0});
+    collide_region(sol_);
+    a_ = make(col_mine, vec3d{0.0, 0.0, 0.0});
+    collide_region(sol_);
+    EXPECT_TRUE(met());
+}
+
 // A pair is turned away unclassified only beyond the farthest reach of every test the pass may
 // ask of it: the wide sphere's three times, the wide test's four, a proximity mine's extra reach.
 TEST_F(CollisionPassTest, OnlyPairsBeyondEveryTestsReachAreTurnedAway)
