@@ -230,7 +230,9 @@ collision_lookahead light_order;
 
 void collide_beams(dynamic& shooter, collision_sweep_boxes& boxes)
 {
-    if (shooter.objdef == nullptr || shooter.region == nullptr)
+    // Most objects have neither guns nor turrets: their type and region are left unread.
+    if ((shooter.guns == nullptr && shooter.turrets == nullptr) || shooter.objdef == nullptr
+        || shooter.region == nullptr)
         return;
     if (shooter.guns != nullptr)
         beam_guns(shooter, boxes);

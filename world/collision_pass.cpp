@@ -376,10 +376,11 @@ void collide_region(region* where)
     dynamic* next = nullptr;
     std::size_t place = 0;
     for (dynamic* a = where->objects; a != nullptr; a = next) {
-        collision_fetch(pass_order.at(place++ + collision_fetch_distance), *a, a->next, a->status, a->objdef,
-                        a->guns, a->coll_flags);
+        // Every object is asked for its weapons; only those that may meet others, what they are.
+        collision_fetch(pass_order.at(place++ + collision_fetch_distance), *a, a->next, a->guns);
+        collision_fetch(pass_boxes.partnered_ahead(collision_fetch_distance), *a, a->status, a->coll_flags, a->target);
         next = a->next;
-        if (pass_outer(*a))
+        if (pass_boxes.may_overlap(*a) && pass_outer(*a))
             pass_meet_overlapping(*where, *a, mines);
         collide_beams(*a, pass_boxes);
     }

@@ -578,6 +578,25 @@ int collision_sweep_boxes::rank_of(const dynamic& object)
     return -1;
 }
 
+bool collision_sweep_boxes::may_overlap(const dynamic& object)
+{
+    if (!aside_.empty())
+        return true;
+    for (const std::size_t k : {cursor_, cursor_ + 1}) {
+        if (k < objects_.size() && objects_[k] == &object) {
+            cursor_ = k;
+            return partner_start_[k + 1] != partner_start_[k];
+        }
+    }
+    return true;
+}
+
+const dynamic* collision_sweep_boxes::partnered_ahead(std::size_t places) const
+{
+    const std::size_t k = cursor_ + places;
+    return k < objects_.size() && partner_start_[k + 1] != partner_start_[k] ? objects_[k] : nullptr;
+}
+
 // The `quick` box of an entry of the cells the query covers turns most away, in single precision,
 // when it does not overlap the `query`; `test` decides on the box itself.
 template <class Test>

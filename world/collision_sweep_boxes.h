@@ -51,6 +51,15 @@ public:
     // since the boxes were built.
     int rank_of(const dynamic& object);
 
+    // False when the object is the filed one at or after the last rank asked for (the pass asks
+    // in list order) and a query for its partners from the head would find none: it has no
+    // partners and no box is aside. Reads no record and never builds.
+    bool may_overlap(const dynamic& object);
+
+    // The filed object this many places after the last rank asked for, when it has partners; else
+    // null. For a walk in list order to fetch ahead what it reads of the objects that may meet.
+    const dynamic* partnered_ahead(std::size_t places) const;
+
     // The ranks of the marked objects, other than the one at `rank`, whose pair boxes (the path
     // grown by the farthest any pair test reaches) overlap its own and that come after `after`
     // (-1: from the head) in list order; valid until the next query.

@@ -198,7 +198,7 @@ protected:
     }
 
     // Every marked object meets the same partners from both, from the head of the list and after
-    // a partner half-way through.
+    // a partner half-way through; one that the boxes say meets nothing has no partner.
     void expect_same_pairs(const char* when)
     {
         SCOPED_TRACE(when);
@@ -206,7 +206,10 @@ protected:
             if ((a->coll_flags & COLL_COLLIDABLE) == 0)
                 continue;
             const std::vector<dynamic*> expected = reference_.overlapping(reference_.rank_of(*a), -1);
-            ASSERT_EQ(objects_of(boxes_.overlapping(boxes_.rank_of(*a), -1)), expected);
+            const int rank = boxes_.rank_of(*a);
+            if (!boxes_.may_overlap(*a))
+                ASSERT_TRUE(expected.empty()) << "rank " << rank;
+            ASSERT_EQ(objects_of(boxes_.overlapping(rank, -1)), expected);
             if (expected.empty())
                 continue;
             const dynamic& b = *expected[expected.size() / 2];
