@@ -7,6 +7,7 @@
 #include "core/region_table.h"
 #include "model/dv_model.h"
 #include "objects/dynamic.h"
+#include "objects/record_pool.h"
 #include "ship/gamer.h"
 #include "world/attachments.h"
 #include "world/relations.h"
@@ -30,13 +31,46 @@ void free_list(Node*& head)
     }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitized build keeps every record a heap block of its own, so that its checks still see a
+// record used after its release, or never released.
+void* record_storage()
+{
+    return ::operator new(sizeof(dynamic), std::nothrow);
+}
+
+void release_record_storage(dynamic* object)
+{
+    ::operator delete(object);
+}
+#else
+// Never destroyed: records may be released until the very end of the program.
+record_pool& dynamic_pool()
+{
+    static_assert(alignof(dynamic) <= record_slot_alignment);
+    static record_pool* const pool = new record_pool(sizeof(dynamic));
+    return *pool;
+}
+
+void* record_storage()
+{
+    return dynamic_pool().take();
+}
+
+void release_record_storage(dynamic* object)
+{
+    dynamic_pool().give_back(object);
+}
+#endif
+
 }  // namespace
 
 dynamic* dynamic_allocate()
 {
-    dynamic* const object = new (std::nothrow) dynamic;
-    if (object == nullptr)
+    void* const slot = record_storage();
+    if (slot == nullptr)
         alloc_failed(".\\dyn_gen", __LINE__);
+    dynamic* const object = new (slot) dynamic;
     // Light objects never go through init; they must not pass for one of the player's craft.
     object->slot = -1;
     object->crew_index = -1;
@@ -48,7 +82,8 @@ uint32_t dynamic_release_count = 0;
 void dynamic_release(dynamic* object)
 {
     ++dynamic_release_count;
-    delete object;
+    object->~dynamic();
+    release_record_storage(object);
 }
 
 void region_items_free_objects()

@@ -11,7 +11,8 @@
 struct dynamic;
 
 // A record at its start values, belonging to no craft slot and no crew member; an allocation
-// failure is fatal.
+// failure is fatal. Records share blocks of large pages (record_pool.h), except in the sanitized
+// build, where each is a heap block of its own.
 dynamic* dynamic_allocate();
 
 // Frees the record itself; what it owns must have been released with free_parts.

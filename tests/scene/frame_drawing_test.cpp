@@ -24,6 +24,7 @@
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_lifetime.h"
 #include "render/host_services.h"
 #include "render/loader_threads.h"
 #include "render/shader_mgr.h"
@@ -181,8 +182,7 @@ TEST_F(FrameDrawingTest, OnASurfaceTheTerrainClockFollowsTheTimeOfDay)
 TEST_F(FrameDrawingTest, PersonnelScreenInTheForwardViewLeavesTheWorldOut)
 {
     // A wreck ages by one step each time the world is drawn.
-    dynamic* const wreck = new dynamic;
-    wreck->slot = -1;  // not a craft slot: the kit frees it
+    dynamic* const wreck = dynamic_allocate();  // the kit frees it
     wreck->flags = DYN_FLAG_PLACED;
     wreck->status = STATUS_DESTROYED;
     sol_->insert_object(wreck, nullptr);
@@ -252,8 +252,7 @@ TEST_F(FrameDrawingTest, AWarmFrameOfARegionWithShipsAllocatesNothing)
     frame3d_identity(player_craft->orient);
     object_group* const ships_group = group_newest;  // the last group before the ships'
     for (int i = 0; i < 6; ++i) {
-        dynamic* const ship = new dynamic;
-        ship->slot = -1;
+        dynamic* const ship = dynamic_allocate();
         ship->flags = DYN_FLAG_PLACED | DYN_FLAG_LIVE;
         ship->status = STATUS_ACTIVE;
         ship->model_group = find_group("DEMOSHIP.3D");

@@ -7,6 +7,7 @@
 #include "mission/save_file_globals.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/object_lifetime.h"
 #include "scene/sky_box.h"
 #include "world/command_state.h"
 #include "world/object_groups.h"
@@ -70,8 +71,7 @@ FlightScene::~FlightScene()
 
 dynamic& FlightScene::place(const char* model, const vec3d& pos)
 {
-    dynamic* const object = new dynamic;
-    object->slot = -1;  // not a craft slot: freed with the region's objects
+    dynamic* const object = dynamic_allocate();  // freed with the region's objects
     object->flags = DYN_FLAG_PLACED | DYN_FLAG_LIVE;
     object->status = STATUS_ACTIVE;
     object->model_group = find_group(model);
@@ -93,8 +93,7 @@ void FlightScene::place_planet(const char* surface, const vec3d& pos, float radi
     region_->items = &planet_;
     region_->item_count = 1;
     region_->first_item = flight_first_item;
-    dynamic* const body = new dynamic;
-    body->slot = -1;
+    dynamic* const body = dynamic_allocate();
     body->flags = DYN_FLAG_PLACED;
     body->objdef_index = flight_first_item;
     body->radius = radius;
