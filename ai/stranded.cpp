@@ -17,7 +17,7 @@ bool stranded_type_has(const dynamic& object, int32_t flag)
 
 }  // namespace
 
-bool dynamic::is_stranded() const
+bool dynamic::stranded_in_mode() const
 {
     if (disabled != 0 || move_mode == MOVE_SUNK || move_mode == MOVE_BEACHED)
         return true;

@@ -87,10 +87,8 @@ void dormancy_wake(dynamic& o)
 
 }  // namespace
 
-bool update_dormancy(dynamic& o, int ms)
+bool dormancy_step(dynamic& o, int ms)
 {
-    if (o.dormant_ms == 0)
-        return true;
     if (dormancy_held(o.dormant_ms)) {
         o.age_muzzle_flashes();
         return false;

@@ -48,16 +48,6 @@ bool dynamic::is_simple_mine() const
         motion_def->turret_count <= 0;
 }
 
-bool dynamic::is_naval() const
-{
-    const ::objdef* const type = type_record();
-    if (type == nullptr)
-        return false;
-    const int16_t code = type->type;
-    return code == 17 || code == 32 || code == 33 ||
-        (code == OBJTYPE_CARRIER && (type->flags & OBJDEF_FLAG_FLIES) == 0);
-}
-
 bool dynamic::is_afloat() const
 {
     return move_mode == MOVE_FLOATING || move_mode == MOVE_LISTING || move_mode == MOVE_SINKING;

@@ -573,8 +573,15 @@ struct dynamic : dynamic_motion {
     void tube_engage(int tube_index, dynamic* at, int mode);
     // The target fits the object's area order (used by the AI's target search).
     bool target_suits_order(const dynamic* at) const;
-    // Ages the muzzle flashes by the frame time and frees those that have run out.
-    void age_muzzle_flashes();
+    // Ages the muzzle flashes by the frame time and frees those that have run out; inline, as most
+    // objects have none and every frame asks.
+    void age_muzzle_flashes()
+    {
+        if (aux_list != nullptr)
+            age_flash_list();
+    }
+    // age_muzzle_flashes for an object that has flashes.
+    void age_flash_list();
     // A live fighter that is fired at starts a series of evasive jinks (jinking.cpp).
     static void start_jink(dynamic* fired_at);
     // Guided munitions: one homing step (guided_munitions.cpp); the fall of an orbital strike onto
@@ -633,7 +640,16 @@ struct dynamic : dynamic_motion {
         return type != nullptr && objdef_is_munition(*type) && !objdef_is_mine(*type) && !objdef_is_grenade(*type);
     }
     bool is_simple_mine() const;
-    bool is_naval() const;
+    // Inline, as type_record: the motion step asks it of every object each frame.
+    bool is_naval() const
+    {
+        const ::objdef* const type = type_record();
+        if (type == nullptr)
+            return false;
+        const int16_t code = type->type;
+        return code == 17 || code == 32 || code == 33 ||
+            (code == OBJTYPE_CARRIER && (type->flags & OBJDEF_FLAG_FLIES) == 0);
+    }
     // A planet-like item of a region (object_items.cpp); the object may use its primary weapon
     // (craft_readiness.cpp).
     bool is_planet_item() const;
@@ -659,8 +675,13 @@ struct dynamic : dynamic_motion {
     const char* ai_state_name() const;
     const char* movement_mode_name() const;
     bool is_wrecked() const;
-    // Disabled, sunk, beached, or afloat or on the seabed where its type may not be (ai/).
-    bool is_stranded() const;
+    // Disabled, sunk, beached, or afloat or on the seabed where its type may not be (ai/). Inline
+    // for an object in none of the water modes, as most are: only the others take the call.
+    bool is_stranded() const
+    {
+        return (disabled != 0 || (move_mode >= MOVE_BEACHED && move_mode <= MOVE_ON_SEABED)) && stranded_in_mode();
+    }
+    bool stranded_in_mode() const;
     // Floating, listing or sinking.
     bool is_afloat() const;
 
@@ -675,9 +696,16 @@ struct dynamic : dynamic_motion {
     void start_listing();
     // Breathable air of a full suit in ms.
     int32_t air_capacity() const;
-    // Starts the model's attached effects when the object is seen; stops them.
+    // Starts the model's attached effects when the object is seen; stops them (inline while none
+    // run: a region not in view stops every object's each frame).
     void effects_start();
-    void effects_stop();
+    void effects_stop()
+    {
+        if ((fx_flags & FX_EFFECTS_STARTED) != 0)
+            detach_effects();
+    }
+    // effects_stop for an object whose effects run.
+    void detach_effects();
 
     // Wheels and movable weapon mounts found in the model instance (weapon_mounts.cpp).
     // Records the wheels ("tire" nodes) below the node from wheel `counter` on, at most eight;
@@ -1050,9 +1078,16 @@ struct dynamic : dynamic_motion {
     void roll_level(int ms);
     void level_out(int ms);
     void pick_wander_point();
-    // Holding clear of the terrain ahead, and leaving the ground (terrain_following.cpp).
+    // Holding clear of the terrain ahead, and leaving the ground (terrain_following.cpp); inline
+    // for an object that is not on the ground, as the AI asks every craft in flight each frame.
     void terrain_follow(int ms);
-    void lift_off();
+    void lift_off()
+    {
+        if (on_ground != 0)
+            leave_ground();
+    }
+    // lift_off for an object on the ground.
+    void leave_ground();
     // Persons on foot: walking, falling, swimming and the air supply (person_physics.cpp,
     // person_water.cpp, breathing.cpp); ms in ms, dt in seconds.
     void fp_motion_step(int ms);
@@ -1061,8 +1096,9 @@ struct dynamic : dynamic_motion {
     // Uses air for ms at percent of the normal rate; suffocates once it is gone.
     void breathe(int ms, int percent);
     bool fp_free_of_ground() const;
-    bool is_player_person() const;
-    bool is_held_by_tow() const;
+    // The player's person on foot is craft slot 66.
+    bool is_player_person() const { return slot == 66; }
+    bool is_held_by_tow() const { return towed_by != nullptr && towed_by->towing == this; }
     // Munitions that fly without steering (munition_flight.cpp, grenades.cpp).
     void free_flight(int ms);
     void rocket_step(float dt);
@@ -1092,7 +1128,14 @@ struct dynamic : dynamic_motion {
     void update(int ms);
     void gas_damage();
     void update_damage_smoke();
-    void update_cloak();
+    // Inline while the object has no cloak running, as most have not.
+    void update_cloak()
+    {
+        if (cloak != 0)
+            step_cloak();
+    }
+    // update_cloak for an object whose cloak runs.
+    void step_cloak();
     void dormant_tick(int ms);
     void follow_tower();
     void fp_step_animation(int previous_ms);

@@ -266,7 +266,7 @@ void dynamic::tube_engage(int tube_index, dynamic* at, int mode)
     record.target = nullptr;
 }
 
-void dynamic::age_muzzle_flashes()
+void dynamic::age_flash_list()
 {
     timed_effect** link = &aux_list;
     while (*link != nullptr) {

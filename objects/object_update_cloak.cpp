@@ -122,10 +122,8 @@ void cloak_report_step(dynamic& o, int ms)
 
 }  // namespace
 
-void dynamic::update_cloak()
+void dynamic::step_cloak()
 {
-    if (cloak == 0)
-        return;
     cloak_transitions(*this);
     if (cloak != cloak_state_cloaked) {
         cloak_report_ms = 0;

@@ -42,10 +42,8 @@ bool munition_lock_lost(const dynamic& o)
 
 }  // namespace
 
-bool update_munition(dynamic& o, int ms)
+bool munition_step(dynamic& o, int ms)
 {
-    if ((o.objdef->flags & OBJDEF_FLAG_MUNITION) == 0)
-        return true;
     const float seconds = static_cast<float>(ms) * 0.001f;
     if (munition_is_grenade(o)) {
         o.fp_fuse_ms += ms;

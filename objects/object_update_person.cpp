@@ -57,10 +57,8 @@ void person_gestures(dynamic& person, int ms)
 
 }  // namespace
 
-void update_stamina(dynamic& o, int ms)
+void stamina_step(dynamic& o, int ms)
 {
-    if (!o.is_player_person())
-        return;
     const bool surface = o.region != nullptr && o.region->surface_kind != 0;
     if (o.fp_ride == 0) {
         double gain = ms * (surface ? 0.5 : 2.0);
@@ -80,10 +78,8 @@ void update_stamina(dynamic& o, int ms)
     o.fp_stamina = static_cast<int32_t>(std::max(0.0, o.fp_stamina - use));
 }
 
-void update_person(dynamic& o, int ms)
+void person_step(dynamic& o, int ms)
 {
-    if (!o.is_person())
-        return;
     const bool player = o.is_player_person();
     if (o.transport_delay != 0) {
         o.transport_delay -= ms;

@@ -51,9 +51,9 @@ int weapons_turret_level(dynamic& o, int n)
 
 }  // namespace
 
-void update_tubes(dynamic& o, int ms)
+void tubes_step(dynamic& o, int ms)
 {
-    if (o.tubes == nullptr || o.objdef->tube_count <= 0 || o.is_stranded())
+    if (o.objdef->tube_count <= 0 || o.is_stranded())
         return;
     for (int i = 0; i < o.objdef->tube_count; ++i) {
         tube& t = o.tubes[i];

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int16_t person_player_slot = 66;
 constexpr int person_on_foot_view = 24;
 constexpr float person_gravity = -9.7536f;  // 32 ft/s2
 constexpr int person_landing_ms = 4000;
@@ -288,14 +287,4 @@ void dynamic::fp_ground_contact(float dt)
 bool dynamic::fp_free_of_ground() const
 {
     return is_player_person() && (fp_ride != 0 || on_ground == 0);
-}
-
-bool dynamic::is_player_person() const
-{
-    return slot == person_player_slot;
-}
-
-bool dynamic::is_held_by_tow() const
-{
-    return towed_by != nullptr && towed_by->towing == this;
 }

@@ -185,11 +185,11 @@ void dynamic::terrain_follow(int ms)
     follow_hold_height(*this, pilot_hold, ms);
 }
 
-void dynamic::lift_off()
+void dynamic::leave_ground()
 {
     const ::objdef* const type = type_record();
-    if (!follow_on_surface(*this) || type == nullptr || (type->flags & OBJDEF_FLAG_FLIES) == 0 || on_ground == 0 ||
-        is_stranded() || ground_timer != 0)
+    if (!follow_on_surface(*this) || type == nullptr || (type->flags & OBJDEF_FLAG_FLIES) == 0 || is_stranded() ||
+        ground_timer != 0)
         return;
     script_group_flags_clear(lift_script_group_bit, get_script_id());
     ground_timer = lift_ground_ms;

@@ -149,13 +149,9 @@ void tractor_resisted(dynamic& tower, dynamic& held)
 
 }  // namespace
 
-void update_tractor_beam(dynamic& tower, int ms)
+void tractor_beam_step(dynamic& tower, int ms)
 {
     dynamic* const held = tower.towing;
-    if (held == nullptr) {
-        tower.tow_ms = 0;
-        return;
-    }
     if (tower.is_stranded()) {
         held->towed_by = nullptr;
         tower.towing = nullptr;

@@ -48,10 +48,8 @@ void dynamic::effects_start()
         fx_flags |= FX_NO_EFFECT;
 }
 
-void dynamic::effects_stop()
+void dynamic::detach_effects()
 {
-    if ((fx_flags & FX_EFFECTS_STARTED) == 0)
-        return;
     model_detach_trails(model_instance);
     fx_flags &= static_cast<uint8_t>(~FX_EFFECTS_STARTED);
 }

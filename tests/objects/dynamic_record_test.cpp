@@ -20,13 +20,15 @@ TEST(DynamicRecordTest, SlotPredicatesBySlotNumber)
         bool shuttle;
         bool cargo_bay;
         bool fleet;
+        bool player_person;
     };
     const Case cases[] = {
-        {-1, false, false, false, true, false}, {0, true, false, false, true, true},
-        {1, false, true, false, true, true},    {16, false, true, false, false, true},
-        {17, false, false, true, true, true},   {32, false, false, true, false, true},
-        {33, false, false, false, true, true},  {48, false, false, false, false, true},
-        {49, false, false, false, true, true},  {66, false, false, false, true, true},
+        {-1, false, false, false, true, false, false}, {0, true, false, false, true, true, false},
+        {1, false, true, false, true, true, false},    {16, false, true, false, false, true, false},
+        {17, false, false, true, true, true, false},   {32, false, false, true, false, true, false},
+        {33, false, false, false, true, true, false},  {48, false, false, false, false, true, false},
+        {49, false, false, false, true, true, false},  {65, false, false, false, true, true, false},
+        {66, false, false, false, true, true, true},   {67, false, false, false, true, true, false},
     };
     dynamic object;
     for (const Case& c : cases) {
@@ -36,6 +38,7 @@ TEST(DynamicRecordTest, SlotPredicatesBySlotNumber)
         EXPECT_EQ(object.is_shuttle_slot(), c.shuttle) << c.slot;
         EXPECT_EQ(object.slot_has_cargo_bay(), c.cargo_bay) << c.slot;
         EXPECT_EQ(object.in_player_fleet(), c.fleet) << c.slot;
+        EXPECT_EQ(object.is_player_person(), c.player_person) << c.slot;
     }
 }
 
@@ -185,6 +188,38 @@ TEST_F(TypePredicateTest, WreckedBySubsystemMask)
     gone.level_a = 100;
     gone.status = STATUS_STOWED;
     EXPECT_TRUE(gone.is_wrecked());
+}
+
+TEST_F(TypePredicateTest, StrandedByMoveModeHullAndDisabling)
+{
+    // Every move mode on a hull built neither to float nor to dive: only beached, afloat, sunk
+    // and on the seabed strand it; disabled, every mode does.
+    dynamic object = of_type(10);
+    object_types[10].flags = 0;
+    for (int mode = 0; mode < 16; ++mode) {
+        object.move_mode = static_cast<uint8_t>(mode);
+        object.disabled = 0;
+        const bool water = mode == MOVE_BEACHED || mode == MOVE_FLOATING || mode == MOVE_SUNK || mode == MOVE_ON_SEABED;
+        EXPECT_EQ(object.is_stranded(), water) << mode;
+        object.disabled = 1;
+        EXPECT_TRUE(object.is_stranded()) << mode;
+    }
+    // A hull built for the water it is in is not stranded there.
+    struct Case {
+        uint8_t mode;
+        int32_t type_flags;
+        bool stranded;
+    };
+    const Case cases[] = {
+        {MOVE_FLOATING, 0x80000, false}, {MOVE_FLOATING, 0x10, true},   {MOVE_ON_SEABED, 0x10, false},
+        {MOVE_ON_SEABED, 0x80000, true}, {MOVE_BEACHED, 0x80010, true}, {MOVE_SUNK, 0x80010, true},
+    };
+    object.disabled = 0;
+    for (const Case& c : cases) {
+        object_types[10].flags = c.type_flags;
+        object.move_mode = c.mode;
+        EXPECT_EQ(object.is_stranded(), c.stranded) << int(c.mode) << " " << c.type_flags;
+    }
 }
 
 TEST_F(TypePredicateTest, ProneNeedsAPersonLyingDownAfterTheCountdown)
