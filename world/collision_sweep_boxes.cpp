@@ -39,6 +39,11 @@ constexpr std::size_t sweep_changed_share = 4;
 // cells start at this one.
 constexpr uint32_t sweep_corner_span = 8;
 constexpr uint32_t sweep_all_corners = 7;
+// A moving box is filed with room ahead for this many frames of its motion, and to every side
+// for this share of a frame's, so that a missile keeps its cells and its candidate pairs for a few
+// frames instead of being filed and paired anew every frame.
+constexpr double sweep_slack_frames = 4.0;
+constexpr double sweep_slack_side = 0.5;
 
 int entry_rank(uint32_t entry)
 {
@@ -185,11 +190,28 @@ void collision_sweep_boxes::update_box(std::size_t rank, dynamic& object, bool r
         same = false;
     } else if (reuse && made_of(boxes_[rank], object)) {
         return;
+    } else if (same && within_slack(boxes_[rank], object)) {
+        fill_box(rank, object);
+        fill_quick(rank);
+        return;
     } else if (same) {
         changes_.push_back({static_cast<int>(rank), boxes_[rank].filed});
     }
     fill_box(rank, object);
+    fill_slack(boxes_[rank]);
     objects_[rank] = &object;
+}
+
+// The path still lies inside the filed one's slack, so the box's cells and candidates hold.
+bool collision_sweep_boxes::within_slack(const sweep_box& box, const dynamic& object)
+{
+    const double from[3] = {object.sweep_from.x, object.sweep_from.y, object.sweep_from.z};
+    const double to[3] = {object.prev_pos.x, object.prev_pos.y, object.prev_pos.z};
+    bool inside = !box.filed.aside && box.radius == object.radius && box.marked == sweep_marked(object);
+    for (int axis = 0; axis < 3; ++axis)
+        inside = inside & (std::min(from[axis], to[axis]) >= box.slack_low[axis])
+            & (std::max(from[axis], to[axis]) <= box.slack_high[axis]);
+    return inside;
 }
 
 bool collision_sweep_boxes::made_of(const sweep_box& box, const dynamic& object)
@@ -200,8 +222,9 @@ bool collision_sweep_boxes::made_of(const sweep_box& box, const dynamic& object)
         && sweep_same(box.to, to);
 }
 
-// Only the boxes that changed are filed again and paired again; the pairs of two boxes that kept
-// their place still hold. False when a cell has no room left: then everything is filed anew.
+// Only the boxes that left their slack are filed again and paired again; the candidates of two
+// boxes that kept theirs still hold. False when a cell has no room left: then everything is filed
+// anew.
 bool collision_sweep_boxes::refile_changed()
 {
     const std::size_t n = boxes_.size();
@@ -215,11 +238,12 @@ bool collision_sweep_boxes::refile_changed()
         find_partners();
         return true;
     }
-    std::erase_if(pairs_, [this](const std::pair<int, int>& p) {
+    std::erase_if(candidates_, [this](const std::pair<int, int>& p) {
         return changed_[static_cast<std::size_t>(p.first)] != 0 || changed_[static_cast<std::size_t>(p.second)] != 0;
     });
     for (const change& c : changes_)
         pair_changed(c.rank);
+    pair_candidates();
     list_partners();
     return true;
 }
@@ -241,8 +265,10 @@ bool collision_sweep_boxes::move(const placement& was, int rank)
     }
     const bool same_cells = !was.aside && !now.aside && sweep_same(now.cell_low, was.cell_low)
         && sweep_same(now.cell_high, was.cell_high);
-    if (!now.aside)
+    if (!now.aside) {
         fill_quick(static_cast<std::size_t>(rank));
+        fill_quick_slack(static_cast<std::size_t>(rank));
+    }
     if (same_cells)
         return true;
     if (!was.aside)
@@ -270,18 +296,25 @@ void collision_sweep_boxes::reserve_for_queries()
     changes_.reserve(n);
     quick_pair_.reserve(n);
     quick_beam_.reserve(n);
+    quick_slack_.reserve(n);
     bounds_.reserve(n);
     partner_start_.reserve(n + 1);
     pairs_.reserve(sweep_pairs_per_box * n);
+    candidates_.reserve(2 * sweep_pairs_per_box * n);
     partners_.reserve(2 * sweep_pairs_per_box * n);
 }
 
+double collision_sweep_boxes::pair_grow(float radius) const
+{
+    return sweep_widest_reach * (radius + 0.5 * mines_) + sweep_box_margin;
+}
+
+// The box's path and pair and beam boxes; the box it is filed by is left to fill_slack.
 void collision_sweep_boxes::fill_box(std::size_t rank, dynamic& object)
 {
     sweep_box& box = boxes_[rank];
     bounds_[rank] = collision_bounds_of(collision_path_of(object));
-    const double grow = sweep_widest_reach * (object.radius + 0.5 * mines_) + sweep_box_margin;
-    const double file_grow = std::max(grow, static_cast<double>(collision_beam_margin * object.radius));
+    const double grow = pair_grow(object.radius);
     const double from[3] = {object.sweep_from.x, object.sweep_from.y, object.sweep_from.z};
     const double to[3] = {object.prev_pos.x, object.prev_pos.y, object.prev_pos.z};
     for (int axis = 0; axis < 3; ++axis) {
@@ -293,12 +326,31 @@ void collision_sweep_boxes::fill_box(std::size_t rank, dynamic& object)
         box.pair_high[axis] = high + grow;
         box.beam_low[axis] = low - collision_beam_margin * object.radius;
         box.beam_high[axis] = high + collision_beam_margin * object.radius;
-        box.low[axis] = low - file_grow;
-        box.high[axis] = high + file_grow;
     }
     box.radius = object.radius;
     box.object = &object;
     box.marked = sweep_marked(object);
+}
+
+// Files the box with slack for the frames ahead, from how far its path went this frame; a box at
+// rest gets none, nor does a path with an end that is not finite, which is filed as it is.
+void collision_sweep_boxes::fill_slack(sweep_box& box) const
+{
+    bool moving = true;
+    double travel = 0.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        moving = moving && std::isfinite(box.from[axis]) && std::isfinite(box.to[axis]);
+        travel = std::max(travel, std::abs(box.to[axis] - box.from[axis]));
+    }
+    const double side = moving ? sweep_slack_side * travel : 0.0;
+    const double file_grow = std::max(pair_grow(box.radius), static_cast<double>(collision_beam_margin * box.radius));
+    for (int axis = 0; axis < 3; ++axis) {
+        const double ahead = moving ? sweep_slack_frames * (box.to[axis] - box.from[axis]) : 0.0;
+        box.slack_low[axis] = std::min(box.from[axis], box.to[axis]) + std::min(ahead, 0.0) - side;
+        box.slack_high[axis] = std::max(box.from[axis], box.to[axis]) + std::max(ahead, 0.0) + side;
+        box.low[axis] = box.slack_low[axis] - file_grow;
+        box.high[axis] = box.slack_high[axis] + file_grow;
+    }
     box.filed.aside = false;
 }
 
@@ -391,10 +443,12 @@ void collision_sweep_boxes::file_boxes()
     cell_end_.assign(cell_start_.begin(), cell_start_.end() - 1);
     quick_pair_.resize(boxes_.size());
     quick_beam_.resize(boxes_.size());
+    quick_slack_.resize(boxes_.size());
     for (std::size_t k = 0; k < boxes_.size(); ++k) {
         if (boxes_[k].filed.aside)
             continue;
         fill_quick(k);
+        fill_quick_slack(k);
         const auto rank = static_cast<uint32_t>(k);
         each_cell(boxes_[k].filed, [this, rank](std::size_t c, uint32_t corner) {
             cell_entries_[static_cast<std::size_t>(cell_end_[c]++)] = rank * sweep_corner_span + corner;
@@ -447,17 +501,38 @@ void collision_sweep_boxes::fill_quick(std::size_t rank)
     }
 }
 
-// Every pair of filed, marked boxes whose pair boxes overlap, found once: in the cell that holds
-// the low corner of the cells both cover. Each box's partners are then listed in list order.
+void collision_sweep_boxes::fill_quick_slack(std::size_t rank)
+{
+    const sweep_box& box = boxes_[rank];
+    quick_box& slack = quick_slack_[rank];
+    if (!box.marked) {
+        std::fill(std::begin(slack.low), std::end(slack.low), std::numeric_limits<float>::infinity());
+        std::fill(std::begin(slack.high), std::end(slack.high), -std::numeric_limits<float>::infinity());
+        return;
+    }
+    const double grow = pair_grow(box.radius);
+    double low[3];
+    double high[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        low[axis] = box.slack_low[axis] - grow;
+        high[axis] = box.slack_high[axis] + grow;
+    }
+    sweep_float_box(low, high, slack.low, slack.high);
+}
+
+// Every pair of filed, marked boxes whose pair boxes with slack overlap, found once: in the cell
+// that holds the low corner of the cells both cover. Of those candidates, each box's partners are
+// then listed in list order.
 void collision_sweep_boxes::find_partners()
 {
-    pairs_.clear();
+    candidates_.clear();
     for (std::size_t c = 0; c < cell_end_.size(); ++c)
         pair_cell(static_cast<std::size_t>(cell_start_[c]), static_cast<std::size_t>(cell_end_[c]));
+    pair_candidates();
     list_partners();
 }
 
-// The pairs of a box that changed since the last build: with every box that did not, and with
+// The candidates of a box that changed since the last build: with every box that did not, and with
 // the changed ones after it in list order (those find the pairs with the ones before them). Each
 // is found in one cell only, as at the build.
 void collision_sweep_boxes::pair_changed(int rank)
@@ -465,22 +540,36 @@ void collision_sweep_boxes::pair_changed(int rank)
     const sweep_box& a = boxes_[static_cast<std::size_t>(rank)];
     if (a.filed.aside || !a.marked)
         return;
-    const quick_box& e = quick_pair_[static_cast<std::size_t>(rank)];
-    each_cell(a.filed, [this, rank, &a, &e](std::size_t c, uint32_t corner) {
+    const quick_box& e = quick_slack_[static_cast<std::size_t>(rank)];
+    each_cell(a.filed, [this, rank, &e](std::size_t c, uint32_t corner) {
         for (auto i = static_cast<std::size_t>(cell_start_[c]); i < static_cast<std::size_t>(cell_end_[c]); ++i) {
             const uint32_t b_entry = cell_entries_[i];
             const int b_rank = entry_rank(b_entry);
             if (((corner | b_entry) & sweep_all_corners) != sweep_all_corners || b_rank == rank
                 || (changed_[static_cast<std::size_t>(b_rank)] != 0 && b_rank < rank))
                 continue;
-            const quick_box& f = quick_pair_[static_cast<std::size_t>(b_rank)];
-            if (!sweep_pairs_overlap(e.low, e.high, f.low, f.high))
-                continue;
-            const sweep_box& b = boxes_[static_cast<std::size_t>(b_rank)];
-            if (b.marked && sweep_pairs_overlap(a.pair_low, a.pair_high, b.pair_low, b.pair_high))
-                pairs_.emplace_back(rank, b_rank);
+            const quick_box& f = quick_slack_[static_cast<std::size_t>(b_rank)];
+            if (sweep_pairs_overlap(e.low, e.high, f.low, f.high))
+                candidates_.emplace_back(rank, b_rank);
         }
     });
+}
+
+// The candidates whose pair boxes overlap now, the quick ones first: the paths moved within their
+// slack since the candidates were found.
+void collision_sweep_boxes::pair_candidates()
+{
+    pairs_.clear();
+    for (const auto& [a_rank, b_rank] : candidates_) {
+        const quick_box& e = quick_pair_[static_cast<std::size_t>(a_rank)];
+        const quick_box& f = quick_pair_[static_cast<std::size_t>(b_rank)];
+        if (!sweep_pairs_overlap(e.low, e.high, f.low, f.high))
+            continue;
+        const sweep_box& a = boxes_[static_cast<std::size_t>(a_rank)];
+        const sweep_box& b = boxes_[static_cast<std::size_t>(b_rank)];
+        if (a.marked && b.marked && sweep_pairs_overlap(a.pair_low, a.pair_high, b.pair_low, b.pair_high))
+            pairs_.emplace_back(a_rank, b_rank);
+    }
 }
 
 // Each box's partners, in list order.
@@ -514,19 +603,15 @@ void collision_sweep_boxes::pair_cell(std::size_t first, std::size_t last)
     for (std::size_t i = first; i < last; ++i) {
         const uint32_t a_entry = cell_entries_[i];
         const int a_rank = entry_rank(a_entry);
-        const quick_box& e = quick_pair_[static_cast<std::size_t>(a_rank)];
-        const sweep_box& a = boxes_[static_cast<std::size_t>(a_rank)];
+        const quick_box& e = quick_slack_[static_cast<std::size_t>(a_rank)];
         for (std::size_t j = i + 1; j < last; ++j) {
             const uint32_t b_entry = cell_entries_[j];
             if (((a_entry | b_entry) & sweep_all_corners) != sweep_all_corners)
                 continue;
             const int b_rank = entry_rank(b_entry);
-            const quick_box& f = quick_pair_[static_cast<std::size_t>(b_rank)];
-            if (!sweep_pairs_overlap(e.low, e.high, f.low, f.high))
-                continue;
-            const sweep_box& b = boxes_[static_cast<std::size_t>(b_rank)];
-            if (a.marked && b.marked && sweep_pairs_overlap(a.pair_low, a.pair_high, b.pair_low, b.pair_high))
-                pairs_.emplace_back(a_rank, b_rank);
+            const quick_box& f = quick_slack_[static_cast<std::size_t>(b_rank)];
+            if (sweep_pairs_overlap(e.low, e.high, f.low, f.high))
+                candidates_.emplace_back(a_rank, b_rank);
         }
     }
 }
@@ -723,5 +808,6 @@ void collision_sweep_boxes::refile(const dynamic& object)
         aside_.insert(std::lower_bound(aside_.begin(), aside_.end(), rank), rank);
     }
     fill_box(static_cast<std::size_t>(rank), *box.object);
+    fill_slack(box);
     box.filed.aside = true;
 }

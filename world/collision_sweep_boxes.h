@@ -6,7 +6,10 @@
 // or moved by a response since, is kept aside and met by every query, so that one long path does
 // not widen the others. Answers come in list order, on which the pass's rules depend. While the
 // list holds the same boxes from one build to the next, the grid and its cells are kept: only the
-// boxes that changed are filed and paired again, so that craft at rest cost next to nothing.
+// boxes that changed are filed and paired again, so that craft at rest cost next to nothing. A
+// moving box is filed with slack for its motion of the next frames and keeps its cells and its
+// candidate pairs while its path stays inside; its partners are the candidates whose pair boxes
+// overlap.
 #pragma once
 
 #include <cstddef>
@@ -97,8 +100,12 @@ private:
         double pair_high[3];
         double beam_low[3];
         double beam_high[3];
-        double low[3];  // the box it is filed by: wide enough for a pair and for a beam
+        double low[3];  // the box it is filed by: wide enough for a pair and for a beam, with slack
         double high[3];
+        // The path's bounds as filed, grown by the slack: while the path stays inside, the box keeps
+        // its cells and its candidates.
+        double slack_low[3];
+        double slack_high[3];
         // What the box is made of, so that a build tells the boxes that would come out the same.
         double from[3];
         double to[3];
@@ -117,6 +124,9 @@ private:
 
     void reserve_for_queries();
     void fill_box(std::size_t rank, dynamic& object);
+    void fill_slack(sweep_box& box) const;
+    static bool within_slack(const sweep_box& box, const dynamic& object);
+    double pair_grow(float radius) const;
     void update_box(std::size_t rank, dynamic& object, bool reuse, bool& same);
     static bool made_of(const sweep_box& box, const dynamic& object);
     bool refile_changed();
@@ -133,8 +143,10 @@ private:
     // Written in place: a box returned by value is copied in wider pieces than it was written in,
     // which stalls on every box.
     void fill_quick(std::size_t rank);
+    void fill_quick_slack(std::size_t rank);
     void find_partners();
     void pair_changed(int rank);
+    void pair_candidates();
     void list_partners();
     void pair_cell(std::size_t first, std::size_t last);
     template <class Test>
@@ -185,8 +197,13 @@ private:
     // pairing and path queries each read half as many lines.
     std::vector<quick_box> quick_pair_;
     std::vector<quick_box> quick_beam_;
+    // Per rank, the pair box grown by its slack, as candidates are found by.
+    std::vector<quick_box> quick_slack_;
     std::vector<const dynamic*> unfiled_;  // listed but not filed when built
-    std::vector<std::pair<int, int>> pairs_;  // overlapping boxes found at the build
+    // Marked boxes whose pair boxes grown by their slack overlap, found when filed; of those, the
+    // ones whose pair boxes overlap.
+    std::vector<std::pair<int, int>> candidates_;
+    std::vector<std::pair<int, int>> pairs_;
     std::vector<int> partner_start_;           // per rank, where its partners begin in partners_
     std::vector<int> partners_;
     std::vector<double> scratch_;  // for the spread and the cell size
