@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int scan_last_fighter_slot = 16;
-constexpr int scan_player_person_slot = 66;
 // The tactical officer's crew position.
 constexpr int scan_tactical_officer = 8;
 constexpr uint8_t scan_least_health = 15;
@@ -285,7 +284,7 @@ void dynamic::scan_threats()
     const bool fleet_craft = scan_is_fleet_craft(*this);
     const bool had_hostile_craft = fleet_craft && scan_had_hostile_craft(*this);
     update_contacts();
-    if (fleet_craft || slot == scan_player_person_slot)
+    if (fleet_craft || slot == player_person_slot)
         scan_player_fleet(*this, had_hostile_craft);
     else
         scan_react(*this);

@@ -34,6 +34,9 @@ class dvItemMgr;
 struct saved_craft_record;
 class TEAM_CLASS;
 
+// The craft slot of the player's person on foot.
+inline constexpr int player_person_slot = 66;
+
 // dynamic.flags
 inline constexpr uint32_t DYN_FLAG_PLACED = 0x80000000u;
 inline constexpr uint32_t DYN_FLAG_LIGHT = 0x40000000u;
@@ -1096,8 +1099,7 @@ struct dynamic : dynamic_motion {
     // Uses air for ms at percent of the normal rate; suffocates once it is gone.
     void breathe(int ms, int percent);
     bool fp_free_of_ground() const;
-    // The player's person on foot is craft slot 66.
-    bool is_player_person() const { return slot == 66; }
+    bool is_player_person() const { return slot == player_person_slot; }
     bool is_held_by_tow() const { return towed_by != nullptr && towed_by->towing == this; }
     // Munitions that fly without steering (munition_flight.cpp, grenades.cpp).
     void free_flight(int ms);

@@ -12,8 +12,6 @@
 
 namespace {
 
-// The player's own person on foot.
-constexpr int orders_player_person_slot = 66;
 // The recent-objects list of the objects that follow the player.
 constexpr int orders_followers_list = 2;
 
@@ -260,7 +258,7 @@ bool dynamic::accepts_player_orders() const
         return false;
     if (slot >= 0 || is_deployed_probe())
         return true;
-    if (leader != nullptr && (leader == &craft_slots[orders_player_person_slot] || leader == player_craft))
+    if (leader != nullptr && (leader == &craft_slots[player_person_slot] || leader == player_craft))
         return true;
     if (script != nullptr && fixed_site == 0 && debug_log == nullptr)
         return false;

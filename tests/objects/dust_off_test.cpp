@@ -233,7 +233,6 @@ protected:
     }
 
     static constexpr int pod_slot = 5;
-    static constexpr int player_person_slot = 66;
     static constexpr int16_t pod_assignment = ASSIGN_EVAC_POD + pod_slot - 1;
     CrewRecordKit crew_;
     dynamic* pod_ = nullptr;

@@ -207,8 +207,9 @@ protected:
                 continue;
             const std::vector<dynamic*> expected = reference_.overlapping(reference_.rank_of(*a), -1);
             const int rank = boxes_.rank_of(*a);
-            if (!boxes_.may_overlap(*a))
+            if (!boxes_.may_overlap(*a)) {
                 ASSERT_TRUE(expected.empty()) << "rank " << rank;
+            }
             ASSERT_EQ(objects_of(boxes_.overlapping(rank, -1)), expected);
             if (expected.empty())
                 continue;
