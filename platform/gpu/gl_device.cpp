@@ -1233,7 +1233,8 @@ bool GlDevice::apply_program(uint32_t type, const VertexLayout& layout)
     }
     auto* user_vs = dynamic_cast<GlVertexShader*>(state_.vertex_shader);
     auto* user_ps = dynamic_cast<GlPixelShader*>(state_.pixel_shader);
-    build_ffp_setup(state_, layout, kinds, type == pt_pointlist, &key_.setup);
+    build_ffp_setup(state_, layout, kinds, type == pt_pointlist, &setup_);
+    key_.setup = ffp_generated_part(setup_, user_vs == nullptr, user_ps == nullptr);
     key_.vertex_shader = user_vs != nullptr ? user_vs->stage().serial() : 0;
     key_.pixel_shader = user_ps != nullptr ? user_ps->stage().serial() : 0;
     auto found = programs_.find(key_);
@@ -1330,7 +1331,7 @@ void GlDevice::upload_uniforms(GlProgram& program)
             bits_float(r[rs_pointscale_c]), static_cast<float>(vp.height));
     }
     if (u.pixel_tests >= 0) {
-        const FfpSetup& s = key_.setup;
+        const FfpSetup& s = setup_;
         const bool table_fog = s.fog == fog_table;
         const std::array<GLint, 3> tests = {s.alpha_func, table_fog ? s.fog_mode : 0, table_fog && s.w_fog ? 1 : 0};
         if (tests != program.pixel_tests) {

@@ -218,6 +218,9 @@ private:
     size_t stages_compiled_ = 0;
 
     std::unordered_map<ProgramKey, std::unique_ptr<GlProgram>, ProgramKeyHash> programs_;
+    // The draw's whole fixed-function setup (a user's pixel program takes its tests from it), and
+    // the key of its program, which holds only what the program's generated stages read.
+    FfpSetup setup_{};
     ProgramKey key_{};
 };
 

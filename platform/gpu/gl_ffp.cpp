@@ -366,6 +366,31 @@ std::string ffp_vertex_source(const FfpSetup& s)
     return code;
 }
 
+FfpSetup ffp_generated_part(const FfpSetup& setup, bool vertex_generated, bool pixel_generated)
+{
+    if (vertex_generated) {
+        FfpSetup part = setup;
+        if (!pixel_generated) {
+            part.alpha_func = 0;
+            part.stage_count = 0;
+            part.stages = {};
+            part.point_sprite = 0;
+        }
+        return part;
+    }
+    FfpSetup part{};
+    if (pixel_generated) {
+        part.stage_count = setup.stage_count;
+        part.stages = setup.stages;
+        part.point_sprite = setup.point_sprite;
+        part.specular_enable = setup.specular_enable;
+        part.fog = setup.fog;
+        part.fog_mode = setup.fog_mode;
+        part.alpha_func = setup.alpha_func;
+    }
+    return part;
+}
+
 std::string ffp_pixel_source(const FfpSetup& s)
 {
     std::string code = "#version 330 core\n"

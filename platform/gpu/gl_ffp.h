@@ -59,6 +59,11 @@ void build_ffp_setup(const DeviceState& state, const VertexLayout& layout,
 std::string ffp_vertex_source(const FfpSetup& setup);
 std::string ffp_pixel_source(const FfpSetup& setup);
 
+// What of the setup the generated stages of a program read (the vertex stage, the pixel stage or
+// both; neither when the user gives both), the rest zero: the key of the program, so that a user's
+// stage is not linked again for each fixed-function state it never reads.
+FfpSetup ffp_generated_part(const FfpSetup& setup, bool vertex_generated, bool pixel_generated);
+
 // The clip-space fix every vertex program ends with: the half-pixel rule, and the y flip and
 // depth remap when clip control is missing.
 extern const char* const clip_fix_source;

@@ -671,6 +671,47 @@ TEST_F(GlDeviceTest, AShaderMadeAgainFromTheSameTextCompilesNothing)
     EXPECT_EQ(ps, nullptr);
 }
 
+// A draw links a program again only for a state that one of its generated stages reads: a
+// user's stage reads none of the fixed-function states it stands in for.
+TEST_F(GlDeviceTest, AProgramIsLinkedAgainOnlyForAStateItsGeneratedStagesRead)
+{
+    VertexShader* vs = nullptr;
+    ASSERT_EQ(device->create_vertex_shader(
+                  "in vec4 a_position;\nout vec4 v_diffuse;\nvoid main() { gl_Position = vec4(a_position.xyz, 1.0); "
+                  "v_diffuse = vec4(1.0); }\n",
+                  &vs),
+        ok);
+    PixelShader* ps = nullptr;
+    ASSERT_EQ(device->create_pixel_shader("in vec4 v_diffuse;\nvoid main() { o_color = v_diffuse; }\n", &ps), ok);
+    struct Case {
+        bool user_vertex, user_pixel;
+        size_t linked_for_alpha_test, linked_for_lighting;
+    };
+    const Case cases[] = {{true, true, 0, 0}, {true, false, 1, 0}, {false, true, 0, 1}, {false, false, 1, 1}};
+    const float quad[4][3] = {{-1, 1, 0.5f}, {1, 1, 0.5f}, {-1, -1, 0.5f}, {1, -1, 0.5f}};
+    device->set_fvf(fvf_xyz);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "user vertex " << c.user_vertex << ", user pixel " << c.user_pixel);
+        device->set_vertex_shader(c.user_vertex ? vs : nullptr);
+        device->set_pixel_shader(c.user_pixel ? ps : nullptr);
+        const auto linked_for = [&](RenderState state, uint32_t value) {
+            device->set_render_state(state, value);
+            const size_t before = device->program_count();
+            EXPECT_EQ(device->draw_primitive_up(pt_trianglestrip, 2, quad, sizeof quad[0]), ok);
+            device->set_render_state(state, 0);
+            return device->program_count() - before;
+        };
+        ASSERT_EQ(device->draw_primitive_up(pt_trianglestrip, 2, quad, sizeof quad[0]), ok);
+        device->set_render_state(rs_alphafunc, cmp_greater);
+        EXPECT_EQ(linked_for(rs_alphatestenable, 1), c.linked_for_alpha_test);
+        EXPECT_EQ(linked_for(rs_lighting, 1), c.linked_for_lighting);
+    }
+    device->set_vertex_shader(nullptr);
+    device->set_pixel_shader(nullptr);
+    vs->release();
+    ps->release();
+}
+
 TEST_F(GlDeviceTest, UserShadersDrawWithTheirConstants)
 {
     VertexShader* vs = nullptr;
