@@ -292,7 +292,7 @@ public:
     // Makes the device objects of what the loader threads decoded; main thread (flip calls it).
     // Streamed and preloaded textures are made while the time budget allows (the first always);
     // the rest wait for a later call.
-    void takeLoadedTextures(StreamClock::duration budget = stream_budget_per_frame);
+    void takeLoadedTextures(StreamClock::duration budget = stream_steps_per_frame);
     uint32_t backBufferFormat() const { return presentParams.back_buffer_format; }
     uint32_t depthStencilFormat() const { return presentParams.auto_depth_stencil_format; }
     bool isWindowed() const { return presentParams.windowed != 0; }
