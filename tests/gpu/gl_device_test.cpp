@@ -107,6 +107,17 @@ protected:
         device->clear(0, nullptr, clear_target | clear_zbuffer, color, 1.0f, 0);
     }
 
+    // A user shader pair: the vertex colour is vertex constant 3, scaled by pixel constant 0.
+    void create_constant_colour_shaders(VertexShader** vs, PixelShader** ps)
+    {
+        ASSERT_EQ(device->create_vertex_shader("in vec4 a_position;\nout vec4 v_diffuse;\nvoid main() { gl_Position = "
+                                               "vec4(a_position.xyz, 1.0); v_diffuse = vc[3]; }\n",
+                      vs),
+            ok);
+        ASSERT_EQ(
+            device->create_pixel_shader("in vec4 v_diffuse;\nvoid main() { o_color = v_diffuse * pc[0]; }\n", ps), ok);
+    }
+
     // Two triangles covering the screen-space rectangle, as a strip.
     void draw_screen_rect(float left, float top, float right, float bottom, uint32_t color, float z = 0.5f)
     {
@@ -676,13 +687,8 @@ TEST_F(GlDeviceTest, AShaderMadeAgainFromTheSameTextCompilesNothing)
 TEST_F(GlDeviceTest, AProgramIsLinkedAgainOnlyForAStateItsGeneratedStagesRead)
 {
     VertexShader* vs = nullptr;
-    ASSERT_EQ(device->create_vertex_shader(
-                  "in vec4 a_position;\nout vec4 v_diffuse;\nvoid main() { gl_Position = vec4(a_position.xyz, 1.0); "
-                  "v_diffuse = vec4(1.0); }\n",
-                  &vs),
-        ok);
     PixelShader* ps = nullptr;
-    ASSERT_EQ(device->create_pixel_shader("in vec4 v_diffuse;\nvoid main() { o_color = v_diffuse; }\n", &ps), ok);
+    create_constant_colour_shaders(&vs, &ps);
     struct Case {
         bool user_vertex, user_pixel;
         size_t linked_for_alpha_test, linked_for_lighting;
@@ -715,13 +721,8 @@ TEST_F(GlDeviceTest, AProgramIsLinkedAgainOnlyForAStateItsGeneratedStagesRead)
 TEST_F(GlDeviceTest, UserShadersDrawWithTheirConstants)
 {
     VertexShader* vs = nullptr;
-    ASSERT_EQ(device->create_vertex_shader(
-                  "in vec4 a_position;\nout vec4 v_diffuse;\nvoid main() { gl_Position = vec4(a_position.xyz, 1.0); "
-                  "v_diffuse = vc[3]; }\n",
-                  &vs),
-        ok);
     PixelShader* ps = nullptr;
-    ASSERT_EQ(device->create_pixel_shader("in vec4 v_diffuse;\nvoid main() { o_color = v_diffuse * pc[0]; }\n", &ps), ok);
+    create_constant_colour_shaders(&vs, &ps);
     EXPECT_EQ(device->create_pixel_shader("this is not a shader", &ps), err_invalid_call);
     const float color[4] = {1.0f, 0.5f, 0.0f, 1.0f};
     const float scale[4] = {1.0f, 1.0f, 1.0f, 1.0f};
