@@ -50,6 +50,29 @@ void set_vector(gpu::Effect& effect, const char* name, float x, float y)
     effect.set_vector(name, value);
 }
 
+// Whether an alpha passes the test of the function against the reference, as the device tests it.
+bool alpha_test_passes(uint32_t function, uint32_t alpha, uint32_t reference)
+{
+    switch (function) {
+    case gpu::cmp_less:
+        return alpha < reference;
+    case gpu::cmp_equal:
+        return alpha == reference;
+    case gpu::cmp_less_equal:
+        return alpha <= reference;
+    case gpu::cmp_greater:
+        return alpha > reference;
+    case gpu::cmp_not_equal:
+        return alpha != reference;
+    case gpu::cmp_greater_equal:
+        return alpha >= reference;
+    case gpu::cmp_always:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Byte-wise so that 24-bit pixels never read or write a fourth byte.
 uint32_t read_pixel(const uint8_t* p, uint32_t size)
 {
@@ -83,6 +106,114 @@ void GfxD3D::renderTargetSize(float& w, float& h) const
     }
 }
 
+bool GfxD3D::blitCopiesTexels(const TextureEntry& entry, int x, int y, int sourceX, int sourceY, int w, int h,
+    uint32_t keyColour, float scale) const
+{
+    if (keyColour != 0 || scale != 1.0f || x != 0 || y != 0 || sourceX != 0 || sourceY != 0 || !entry.fromFile
+        || w != entry.width || h != entry.height)
+        return false;
+    const EntrySurface source(entry);
+    return source.get() != nullptr && source.get()->desc().format == gpu::fmt_x8r8g8b8
+        && fillsRenderTarget(source.get()->desc()) && drawsPlainPixels();
+}
+
+bool GfxD3D::fillsRenderTarget(const gpu::SurfaceDesc& source) const
+{
+    gpu::Surface* target = nullptr;
+    if (gpu::failed(device->get_render_target(0, &target)) || target == nullptr)
+        return false;
+    const gpu::SurfaceDesc desc = target->desc();
+    target->release();
+    gpu::Viewport viewport{};
+    return desc.format == source.format && desc.multisample_type == gpu::multisample_none
+        && desc.width == source.width && desc.height == source.height
+        && !gpu::failed(device->get_viewport(&viewport)) && viewport.x == 0 && viewport.y == 0
+        && viewport.width == desc.width && viewport.height == desc.height;
+}
+
+bool GfxD3D::drawsPlainPixels() const
+{
+    struct StateValue {
+        uint32_t state;
+        uint32_t value;
+    };
+    static constexpr StateValue plain[] = {
+        {gpu::rs_fillmode, gpu::fill_solid},
+        {gpu::rs_scissortestenable, 0},
+        {gpu::rs_stencilenable, 0},
+        {gpu::rs_colorwriteenable, 0xF},
+        {gpu::rs_blendop, gpu::blendop_add},
+        {gpu::rs_separatealphablendenable, 0},
+        {gpu::rs_srgbwriteenable, 0},
+        {gpu::rs_fogenable, 0},
+        {gpu::rs_clipplaneenable, 0},
+    };
+    for (const StateValue& wanted : plain) {
+        uint32_t value = 0;
+        if (gpu::failed(device->get_render_state(wanted.state, &value)) || value != wanted.value)
+            return false;
+    }
+    uint32_t srgb = 0;
+    return !gpu::failed(device->get_sampler_state(0, gpu::samp_srgbtexture, &srgb)) && srgb == 0
+        && passesOpaqueAlpha();
+}
+
+bool GfxD3D::passesOpaqueAlpha() const
+{
+    uint32_t enabled = 0;
+    uint32_t function = 0;
+    uint32_t reference = 0;
+    if (gpu::failed(device->get_render_state(gpu::rs_alphatestenable, &enabled))
+        || gpu::failed(device->get_render_state(gpu::rs_alphafunc, &function))
+        || gpu::failed(device->get_render_state(gpu::rs_alpharef, &reference)))
+        return false;
+    return enabled == 0 || alpha_test_passes(function, 0xFF, reference & 0xFF);
+}
+
+void GfxD3D::copyBlit(int texture, const TextureEntry& entry)
+{
+    gpu::Surface* target = nullptr;
+    if (gpu::failed(device->get_render_target(0, &target)) || target == nullptr)
+        return;
+    const EntrySurface source(entry);
+    const gpu::Result result = device->stretch_rect(source.get(), nullptr, target, nullptr, gpu::texf_point);
+    target->release();
+    if (gpu::failed(result))
+        setLastError(result);
+    // The texture stays bound on stage 0, as after a drawn blit.
+    setTexture(texture, 0);
+}
+
+void GfxD3D::drawBlitQuad(int texture, const TextureEntry& entry, int x, int y, int sourceX, int sourceY, int w,
+    int h, uint32_t keyColour, float scale, bool alpha)
+{
+    ShaderProgram* const program = ShaderMgr::instance()->blitProgram;
+    gpu::Effect* const effect = program->effect();
+    const auto textureW = static_cast<float>(entry.width);
+    const auto textureH = static_cast<float>(entry.height);
+    float targetW = 0.0f;
+    float targetH = 0.0f;
+    renderTargetSize(targetW, targetH);
+
+    program->setTechnique(alpha ? "AlphaBlit" : "Blit");
+    float key[4];
+    colour_to_floats(key, keyColour);
+    effect->set_vector("keyColor", key);
+    const float drawScale = alpha ? 1.0f : scale;
+    set_vector(*effect, "scale", drawScale * static_cast<float>(w) / targetW, drawScale * static_cast<float>(h) / targetH);
+    set_vector(*effect, "offset", (static_cast<float>(x) - 0.5f) / targetW, (static_cast<float>(y) - 0.5f) / targetH);
+    set_vector(*effect, "tscale", static_cast<float>(w) / textureW, static_cast<float>(h) / textureH);
+    set_vector(*effect, "toffset", static_cast<float>(sourceX) / textureW, static_cast<float>(sourceY) / textureH);
+    effect->set_bool("Mask", keyColour != 0);
+    program->apply(0);
+    setTexture(texture, 0);
+    const uint32_t filter = alpha || scale == 1.0f ? gpu::texf_point : gpu::texf_linear;
+    device->set_sampler_state(0, gpu::samp_minfilter, filter);
+    device->set_sampler_state(0, gpu::samp_magfilter, filter);
+    drawVertexBuffer(ShaderMgr::instance()->quadBuffer, 0, 2, gpu::pt_trianglestrip, true);
+    program->end();
+}
+
 void GfxD3D::drawBlit(int texture, int x, int y, int sourceX, int sourceY, int w, int h, uint32_t keyColour,
     float scale, bool alpha)
 {
@@ -92,11 +223,8 @@ void GfxD3D::drawBlit(int texture, int x, int y, int sourceX, int sourceY, int w
     ensureLoaded(entry);
     if (entry->surface || entry->object == nullptr)
         return;
-    gpu::Effect* const effect = blitEffect(texture);
-    if (effect == nullptr)
+    if (blitEffect(texture) == nullptr)
         return;
-    const auto textureW = static_cast<float>(entry->width);
-    const auto textureH = static_cast<float>(entry->height);
     if (w == -1)
         w = entry->width;
     if (h == -1)
@@ -117,28 +245,11 @@ void GfxD3D::drawBlit(int texture, int x, int y, int sourceX, int sourceY, int w
         device->set_render_state(gpu::rs_destblend, gpu::blend_inv_src_alpha);
         device->set_render_state(gpu::rs_srcblend, gpu::blend_src_alpha);
     }
-    float targetW = 0.0f;
-    float targetH = 0.0f;
-    renderTargetSize(targetW, targetH);
-
-    ShaderProgram* const program = ShaderMgr::instance()->blitProgram;
-    program->setTechnique(alpha ? "AlphaBlit" : "Blit");
-    float key[4];
-    colour_to_floats(key, keyColour);
-    effect->set_vector("keyColor", key);
-    const float drawScale = alpha ? 1.0f : scale;
-    set_vector(*effect, "scale", drawScale * static_cast<float>(w) / targetW, drawScale * static_cast<float>(h) / targetH);
-    set_vector(*effect, "offset", (static_cast<float>(x) - 0.5f) / targetW, (static_cast<float>(y) - 0.5f) / targetH);
-    set_vector(*effect, "tscale", static_cast<float>(w) / textureW, static_cast<float>(h) / textureH);
-    set_vector(*effect, "toffset", static_cast<float>(sourceX) / textureW, static_cast<float>(sourceY) / textureH);
-    effect->set_bool("Mask", keyColour != 0);
-    program->apply(0);
-    setTexture(texture, 0);
-    const uint32_t filter = alpha || scale == 1.0f ? gpu::texf_point : gpu::texf_linear;
-    device->set_sampler_state(0, gpu::samp_minfilter, filter);
-    device->set_sampler_state(0, gpu::samp_magfilter, filter);
-    drawVertexBuffer(ShaderMgr::instance()->quadBuffer, 0, 2, gpu::pt_trianglestrip, true);
-    program->end();
+    applyRenderStates();
+    if (!alpha && blitCopiesTexels(*entry, x, y, sourceX, sourceY, w, h, keyColour, scale))
+        copyBlit(texture, *entry);
+    else
+        drawBlitQuad(texture, *entry, x, y, sourceX, sourceY, w, h, keyColour, scale, alpha);
     popState(RS_CULLMODE);
     popState(RS_ZENABLE);
     popState(RS_ALPHABLENDENABLE);

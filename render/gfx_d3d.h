@@ -425,6 +425,23 @@ private:
     void renderTargetSize(float& w, float& h) const;
     void drawBlit(int texture, int x, int y, int sourceX, int sourceY, int w, int h, uint32_t keyColour, float scale,
         bool alpha);
+    // A plain blit of a whole picture from a file in a format without alpha, onto a render target
+    // of its size and format, writes each texel as it is: the blend takes the sampled alpha, which
+    // is 1 (and the file's loader stores it opaque), and the texels fall on the pixels one for one.
+    // A copy then gives the same pixels without the draw, whose first use costs the software
+    // rasteriser the code generation of its shaders before the first frame.
+    bool blitCopiesTexels(const TextureEntry& entry, int x, int y, int sourceX, int sourceY, int w, int h,
+        uint32_t keyColour, float scale) const;
+    // Whether a surface of this description covers the render target and the viewport one pixel
+    // for one, in the target's format.
+    bool fillsRenderTarget(const platform::gpu::SurfaceDesc& source) const;
+    // Whether the device's states write a drawn pixel as the shader gives it.
+    bool drawsPlainPixels() const;
+    // Whether the alpha test, if on, lets an opaque pixel through.
+    bool passesOpaqueAlpha() const;
+    void copyBlit(int texture, const TextureEntry& entry);
+    void drawBlitQuad(int texture, const TextureEntry& entry, int x, int y, int sourceX, int sourceY, int w, int h,
+        uint32_t keyColour, float scale, bool alpha);
     int addTextureEntry(platform::gpu::Resource* object, uint32_t flags);
     int addFileTexture(const TextureRequest& request, platform::gpu::Resource* object);
     void deleteTextureEntry(int texture);

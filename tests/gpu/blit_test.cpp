@@ -15,6 +15,7 @@
 #include "render/shader_mgr.h"
 #include "render/shader_program.h"
 #include "support/gl_renderer.h"
+#include "support/image_files.h"
 
 namespace {
 
@@ -182,6 +183,67 @@ TEST_F(BlitTest, AMissingBlitEffectIsLoggedAndDrawsNothing)
     engine_log.detach();
     EXPECT_EQ(lines.size(), 2u);
     EXPECT_EQ(at(screen(), 10, 10), background);
+}
+
+// A picture file of the screen's size, as the menus show theirs.
+class ScreenPictureTest : public BlitTest {
+protected:
+    void SetUp() override
+    {
+        std::vector<uint32_t> pixels(static_cast<size_t>(screen_w) * screen_h);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = 0xff000000 | static_cast<uint32_t>(i * 2654435761u >> 8);
+        data.write("screen.tga", test_support::tga_file(screen_w, screen_h, pixels));
+        BlitTest::SetUp();
+        picture = gfx->loadTexture("screen.tga", gpu::fmt_x8r8g8b8, TEX_NO_MIPMAPS, 0, 0);
+        ASSERT_GE(picture, 0);
+    }
+
+    std::vector<uint32_t> blitted(uint32_t keyColour)
+    {
+        clearScreen();
+        gfx->blit(picture, 0, 0, 0, 0, -1, -1, keyColour, 1.0f);
+        return screen();
+    }
+
+    int picture = -1;
+};
+
+// Such a blit writes the texels as they are, alpha included; a key colour the picture lacks
+// gives the same pixels through the blit's drawing.
+TEST_F(ScreenPictureTest, AWholeScreenPictureShowsAsItsDrawnBlit)
+{
+    const std::vector<uint32_t> drawn = blitted(0x00000001);
+    const std::vector<uint32_t> whole = blitted(0);
+    EXPECT_EQ(whole, drawn);
+    EXPECT_EQ(whole[0], 0xff000000);
+    EXPECT_EQ(whole[1], 0xff9e3779);
+}
+
+// States under which a drawn blit does not write every pixel as the texture has it: the whole
+// picture honours them as a draw does.
+TEST_F(ScreenPictureTest, AWholeScreenPictureHonoursStatesThatHoldPixelsBack)
+{
+    struct Case {
+        const char* what;
+        uint32_t state;
+        uint32_t value;
+        uint32_t rgb;  // of the second pixel afterwards, whose texel is 0x9e3779
+    };
+    const Case cases[] = {
+        {"an alpha test that opaque pixels fail", gpu::rs_alphatestenable, 1, background & 0xffffff},
+        {"colour writes of red only", gpu::rs_colorwriteenable, 1, 0x9e00ff},
+        {"the texel subtracted from the screen", gpu::rs_blendop, gpu::blendop_revsubtract, 0x000000},
+    };
+    for (const Case& c : cases) {
+        gfx->device->set_render_state(gpu::rs_alphafunc, gpu::cmp_less);
+        gfx->device->set_render_state(gpu::rs_alpharef, 0x80);
+        gfx->device->set_render_state(c.state, c.value);
+        EXPECT_EQ(blitted(0)[1] & 0xffffff, c.rgb) << c.what;
+        gfx->device->set_render_state(gpu::rs_alphatestenable, 0);
+        gfx->device->set_render_state(gpu::rs_colorwriteenable, 0xF);
+        gfx->device->set_render_state(gpu::rs_blendop, gpu::blendop_add);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "render_fixture.h"
+#include "support/effect_files.h"
+#include "support/image_files.h"
 
 namespace render_test {
 namespace {
@@ -143,6 +145,56 @@ TEST_F(RendererTest, BlitsWithoutTheirEffectAreLoggedNotDrawn)
     gfx->blit(-1, 0, 0, 0, 0, -1, -1, 0, 1.0f);
     gfx->blit(9999, 0, 0, 0, 0, -1, -1, 0, 1.0f);
     EXPECT_EQ(log.lines.size(), 2u);
+}
+
+// Pictures from files of the screen's size, one opaque and one with alpha, beside the blit effect.
+class PictureBlitTest : public DataRendererTest {
+protected:
+    void SetUp() override
+    {
+        DataRendererTest::SetUp();
+        const std::string picture = test_support::tga_file(1024, 768, std::vector<uint32_t>(1024 * 768, 0xff336699));
+        startFiles({{"shaders/blit.fx", test_support::demo_effect_file("blit.fx")}, {"opaque.tga", picture},
+            {"alpha.tga", picture}});
+        startMenuRenderer();
+    }
+};
+
+// Only a plain blit of a whole opaque picture onto a screen of its size copies it; anything
+// else about the blit draws it.
+TEST_F(PictureBlitTest, OnlyAWholeOpaquePictureIsCopiedInsteadOfDrawn)
+{
+    const int opaque = gfx->loadTexture("opaque.tga", gpu::fmt_x8r8g8b8, TEX_NO_MIPMAPS, 0, 0);
+    const int alpha = gfx->loadTexture("alpha.tga", gpu::fmt_a8r8g8b8, TEX_NO_MIPMAPS, 0, 0);
+    ASSERT_GE(opaque, 0);
+    ASSERT_GE(alpha, 0);
+    struct Case {
+        const char* what;
+        int texture;
+        int x, sourceX, w;
+        uint32_t keyColour;
+        float scale;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"the whole opaque picture", opaque, 0, 0, -1, 0, 1.0f, true},
+        {"a picture with alpha", alpha, 0, 0, -1, 0, 1.0f, false},
+        {"placed a pixel right", opaque, 1, 0, -1, 0, 1.0f, false},
+        {"from a pixel right", opaque, 0, 1, 1023, 0, 1.0f, false},
+        {"a part of it", opaque, 0, 0, 1000, 0, 1.0f, false},
+        {"with a key colour", opaque, 0, 0, -1, 0x00ff00ff, 1.0f, false},
+        {"scaled", opaque, 0, 0, -1, 0, 2.0f, false},
+    };
+    for (const Case& c : cases) {
+        recorder()->clear_calls();
+        const uint32_t drawsBefore = recorder()->draw_calls();
+        gfx->blit(c.texture, c.x, 0, c.sourceX, 0, c.w, -1, c.keyColour, c.scale);
+        EXPECT_EQ(calls("stretch_rect").size(), c.copied ? 1u : 0u) << c.what;
+        EXPECT_EQ(recorder()->draw_calls() - drawsBefore, c.copied ? 0u : 1u) << c.what;
+    }
+    recorder()->clear_calls();
+    gfx->alphaBlit(opaque, 0, 0, 0, 0, -1, -1, 0);
+    EXPECT_TRUE(calls("stretch_rect").empty()) << "an alpha blit draws";
 }
 
 }  // namespace
