@@ -263,17 +263,25 @@ bool collision_sweep_boxes::move(const placement& was, int rank)
         else
             aside_.erase(at);
     }
-    const bool same_cells = !was.aside && !now.aside && sweep_same(now.cell_low, was.cell_low)
-        && sweep_same(now.cell_high, was.cell_high);
     if (!now.aside) {
         fill_quick(static_cast<std::size_t>(rank));
         fill_quick_slack(static_cast<std::size_t>(rank));
     }
-    if (same_cells)
+    return refile_in(pair_cells_, was, now, &placement::pair, rank)
+        && refile_in(beam_cells_, was, now, &placement::beam, rank);
+}
+
+// Moves the box's entries in one filing from the cells it was filed in to the ones it covers now.
+bool collision_sweep_boxes::refile_in(cell_file& file, const placement& was, const placement& now,
+                                      cell_span placement::*span, int rank)
+{
+    const cell_span& from = was.*span;
+    const cell_span& to = now.*span;
+    if (!was.aside && !now.aside && sweep_same(from.low, to.low) && sweep_same(from.high, to.high))
         return true;
     if (!was.aside)
-        unfile(was, rank);
-    return now.aside || file_in_cells(now, rank);
+        unfile(file, from, rank);
+    return now.aside || file_in_cells(file, to, rank);
 }
 
 // Sized once for the most a pass over this many boxes can need, so that building, queries and
@@ -289,9 +297,12 @@ void collision_sweep_boxes::reserve_for_queries()
     objects_.reserve(n);
     scratch_.reserve(n);
     const auto most_cells = static_cast<std::size_t>(sweep_cells_per_box * static_cast<double>(n)) + 2;
-    cell_start_.reserve(most_cells);
-    cell_end_.reserve(most_cells);
-    cell_entries_.reserve(2 * static_cast<std::size_t>(sweep_aside_cells) * n + sweep_cell_room * most_cells);
+    // A box's beam box lies inside its filing box, so that it covers no more cells.
+    for (cell_file* file : {&pair_cells_, &beam_cells_}) {
+        file->start.reserve(most_cells);
+        file->end.reserve(most_cells);
+        file->entries.reserve(2 * static_cast<std::size_t>(sweep_aside_cells) * n + sweep_cell_room * most_cells);
+    }
     changed_.reserve(n);
     changes_.reserve(n);
     quick_pair_.reserve(n);
@@ -398,11 +409,11 @@ void collision_sweep_boxes::lay_out_grid()
 }
 
 template <class Visit>
-void collision_sweep_boxes::each_cell(const placement& at, Visit visit) const
+void collision_sweep_boxes::each_cell(const cell_span& at, Visit visit) const
 {
     // Copied, so that the compiler need not read them again after every write to the cells.
-    const int low[3] = {at.cell_low[0], at.cell_low[1], at.cell_low[2]};
-    const int high[3] = {at.cell_high[0], at.cell_high[1], at.cell_high[2]};
+    const int low[3] = {at.low[0], at.low[1], at.low[2]};
+    const int high[3] = {at.high[0], at.high[1], at.high[2]};
     for (int z = low[2]; z <= high[2]; ++z)
         for (int y = low[1]; y <= high[1]; ++y)
             for (int x = low[0]; x <= high[0]; ++x) {
@@ -411,13 +422,22 @@ void collision_sweep_boxes::each_cell(const placement& at, Visit visit) const
             }
 }
 
-// The cells the box covers; it is set aside when they are too many.
+// The cells the box covers; it is set aside when they are too many. For path queries it is filed
+// again by its slack grown by the beam margin, within which its beam box stays while it keeps its
+// cells.
 void collision_sweep_boxes::place(sweep_box& b) const
 {
-    cell_range(b.low, b.high, b.filed.cell_low, b.filed.cell_high);
+    cell_range(b.low, b.high, b.filed.pair.low, b.filed.pair.high);
+    double beam_low[3];
+    double beam_high[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        beam_low[axis] = b.slack_low[axis] - collision_beam_margin * b.radius;
+        beam_high[axis] = b.slack_high[axis] + collision_beam_margin * b.radius;
+    }
+    cell_range(beam_low, beam_high, b.filed.beam.low, b.filed.beam.high);
     long covered = 1;
     for (int axis = 0; axis < 3; ++axis)
-        covered *= b.filed.cell_high[axis] - b.filed.cell_low[axis] + 1;
+        covered *= b.filed.pair.high[axis] - b.filed.pair.low[axis] + 1;
     b.filed.aside = covered > sweep_aside_cells;
 }
 
@@ -426,7 +446,8 @@ void collision_sweep_boxes::place(sweep_box& b) const
 void collision_sweep_boxes::file_boxes()
 {
     const auto cell_count = static_cast<std::size_t>(cells_[0]) * cells_[1] * cells_[2];
-    cell_start_.assign(cell_count + 1, 0);
+    pair_cells_.start.assign(cell_count + 1, 0);
+    beam_cells_.start.assign(cell_count + 1, 0);
     aside_.clear();
     for (std::size_t k = 0; k < boxes_.size(); ++k) {
         sweep_box& b = boxes_[k];
@@ -435,54 +456,78 @@ void collision_sweep_boxes::file_boxes()
             aside_.push_back(static_cast<int>(k));
             continue;
         }
-        each_cell(b.filed, [this](std::size_t c, uint32_t) { ++cell_start_[c + 1]; });
+        count_in_cells(pair_cells_, b.filed.pair);
+        count_in_cells(beam_cells_, b.filed.beam);
     }
-    for (std::size_t c = 0; c < cell_count; ++c)
-        cell_start_[c + 1] += cell_start_[c + 1] + cell_start_[c] + sweep_cell_room;
-    cell_entries_.resize(static_cast<std::size_t>(cell_start_[cell_count]));
-    cell_end_.assign(cell_start_.begin(), cell_start_.end() - 1);
+    open_cells(pair_cells_);
+    open_cells(beam_cells_);
     quick_pair_.resize(boxes_.size());
     quick_beam_.resize(boxes_.size());
     quick_slack_.resize(boxes_.size());
     for (std::size_t k = 0; k < boxes_.size(); ++k) {
-        if (boxes_[k].filed.aside)
+        const placement& at = boxes_[k].filed;
+        if (at.aside)
             continue;
         fill_quick(k);
         fill_quick_slack(k);
-        const auto rank = static_cast<uint32_t>(k);
-        each_cell(boxes_[k].filed, [this, rank](std::size_t c, uint32_t corner) {
-            cell_entries_[static_cast<std::size_t>(cell_end_[c]++)] = rank * sweep_corner_span + corner;
-        });
+        append_to_cells(pair_cells_, at.pair, static_cast<int>(k));
+        append_to_cells(beam_cells_, at.beam, static_cast<int>(k));
     }
 }
 
-// Takes the box's entries out of the cells it was filed in; the cells keep their order.
-void collision_sweep_boxes::unfile(const placement& was, int rank)
+// Counts an entry for each cell the span covers, in the start of the cell after it.
+void collision_sweep_boxes::count_in_cells(cell_file& file, const cell_span& at) const
 {
-    each_cell(was, [this, rank](std::size_t c, uint32_t) {
-        const auto first = cell_entries_.begin() + cell_start_[c];
-        const auto last = cell_entries_.begin() + cell_end_[c];
+    each_cell(at, [&file](std::size_t c, uint32_t) { ++file.start[c + 1]; });
+}
+
+// Turns the counts into each cell's start, with room for as many entries again and some besides;
+// the cells are left empty.
+void collision_sweep_boxes::open_cells(cell_file& file)
+{
+    const std::size_t cell_count = file.start.size() - 1;
+    for (std::size_t c = 0; c < cell_count; ++c)
+        file.start[c + 1] += file.start[c + 1] + file.start[c] + sweep_cell_room;
+    file.entries.resize(static_cast<std::size_t>(file.start[cell_count]));
+    file.end.assign(file.start.begin(), file.start.end() - 1);
+}
+
+// Files the box at the end of the cells it covers: boxes filed in rank order stay in order.
+void collision_sweep_boxes::append_to_cells(cell_file& file, const cell_span& at, int rank) const
+{
+    const uint32_t first = static_cast<uint32_t>(rank) * sweep_corner_span;
+    each_cell(at, [&file, first](std::size_t c, uint32_t corner) {
+        file.entries[static_cast<std::size_t>(file.end[c]++)] = first + corner;
+    });
+}
+
+// Takes the box's entries out of the cells it was filed in; the cells keep their order.
+void collision_sweep_boxes::unfile(cell_file& file, const cell_span& was, int rank)
+{
+    each_cell(was, [&file, rank](std::size_t c, uint32_t) {
+        const auto first = file.entries.begin() + file.start[c];
+        const auto last = file.entries.begin() + file.end[c];
         const auto at = std::find_if(first, last, [rank](uint32_t entry) { return entry_rank(entry) == rank; });
         std::copy(at + 1, last, at);
-        --cell_end_[c];
+        --file.end[c];
     });
 }
 
 // Files the box in the cells it covers, in rank order; false when one of them has no room left.
-bool collision_sweep_boxes::file_in_cells(const placement& at, int rank)
+bool collision_sweep_boxes::file_in_cells(cell_file& file, const cell_span& at, int rank)
 {
     bool room = true;
-    each_cell(at, [this, rank, &room](std::size_t c, uint32_t corner) {
-        room = room && cell_end_[c] < cell_start_[c + 1];
+    each_cell(at, [&file, rank, &room](std::size_t c, uint32_t corner) {
+        room = room && file.end[c] < file.start[c + 1];
         if (!room)
             return;
         const uint32_t entry = static_cast<uint32_t>(rank) * sweep_corner_span + corner;
-        const auto first = cell_entries_.begin() + cell_start_[c];
-        const auto last = cell_entries_.begin() + cell_end_[c];
+        const auto first = file.entries.begin() + file.start[c];
+        const auto last = file.entries.begin() + file.end[c];
         const auto at = std::upper_bound(first, last, entry);
         std::copy_backward(at, last, last + 1);
         *at = entry;
-        ++cell_end_[c];
+        ++file.end[c];
     });
     return room;
 }
@@ -526,8 +571,8 @@ void collision_sweep_boxes::fill_quick_slack(std::size_t rank)
 void collision_sweep_boxes::find_partners()
 {
     candidates_.clear();
-    for (std::size_t c = 0; c < cell_end_.size(); ++c)
-        pair_cell(static_cast<std::size_t>(cell_start_[c]), static_cast<std::size_t>(cell_end_[c]));
+    for (std::size_t c = 0; c < pair_cells_.end.size(); ++c)
+        pair_cell(static_cast<std::size_t>(pair_cells_.start[c]), static_cast<std::size_t>(pair_cells_.end[c]));
     pair_candidates();
     list_partners();
 }
@@ -541,9 +586,10 @@ void collision_sweep_boxes::pair_changed(int rank)
     if (a.filed.aside || !a.marked)
         return;
     const quick_box& e = quick_slack_[static_cast<std::size_t>(rank)];
-    each_cell(a.filed, [this, rank, &e](std::size_t c, uint32_t corner) {
-        for (auto i = static_cast<std::size_t>(cell_start_[c]); i < static_cast<std::size_t>(cell_end_[c]); ++i) {
-            const uint32_t b_entry = cell_entries_[i];
+    each_cell(a.filed.pair, [this, rank, &e](std::size_t c, uint32_t corner) {
+        const auto last = static_cast<std::size_t>(pair_cells_.end[c]);
+        for (auto i = static_cast<std::size_t>(pair_cells_.start[c]); i < last; ++i) {
+            const uint32_t b_entry = pair_cells_.entries[i];
             const int b_rank = entry_rank(b_entry);
             if (((corner | b_entry) & sweep_all_corners) != sweep_all_corners || b_rank == rank
                 || (changed_[static_cast<std::size_t>(b_rank)] != 0 && b_rank < rank))
@@ -601,11 +647,11 @@ void collision_sweep_boxes::list_partners()
 void collision_sweep_boxes::pair_cell(std::size_t first, std::size_t last)
 {
     for (std::size_t i = first; i < last; ++i) {
-        const uint32_t a_entry = cell_entries_[i];
+        const uint32_t a_entry = pair_cells_.entries[i];
         const int a_rank = entry_rank(a_entry);
         const quick_box& e = quick_slack_[static_cast<std::size_t>(a_rank)];
         for (std::size_t j = i + 1; j < last; ++j) {
-            const uint32_t b_entry = cell_entries_[j];
+            const uint32_t b_entry = pair_cells_.entries[j];
             if (((a_entry | b_entry) & sweep_all_corners) != sweep_all_corners)
                 continue;
             const int b_rank = entry_rank(b_entry);
@@ -685,8 +731,8 @@ const dynamic* collision_sweep_boxes::partnered_ahead(std::size_t places) const
 // The `quick` box of an entry of the cells the query covers turns most away, in single precision,
 // when it does not overlap the `query`; `test` decides on the box itself.
 template <class Test>
-void collision_sweep_boxes::collect(const int (&from)[3], const int (&to)[3], const std::vector<quick_box>& quick,
-                                    const quick_box& query, Test test)
+void collision_sweep_boxes::collect(const cell_file& file, const int (&from)[3], const int (&to)[3],
+                                    const std::vector<quick_box>& quick, const quick_box& query, Test test)
 {
     found_.clear();
     long covered = 1;
@@ -711,9 +757,9 @@ void collision_sweep_boxes::collect(const int (&from)[3], const int (&to)[3], co
         for (int y = from[1]; y <= to[1]; ++y) {
             const std::size_t row = static_cast<std::size_t>(z * cells_[1] + y) * cells_[0];
             for (std::size_t c = row + from[0]; c <= row + to[0]; ++c) {
-                const auto last = static_cast<std::size_t>(cell_end_[c]);
-                for (auto i = static_cast<std::size_t>(cell_start_[c]); i < last; ++i) {
-                    const int k = entry_rank(cell_entries_[i]);
+                const auto last = static_cast<std::size_t>(file.end[c]);
+                for (auto i = static_cast<std::size_t>(file.start[c]); i < last; ++i) {
+                    const int k = entry_rank(file.entries[i]);
                     const quick_box& other = quick[static_cast<std::size_t>(k)];
                     if (!sweep_pairs_overlap(query.low, query.high, other.low, other.high)
                         || (!one_cell && seen_[static_cast<std::size_t>(k)] == query_))
@@ -748,7 +794,7 @@ const std::vector<int>& collision_sweep_boxes::overlapping(int rank, int after)
         cell_range(box.pair_low, box.pair_high, from, to);
         quick_box query;
         sweep_float_box(box.pair_low, box.pair_high, query.low, query.high);
-        collect(from, to, quick_pair_, query, test);
+        collect(pair_cells_, from, to, quick_pair_, query, test);
     } else {
         partners_of(rank, after, test);
     }
@@ -786,7 +832,7 @@ const std::vector<dynamic*>& collision_sweep_boxes::along(const double (&low)[3]
     cell_range(low, high, from, to);
     quick_box query;
     sweep_float_box(low, high, query.low, query.high);
-    collect(from, to, quick_beam_, query, [&low, &high](const sweep_box& other, int) {
+    collect(beam_cells_, from, to, quick_beam_, query, [&low, &high](const sweep_box& other, int) {
         return sweep_pairs_overlap(low, high, other.beam_low, other.beam_high);
     });
     answer_.clear();
@@ -804,7 +850,8 @@ void collision_sweep_boxes::refile(const dynamic& object)
     // Its cells' entries and the partners found at the build no longer hold: from now on it is
     // met by every query, kept in list order as the ranks found in a cell are.
     if (!box.filed.aside) {
-        unfile(box.filed, rank);
+        unfile(pair_cells_, box.filed.pair, rank);
+        unfile(beam_cells_, box.filed.beam, rank);
         aside_.insert(std::lower_bound(aside_.begin(), aside_.end(), rank), rank);
     }
     fill_box(static_cast<std::size_t>(rank), *box.object);

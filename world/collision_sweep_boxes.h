@@ -1,15 +1,17 @@
 // The broad phase of the region's collision pass: a box round each object's path this frame, filed
 // in a grid whose cells are sized and laid out by how far the region's paths spread (an axis along
 // which they hardly spread gets a single cell). The build finds each overlapping pair once, in the
-// cells both boxes cover, so that the pass's query for an object's partners reads a list; a path
-// query looks only at the boxes filed in the cells its own box covers. A box too long for the grid,
-// or moved by a response since, is kept aside and met by every query, so that one long path does
-// not widen the others. Answers come in list order, on which the pass's rules depend. While the
-// list holds the same boxes from one build to the next, the grid and its cells are kept: only the
-// boxes that changed are filed and paired again, so that craft at rest cost next to nothing. A
-// moving box is filed with slack for its motion of the next frames and keeps its cells and its
-// candidate pairs while its path stays inside; its partners are the candidates whose pair boxes
-// overlap.
+// cells both boxes cover, so that the pass's query for an object's partners reads a list. A path
+// query looks only at the boxes filed in the cells its own box covers; for it the grid holds a
+// second filing, by the boxes a path meets, far smaller than the pair boxes, so that a query that
+// meets nothing, as most light projectiles do, mostly finds its cells empty. A box too long for
+// the grid, or moved by a response since, is kept aside and met by every query, so that one long
+// path does not widen the others. Answers come in list order, on which the pass's rules depend.
+// While the list holds the same boxes from one build to the next, the grid and its cells are kept:
+// only the boxes that changed are filed and paired again, so that craft at rest cost next to
+// nothing. A moving box is filed with slack for its motion of the next frames and keeps its cells
+// and its candidate pairs while its path stays inside; its partners are the candidates whose pair
+// boxes overlap.
 #pragma once
 
 #include <cstddef>
@@ -85,11 +87,29 @@ public:
     int active() const { return active_; }
 
 private:
-    // Where a box is filed: the cells it covers, or aside.
+    // The cells from low to high, corners included.
+    struct cell_span {
+        int low[3];
+        int high[3];
+    };
+
+    // Where a box is filed: the cells its filing box covers and those its beam box with slack
+    // covers, or aside.
     struct placement {
-        int cell_low[3];
-        int cell_high[3];
+        cell_span pair;
+        cell_span beam;
         bool aside;  // not in the grid's cells: too long, or moved since it was filed
+    };
+
+    // Boxes filed in the grid's cells: per cell, where its entries begin and where they end; the
+    // room up to the next cell's start takes boxes that move in. An entry is a rank, and the axes
+    // along which the box's cells start at this one, which tell the one cell where a pair is found;
+    // it is a single word, so that filing a box writes little and the cells of a large region stay
+    // small enough to keep in the cache.
+    struct cell_file {
+        std::vector<int> start;
+        std::vector<int> end;
+        std::vector<uint32_t> entries;
     };
 
     struct sweep_box {
@@ -132,12 +152,17 @@ private:
     bool refile_changed();
     void lay_out_grid();
     template <class Visit>
-    void each_cell(const placement& at, Visit visit) const;
+    void each_cell(const cell_span& at, Visit visit) const;
     void place(sweep_box& b) const;
     void file_boxes();
-    void unfile(const placement& was, int rank);
+    void count_in_cells(cell_file& file, const cell_span& at) const;
+    static void open_cells(cell_file& file);
+    void append_to_cells(cell_file& file, const cell_span& at, int rank) const;
+    void unfile(cell_file& file, const cell_span& was, int rank);
     bool move(const placement& was, int rank);
-    bool file_in_cells(const placement& at, int rank);
+    bool refile_in(cell_file& file, const placement& was, const placement& now, cell_span placement::*span,
+                   int rank);
+    bool file_in_cells(cell_file& file, const cell_span& at, int rank);
     void cell_range(const double (&low)[3], const double (&high)[3], int (&from)[3], int (&to)[3]) const;
     int cell_of(double at, int axis) const;
     // Written in place: a box returned by value is copied in wider pieces than it was written in,
@@ -152,7 +177,7 @@ private:
     template <class Test>
     void partners_of(int rank, int after, Test test);
     template <class Test>
-    void collect(const int (&from)[3], const int (&to)[3], const std::vector<quick_box>& quick,
+    void collect(const cell_file& file, const int (&from)[3], const int (&to)[3], const std::vector<quick_box>& quick,
                  const quick_box& query, Test test);
     void sort_found();
 
@@ -185,14 +210,8 @@ private:
     };
     std::vector<change> changes_;
     std::vector<int> aside_;       // ranks met by every query, in list order
-    // Per cell, where its entries begin in cell_entries_ and where they end; the room up to the
-    // next cell's start takes boxes that move in.
-    std::vector<int> cell_start_;
-    std::vector<int> cell_end_;
-    // The boxes filed in each cell: a rank, and the axes along which the box's cells start at this
-    // one, which tell the one cell where a pair is found. An entry is a single word, so that filing
-    // a box writes little and the cells of a large region stay small enough to keep in the cache.
-    std::vector<uint32_t> cell_entries_;
+    cell_file pair_cells_;  // by the boxes' filing boxes, for pairs
+    cell_file beam_cells_;  // by their beam boxes with slack, for path queries
     // Per rank, as filed, the pair box (empty when unmarked) and the beam box, kept apart so that
     // pairing and path queries each read half as many lines.
     std::vector<quick_box> quick_pair_;
