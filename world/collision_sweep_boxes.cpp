@@ -42,7 +42,7 @@ constexpr uint32_t sweep_all_corners = 7;
 // A moving box is filed with room ahead for this many frames of its motion, and to every side
 // for this share of a frame's, so that a missile keeps its cells and its candidate pairs for a few
 // frames instead of being filed and paired anew every frame.
-constexpr double sweep_slack_frames = 4.0;
+constexpr double sweep_slack_frames = 8.0;
 constexpr double sweep_slack_side = 0.5;
 
 int entry_rank(uint32_t entry)
