@@ -138,6 +138,12 @@ collision_class collision_classify(const dynamic& object)
     return c;
 }
 
+bool collision_never_wide(const dynamic& object)
+{
+    const ::objdef* const type = object.type_record();
+    return type != nullptr && (type->flags & OBJDEF_FLAG_MUNITION) != 0 && !objdef_is_grenade(*type);
+}
+
 float collision_mine_reach(const dynamic& object)
 {
     return pair_is_proximity_mine(object) ? pair_mine_reach : 0.0f;
@@ -184,6 +190,11 @@ bool collision_pair_beyond_reach(const dynamic& a, const dynamic& b, bool wide)
 bool collision_bounds_beyond_reach(const collision_path_bounds& a, const collision_path_bounds& b, bool wide)
 {
     return pair_beyond_reach(a, b, pair_plain_reach(a.radius, b.radius), wide);
+}
+
+float collision_narrow_reach(float a_radius, float b_radius)
+{
+    return pair_plain_reach(a_radius, b_radius) * pair_wide_sphere_factor;
 }
 
 bool collision_pair_hit(dynamic& a, dynamic& b, int mode, bool wide, bool box_mode)

@@ -48,6 +48,10 @@ collision_class collision_classify(const dynamic& object);
 // The type code alone (-1 without a type), as collision_classify gives it.
 int16_t collision_type_code(const dynamic& object);
 
+// A munition that is no grenade is tested with others by the munition tests, which never take the
+// wide test: no pair with it reaches farther than the wide sphere.
+bool collision_never_wide(const dynamic& object);
+
 // How much farther than its radius a proximity mine reaches toward live objects; 0 for others.
 float collision_mine_reach(const dynamic& object);
 
@@ -70,3 +74,7 @@ bool collision_pair_hit(dynamic& a, dynamic& b, int mode, bool wide, bool box_mo
 bool collision_pair_beyond_reach(const dynamic& a, const dynamic& b, bool wide);
 // The same for objects on paths with these bounds, neither of them a proximity mine.
 bool collision_bounds_beyond_reach(const collision_path_bounds& a, const collision_path_bounds& b, bool wide);
+// How far apart on some axis the ends of two paths of these radii may lie and still meet in a test
+// no wider than the wide sphere, neither of them a proximity mine: beyond it,
+// collision_bounds_beyond_reach answers true when not wide.
+float collision_narrow_reach(float a_radius, float b_radius);

@@ -108,6 +108,13 @@ void sweep_float_box(const double (&low)[3], const double (&high)[3], float (&lo
     }
 }
 
+// The bound above one place lies below the bound under another by more than the reach, both ways
+// the reach test may compare them (which of a pair it boxes depends on their lengths).
+bool sweep_below_by(float high_of_lower, float low_of_higher, float reach)
+{
+    return (high_of_lower < low_of_higher - reach) & (low_of_higher > high_of_lower + reach);
+}
+
 }  // namespace
 
 void collision_sweep_boxes::build(const region& where, float mines)
@@ -207,7 +214,8 @@ bool collision_sweep_boxes::within_slack(const sweep_box& box, const dynamic& ob
 {
     const double from[3] = {object.sweep_from.x, object.sweep_from.y, object.sweep_from.z};
     const double to[3] = {object.prev_pos.x, object.prev_pos.y, object.prev_pos.z};
-    bool inside = !box.filed.aside && box.radius == object.radius && box.marked == sweep_marked(object);
+    bool inside = !box.filed.aside && box.radius == object.radius && box.marked == sweep_marked(object)
+        && box.type == object.objdef_index;
     for (int axis = 0; axis < 3; ++axis)
         inside = inside & (std::min(from[axis], to[axis]) >= box.slack_low[axis])
             & (std::max(from[axis], to[axis]) <= box.slack_high[axis]);
@@ -218,8 +226,8 @@ bool collision_sweep_boxes::made_of(const sweep_box& box, const dynamic& object)
 {
     const double from[3] = {object.sweep_from.x, object.sweep_from.y, object.sweep_from.z};
     const double to[3] = {object.prev_pos.x, object.prev_pos.y, object.prev_pos.z};
-    return box.radius == object.radius && box.marked == sweep_marked(object) && sweep_same(box.from, from)
-        && sweep_same(box.to, to);
+    return box.radius == object.radius && box.marked == sweep_marked(object)
+        && box.type == object.objdef_index && sweep_same(box.from, from) && sweep_same(box.to, to);
 }
 
 // Only the boxes that left their slack are filed again and paired again; the candidates of two
@@ -341,6 +349,8 @@ void collision_sweep_boxes::fill_box(std::size_t rank, dynamic& object)
     box.radius = object.radius;
     box.object = &object;
     box.marked = sweep_marked(object);
+    box.never_wide = collision_never_wide(object);
+    box.type = object.objdef_index;
 }
 
 // Files the box with slack for the frames ahead, from how far its path went this frame; a box at
@@ -595,7 +605,7 @@ void collision_sweep_boxes::pair_changed(int rank)
                 || (changed_[static_cast<std::size_t>(b_rank)] != 0 && b_rank < rank))
                 continue;
             const quick_box& f = quick_slack_[static_cast<std::size_t>(b_rank)];
-            if (sweep_pairs_overlap(e.low, e.high, f.low, f.high))
+            if (sweep_pairs_overlap(e.low, e.high, f.low, f.high) && !slack_out_of_reach(rank, b_rank))
                 candidates_.emplace_back(rank, b_rank);
         }
     });
@@ -613,9 +623,41 @@ void collision_sweep_boxes::pair_candidates()
             continue;
         const sweep_box& a = boxes_[static_cast<std::size_t>(a_rank)];
         const sweep_box& b = boxes_[static_cast<std::size_t>(b_rank)];
-        if (a.marked && b.marked && sweep_pairs_overlap(a.pair_low, a.pair_high, b.pair_low, b.pair_high))
+        if (a.marked && b.marked && sweep_pairs_overlap(a.pair_low, a.pair_high, b.pair_low, b.pair_high)
+            && !out_of_reach(a_rank, b_rank))
             pairs_.emplace_back(a_rank, b_rank);
     }
+}
+
+// A pair with a munition is tested no wider than the wide sphere; the pair boxes allow for the
+// wide test. A proximity mine reaches farther still, and only the objects' records tell whom.
+bool collision_sweep_boxes::out_of_reach(int a_rank, int b_rank) const
+{
+    const auto a = static_cast<std::size_t>(a_rank);
+    const auto b = static_cast<std::size_t>(b_rank);
+    return mines_ == 0.0f && (boxes_[a].never_wide || boxes_[b].never_wide)
+        && collision_bounds_beyond_reach(bounds_[a], bounds_[b], false);
+}
+
+// No paths inside the two slacks come within that reach of each other: the pair is no candidate
+// until one of them leaves its slack. Compared in single precision with the slack rounded
+// outwards, so that it holds for the reach test of any such paths.
+bool collision_sweep_boxes::slack_out_of_reach(int a_rank, int b_rank) const
+{
+    const sweep_box& a = boxes_[static_cast<std::size_t>(a_rank)];
+    const sweep_box& b = boxes_[static_cast<std::size_t>(b_rank)];
+    if (mines_ != 0.0f || !(a.never_wide || b.never_wide))
+        return false;
+    quick_box at_a;
+    quick_box at_b;
+    sweep_float_box(a.slack_low, a.slack_high, at_a.low, at_a.high);
+    sweep_float_box(b.slack_low, b.slack_high, at_b.low, at_b.high);
+    const float reach = collision_narrow_reach(a.radius, b.radius);
+    bool apart = false;
+    for (int axis = 0; axis < 3; ++axis)
+        apart = apart | sweep_below_by(at_a.high[axis], at_b.low[axis], reach)
+            | sweep_below_by(at_b.high[axis], at_a.low[axis], reach);
+    return apart;
 }
 
 // Each box's partners, in list order.
@@ -656,7 +698,7 @@ void collision_sweep_boxes::pair_cell(std::size_t first, std::size_t last)
                 continue;
             const int b_rank = entry_rank(b_entry);
             const quick_box& f = quick_slack_[static_cast<std::size_t>(b_rank)];
-            if (sweep_pairs_overlap(e.low, e.high, f.low, f.high))
+            if (sweep_pairs_overlap(e.low, e.high, f.low, f.high) && !slack_out_of_reach(a_rank, b_rank))
                 candidates_.emplace_back(a_rank, b_rank);
         }
     }

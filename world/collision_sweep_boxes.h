@@ -11,7 +11,8 @@
 // only the boxes that changed are filed and paired again, so that craft at rest cost next to
 // nothing. A moving box is filed with slack for its motion of the next frames and keeps its cells
 // and its candidate pairs while its path stays inside; its partners are the candidates whose pair
-// boxes overlap.
+// boxes overlap, less the pairs with a munition whose paths pass beyond any test's reach. A pair
+// whose slacks keep its paths that far apart is no candidate.
 #pragma once
 
 #include <cstddef>
@@ -67,7 +68,10 @@ public:
 
     // The ranks of the marked objects, other than the one at `rank`, whose pair boxes (the path
     // grown by the farthest any pair test reaches) overlap its own and that come after `after`
-    // (-1: from the head) in list order; valid until the next query.
+    // (-1: from the head) in list order; valid until the next query. With no mine about, a box
+    // filed in the cells is not offered a box filed there whose pair has a munition and passes
+    // beyond the wide sphere's reach (the munition tests reach no farther): in a battle most
+    // pairs of a missile and the craft along its way are such.
     const std::vector<int>& overlapping(int rank, int after);
 
     // The filed object at `rank`, and the bounds of its path as it was when its box was last made:
@@ -133,6 +137,8 @@ private:
         placement filed;
         dynamic* object;
         bool marked;
+        bool never_wide;  // its pairs reach no farther than the wide sphere
+        int16_t type;     // the object's, which tells never_wide
     };
 
     // A box in single precision, rounded outwards, so that a query turns most boxes of a cell away
@@ -172,6 +178,8 @@ private:
     void find_partners();
     void pair_changed(int rank);
     void pair_candidates();
+    bool out_of_reach(int a_rank, int b_rank) const;
+    bool slack_out_of_reach(int a_rank, int b_rank) const;
     void list_partners();
     void pair_cell(std::size_t first, std::size_t last);
     template <class Test>

@@ -1,7 +1,7 @@
 // The collision pass's broad phase against the one it replaced, over random worlds of many
-// shapes: both must offer every object the same partners, in the same list order, and a light
-// projectile the same objects its box overlaps, also after responses moved some paths, and frame
-// after frame as the boxes kept from the frame before are filed again.
+// shapes: both must offer every object the same partners that any test can reach, in the same list
+// order, and a light projectile the same objects its box overlaps, also after responses moved some
+// paths, and frame after frame as the boxes kept from the frame before are filed again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -197,9 +197,37 @@ protected:
         return objects;
     }
 
+    // The partners of `a` among `others` that some pair test can reach: with no mine about, a pair
+    // with a munition passing beyond the wide sphere's reach meets in none, and the boxes may leave
+    // it out.
+    static std::vector<dynamic*> within_reach(const dynamic& a, const std::vector<dynamic*>& others, float mines)
+    {
+        std::vector<dynamic*> kept;
+        for (dynamic* b : others) {
+            const bool beyond = mines == 0.0f && (collision_never_wide(a) || collision_never_wide(*b))
+                && collision_bounds_beyond_reach(collision_bounds_of(collision_path_of(a)),
+                                                 collision_bounds_of(collision_path_of(*b)), false);
+            if (!beyond)
+                kept.push_back(b);
+        }
+        return kept;
+    }
+
+    // The boxes offer what the reference offers, in its order, leaving out only what no test reaches.
+    static void expect_offered(const dynamic& a, const std::vector<dynamic*>& offered,
+                               const std::vector<dynamic*>& reference, float mines)
+    {
+        auto next = reference.begin();
+        for (dynamic* b : offered) {
+            next = std::find(next, reference.end(), b);
+            ASSERT_NE(next, reference.end()) << "offered a partner the reference does not, or out of order";
+        }
+        ASSERT_EQ(within_reach(a, offered, mines), within_reach(a, reference, mines));
+    }
+
     // Every marked object meets the same partners from both, from the head of the list and after
-    // a partner half-way through; one that the boxes say meets nothing has no partner.
-    void expect_same_pairs(const char* when)
+    // a partner half-way through; one that the boxes say meets nothing has no partner in reach.
+    void expect_same_pairs(const char* when, float mines)
     {
         SCOPED_TRACE(when);
         for (dynamic* a = sol_->objects; a != nullptr; a = a->next) {
@@ -208,14 +236,14 @@ protected:
             const std::vector<dynamic*> expected = reference_.overlapping(reference_.rank_of(*a), -1);
             const int rank = boxes_.rank_of(*a);
             if (!boxes_.may_overlap(*a)) {
-                ASSERT_TRUE(expected.empty()) << "rank " << rank;
+                ASSERT_TRUE(within_reach(*a, expected, mines).empty()) << "rank " << rank;
             }
-            ASSERT_EQ(objects_of(boxes_.overlapping(rank, -1)), expected);
+            expect_offered(*a, objects_of(boxes_.overlapping(rank, -1)), expected, mines);
             if (expected.empty())
                 continue;
             const dynamic& b = *expected[expected.size() / 2];
             const std::vector<dynamic*> rest = reference_.overlapping(reference_.rank_of(*a), reference_.rank_of(b));
-            ASSERT_EQ(objects_of(boxes_.overlapping(boxes_.rank_of(*a), boxes_.rank_of(b))), rest);
+            expect_offered(*a, objects_of(boxes_.overlapping(boxes_.rank_of(*a), boxes_.rank_of(b))), rest, mines);
         }
     }
 
@@ -256,12 +284,12 @@ TEST_F(BroadPhaseTest, FindsTheSamePairsAsTheSortedBoxesOverRandomWorlds)
         populate(w);
         reference_.build(*sol_, w.mines);
         boxes_.build(*sol_, w.mines);
-        expect_same_pairs("as built");
+        expect_same_pairs("as built", w.mines);
         expect_same_light_candidates(w);
 
         set_back_some(w);
         reference_.build(*sol_, w.mines);
-        expect_same_pairs("after set-backs");
+        expect_same_pairs("after set-backs", w.mines);
         expect_same_light_candidates(w);
         if (HasFatalFailure())
             return;
@@ -291,14 +319,51 @@ TEST_F(BroadPhaseTest, BoxesKeptFromFrameToFrameFindTheSamePairs)
             if (f.kind == change_kind::mines)
                 mines += static_cast<float>(f.amount);
             build_both(mines);
-            expect_same_pairs("as built");
+            expect_same_pairs("as built", mines);
             expect_same_light_candidates(w);
             set_back_some(w);
             reference_.build(*sol_, mines);
-            expect_same_pairs("after set-backs");
+            expect_same_pairs("after set-backs", mines);
             if (HasFatalFailure())
                 return;
         }
+    }
+}
+
+// A munition passing a fighter by: within the wide sphere's reach the two are partners; beyond it
+// but within their pair boxes, they are not, unless a mine is about or the passer is a grenade,
+// whose pairs may be tested wide.
+struct passing_case {
+    const char* name;
+    int16_t passer;
+    double apart;  // between the paths, across them
+    float mines;
+    bool partners;
+};
+
+// The pair boxes of a missile and a fighter overlap up to 98 apart (8 times each radius and 1),
+// the wide sphere reaches 72 (6 times the two radii) and the wide test 96.
+const passing_case passing_cases[] = {
+    {"a missile within the wide sphere", col_missile, 60.0, 0.0f, true},
+    {"a missile beyond it", col_missile, 80.0, 0.0f, false},
+    {"a missile beyond it with a mine about", col_missile, 80.0, 500.0f, true},
+    {"a grenade as far", col_grenade, 80.0, 0.0f, true},
+    {"a missile beyond the pair boxes", col_missile, 120.0, 0.0f, false},
+};
+
+TEST_F(BroadPhaseTest, AMunitionIsNotPairedWithWhatItPassesBeyondReach)
+{
+    for (const passing_case& c : passing_cases) {
+        SCOPED_TRACE(c.name);
+        sol_->free_lists();
+        dynamic* const fighter = make(col_fighter, vec3d{0.0, 0.0, 0.0});
+        dynamic* const passer = make(c.passer, vec3d{20.0, c.apart, 0.0}, vec3d{600.0, 0.0, 0.0});
+        for (dynamic* o : {fighter, passer})
+            o->coll_flags = COLL_COLLIDABLE;
+        boxes_.build(*sol_, c.mines);
+        EXPECT_EQ(boxes_.may_overlap(*fighter), c.partners);
+        const std::vector<int>& partners = boxes_.overlapping(boxes_.rank_of(*passer), -1);
+        EXPECT_EQ(objects_of(partners), c.partners ? std::vector<dynamic*>{fighter} : std::vector<dynamic*>{});
     }
 }
 
