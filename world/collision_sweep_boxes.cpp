@@ -631,12 +631,16 @@ void collision_sweep_boxes::pair_candidates()
 
 // A pair with a munition is tested no wider than the wide sphere; the pair boxes allow for the
 // wide test. A proximity mine reaches farther still, and only the objects' records tell whom.
+bool collision_sweep_boxes::narrow_pair(const sweep_box& a, const sweep_box& b) const
+{
+    return mines_ == 0.0f && (a.never_wide || b.never_wide);
+}
+
 bool collision_sweep_boxes::out_of_reach(int a_rank, int b_rank) const
 {
     const auto a = static_cast<std::size_t>(a_rank);
     const auto b = static_cast<std::size_t>(b_rank);
-    return mines_ == 0.0f && (boxes_[a].never_wide || boxes_[b].never_wide)
-        && collision_bounds_beyond_reach(bounds_[a], bounds_[b], false);
+    return narrow_pair(boxes_[a], boxes_[b]) && collision_bounds_beyond_reach(bounds_[a], bounds_[b], false);
 }
 
 // No paths inside the two slacks come within that reach of each other: the pair is no candidate
@@ -646,7 +650,7 @@ bool collision_sweep_boxes::slack_out_of_reach(int a_rank, int b_rank) const
 {
     const sweep_box& a = boxes_[static_cast<std::size_t>(a_rank)];
     const sweep_box& b = boxes_[static_cast<std::size_t>(b_rank)];
-    if (mines_ != 0.0f || !(a.never_wide || b.never_wide))
+    if (!narrow_pair(a, b))
         return false;
     quick_box at_a;
     quick_box at_b;

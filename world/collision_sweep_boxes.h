@@ -178,6 +178,7 @@ private:
     void find_partners();
     void pair_changed(int rank);
     void pair_candidates();
+    bool narrow_pair(const sweep_box& a, const sweep_box& b) const;
     bool out_of_reach(int a_rank, int b_rank) const;
     bool slack_out_of_reach(int a_rank, int b_rank) const;
     void list_partners();
