@@ -325,6 +325,9 @@ WindowHandle create_window(const char* class_name, const char* title, int x, int
     if (sys.proc == nullptr || std::strcmp(class_name, sys.class_name) != 0 || !ensure_video())
         return nullptr;
     const uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | (popup ? SDL_WINDOW_BORDERLESS : 0);
+    // Frames are drawn into the device's own surfaces and only copied to the window, so the
+    // window needs no depth buffer; the driver would make and clear one at start-up.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     sys.window = SDL_CreateWindow(title, x, y, width, height, flags);
     if (sys.window == nullptr)
         return nullptr;

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/window/window.h"
+
 namespace platform::gpu {
 namespace {
 
@@ -1068,6 +1070,30 @@ TEST(GlSystemTest, ListsTheDisplayAndMakesADeviceOnAWindow)
     device->release();
     SDL_DestroyWindow(window);
     system->release();
+}
+
+// Frames reach the game's window only as a copy of the back buffer, so its own framebuffer is
+// made without the depth buffer a GL window gets by default.
+TEST(GlSystemTest, TheGameWindowHasNoDepthBufferOfItsOwn)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_GL_ResetAttributes();
+    ASSERT_TRUE(register_window_class("depth test", default_window_proc));
+    const WindowHandle window = create_window("depth test", "depth test", 0, 0, 32, 32, false);
+    ASSERT_NE(window, nullptr);
+    PresentParameters params{};
+    params.windowed = 1;
+    params.enable_auto_depth_stencil = 1;
+    params.device_window = window;
+    GlDevice* const device = GlDevice::create(window, &params);
+    ASSERT_NE(device, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint depth = -1;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depth);
+    EXPECT_EQ(depth, GL_NONE);
+    device->release();
+    destroy_window(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
