@@ -11,7 +11,8 @@ std::string frame_dump_path()
     return path != nullptr ? path : "";
 }
 
-bool write_frame_dump(const std::string& path, const std::vector<uint8_t>& rgb, uint32_t width, uint32_t height)
+bool write_frame_dump(const std::string& path, const std::vector<uint8_t>& rgb, uint32_t width, uint32_t height,
+    std::filesystem::file_time_type presented)
 {
     const size_t bytes = static_cast<size_t>(width) * height * 3;
     if (rgb.size() < bytes)
@@ -23,7 +24,9 @@ bool write_frame_dump(const std::string& path, const std::vector<uint8_t>& rgb, 
     std::fprintf(out, "P6\n%u %u\n255\n", width, height);
     const bool whole = std::fwrite(rgb.data(), 1, bytes, out) == bytes;
     const bool written = std::fclose(out) == 0 && whole;
-    return written && std::rename(temporary.c_str(), path.c_str()) == 0;
+    std::error_code dated;
+    std::filesystem::last_write_time(temporary, presented, dated);
+    return written && !dated && std::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
 }  // namespace platform::gpu

@@ -491,7 +491,7 @@ Result GlDevice::present()
     SDL_GL_SwapWindow(window_);
     glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
     if (!frame_dump_path_.empty())
-        dump_presented_frame();
+        dump_presented_frame(std::filesystem::file_time_type::clock::now());
     return ok;
 }
 
@@ -506,12 +506,12 @@ void GlDevice::forget_window_present()
 }
 
 // Read as RGB, the file's own layout: the frame goes to the file without a pass over its pixels.
-void GlDevice::dump_presented_frame()
+void GlDevice::dump_presented_frame(std::filesystem::file_time_type presented)
 {
     if (!read_image(back_buffer_, GL_RGB, dump_pixels_))
         return;
     const SurfaceDesc desc = back_buffer_->desc();
-    write_frame_dump(frame_dump_path_, dump_pixels_, desc.width, desc.height);
+    write_frame_dump(frame_dump_path_, dump_pixels_, desc.width, desc.height, presented);
 }
 
 Result GlDevice::begin_scene()

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -121,7 +122,7 @@ private:
     std::shared_ptr<const GlShaderStage> shader_stage(GLenum stage, const std::string& source);
     void forget_window_present();
     // Writes the frame just presented to the test hook's file.
-    void dump_presented_frame();
+    void dump_presented_frame(std::filesystem::file_time_type presented);
     GlDevice(SDL_Window* window, SDL_GLContext context);
     ~GlDevice() override;
     void start(const PresentParameters& params);

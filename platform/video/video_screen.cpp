@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,8 @@ void VideoScreen::show(const uint8_t* rgba)
         SDL_GetRendererOutputSize(renderer_, &client_width, &client_height);
         std::vector<uint8_t> shown(static_cast<size_t>(client_width) * static_cast<size_t>(client_height) * 3);
         if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shown.data(), client_width * 3) == 0)
-            gpu::write_frame_dump(dump, shown, static_cast<uint32_t>(client_width), static_cast<uint32_t>(client_height));
+            gpu::write_frame_dump(dump, shown, static_cast<uint32_t>(client_width), static_cast<uint32_t>(client_height),
+                std::filesystem::file_time_type::clock::now());
     }
     SDL_RenderPresent(renderer_);
 }

@@ -1,5 +1,5 @@
 // Time from starting the real program to the end of its start-up sequence and to its first main-menu
-// frame, headless on the demo data; the menu frame against a bare program's first frame.
+// frame, headless on the demo data; the menu frame against two floor programs' first frames.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -41,16 +41,27 @@ BENCHMARK(BM_StartupToTopLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 using FileClock = std::filesystem::file_time_type::clock;
 
-// Seconds from `start` until the file was last written.
-double seconds_until_written(const std::filesystem::path& file, FileClock::time_point start)
+// Seconds from `start` until the frame in the dump was presented (the dump is dated then).
+double seconds_until_presented(const std::filesystem::path& dump, FileClock::time_point start)
 {
-    return std::chrono::duration<double>(std::filesystem::last_write_time(file) - start).count();
+    return std::chrono::duration<double>(std::filesystem::last_write_time(dump) - start).count();
 }
 
-// Each iteration starts the game until its dumped frame shows the menu picture, then the floor
-// program (the same window and context, one cleared frame, dumped the same way): one pair. Both
-// times end when the frame's file was written, not when this test had read and looked at it. The
-// counters are the medians of the two times and of the pairs' ratios.
+// Seconds from starting a floor program to its one frame's present; 0 when it failed.
+double floor_seconds(const char* floor_exe, const std::filesystem::path& dir, const std::filesystem::path& dump)
+{
+    std::filesystem::remove(dump);
+    const FileClock::time_point start = FileClock::now();
+    test_support::GameProcess floor(floor_exe, dir, {}, {{"DEEPFIELD_FRAME_DUMP", dump.string()}});
+    if (floor.wait(60s) != 0 || !std::filesystem::exists(dump))
+        return 0.0;
+    return seconds_until_presented(dump, start);
+}
+
+// Each iteration starts the game until its dumped frame shows the menu picture, then the two
+// floor programs: the one that draws a full-window picture, as the game's first frame must, and
+// the bare one that only clears. All times end at the frame's present, not when its file was
+// written or looked at. The counters are the medians of the times and of each iteration's ratios.
 void BM_FirstMenuFrameAgainstFloor(benchmark::State& state)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -58,9 +69,9 @@ void BM_FirstMenuFrameAgainstFloor(benchmark::State& state)
     const test_support::TempDir dir;
     std::filesystem::copy(test_support::demo_data_dir(), dir.path(), std::filesystem::copy_options::recursive);
     const std::filesystem::path dump = dir.path() / "frame.ppm";
-    std::vector<TimedPair> pairs;
+    std::vector<TimedPair> against_picture;
+    std::vector<TimedPair> against_bare;
     for (auto _ : state) {
-        TimedPair pair;
         std::filesystem::remove(dump);
         const FileClock::time_point game_start = FileClock::now();
         test_support::GameProcess game(test_support::game_executable(), dir.path(), {"-w", "-n"},
@@ -69,26 +80,28 @@ void BM_FirstMenuFrameAgainstFloor(benchmark::State& state)
             state.SkipWithError("the game showed no main menu");
             break;
         }
-        pair.work = seconds_until_written(dump, game_start);
+        const double game_seconds = seconds_until_presented(dump, game_start);
         state.PauseTiming();
         game.signal(SIGTERM);
         game.wait(60s);
         state.ResumeTiming();
 
-        std::filesystem::remove(dump);
-        const FileClock::time_point floor_start = FileClock::now();
-        test_support::GameProcess floor(DEEPFIELD_FLOOR_EXE, dir.path(), {}, {{"DEEPFIELD_FRAME_DUMP", dump.string()}});
-        if (floor.wait(60s) != 0 || !std::filesystem::exists(dump)) {
-            state.SkipWithError("the floor program failed");
+        const double picture_floor = floor_seconds(DEEPFIELD_TEXTURED_FLOOR_EXE, dir.path(), dump);
+        const double bare_floor = floor_seconds(DEEPFIELD_FLOOR_EXE, dir.path(), dump);
+        if (picture_floor <= 0.0 || bare_floor <= 0.0) {
+            state.SkipWithError("a floor program failed");
             break;
         }
-        pair.floor = seconds_until_written(dump, floor_start);
-        pairs.push_back(pair);
+        against_picture.push_back({picture_floor, game_seconds});
+        against_bare.push_back({bare_floor, game_seconds});
     }
-    const PairedMedians medians = paired_medians(pairs);
-    state.counters["game_s"] = medians.work;
-    state.counters["floor_s"] = medians.floor;
-    state.counters["ratio"] = medians.ratio;
+    const PairedMedians picture = paired_medians(against_picture);
+    const PairedMedians bare = paired_medians(against_bare);
+    state.counters["game_s"] = picture.work;
+    state.counters["floor_s"] = picture.floor;
+    state.counters["ratio"] = picture.ratio;
+    state.counters["bare_floor_s"] = bare.floor;
+    state.counters["bare_ratio"] = bare.ratio;
 }
 BENCHMARK(BM_FirstMenuFrameAgainstFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ using namespace std::chrono_literals;
 bool dump_grey_frame(const std::filesystem::path& dump, uint8_t level)
 {
     const std::vector<uint8_t> rgb(3, level);
-    return platform::gpu::write_frame_dump(dump.string(), rgb, 1, 1);
+    return platform::gpu::write_frame_dump(dump.string(), rgb, 1, 1, std::filesystem::file_time_type::clock::now());
 }
 
 TEST(FrameWait, HandsTheTestEachDumpedFrameOnce)
