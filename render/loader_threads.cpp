@@ -298,13 +298,18 @@ void GfxD3D::dropStreamRequest(int texture)
 
 // One band of one texture at a time, so that the budget is checked between bands and a frame
 // allocates no list of them; the preloaded effect textures share the budget with the streamed ones.
+// A frame does not wait while the device makes a large texture's storage: a later frame fills it.
 void GfxD3D::takeLoadedTextures(StreamClock::duration budget)
 {
     StreamBudget time(budget, longestStreamStep);
     while (time.allows()) {
         if (uploading == nullptr && !startNextUpload())
             break;
-        if (uploading != nullptr && uploading->upload.step(*device))
+        if (uploading == nullptr)
+            continue;
+        if (budget != stream_budget_unlimited && uploading->upload.waitingForStorage())
+            break;
+        if (uploading->upload.step(*device))
             finishUpload();
     }
     longestStreamStep = time.longestStep();

@@ -57,6 +57,12 @@ bool TextureUpload::step(gpu::Device& device)
     return ended_;
 }
 
+bool TextureUpload::waitingForStorage() const
+{
+    return object_ != nullptr && decoded_.kind == TextureObjectKind::texture
+        && !static_cast<const gpu::Texture*>(object_)->storage_ready();
+}
+
 gpu::Resource* TextureUpload::take()
 {
     if (!ended_)

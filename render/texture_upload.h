@@ -24,6 +24,9 @@ public:
 
     // Does the next step on the device; true when the upload has ended, filled or failed.
     bool step(platform::gpu::Device& device);
+    // True while the device is still making the object's storage elsewhere: a step now would wait
+    // for it.
+    bool waitingForStorage() const;
     // ok, or why the object could not be made or filled.
     platform::gpu::Result result() const { return result_; }
     // The filled object, handed over once; null when the upload failed or has not ended.

@@ -93,6 +93,9 @@ public:
     virtual Result unlock_rect(uint32_t level) = 0;
     // Level surface with a reference the caller releases.
     virtual Result surface_level(uint32_t level, Surface** surface) = 0;
+    // False while the texture's storage is still being made elsewhere: filling or drawing it now
+    // would wait for that.
+    virtual bool storage_ready() const { return true; }
 };
 
 class CubeTexture : public BaseTexture {

@@ -319,6 +319,7 @@ GlDevice::~GlDevice()
     glDeleteFramebuffers(1, &copy_fbo_);
     glDeleteFramebuffers(1, &blit_fbo_);
     glDeleteVertexArrays(1, &vao_);
+    storage_.reset();
     SDL_GL_DeleteContext(context_);
 }
 
@@ -492,6 +493,10 @@ Result GlDevice::present()
     glBindFramebuffer(GL_FRAMEBUFFER, draw_fbo_);
     if (!frame_dump_path_.empty())
         dump_presented_frame(std::filesystem::file_time_type::clock::now());
+    if (!storage_started_) {
+        storage_started_ = true;
+        storage_ = GlStorageThread::start(window_, context_);
+    }
     return ok;
 }
 
@@ -822,8 +827,17 @@ Result GlDevice::create_texture(uint32_t width, uint32_t height, uint32_t levels
         return err_invalid_call;
     if (width > caps_.max_texture_width || height > caps_.max_texture_height)
         return err_invalid_call;
-    *texture = new GlTexture(width, height, levels, usage, format, pool, pool_counter_);
+    *texture = new GlTexture(width, height, levels, usage, format, pool, pool_counter_,
+        storage_for(width, height, usage, format));
     return ok;
+}
+
+GlStorageThread* GlDevice::storage_for(uint32_t width, uint32_t height, uint32_t usage, uint32_t format) const
+{
+    // Below this, making the storage here costs less than handing it to the thread and back.
+    constexpr uint64_t background_bytes = 64 * 1024;
+    const bool large = uint64_t{format_pitch(format, width)} * format_rows(format, height) >= background_bytes;
+    return large && (usage & usage_rendertarget) == 0 ? storage_.get() : nullptr;
 }
 
 Result GlDevice::create_cube_texture(uint32_t edge, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,

@@ -121,6 +121,8 @@ private:
     // The stage compiled from this text, compiled now when it is new.
     std::shared_ptr<const GlShaderStage> shader_stage(GLenum stage, const std::string& source);
     void forget_window_present();
+    // The storage thread for a flat texture of this kind and size, or null to make it here.
+    GlStorageThread* storage_for(uint32_t width, uint32_t height, uint32_t usage, uint32_t format) const;
     // Writes the frame just presented to the test hook's file.
     void dump_presented_frame(std::filesystem::file_time_type presented);
     GlDevice(SDL_Window* window, SDL_GLContext context);
@@ -159,6 +161,10 @@ private:
     // for the read to overwrite it.
     std::vector<uint8_t> dump_pixels_;
     SDL_GLContext context_;
+    // Made once the first frame is shown, so that its context costs the start-up nothing; until
+    // then, and where the GL gives no second context, textures get their storage here.
+    std::unique_ptr<GlStorageThread> storage_;
+    bool storage_started_ = false;
     std::recursive_mutex mutex_;
     PoolCounter pool_counter_;
     Caps caps_{};

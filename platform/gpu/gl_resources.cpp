@@ -38,16 +38,32 @@ GlTextureObject::GlTextureObject(GLenum target, uint32_t format, uint32_t usage,
       autogen_((usage & usage_autogenmipmap) != 0)
 {
     glGenTextures(1, &name_);
-    glBindTexture(target_, name_);
+    glBindTexture(target_, name());
     glTexParameteri(target_, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
     GlFormat gl{};
     if (gl_format(format, &gl))
         glTexParameteriv(target_, GL_TEXTURE_SWIZZLE_RGBA, gl.swizzle);
 }
 
+GlTextureObject::GlTextureObject(std::shared_ptr<PendingStorage> pending, uint32_t format, uint32_t usage)
+    : pending_(std::move(pending)), target_(GL_TEXTURE_2D), format_(format),
+      render_target_((usage & usage_rendertarget) != 0), autogen_((usage & usage_autogenmipmap) != 0)
+{
+}
+
 GlTextureObject::~GlTextureObject()
 {
-    glDeleteTextures(1, &name_);
+    const GLuint texture = name();
+    glDeleteTextures(1, &texture);
+}
+
+GLuint GlTextureObject::name() const
+{
+    if (pending_ != nullptr) {
+        name_ = pending_->take();
+        pending_.reset();
+    }
+    return name_;
 }
 
 TextureKind GlTextureObject::kind() const
@@ -63,7 +79,7 @@ void GlTextureObject::define_level(GLenum face_target, uint32_t level, uint32_t 
     GlFormat gl{};
     if (!gl_format(format_, &gl))
         return;
-    glBindTexture(target_, name_);
+    glBindTexture(target_, name());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const auto w = static_cast<GLsizei>(width);
     const auto h = static_cast<GLsizei>(height);
@@ -88,7 +104,7 @@ void GlTextureObject::fill_level(GLenum face_target, uint32_t level, uint32_t y,
     GlFormat gl{};
     if (!gl_format(format_, &gl))
         return;
-    glBindTexture(target_, name_);
+    glBindTexture(target_, name());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const auto w = static_cast<GLsizei>(width);
     const auto h = static_cast<GLsizei>(height);
@@ -114,7 +130,7 @@ void GlTextureObject::read_level(GLenum face_target, uint32_t level, uint8_t* by
     GlFormat gl{};
     if (!gl_format(format_, &gl))
         return;
-    glBindTexture(target_, name_);
+    glBindTexture(target_, name());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     if (gl.compressed)
         glGetCompressedTexImage(face_target, static_cast<GLint>(level), bytes);
@@ -125,7 +141,7 @@ void GlTextureObject::read_level(GLenum face_target, uint32_t level, uint8_t* by
 void GlTextureObject::generate_mipmaps_if_asked(uint32_t level)
 {
     if (autogen_ && level == 0) {
-        glBindTexture(target_, name_);
+        glBindTexture(target_, name());
         glGenerateMipmap(target_);
     }
 }
@@ -158,15 +174,39 @@ void fill_rows(GlTextureObject& gl, GLenum face_target, CpuSurface& surface, Cha
 
 }  // namespace
 
+namespace {
+
+std::vector<StorageLevel> storage_levels(CpuTexture& texture)
+{
+    std::vector<StorageLevel> levels;
+    for (uint32_t i = 0; i < texture.level_count(); ++i) {
+        const CpuSurface& level = texture.level(i);
+        const SurfaceDesc desc = level.desc();
+        levels.push_back({desc.width, desc.height, level.pitch() * format_rows(desc.format, desc.height)});
+    }
+    return levels;
+}
+
+GlTextureObject flat_texture_object(CpuTexture& texture, uint32_t usage, uint32_t format, GlStorageThread* storage)
+{
+    if (storage == nullptr)
+        return GlTextureObject(GL_TEXTURE_2D, format, usage, texture.level_count());
+    return GlTextureObject(storage->order(format, usage, storage_levels(texture)), format, usage);
+}
+
+}  // namespace
+
 GlTexture::GlTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
-    PoolCounter counter)
+    PoolCounter counter, GlStorageThread* storage)
     : CpuTexture(width, height, levels, usage, format, pool, std::move(counter)),
-      gl_(GL_TEXTURE_2D, format, usage, level_count()),
+      gl_(flat_texture_object(*this, usage, format, storage)),
       direct_((pool == pool_default || pool == pool_managed) && (usage & usage_dynamic) == 0)
 {
     // GL storage without contents: the CPU copy is made, zeroed, only when a lock asks for it.
-    for (uint32_t i = 0; i < level_count(); ++i)
-        define(i, nullptr);
+    if (storage == nullptr) {
+        for (uint32_t i = 0; i < level_count(); ++i)
+            define(i, nullptr);
+    }
 }
 
 void GlTexture::level_unlocked(uint32_t face, uint32_t index, ChangedSpan rows)

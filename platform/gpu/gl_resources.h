@@ -10,6 +10,7 @@
 
 #include "platform/gpu/cpu_resources.h"
 #include "platform/gpu/gl_ffp.h"
+#include "platform/gpu/gl_storage_thread.h"
 
 namespace platform::gpu {
 
@@ -47,10 +48,17 @@ struct GlImage {
 class GlTextureObject {
 public:
     GlTextureObject(GLenum target, uint32_t format, uint32_t usage, uint32_t levels);
+    // A flat texture whose storage the storage thread makes: it is taken when first used.
+    GlTextureObject(std::shared_ptr<PendingStorage> pending, uint32_t format, uint32_t usage);
     ~GlTextureObject();
     GlTextureObject(const GlTextureObject&) = delete;
     GlTextureObject& operator=(const GlTextureObject&) = delete;
-    GLuint name() const { return name_; }
+    // The GL name, once the storage is made (waiting for it when it is not).
+    GLuint name() const;
+    // True when the storage is made: using the texture now does not wait.
+    bool storage_ready() const { return pending_ == nullptr || pending_->ready(); }
+    // Hands the GL texture over to whoever deletes it; this object is left without one.
+    GLuint release_name() { return std::exchange(name_, 0); }
     GLenum target() const { return target_; }
     TextureKind kind() const;
     bool render_target() const { return render_target_; }
@@ -66,7 +74,8 @@ public:
     void read_level(GLenum face_target, uint32_t level, uint8_t* bytes) const;
 
 private:
-    GLuint name_ = 0;
+    mutable GLuint name_ = 0;
+    mutable std::shared_ptr<PendingStorage> pending_;
     GLenum target_;
     uint32_t format_;
     bool render_target_;
@@ -75,8 +84,10 @@ private:
 
 class GlTexture : public CpuTexture {
 public:
+    // With `storage`, the thread makes the GL texture's storage.
     GlTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
-        PoolCounter counter);
+        PoolCounter counter, GlStorageThread* storage = nullptr);
+    bool storage_ready() const override { return gl_.storage_ready(); }
     void level_unlocked(uint32_t face, uint32_t level, ChangedSpan rows) override;
     bool level_written(uint32_t face, uint32_t level, ChangedSpan rows, const uint8_t* bytes) override;
     void level_copy_made(uint32_t face, uint32_t level, uint8_t* bytes) override;

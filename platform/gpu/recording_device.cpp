@@ -68,6 +68,21 @@ private:
     std::shared_ptr<Answer> answer_;
 };
 
+// Has its storage when the device says so.
+class RecordedTexture final : public CpuTexture {
+public:
+    RecordedTexture(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage, uint32_t format, uint32_t pool,
+        PoolCounter counter, std::shared_ptr<const bool> storage_ready)
+        : CpuTexture(width, height, levels, usage, format, pool, std::move(counter)),
+          storage_ready_(std::move(storage_ready))
+    {
+    }
+    bool storage_ready() const override { return *storage_ready_; }
+
+private:
+    std::shared_ptr<const bool> storage_ready_;
+};
+
 bool same_bytes(const void* a, const void* b, size_t size)
 {
     return std::memcmp(a, b, size) == 0;
@@ -408,7 +423,7 @@ Result RecordingDevice::create_texture(uint32_t width, uint32_t height, uint32_t
         return err_not_available;
     if (const Result failure = take_create_failure(); failed(failure))
         return failure;
-    *texture = new CpuTexture(width, height, levels, usage, format, pool, pool_counter_);
+    *texture = new RecordedTexture(width, height, levels, usage, format, pool, pool_counter_, storage_ready_);
     return ok;
 }
 

@@ -40,6 +40,9 @@ public:
     {
         *occlusion_ = {samples, ready};
     }
+    // Whether the textures it makes have their storage: a device that makes it elsewhere answers
+    // no until it is done. Yes unless a test says otherwise.
+    void set_texture_storage_ready(bool ready) { *storage_ready_ = ready; }
     uint32_t present_count() const { return present_count_; }
     bool in_scene() const { return in_scene_; }
     // Live default-pool resources created through this device.
@@ -176,6 +179,7 @@ private:
         bool ready = true;
     };
     std::shared_ptr<OcclusionAnswer> occlusion_ = std::make_shared<OcclusionAnswer>();
+    std::shared_ptr<bool> storage_ready_ = std::make_shared<bool>(true);
     bool recording_ = true;
     uint32_t state_calls_ = 0;
     uint32_t redundant_state_calls_ = 0;

@@ -154,6 +154,7 @@ void texture_streaming_frames(benchmark::State& state)
     state.counters["frames"] = static_cast<double>(frames.wall.size());
     state.counters["median_ms"] = streaming.median;
     state.counters["longest_ms"] = streaming.longest;
+    state.counters["longest_over_median"] = streaming.median > 0.0 ? streaming.longest / streaming.median : 0.0;
     state.counters["frames_over_2x_median"] = streaming.over_twice_median;
     // 1 when the longest frame reached twice the median: a stall.
     state.counters["stalled"] = streaming.longest >= 2.0 * streaming.median ? 1.0 : 0.0;

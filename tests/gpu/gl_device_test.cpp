@@ -5,8 +5,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "platform/window/window.h"
 
@@ -285,6 +288,35 @@ TEST_F(GlDeviceTest, TexelsNoLockWroteSampleAsZeros)
     }
     device->set_texture(0, nullptr);
     texture->release();
+}
+
+// Once a frame was shown, a large texture's storage is made beside the device's thread: its rows
+// written then draw as written, whether it was ready or had to be waited for.
+TEST_F(GlDeviceTest, ALargeTextureMadeBesideTheDevicesThreadDrawsWhatWasWritten)
+{
+    ASSERT_EQ(device->present(), ok);
+    constexpr uint32_t edge = 1024;
+    const std::vector<uint32_t> blue(static_cast<size_t>(edge) * edge, 0xFF0000FF);
+    device->set_texture_stage_state(0, tss_colorop, top_selectarg1);
+    for (const bool wait_until_ready : {false, true}) {
+        Texture* texture = nullptr;
+        ASSERT_EQ(device->create_texture(edge, edge, 1, 0, fmt_a8r8g8b8, pool_managed, &texture), ok);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (wait_until_ready && !texture->storage_ready() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(!wait_until_ready || texture->storage_ready());
+        Surface* level = nullptr;
+        ASSERT_EQ(texture->surface_level(0, &level), ok);
+        ASSERT_EQ(level->write_rows(0, edge, reinterpret_cast<const uint8_t*>(blue.data())), ok);
+        level->release();
+        device->set_texture(0, texture);
+        clear(0xFF000000);
+        draw_texels(8.0f);
+        EXPECT_EQ(at(pixels(), 4, 4), 0x0000FFFFu) << "waited until ready " << wait_until_ready;
+        EXPECT_TRUE(texture->storage_ready());
+        device->set_texture(0, nullptr);
+        texture->release();
+    }
 }
 
 TEST_F(GlDeviceTest, ATextureFilledBetweenDrawsLeavesTheStagesTextureBound)

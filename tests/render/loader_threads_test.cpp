@@ -10,6 +10,7 @@
 #include "platform/sys/sync.h"
 #include "render/host_services.h"
 #include "render/loader_threads.h"
+#include "render/stream_budget.h"
 #include "render_fixture.h"
 #include "support/image_files.h"
 #include "support/temp_dir.h"
@@ -272,6 +273,31 @@ TEST_F(LoaderThreadTest, DeferredTexturesStreamAndStartWithWaitDrainsTheQueue)
         const bool none = gfx->spentUploads.empty();
         gfx->streamLock.leave();
         return none;
+    }));
+}
+
+// A frame does not wait while the device makes a streamed texture's storage elsewhere: its
+// streaming stops there, and a frame after the storage is made fills the texture.
+TEST_F(LoaderThreadTest, AFrameDoesNotWaitForATexturesStorage)
+{
+    createRenderer();
+    recorder()->set_texture_storage_ready(false);
+    gfx->startLoaderThreads(modelFolder().c_str(), false);
+    const int texture = gfx->loadTexture("hull.png", platform::gpu::fmt_a8r8g8b8, TEX_DEFERRED, 0, 0);
+    ASSERT_GE(texture, 0);
+    gfx->setTexture(texture, 0);
+    ASSERT_TRUE(eventually([this] {
+        gfx->streamLock.enter();
+        const bool decoded = !gfx->streamedTextures.empty();
+        gfx->streamLock.leave();
+        return decoded;
+    }));
+    gfx->takeLoadedTextures(stream_steps_per_frame);
+    EXPECT_EQ(gfx->textureEntry(texture)->object, nullptr) << "filled before its storage was made";
+    recorder()->set_texture_storage_ready(true);
+    EXPECT_TRUE(eventually([this, texture] {
+        gfx->takeLoadedTextures(stream_steps_per_frame);
+        return gfx->textureEntry(texture)->object != nullptr;
     }));
 }
 
