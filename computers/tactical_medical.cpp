@@ -102,7 +102,7 @@ void patient_row(int index, int refresh)
     const bool selected = index == patient_selected;
     if (selected && renderer != nullptr)
         renderer->fillRect(80, y - 3, 736, y + 18, colour);
-    set_text_color(selected ? 0xFF000000 : colour);
+    set_row_text(colour, selected);
     ui_text_left(y, 80, patient_name(slot, *person));
     char value[16];
     const bool active = person->isActive();
@@ -113,6 +113,7 @@ void patient_row(int index, int refresh)
     ui_text_centre(y, 496, person->statusWord());
     const bool kept = person->assignment == ASSIGN_MEDIBAY || (person->flags & PERSON_DEAD) != 0;
     ui_text_right(y, 736, kept ? gamer->personStatusText(slot) : "RELEASED");
+    set_row_text(colour, false);
 }
 
 int scroll_patients(const ui_hotspot* spot);

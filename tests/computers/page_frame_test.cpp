@@ -12,6 +12,7 @@
 #include "computers/screen_frame.h"
 #include "core/nav_chart.h"
 #include "draw/fake_gfx.h"
+#include "frontend/ui_toolkit.h"
 #include "ship/screens.h"
 #include "support/asset_classes.h"
 #include "support/crew_record_kit.h"
@@ -216,6 +217,32 @@ TEST_F(ScreenBackgroundTest, TheConditionLineShowsOnTheShipsOwnPagesAboardTheCap
         kit_.record->craftType = c.craft_type;
         set_screen_background("lx-on.bmp");
         EXPECT_EQ(condition_line_drawn(), c.shown) << "screen " << c.screen << " craft " << c.craft_type;
+    }
+}
+
+TEST_F(ScreenBackgroundTest, AChosenRowsTextsAreBlackWithoutTheBoxesThatWouldHideThemOnItsFill)
+{
+    struct Case {
+        const char* what;
+        bool chosen;
+        uint32_t colour;
+        uint32_t box;  // 0xFF000000: none
+    };
+    const Case cases[] = {
+        {"a plain row", false, 0xFFAAAAAA, 0},
+        {"the chosen row", true, 0xFF000000, 0xFF000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gfx.texts.clear();
+        set_row_text(0xFFAAAAAA, c.chosen);
+        ui_text_left(240, 102, "Missile Mk1");
+        set_row_text(0xFFAAAAAA, false);
+        ui_text_left(255, 102, "Torpedo Mk1");
+        ASSERT_EQ(gfx.texts.size(), 2u);
+        EXPECT_EQ(gfx.texts[0].colour, c.colour);
+        EXPECT_EQ(gfx.texts[0].back, c.box);
+        EXPECT_EQ(gfx.texts[1].back, 0u) << "the next row stands on its box again";
     }
 }
 
