@@ -181,12 +181,14 @@ void draw_row(int row, int index, bool chosen)
     const int held = storage_count(item);
     if (chosen)
         fill_rect_clip(100, y, 337, y + list_row_height, none_colour, false);
-    set_row_text(held > 0 ? held_colour : none_colour, chosen);
+    const uint32_t colour = held > 0 ? held_colour : none_colour;
+    set_row_text(colour, chosen);
     ui_text_left(y, 102, cargo_item_name(item));
+    // The amount stands right of the chosen row's fill, on the page: in the row's colour.
+    set_row_text(colour, false);
     char text[16];
     std::snprintf(text, sizeof text, "%5d ", held);
     ui_text_right(y, 475, text);
-    set_row_text(held_colour, false);
     if (held > 0 || loadout_mode != 0)
         ui_hotspot_add(y, 102, y + 16, 376, 3, index, choose_row);
 }
