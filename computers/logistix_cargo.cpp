@@ -30,7 +30,6 @@ constexpr int bay_label_top = 120;
 constexpr int bay_row_step = 25;
 constexpr uint32_t held_colour = 0xFFAAAAAA;
 constexpr uint32_t none_colour = 0xFF55FF55;
-constexpr uint32_t chosen_row_text = 0xFF000000;
 
 enum PodButton { pod_all = 1, pod_jettison = 2, pod_return = 3 };
 
@@ -180,13 +179,13 @@ void draw_row(int row, int index, bool chosen)
     const int item = loadout_item(index);
     const int y = row_y(row);
     const int held = storage_count(item);
-    if (chosen) {
+    if (chosen)
         fill_rect_clip(100, y, 337, y + list_row_height, none_colour, false);
-        set_text_color(chosen_row_text);
-    } else {
-        set_text_color(held > 0 ? held_colour : none_colour);
-    }
+    const uint32_t colour = held > 0 ? held_colour : none_colour;
+    set_row_text(colour, chosen);
     ui_text_left(y, 102, cargo_item_name(item));
+    // The amount stands right of the chosen row's fill, on the page: in the row's colour.
+    set_row_text(colour, false);
     char text[16];
     std::snprintf(text, sizeof text, "%5d ", held);
     ui_text_right(y, 475, text);

@@ -58,6 +58,10 @@ int cargo_pod_move(int item, int v)
 
 void jettison_cargo_pod()
 {
+    // The goods wait here until the pod is dropped as the player leaves the ship computer.
+    static int16_t jettisoned_goods[item_def_count] = {};
+    if (gamer->jettisonBuffer == nullptr)
+        gamer->jettisonBuffer = jettisoned_goods;
     gamer->jettisonHiddenHold();
 }
 

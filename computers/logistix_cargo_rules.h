@@ -17,7 +17,8 @@ inline constexpr int cargo_pod_capacity = 500;
 // Moves up to v units of the item into the pod (v negative: out of it) within the pod's room and
 // what the cargo holds or can take back; returns the units moved (added to selected_amount).
 int cargo_pod_move(int item, int v);
-// Copies the pod's contents to the jettison buffer the first time, then empties the pod.
+// Empties the pod into the jettison buffer (the program's own when the record has none), where
+// the goods of every jettison wait to go out in one pod as the player leaves the ship computer.
 void jettison_cargo_pod();
 // Each item goes back to the cargo; what it cannot take stays in the pod.
 void return_cargo_pod();

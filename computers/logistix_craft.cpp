@@ -60,7 +60,6 @@ constexpr uint32_t page_grey = 0xFFAAAAAA;
 constexpr uint32_t page_green = 0xFF55FF55;
 constexpr uint32_t page_red = 0xFFAA0000;
 constexpr uint32_t page_yellow = 0xFFFFFF00;
-constexpr uint32_t row_text_black = 0xFF000000;
 
 int systems_page = 0;
 int craft_list_first = 0;
@@ -499,17 +498,15 @@ void draw_system_row(int row, bool highlighted)
     const int y = list_first_y + list_row_step * row;
     const uint32_t colour = system_colour(system->status, system->health);
     blit_background_region(y - 2, 615, 23, 356);
-    if (highlighted) {
+    if (highlighted)
         fill_rect_clip(622, y - 2, 962, y + 20, colour, false);
-        set_text_color(row_text_black);
-    } else {
-        set_text_color(colour);
-    }
+    set_row_text(colour, highlighted);
     char label[80];
     ui_text_left(y + 1, 624, system_label(entry_system_kind(selected_craft_kind, selected_craft_index, k), *system, label));
     char health[16];
     std::snprintf(health, sizeof health, "%d%%", system->health);
     ui_text_right(y + 1, 960, health);
+    set_row_text(colour, false);
 }
 
 int page_systems(const ui_hotspot* spot)

@@ -99,6 +99,15 @@ void blit_background_region(int top, int left, int height, int width)
     ui_blit_part(screen_title_bitmap, top, left, height, width, top, left, 1);
 }
 
+void set_row_text(uint32_t colour, bool chosen)
+{
+    constexpr uint32_t black = 0xFF000000;
+    constexpr uint32_t page_text_box = 0;
+    constexpr uint32_t no_text_box = 0xFF000000;
+    set_text_color(chosen ? black : colour);
+    set_shadow_color(chosen ? no_text_box : page_text_box);
+}
+
 int update_craft_class()
 {
     selected_craft_kind = craft_class();

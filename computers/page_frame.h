@@ -3,6 +3,8 @@
 // docked at.
 #pragma once
 
+#include <cstdint>
+
 // The craft kind the pages show (0 capital ship, 1 fighter, 2 shuttle, 3 ground vehicle) and its
 // index within the kind (-1 for the capital ship).
 extern int selected_craft_kind;
@@ -28,6 +30,11 @@ int int_midpoint(int a, int b);
 
 // Redraws the rectangle from the page background and, keyed, its title.
 void blit_background_region(int top, int left, int height, int width);
+
+// The texts of a list row drawn from now on: in the colour given on the black box every page text
+// stands on, or, for the chosen row, black without that box, which would hide them on the row's
+// fill. A row drawn chosen ends with the plain form again.
+void set_row_text(uint32_t colour, bool chosen);
 
 // Sets the selected craft from craft_class; returns the kind.
 int update_craft_class();

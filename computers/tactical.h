@@ -14,6 +14,8 @@ int tactical_medical_screen();
 
 // Draws the crew page's table of a category (1 officers .. 8 prisoners) from its first page.
 void tactical_crew_page(int category);
+// Draws the medical bay afresh: the patients collected now, from the first page, none chosen.
+void tactical_draw_medical_bay();
 
 // The second interface font of the screen, made on entry.
 extern int tactical_font;

@@ -6,6 +6,7 @@
 
 #include "computers/craft_systems.h"
 #include "computers/page_frame.h"
+#include "computers/tactical_crew_rules.h"
 #include "computers/tactical_menus.h"
 #include "computers/tactical_seats.h"
 #include "frontend/popup_lists.h"
@@ -29,8 +30,6 @@ struct SeatCategory {
     int size;
 };
 constexpr SeatCategory seat_categories[8] = {{0, 9}, {9, 8}, {17, 20}, {37, 20}, {57, 20}, {77, 40}, {117, 40}, {157, 40}};
-constexpr const char* officer_titles[9] = {"", "CHIEF ENGINEER", "FLIGHT OFFICER", "COMMS. OFFICER", "NAVIGATIONS OFF.",
-    "COMBAT OFFICER", "MEDICAL OFFICER", "RESEARCH ENG.", "TACTICAL OFF."};
 
 int crew_page_category = 0;
 int crew_first = 0;
@@ -48,7 +47,7 @@ const char* crew_name(int slot, const PERSON_CLASS& person)
     if (slot == 0)
         return gamer->rankName();
     if (slot < 9)
-        return officer_titles[slot];
+        return officer_title(slot);
     return gamer->crewName(slot);
 }
 

@@ -128,15 +128,29 @@ struct RowTexts {
     bool shown = false;
 };
 
+// The first column: an officer's post (the player's rank), from the crew items that follow the
+// goods; a pilot's or guest's name; the number of anyone else.
+std::string first_column_text(int slot, int index)
+{
+    constexpr int first_crew_item = 445;
+    if (crew_category == 1) {
+        const int item = first_crew_item + index;
+        if (slot == 0)
+            return gamer->rankName();
+        return item_defs != nullptr && item < item_def_count ? item_defs[item].name : "";
+    }
+    if (crew_category == 2 || crew_category == 7)
+        return gamer->crewName(slot);
+    return std::to_string(index + 1) + ".";
+}
+
 RowTexts crew_row_texts(int slot, int index)
 {
     RowTexts row;
     const PERSON_CLASS* const person = gamer->crewMember(slot);
-    char text[32];
-    std::snprintf(text, sizeof text, "%d.", index + 1);
-    const std::string first = crew_category <= 2 || crew_category == 7 ? gamer->crewName(slot) : text;
+    const std::string first = first_column_text(slot, index);
     for (const int c : {0, 1, 11}) {
-        row.texts[c] = slot == 0 ? gamer->rankName() : first;
+        row.texts[c] = first;
         row.colours[c] = ui_value_colour;
     }
     const bool gone = (person->flags & (PERSON_DEAD | PERSON_EMPTY | PERSON_CLONING)) != 0;
@@ -249,14 +263,21 @@ void crew_row(int index, int display_row, int refresh)
     }
 }
 
+// Arrow 0 up or 1 down: lit and scrolling when the list goes on that way, else dim.
+void scroll_arrow(int arrow, bool usable, int y, int x)
+{
+    if (usable)
+        ui_button(&arrow_bitmaps[arrow][1], y, x, 3, arrow == 0 ? -1 : 1, scroll_crew);
+    else
+        ui_blit(arrow_bitmaps[arrow][0], y, x, 1);
+}
+
 void crew_list()
 {
     ui_hotspots_reset(3, 1);
     const int arrow_x = table_start() - arrow_bitmaps[0][1].width - 5;
-    if (crew_page_number > 0)
-        ui_button(&arrow_bitmaps[0][1], layout().top + 48, arrow_x, 3, -1, scroll_crew);
-    if ((crew_page_number + 1) * layout().rows_per_page < layout().total)
-        ui_button(&arrow_bitmaps[1][1], layout().top + 68, arrow_x, 3, 1, scroll_crew);
+    scroll_arrow(0, crew_page_number > 0, layout().top + 48, arrow_x);
+    scroll_arrow(1, (crew_page_number + 1) * layout().rows_per_page < layout().total, layout().top + 68, arrow_x);
     if (shows_portraits())
         ui_hotspot_add(0, 0, 0, 0, 4, -1, crew_portrait_hover)->flags = UI_HOTSPOT_DISABLED;
     const int first = crew_page_number * layout().rows_per_page;

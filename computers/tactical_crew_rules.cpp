@@ -201,6 +201,13 @@ int crew_category_first_slot(int category)
     return category >= 1 && category <= 8 ? category_first_slots[category - 1] : 0;
 }
 
+const char* officer_title(int slot)
+{
+    constexpr const char* titles[] = {"CHIEF ENGINEER", "FLIGHT OFFICER", "COMMS. OFFICER", "NAVIGATIONS OFF.",
+        "COMBAT OFFICER", "MEDICAL OFFICER", "RESEARCH ENG.", "TACTICAL OFF."};
+    return slot >= 1 && slot <= 8 ? titles[slot - 1] : "";
+}
+
 int next_assignment(int slot, int code, int step)
 {
     PERSON_CLASS* const person = gamer != nullptr ? gamer->crewMember(slot) : nullptr;

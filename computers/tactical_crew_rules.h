@@ -10,6 +10,10 @@ int crew_category_of(int slot);
 int crew_index_in_category(int slot);
 int crew_category_first_slot(int category);
 
+// The post of officer slot 1..8 as the craft-crew page and the medical bay name him ("CHIEF
+// ENGINEER" for slot 1); "" for any other slot.
+const char* officer_title(int slot);
+
 // The next assignment code the person may take after `code`, stepping by +1 or -1 through 743..899
 // and off duty; a person in a seat he cannot leave keeps his code. In an evacuation every step
 // marks the person as temporarily assigned.

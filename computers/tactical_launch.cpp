@@ -21,6 +21,7 @@
 #include "frontend/ui_dropdown.h"
 #include "frontend/ui_event_loop.h"
 #include "frontend/ui_hotspots.h"
+#include "ship/craft_records.h"
 #include "ship/gamer.h"
 #include "ship/person.h"
 #include "ship/ship_systems.h"
@@ -191,6 +192,36 @@ int craft_charge(int kind, int n)
     }
 }
 
+// Whether the page tells when the craft will be ready: a fighter being readied or in engineering,
+// a shuttle or vehicle in engineering.
+bool shows_ready_time(int kind, int16_t state)
+{
+    return state == CRAFT_ENGINEERING || (kind == 1 && state == CRAFT_READYING);
+}
+
+// The game minute at which it will be; 0 while nobody works on it.
+int32_t ready_time(int kind, int n)
+{
+    switch (kind) {
+    case 1: return gamer->fcReadyTime(n);
+    case 2: return gamer->shuttleRepairTime(n);
+    default: return gamer->vehicleRepairTime(n);
+    }
+}
+
+// The flight status, and beside it in the second font when the craft will be ready.
+void flight_status_line(int kind, int n)
+{
+    const int16_t state = craft_state(kind, n);
+    value_line(80, "TACTICAL_FLIGHTSTATUS", craft_state_name(state));
+    if (!shows_ready_time(kind, state))
+        return;
+    const int32_t minute = ready_time(kind, n);
+    ui_set_font(&tactical_font);
+    ui_text_left(80, repair_time_x, minute == 0 ? "- - - - -" : format_game_datetime(static_cast<uint32_t>(minute)).c_str());
+    ui_set_font(nullptr);
+}
+
 int kind_menu(const ui_hotspot*);
 
 void kind_selector()
@@ -275,7 +306,7 @@ void tactical_draw_launch_page()
     system_lines(kind, n);
     ui_set_font(nullptr);
     set_text_color(ui_value_colour);
-    value_line(80, "TACTICAL_FLIGHTSTATUS", craft_state_name(craft_state(kind, n)));
+    flight_status_line(kind, n);
     const bool operational = craft_operational(kind, n);
     if (kind == 1)
         fighter_lines(operational);

@@ -5,6 +5,7 @@
 
 #include "computers/page_frame.h"
 #include "computers/tactical.h"
+#include "computers/tactical_crew_rules.h"
 #include "computers/tactical_medical_rules.h"
 #include "core/text_table.h"
 #include "frontend/popup_lists.h"
@@ -75,6 +76,16 @@ void patient_heads()
 
 int select_patient(const ui_hotspot* spot);
 
+// Officers by their posts; the player, pilots, guests and the rest by the record's names.
+const char* patient_name(int slot, const PERSON_CLASS& person)
+{
+    if (person.flags == PERSON_EMPTY)
+        return "VACANT";
+    if (slot >= 1 && slot <= 8)
+        return officer_title(slot);
+    return gamer->crewName(slot);
+}
+
 void patient_row(int index, int refresh)
 {
     const int slot = patients[static_cast<size_t>(index)];
@@ -87,12 +98,12 @@ void patient_row(int index, int refresh)
         blit_background_region(y - 4, 80, 24, 657);
     else
         ui_hotspot_add(y - 2, 80, y + 20, 736, 3, index, select_patient);
-    const uint32_t colour = person->statusColour();
+    const uint32_t colour = person->overallColour();
     const bool selected = index == patient_selected;
     if (selected && renderer != nullptr)
         renderer->fillRect(80, y - 3, 736, y + 18, colour);
-    set_text_color(selected ? 0xFF000000 : colour);
-    ui_text_left(y, 80, slot == 0 ? gamer->name : gamer->crewName(slot));
+    set_row_text(colour, selected);
+    ui_text_left(y, 80, patient_name(slot, *person));
     char value[16];
     const bool active = person->isActive();
     std::snprintf(value, sizeof value, "%d", person->health);
@@ -102,6 +113,7 @@ void patient_row(int index, int refresh)
     ui_text_centre(y, 496, person->statusWord());
     const bool kept = person->assignment == ASSIGN_MEDIBAY || (person->flags & PERSON_DEAD) != 0;
     ui_text_right(y, 736, kept ? gamer->personStatusText(slot) : "RELEASED");
+    set_row_text(colour, false);
 }
 
 int scroll_patients(const ui_hotspot* spot);
@@ -194,11 +206,10 @@ void medical_tick()
 
 }  // namespace
 
-int tactical_medical_screen()
+void tactical_draw_medical_bay()
 {
     ui_set_font(nullptr);
     set_screen_background("tac-med.bmp");
-    load_treatment_art();
     patients = collect_patients();
     set_text_color(ui_value_colour);
     ui_text_centre(672, 752, text_lookup(medical_officer_on_duty() ? "TACTICAL_MO1" : "TACTICAL_MO2"));
@@ -211,6 +222,12 @@ int tactical_medical_screen()
         patient_heads();
         patient_list();
     }
+}
+
+int tactical_medical_screen()
+{
+    load_treatment_art();
+    tactical_draw_medical_bay();
     ui_tick_hook = medical_tick;
     const int command = ui_wait_command();
     ui_tick_hook = nullptr;

@@ -84,9 +84,11 @@ void fire(Loop& loop, const ui_hotspot& spot)
         end_loop(loop, result);
 }
 
-bool is_computer_with_condition_line(int screen)
+// LOGISTIX, TRADCOM and TACTICAL show the condition line while the player is aboard the capital
+// ship, as the page drew it on entry.
+bool shows_condition_line(int screen)
 {
-    return screen == 18 || screen == 9 || screen == 19;
+    return (screen == 18 || screen == 9 || screen == 19) && craft_class() == 0;
 }
 
 void screen_menu_strip(Loop& loop, int* x, int* y)
@@ -247,7 +249,7 @@ void twelve_second_tick(uint32_t pass_ms)
     if (ui_tick_hook != nullptr)
         ui_tick_hook();
     ui_host.game_tick();
-    if (is_computer_with_condition_line(active_screen)) {
+    if (shows_condition_line(active_screen)) {
         ui_set_font(nullptr);
         draw_condition_line(condition_line_y, condition_line_x);
     }

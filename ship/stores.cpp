@@ -398,8 +398,13 @@ void GAMER_CLASS::hiddenHoldToStores()
 
 void GAMER_CLASS::jettisonHiddenHold()
 {
-    if (jettisonBuffer != nullptr && jettisoned == 0) {
-        std::copy(std::begin(hiddenHold), std::end(hiddenHold), jettisonBuffer);
+    if (jettisonBuffer != nullptr) {
+        // Until the pod is dropped a further jettison adds to it, so that no goods thrown out are lost.
+        for (int item = 0; item < item_def_count; ++item) {
+            const int32_t waiting = jettisoned != 0 ? jettisonBuffer[item] : 0;
+            const int32_t thrown = std::max<int16_t>(hiddenHold[item], 0);
+            jettisonBuffer[item] = static_cast<int16_t>(std::min<int32_t>(waiting + thrown, std::numeric_limits<int16_t>::max()));
+        }
         jettisoned = 1;
     }
     for (int item = 0; item < item_def_count; ++item)

@@ -65,19 +65,34 @@ TEST_F(CargoPageTest, ThePodTakesWhatFitsItsFiveHundredUnitsAndGivesBackWhatTheC
     EXPECT_EQ(cargo_pod_free(), 1);
 }
 
-TEST_F(CargoPageTest, JettisonCopiesThePodToTheBufferOnlyOnceAndReturnKeepsWhatTheCargoRefuses)
+TEST_F(CargoPageTest, JettisonsGatherInOnePodAndReturnKeepsWhatTheCargoRefuses)
 {
     std::array<int16_t, item_def_count> buffer{};
+    buffer[pod_big_crate] = 9;
     record().jettisonBuffer = buffer.data();
     record().addItems(pod_small_crate, 5);
     cargo_pod_move(pod_small_crate, 5);
     jettison_cargo_pod();
     EXPECT_EQ(buffer[pod_small_crate], 5);
+    EXPECT_EQ(buffer[pod_big_crate], 0) << "the goods of a pod already dropped are gone";
     EXPECT_EQ(cargo_pod_free(), cargo_pod_capacity);
     record().addItems(pod_small_crate, 2);
     cargo_pod_move(pod_small_crate, 2);
+    record().addItems(pod_big_crate, 1);
+    cargo_pod_move(pod_big_crate, 1);
     jettison_cargo_pod();
-    EXPECT_EQ(buffer[pod_small_crate], 5) << "a second jettison drops no second pod";
+    EXPECT_EQ(buffer[pod_small_crate], 7) << "a second jettison goes out in the same pod";
+    EXPECT_EQ(buffer[pod_big_crate], 1);
+    EXPECT_EQ(cargo_pod_free(), cargo_pod_capacity);
+    record().jettisonBuffer = nullptr;
+    record().jettisoned = 0;
+
+    record().addItems(pod_small_crate, 3);
+    cargo_pod_move(pod_small_crate, 3);
+    jettison_cargo_pod();
+    ASSERT_NE(record().jettisonBuffer, nullptr) << "a record without a buffer is given the program's";
+    EXPECT_EQ(record().jettisonBuffer[pod_small_crate], 3);
+    EXPECT_EQ(record().jettisoned, 1);
     record().jettisonBuffer = nullptr;
 
     record().addItems(pod_laser, 2);

@@ -6,10 +6,13 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "computers/craft_bays.h"
+#include "computers/screen_frame.h"
 #include "core/nav_chart.h"
 #include "draw/fake_gfx.h"
+#include "frontend/ui_toolkit.h"
 #include "ship/screens.h"
 #include "support/asset_classes.h"
 #include "support/crew_record_kit.h"
@@ -214,6 +217,109 @@ TEST_F(ScreenBackgroundTest, TheConditionLineShowsOnTheShipsOwnPagesAboardTheCap
         kit_.record->craftType = c.craft_type;
         set_screen_background("lx-on.bmp");
         EXPECT_EQ(condition_line_drawn(), c.shown) << "screen " << c.screen << " craft " << c.craft_type;
+    }
+}
+
+TEST_F(ScreenBackgroundTest, AChosenRowsTextsAreBlackWithoutTheBoxesThatWouldHideThemOnItsFill)
+{
+    struct Case {
+        const char* what;
+        bool chosen;
+        uint32_t colour;
+        uint32_t box;  // 0xFF000000: none
+    };
+    const Case cases[] = {
+        {"a plain row", false, 0xFFAAAAAA, 0},
+        {"the chosen row", true, 0xFF000000, 0xFF000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gfx.texts.clear();
+        set_row_text(0xFFAAAAAA, c.chosen);
+        ui_text_left(240, 102, "Missile Mk1");
+        set_row_text(0xFFAAAAAA, false);
+        ui_text_left(255, 102, "Torpedo Mk1");
+        ASSERT_EQ(gfx.texts.size(), 2u);
+        EXPECT_EQ(gfx.texts[0].colour, c.colour);
+        EXPECT_EQ(gfx.texts[0].back, c.box);
+        EXPECT_EQ(gfx.texts[1].back, 0u) << "the next row stands on its box again";
+    }
+}
+
+// The fake renderer with the blits it was asked for.
+class HoverBlitGfx : public draw_test::FakeGfx {
+public:
+    void blit(int texture, int x, int y, int, int, int, int, uint32_t, float) override
+    {
+        blits.push_back({texture, x, y});
+    }
+
+    struct Blit {
+        int texture;
+        int x;
+        int y;
+    };
+    std::vector<Blit> blits;
+};
+
+class HoverBoxTest : public draw_test::DrawTest {
+protected:
+    void SetUp() override
+    {
+        DrawTest::SetUp();
+        renderer = &hover_gfx_;
+        saved_page_ = screen_bitmap;
+        screen_bitmap = {768, 1024, page_texture, 0};
+        set_hover_region(nullptr);
+    }
+    void TearDown() override
+    {
+        set_hover_region(nullptr);
+        screen_bitmap = saved_page_;
+        DrawTest::TearDown();
+    }
+
+    // Whether the page was put back from the corner above and left of (top, left).
+    bool erased_at(int top, int left) const
+    {
+        for (const HoverBlitGfx::Blit& blit : hover_gfx_.blits) {
+            if (blit.texture == page_texture && blit.x == left - 1 && blit.y == top - 1)
+                return true;
+        }
+        return false;
+    }
+
+    static constexpr int page_texture = 7;
+    HoverBlitGfx hover_gfx_;
+    ui_bitmap saved_page_{};
+};
+
+TEST_F(HoverBoxTest, ARectangleOffTheScreenIsNeitherLitNorErased)
+{
+    struct Case {
+        const char* what;
+        ui_hotspot spot;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"on the screen", {.top = 100, .left = 100, .bottom = 140, .right = 200, .command = 1}, true},
+        {"the whole screen", {.top = 0, .left = 0, .bottom = 767, .right = 1023, .command = 1}, true},
+        {"left of it", {.top = 100, .left = -1, .bottom = 140, .right = 200, .command = 1}, false},
+        {"below it", {.top = 769, .left = 100, .bottom = 780, .right = 200, .command = 1}, false},
+        {"wider than it", {.top = 100, .left = 0, .bottom = 140, .right = 1024, .command = 1}, false},
+        {"taller than it", {.top = 0, .left = 100, .bottom = 768, .right = 200, .command = 1}, false},
+        {"turned inside out", {.top = 140, .left = 100, .bottom = 100, .right = 200, .command = 1}, false},
+    };
+    const ui_hotspot elsewhere = {.top = 300, .left = 300, .bottom = 320, .right = 400, .command = 2};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_hover_region(nullptr);
+        hover_gfx_.draws.clear();
+        set_hover_region(&c.spot);
+        EXPECT_EQ(!hover_gfx_.draws.empty(), c.shown) << "lit";
+        hover_gfx_.blits.clear();
+        set_hover_region(&elsewhere);
+        EXPECT_EQ(erased_at(c.spot.top, c.spot.left), c.shown) << "erased on moving on";
     }
 }
 

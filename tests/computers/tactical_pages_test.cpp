@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,13 @@
 #include "computers/tactical_menus.h"
 #include "computers/tactical_mounts.h"
 #include "computers/tactical_subpages.h"
+#include "core/game_clock_text.h"
 #include "draw/fake_gfx.h"
 #include "frontend/popup_lists.h"
 #include "frontend/ui_event_loop.h"
 #include "frontend/ui_host.h"
 #include "frontend/ui_hotspots.h"
+#include "ship/craft_records.h"
 #include "ship/crew_classes.h"
 #include "tactical_carrier.h"
 
@@ -133,6 +136,16 @@ protected:
         return false;
     }
 
+    // The text drawn left-aligned at the patients' x, or null.
+    const draw_test::TextCall* text_at_left(const std::string& text) const
+    {
+        for (const draw_test::TextCall& call : gfx.texts) {
+            if (call.text == text && call.x == 80)
+                return &call;
+        }
+        return nullptr;
+    }
+
     PagePictures pictures_;
 };
 
@@ -148,6 +161,51 @@ TEST_F(TacticalPagesTest, TheLaunchPageListsAFightersSystemsWithTheirAverageAndC
     EXPECT_TRUE(shown("TACTICAL_REACTORCHG"));
     EXPECT_TRUE(shown("70%"));
     EXPECT_TRUE(shown("TACTICAL_COMBATPILOTS")) << "a fighter shows the pilots beside it";
+}
+
+TEST_F(TacticalPagesTest, TheFlightStatusTellsWhenACraftBeingReadiedOrInEngineeringWillBeReady)
+{
+    record().clock = game_minutes_from_date(4, 4, 3035, 21, 0);
+    kit_.place<FLIGHT_ENGINEER_CLASS>(47, 37, ASSIGN_READYING_FC, -1);
+    record().fighters[0].readyWork = 60;
+    ship_system& repaired = record().shuttles[0].systems[0];
+    repaired.status = 4;
+    repaired.work_left = 30;
+    kit_.place<SYSTEM_ENGINEER_CLASS>(17, 17, repaired.system_id, -1);
+    struct Case {
+        const char* what;
+        int kind;
+        int index;
+        int16_t state;
+        const char* time;  // null: none shown
+    };
+    const Case cases[] = {
+        {"a ready fighter", 1, 0, CRAFT_READY, nullptr},
+        {"a fighter being readied", 1, 0, CRAFT_READYING, "04/04/3035 22:00"},
+        {"a fighter nobody readies", 1, 1, CRAFT_READYING, "- - - - -"},
+        {"a shuttle in engineering", 2, 0, CRAFT_ENGINEERING, "04/04/3035 21:30"},
+        {"a vehicle is never shown readying", 3, 0, CRAFT_READYING, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        record().fighters[c.index].state = c.kind == 1 ? c.state : CRAFT_READY;
+        record().shuttles[0].state = c.kind == 2 ? c.state : CRAFT_READY;
+        record().vehicles[0].state = c.kind == 3 ? c.state : CRAFT_READY;
+        gfx.texts.clear();
+        choose_craft(c.kind, c.index);
+        tactical_draw_launch_page();
+        const draw_test::TextCall* time = nullptr;
+        for (const draw_test::TextCall& call : gfx.texts) {
+            if (call.y == 80 && call.x == 400)
+                time = &call;
+        }
+        if (c.time == nullptr) {
+            EXPECT_EQ(time, nullptr) << time->text;
+            continue;
+        }
+        ASSERT_NE(time, nullptr);
+        EXPECT_EQ(time->text, c.time);
+    }
 }
 
 TEST_F(TacticalPagesTest, TheKindMenuMovesToAnotherKindWithCraftOnly)
@@ -208,6 +266,30 @@ TEST_F(TacticalPagesTest, TheCrewPagesHeadArrowStepsTheLastColumnThroughItsModes
     EXPECT_TRUE(shown("TACTICAL_INVENTORY"));
     ASSERT_TRUE(click(165, 958));
     EXPECT_TRUE(shown("TACTICAL_ASSIGNMENT"));
+}
+
+TEST_F(TacticalPagesTest, OfficersAreTitledByTheirPostsAndPatientsColouredByTheirOverallCondition)
+{
+    std::snprintf(items_[446].name, sizeof items_[446].name, "CHIEF ENGINEER");
+    kit_.place<CHIEF_ENGINEER_CLASS>(1, 1, ASSIGN_MEDIBAY, room_medibay, 50);
+    kit_.place<SCORPION_CLASS>(9, 9, ASSIGN_MEDIBAY, room_medibay);
+    const std::string officer = record().crewName(1);
+    const std::string pilot = record().crewName(9);
+    ASSERT_FALSE(officer.empty() || officer == "CHIEF ENGINEER") << "the officer has a name of his own";
+
+    tactical_crew_page(1);
+    EXPECT_TRUE(shown("CHIEF ENGINEER")) << "the crew page's TITLE column, from the crew items";
+    EXPECT_FALSE(shown(officer));
+
+    gfx.texts.clear();
+    tactical_draw_medical_bay();
+    const draw_test::TextCall* const title = text_at_left("CHIEF ENGINEER");
+    ASSERT_NE(title, nullptr) << "the medical bay names officers by their posts";
+    EXPECT_EQ(title->colour, 0xFFFFFF00u) << "his status is fine but his life is half gone";
+    EXPECT_FALSE(shown(officer));
+    const draw_test::TextCall* const seated = text_at_left(pilot);
+    ASSERT_NE(seated, nullptr) << "pilots by their names";
+    EXPECT_EQ(seated->colour, 0xFFFFFF00u) << "well, but in the medical bay";
 }
 
 TEST_F(TacticalPagesTest, TheMountsPanelCountsTheEmptyMounts)
@@ -317,19 +399,17 @@ uint32_t loadout_bar_clock_ms()
     return loadout_bar_clock += 1000;
 }
 
-class TacticalLoadoutBarTest : public TacticalPagesTest {
+// The pages drawn where the pictures they put on the screen are seen.
+class TacticalPictureMovesTest : public TacticalPagesTest {
 protected:
     void SetUp() override
     {
         TacticalPagesTest::SetUp();
-        saved_host_ = ui_host;
-        ui_host.clock_ms = loadout_bar_clock_ms;
         renderer = &moves_;
     }
     void TearDown() override
     {
         renderer = &gfx;
-        ui_host = saved_host_;
         TacticalPagesTest::TearDown();
     }
 
@@ -342,8 +422,64 @@ protected:
         return false;
     }
 
-    UiHost saved_host_ = {};
     PictureMoveGfx moves_;
+};
+
+TEST_F(TacticalPictureMovesTest, TheCrewListsArrowsAreLitOnlyWhereTheListGoesOn)
+{
+    constexpr int dim_up = 31;
+    constexpr int lit_up = 32;
+    constexpr int dim_down = 33;
+    constexpr int lit_down = 34;
+    arrow_bitmaps[0][0].texture = dim_up;
+    arrow_bitmaps[0][1].texture = lit_up;
+    arrow_bitmaps[1][0].texture = dim_down;
+    arrow_bitmaps[1][1].texture = lit_down;
+    // The arrows stand 21 left of the table (the officers' 872 wide, the marines' 800), 48 and 68
+    // below its top (144 for the officers, 110 for the marines).
+    struct Case {
+        const char* what;
+        int category;
+        int scroll;  // the arrow clicked: 0 up, 1 down, -1 none
+        int up;
+        int down;
+    };
+    const Case cases[] = {
+        {"the officers fit one page", 1, -1, dim_up, dim_down},
+        {"the marines' first page of two", 6, -1, dim_up, lit_down},
+        {"their second", 6, 1, lit_up, dim_down},
+        {"back at the first", 6, 0, dim_up, lit_down},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int arrow_x = 512 - (c.category == 1 ? 872 : 800) / 2 - 21;
+        const int arrow_y[2] = {c.category == 1 ? 192 : 158, c.category == 1 ? 212 : 178};
+        tactical_crew_page(c.category);
+        moves_.blits.clear();
+        if (c.scroll >= 0)
+            ASSERT_TRUE(click(arrow_y[c.scroll] + 2, arrow_x + 2));
+        else
+            tactical_crew_page(c.category);
+        EXPECT_TRUE(has(moves_.blits, {c.up, arrow_x, arrow_y[0], 0, 16}));
+        EXPECT_TRUE(has(moves_.blits, {c.down, arrow_x, arrow_y[1], 0, 16}));
+    }
+}
+
+class TacticalLoadoutBarTest : public TacticalPictureMovesTest {
+protected:
+    void SetUp() override
+    {
+        TacticalPictureMovesTest::SetUp();
+        saved_host_ = ui_host;
+        ui_host.clock_ms = loadout_bar_clock_ms;
+    }
+    void TearDown() override
+    {
+        ui_host = saved_host_;
+        TacticalPictureMovesTest::TearDown();
+    }
+
+    UiHost saved_host_ = {};
 };
 
 TEST_F(TacticalLoadoutBarTest, AChosenCraftShowsItsKindsSectionAndItsLitButtonAtTheBarsLeft)

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "computers/screen_frame.h"
+#include "core/frame_clock.h"
 #include "core/game_clock_text.h"
+#include "frontend/ui_event_loop.h"
 #include "ship/crew_classes.h"
+#include "ship/screens.h"
 #include "support/crew_record_kit.h"
 #include "tests/frontend/ui_fixture.h"
 
@@ -97,6 +100,40 @@ TEST_F(ConditionLineTest, TheRepairLineShowsWhenTheBaseCrewsLastRepairEnds)
     EXPECT_EQ(drawn->x, centred_x(repair));
     EXPECT_EQ(drawn->y, line_y - 15);
     EXPECT_EQ(drawn->colour, 0xFF00AA00u);
+}
+
+// The loop's twelve-second tick redraws the line only where the page drew it: LOGISTIX, TRADCOM
+// and TACTICAL, while the player is aboard the capital ship.
+TEST_F(ConditionLineTest, TheTickRedrawsTheLineOnTheComputersThatShowItAboardTheShip)
+{
+    struct Case {
+        const char* what;
+        int screen;
+        int32_t craft_type;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"LOGISTIX aboard the ship", screen_logistix, 0, true},
+        {"TRADCOM aboard the ship", screen_tradcom, 0, true},
+        {"TACTICAL aboard the ship", screen_tactical, 0, true},
+        {"LOGISTIX in a fighter", screen_logistix, 1, false},
+        {"TRADCOM in a shuttle", screen_tradcom, 2, false},
+        {"LOGISTIX in a vehicle", screen_logistix, 3, false},
+        {"COMMLINK aboard the ship", screen_comm_link, 0, false},
+    };
+    const int saved_screen = active_screen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        active_screen = c.screen;
+        kit_.record->craftType = c.craft_type;
+        gfx.texts.clear();
+        const int ticks = window.gameTicks;
+        elapse_timer[0] = 0;
+        ui_event_loop(ui_loop_single_pass);
+        ASSERT_EQ(window.gameTicks, ticks + 1) << "the pass ran the game tick";
+        EXPECT_EQ(gfx.lastText("LOGISTIX_CONDITION GREEN  04/04/3035 21:00") != nullptr, c.drawn);
+    }
+    active_screen = saved_screen;
 }
 
 }  // namespace

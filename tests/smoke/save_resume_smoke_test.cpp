@@ -86,10 +86,14 @@ TEST(SaveResumeSmoke, TheMenuWritesTheSaveAndTheNextRunResumesFromIt)
     test_support::DemoGameRun run;
     std::string error;
     ASSERT_TRUE(play_demo_mission_with_early_alarm(run, error)) << error;
-    ASSERT_TRUE(run.start_at_menu());
+    ASSERT_TRUE(run.start_at_menu({"-w", "-n", "-d2", "-opt_cheats_on"}));
 
     ASSERT_TRUE(run.start_new_profile("Jane")) << run.dir().read("game_debug.log");
-    // The alarm fires once; spent, it stays out of the saved event queue.
+    // The alarm fires once; spent, it stays out of the saved event queue. Shift+T moves the clock
+    // on to the alarm's minute rather than the run waiting out the half minute before it.
+    run.script().key_down(scan::shift);
+    run.script().press_key(scan::t);
+    run.script().key_up(scan::shift);
     ASSERT_TRUE(run.wait_for_log(alarm)) << run.dir().read("game_debug.log");
 
     // Alt+Q asks whether to leave; yes goes back to the menu, which saves the world.

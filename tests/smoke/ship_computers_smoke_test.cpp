@@ -1,16 +1,19 @@
 // The ship computers in the real program: a commander aboard his carrier opens LOGISTIX with
 // Alt+L, turns to its power page and lowers and raises one consumer, opens the cargo page's item
 // list and the craft page's first deck, its picture filling its place, with a system's repair
-// panel; NAVITRON takes a planet as the destination, and the screen menu's first row leads back
-// to flight; there Alt+C opens COMMLINK on the captain's log.
+// panel; TACTICAL's crew page titles the officers by their posts; NAVITRON takes a planet as the
+// destination, and the screen menu's first row leads back to flight; there Alt+C opens COMMLINK
+// on the captain's log.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/demo_game_run.h"
 #include "support/frame_picture.h"
+#include "support/page_text.h"
 #include "support/roster_run.h"
 
 namespace {
@@ -118,6 +121,35 @@ bool shows_repair_options(const std::string& ppm)
     return pixels.width != 0 && pixels_of(pixels, dim_button, 556, 476, 690, 495) + pixels_of(pixels, lit_button, 556, 476, 690, 495) > 1000;
 }
 
+// TACTICAL: its name in its own colour, and its crew page's tab.
+constexpr int computers_tactical_row_y = 202;
+constexpr Rgb computers_tactical_name = {200, 120, 255};
+constexpr int computers_crew_tab_x = 128;
+constexpr int computers_crew_tab_y = 708;
+
+bool shows_computers_tactical(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::page_pixels(ppm);
+    return pixels.width != 0 && pixels_of(pixels, computers_tactical_name, 0, 0, 1024, 120) > 200;
+}
+
+// The officers' table: the first line of the column heads, in the font of the TITLE column, spells
+// every letter of the first officer's post; his row is the second below the heads.
+constexpr test_support::FrameArea computers_crew_heads_line = {76, 140, 660, 158};
+constexpr test_support::FrameArea computers_first_officer_title = {76, 208, 268, 228};
+
+bool shows_chief_engineer_title(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::page_pixels(ppm);
+    if (pixels.width == 0)
+        return false;
+    const std::vector<test_support::TextRow> heads = test_support::text_rows(pixels, computers_crew_heads_line);
+    const std::vector<test_support::TextRow> title = test_support::text_rows(pixels, computers_first_officer_title);
+    test_support::GlyphAlphabet alphabet;
+    return heads.size() == 1 && title.size() == 1 && alphabet.learn(heads[0], "LIFE FATIGUE ARTIFICIAL HUNGER") &&
+           alphabet.may_show(alphabet.read(title[0], 0), "CHIEF ENGINEER");
+}
+
 // The screen menu's NAVITRON row aboard the carrier in space, and Luna on the galaxy map (the
 // window starts at 32, 96).
 constexpr int navitron_row_y = 232;
@@ -188,6 +220,11 @@ TEST(ShipComputersSmoke, LogistixPowerAndCommlinkLogFromFlight)
     script.mouse_up(140, 625);
     script.click(700, 182);
     ASSERT_TRUE(run.wait_for_new_frame(shows_repair_options)) << "choosing a system opened no repair panel";
+
+    // TACTICAL's crew page names the officers by their posts.
+    ASSERT_NO_FATAL_FAILURE(test_support::choose_from_screen_menu(run, computers_tactical_row_y, shows_computers_tactical));
+    script.click(computers_crew_tab_x, computers_crew_tab_y);
+    EXPECT_TRUE(run.wait_for_new_frame(shows_chief_engineer_title)) << "the TITLE column showed no CHIEF ENGINEER";
 
     // NAVITRON opens on the galaxy at its top left, where Luna lies; a click on it makes it the
     // destination.

@@ -23,6 +23,7 @@ namespace scan {
 inline constexpr int escape = 0x01;
 inline constexpr int q = 0x10;
 inline constexpr int r = 0x13;
+inline constexpr int t = 0x14;
 inline constexpr int y = 0x15;
 inline constexpr int i = 0x17;
 inline constexpr int o = 0x18;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace test_support {
@@ -25,15 +26,20 @@ constexpr int menu_strip_y = 60;
 constexpr size_t menu_band_x = 640;
 constexpr size_t menu_band_y = 120;
 
-// The screen menu drawn: its panel over the page's own colour.
+// The fill of the screen menu's panel.
+constexpr unsigned char menu_panel[3] = {12, 60, 44};
+
+// The screen menu drawn: its panel's fill at the band. Not merely a colour other than the page's:
+// NAVITRON's star map is black there, so the menu seemed open before the cursor had reached the
+// strip, and the move on to the row could reach the game in the same pump as the move to the
+// strip, which then never opened the menu.
 bool shows_screen_menu(const std::string& ppm)
 {
     const FramePixels pixels = page_pixels(ppm);
     if (pixels.width == 0)
         return false;
     const unsigned char* const band = pixels.at(menu_band_x, menu_band_y);
-    const unsigned char* const page = pixels.at(20, 20);
-    return band[0] != page[0] || band[1] != page[1] || band[2] != page[2];
+    return std::equal(band, band + 3, menu_panel);
 }
 
 // The row at y drawn highlighted: greener than the menu's band above its rows.
@@ -128,6 +134,7 @@ bool open_communication_page(const DemoGameRun& run)
 void choose_from_screen_menu(const DemoGameRun& run, int y, const std::function<bool(const std::string&)>& next_page)
 {
     const InputScript& script = run.script();
+    ASSERT_FALSE(shows_screen_menu(run.dir().read("frame.ppm"))) << "the page itself shows the menu's panel at its band";
     script.mouse_move(menu_strip_x, menu_strip_y);
     ASSERT_TRUE(run.wait_for_new_frame(shows_screen_menu)) << "the screen menu did not unroll";
     script.mouse_move(menu_strip_x, y);
