@@ -9,11 +9,14 @@ int recorded_call_count = 0;
 namespace {
 
 char recorded_reasons[recorded_call_capacity][recorded_reason_capacity];
+bool recorded_calls_started = false;
 
 }  // namespace
 
 void record_call(const recorded_call& call)
 {
+    if (!recorded_calls_started)
+        return;
     if (recorded_call_count < recorded_call_capacity) {
         recorded_call& kept = recorded_calls[recorded_call_count];
         kept = call;
@@ -29,6 +32,7 @@ void record_call(const recorded_call& call)
 void clear_recorded_calls()
 {
     recorded_call_count = 0;
+    recorded_calls_started = true;
 }
 
 const recorded_call* find_recorded(const char* what)

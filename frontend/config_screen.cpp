@@ -104,6 +104,14 @@ void work_out_column_widths()
     }
 }
 
+// The desktop of the adapter in use; none before the adapters are known.
+platform::gpu::DisplayMode current_desktop()
+{
+    if (d3d_current_adapter < 0 || static_cast<size_t>(d3d_current_adapter) >= d3d_adapters.size())
+        return {};
+    return d3d_adapters[static_cast<size_t>(d3d_current_adapter)].desktopMode;
+}
+
 int leave_screen(uint8_t menu_lock)
 {
     ui_hotspots_reset(1, 1);
@@ -130,7 +138,7 @@ void config_prepare_options()
 
 void resolution_list()
 {
-    resolution_words(display_modes, CONFIG_SETTINGS[config_resolution].options);
+    resolution_words(display_modes, current_desktop(), CONFIG_SETTINGS[config_resolution].options);
     if (renderer == nullptr || !renderer->isDirect3D())
         return;
     const auto& device = static_cast<const GfxD3D&>(*renderer);

@@ -104,11 +104,18 @@ int option_count(const ConfigOptionWords& words)
     return static_cast<int>(end - words.begin());
 }
 
-void resolution_words(const std::vector<platform::gpu::DisplayMode>& modes, ConfigOptionWords& words)
+void resolution_words(const std::vector<platform::gpu::DisplayMode>& modes, const platform::gpu::DisplayMode& desktop,
+    ConfigOptionWords& words)
 {
     std::vector<std::pair<uint32_t, uint32_t>> sizes;
     for (const platform::gpu::DisplayMode& mode : modes)
         sizes.emplace_back(mode.width, mode.height);
+    for (const char* const supported : supported_resolutions) {
+        unsigned width = 0;
+        unsigned height = 0;
+        if (std::sscanf(supported, "%ux%u", &width, &height) == 2 && width <= desktop.width && height <= desktop.height)
+            sizes.emplace_back(width, height);
+    }
     // By pixel count; the width parts sizes of one count, so that equal sizes lie together.
     std::sort(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) {
         const uint64_t pixels_a = static_cast<uint64_t>(a.first) * a.second;

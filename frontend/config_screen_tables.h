@@ -56,8 +56,10 @@ void cut_option_words(const char* text, ConfigOptionWords& words);
 // The words before the first empty one.
 int option_count(const ConfigOptionWords& words);
 
-// The supported sizes among the modes ("%dx%d", in the order of the supported list).
-void resolution_words(const std::vector<platform::gpu::DisplayMode>& modes, ConfigOptionWords& words);
+// The supported sizes the display allows ("%dx%d", by pixel count): those among its modes, and,
+// since the game plays in a window, those that fit within the desktop.
+void resolution_words(const std::vector<platform::gpu::DisplayMode>& modes, const platform::gpu::DisplayMode& desktop,
+    ConfigOptionWords& words);
 // "DISABLED", then "%dx" for each sample count of 2, 4, 6, 8, 12 and 16 the device supports.
 template <typename Supports>
 void fsaa_words(Supports supports, ConfigOptionWords& words)

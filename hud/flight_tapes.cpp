@@ -36,6 +36,9 @@ constexpr int full_radar_range = 2;
 constexpr int16_t envelope_types[] = {2, 3, 11, 13, 14, 17, 18, 25, 28, 32, 33};
 constexpr int16_t envelope_type_unflagged = 24;
 
+constexpr uint8_t tapes_hover = 1;
+constexpr int tapes_full_engines = 100;
+
 uint32_t tape_text_colour()
 {
     return static_cast<uint32_t>(hud_colour());
@@ -105,6 +108,20 @@ bool envelope_target_type(const objdef& type)
     return std::find(std::begin(envelope_types), std::end(envelope_types), type.type) != std::end(envelope_types);
 }
 
+// Damaged engines may hold a hovering craft below the speed that ends the hover, whatever the
+// throttle says: their level stands under the hover's word, to tell the player why.
+void hover_engine_note(hud_canvas& canvas, const craft_control& control, int x, int row)
+{
+    if (control.landing_state != tapes_hover)
+        return;
+    const int level = player_craft->engine_level();
+    if (level <= 0 || level >= tapes_full_engines)
+        return;
+    char text[16];
+    std::snprintf(text, sizeof text, " ENG %d%% ", level);
+    canvas.textPalette(text, x, row + hud_h(10), align_label_box, 0, static_cast<uint32_t>(hud_colour()) << 16, false);
+}
+
 }  // namespace
 
 void speed_tape_draw(int x, int y, int half_height, bool tape)
@@ -142,9 +159,12 @@ void speed_tape_draw(int x, int y, int half_height, bool tape)
             tape_marker_size, false);
     clip_rect_full_screen();
     const char* label = craft.match_speed_target != nullptr ? " M" : flight_mode_label(craft);
-    if (label != nullptr)
-        canvas.textPalette(label, column - 8, std::clamp(marker_row, y - half_height, y + half_height),
-            align_label_box, 0, static_cast<uint32_t>(hud_colour()) << 16, false);
+    if (label != nullptr) {
+        const int label_row = std::clamp(marker_row, y - half_height, y + half_height);
+        canvas.textPalette(label, column - 8, label_row, align_label_box, 0, static_cast<uint32_t>(hud_colour()) << 16,
+            false);
+        hover_engine_note(canvas, *control, column - 8, label_row);
+    }
     canvas.flush();
     clip_rect_restore(saved);
 }

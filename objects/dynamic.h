@@ -673,7 +673,7 @@ struct dynamic : dynamic_motion {
     bool emd() const { return (coll_flags & COLL_COUNTERMEASURES) != 0; }
     bool is_avoiding() const { return move_mode >= MOVE_AVOID_COLLISION && move_mode <= MOVE_AVOID_FOLLOW; }
     // The texts of the order, the AI state and the movement mode, "UNKNOWN" for other codes; the
-    // movement texts are padded to 15 characters (ai/).
+    // movement texts are padded to 15 characters.
     const char* order_name() const;
     const char* ai_state_name() const;
     const char* movement_mode_name() const;

@@ -328,7 +328,7 @@ void dynamic::update(int ms)
     update_tumble(*this, ms);
     if (!update_munition(*this, ms))
         return;
-    fx_flags &= static_cast<uint8_t>(~FX_TRANSITION);
+    fx_flags &= static_cast<uint8_t>(~FX_TUBE_LOCKING);
     update_tubes(*this, ms);
     update_small_timers(*this, ms);
     update_gun_charge(*this, ms);

@@ -1,5 +1,5 @@
-#include "objects/order_texts.h"
-
+// The texts of an object's order, AI state and movement mode, as the HUD, the info pages, the
+// tactical screens and the debug lines show them.
 #include <array>
 
 #include "objects/dynamic.h"
@@ -8,6 +8,7 @@ namespace {
 
 constexpr const char* order_unknown_text = "UNKNOWN";
 
+// By order code; a DOCK order reads by its target and parameters, and 18 is no order.
 constexpr std::array<const char*, ORDER_BAIL_OUT + 1> order_texts = {
     "DOCK", "STRIKE", "CAPTURE", "ESCORT", "SAD", "SEAD", "CAP", "PATROL", "LAY", "SWEEP",
     "SAR", "RECOVER", "HOLD", "NAVIGATE", "JUMP", "STANDARD ORBIT", "ENTER ATMOSPHERE",
@@ -22,35 +23,36 @@ constexpr std::array<const char*, AI_STATE_LANDING_OPS + 1> ai_state_texts = {
     "WALK REV BACK", "WALK REV LEFT", "WALK REV RIGHT", "LANDING OPS",
 };
 
-// Kept padded, so the debug columns line up without formatting at each call.
+// Padded, so the debug columns line up without formatting at each call; the sunk mode reads as
+// sinking, and the last mode has always been shown unpadded.
 constexpr std::array<const char*, MOVE_AVOID_FOLLOW + 1> move_mode_texts = {
     "NONE           ", "LAND           ", "FOLLOW         ", "ROLL ALIGN     ",
     "PITCH ALIGN    ", "FIXED ORBIT    ", "YAW ALIGN      ", "BEACHED        ",
     "FLOATING       ", "LISTING        ", "SINKING        ", "SINKING        ",
-    "ON SEABED      ", "AVOID COLLISION", "AVOID COLLISION TURN", "AVOID FOLLOW   ",
+    "ON SEABED      ", "AVOID COLLISION", "AVOID COLLISION TURN", "AVOID FOLLOW",
 };
 
 constexpr const char* move_mode_unknown_text = "UNKNOWN        ";
 
 }  // namespace
 
-const char* order_text(const dynamic& object)
+const char* dynamic::order_name() const
 {
-    if (object.order == ORDER_DOCK) {
-        if (object.order_param != 0)
-            return "SUPPLY";
-        if (object.dock_target != nullptr && object.dock_target == object.launcher)
+    if (order == ORDER_DOCK) {
+        if (dock_target != nullptr && dock_target == launcher)
             return "RTB";
+        if (order_param != 0 || order_param2 != 0)
+            return "SUPPLY";
     }
-    return object.order < order_texts.size() ? order_texts[object.order] : order_unknown_text;
+    return order < order_texts.size() ? order_texts[order] : order_unknown_text;
 }
 
-const char* ai_state_text(uint8_t state)
+const char* dynamic::ai_state_name() const
 {
-    return state < ai_state_texts.size() ? ai_state_texts[state] : order_unknown_text;
+    return ai_state < ai_state_texts.size() ? ai_state_texts[ai_state] : order_unknown_text;
 }
 
-const char* move_mode_text(uint8_t mode)
+const char* dynamic::movement_mode_name() const
 {
-    return mode < move_mode_texts.size() ? move_mode_texts[mode] : move_mode_unknown_text;
+    return move_mode < move_mode_texts.size() ? move_mode_texts[move_mode] : move_mode_unknown_text;
 }

@@ -134,10 +134,11 @@ void tractor_locked(dynamic& tower, dynamic& held)
     }
 }
 
-// The crew of the load blows it up rather than be taken, hurting the tower's beam.
-void tractor_resisted(dynamic& tower, dynamic& held)
+// The crew of the load, when it resists, blows it up rather than be taken, hurting the tower's
+// beam; a person is never taken.
+void tractor_resisted(dynamic& tower, dynamic& held, bool crew_resists)
 {
-    if (held.crew_resists_tow() && gamer != nullptr) {
+    if (crew_resists && gamer != nullptr) {
         if (tower.is_command_craft())
             gamer->damageSystem(tractor_cc_system, game_rand() % 50);
         else if (tower.is_shuttle_slot())
@@ -163,10 +164,12 @@ void tractor_beam_step(dynamic& tower, int ms)
     }
     if (!tractor_may_lock(tower, *held))
         return;
-    if (!held->is_person() && !held->crew_resists_tow())
+    // One roll decides both whether the crew resists and whether the beam takes the damage.
+    const bool crew_resists = held->crew_resists_tow();
+    if (!held->is_person() && !crew_resists)
         tractor_locked(tower, *held);
     else
-        tractor_resisted(tower, *held);
+        tractor_resisted(tower, *held, crew_resists);
 }
 
 void dynamic::follow_tower()

@@ -113,10 +113,11 @@ bool Gfx::isSphereVisible(const dvMatrix& matrix, const dvVector& centre, float 
     return !(h < std::fabs(v.xCull * c.x) - radius);
 }
 
-// Anything not 4:3, so whole-pixel 4:3 sizes keep the narrow layout.
+// Wider than 4:3: whole-pixel 4:3 sizes, and taller ones such as 5:4, keep the narrow layout, whose
+// picture is the nearer in shape.
 bool Gfx::widescreenSize(int width, int height)
 {
-    return static_cast<int64_t>(width) * 3 != static_cast<int64_t>(height) * 4;
+    return static_cast<int64_t>(width) * 3 > static_cast<int64_t>(height) * 4;
 }
 
 void Gfx::recomputeWidescreen()

@@ -305,7 +305,7 @@ public:
     bool isLoading() const { return loading; }
     void setDefaultTextureFormat(int format) { defaultTextureFormat = format; }
     bool isWidescreen() const { return widescreen; }
-    // Whether a back buffer of the size counts as widescreen (anything not 4:3).
+    // Whether a back buffer of the size counts as widescreen (wider than 4:3).
     static bool widescreenSize(int width, int height);
     bool isFullscreen() const { return fullscreen; }
     int displayDepth() const { return depth; }

@@ -31,12 +31,14 @@
 #include "shell/frame_loop.h"
 #include "shell/game_main.h"
 #include "shell/key_input.h"
+#include "shell/player_start.h"
 #include "shell/window_proc.h"
 #include "shell/window_size.h"
 #include "terrain/grass_device.h"
 #include "terrain/pte_interface.h"
 #include "world/on_foot_uses.h"
 #include "world/tacops_state.h"
+#include "world/transit_relocation.h"
 
 namespace {
 
@@ -113,6 +115,7 @@ void link_lower_layers()
     };
     save_restore_screen_hook = save_restore_screen;
     palette_daylight_region = tacops_daylight_region;
+    relocation_place_craft = place_player_at_start;
     link_sound_sources();
     host_services = {
         .pump_messages = pump_messages,

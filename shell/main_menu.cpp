@@ -1,6 +1,7 @@
 #include "shell/main_menu.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -91,12 +92,14 @@ struct ScaledRect {
     int y1;
 };
 
+// The hot spots lie on the picture, wherever it is drawn.
 ScaledRect scale_to_screen(const HotSpotLayout& layout, const HotSpot& spot)
 {
-    const double sx = static_cast<double>(screen_width) / layout.reference_width;
-    const double sy = static_cast<double>(screen_height) / layout.reference_height;
-    return {static_cast<int>(spot.x0 * sx), static_cast<int>(spot.y0 * sy), static_cast<int>(spot.x1 * sx),
-        static_cast<int>(spot.y1 * sy)};
+    const ScreenRect picture = main_menu_picture_rect(layout);
+    const double sx = static_cast<double>(picture.width) / layout.reference_width;
+    const double sy = static_cast<double>(picture.height) / layout.reference_height;
+    return {picture.x + static_cast<int>(spot.x0 * sx), picture.y + static_cast<int>(spot.y0 * sy),
+        picture.x + static_cast<int>(spot.x1 * sx), picture.y + static_cast<int>(spot.y1 * sy)};
 }
 
 // The highest top edge of the layout's choices on this screen.
@@ -182,14 +185,24 @@ const char* main_menu_background(bool widescreen)
     return widescreen ? background_wide : background_4x3;
 }
 
+ScreenRect main_menu_picture_rect(const HotSpotLayout& layout)
+{
+    const double scale = std::min(static_cast<double>(screen_width) / layout.reference_width,
+        static_cast<double>(screen_height) / layout.reference_height);
+    const int width = std::min(screen_width, static_cast<int>(std::lround(layout.reference_width * scale)));
+    const int height = std::min(screen_height, static_cast<int>(std::lround(layout.reference_height * scale)));
+    return {(screen_width - width) / 2, (screen_height - height) / 2, width, height};
+}
+
 int main_menu_load_background()
 {
     if (renderer == nullptr)
         return -1;
-    // Resampled to the screen's size: a blit of the whole screen then shows the whole picture once,
-    // where a texture of the file's size would repeat on a larger screen.
+    // Resampled to the size it is drawn at: one blit then shows the whole picture once, where a
+    // texture of the file's size would repeat on a larger screen.
+    const ScreenRect picture = main_menu_picture_rect(current_hot_spots());
     return renderer->loadTexture(main_menu_background(renderer->isWidescreen()), 0, TEX_DEFAULT_POOL | TEX_NO_MIPMAPS,
-        screen_width, screen_height);
+        picture.width, picture.height);
 }
 
 const HotSpotLayout& current_hot_spots()
@@ -199,8 +212,9 @@ const HotSpotLayout& current_hot_spots()
 
 ScreenPoint main_menu_version_corner(const HotSpotLayout& layout)
 {
-    return {screen_width - version_right_margin,
-        std::min(screen_height - version_bottom_margin, choice_row_top(layout) - version_row_gap)};
+    const ScreenRect picture = main_menu_picture_rect(layout);
+    return {picture.x + picture.width - version_right_margin,
+        std::min(picture.y + picture.height - version_bottom_margin, choice_row_top(layout) - version_row_gap)};
 }
 
 int hot_spot_hit(const HotSpotLayout& layout, const HotSpot& spot, int x, int y)
@@ -255,8 +269,10 @@ int main_menu_loop(int background)
 int main_menu_draw(int background, const char* caption)
 {
     g2d_frame frame;
-    if (renderer != nullptr && background >= 0)
-        renderer->blit(background, 0, 0, 0, 0, screen_width, screen_height, 0, 1.0f);
+    if (renderer != nullptr && background >= 0) {
+        const ScreenRect picture = main_menu_picture_rect(current_hot_spots());
+        renderer->blit(background, picture.x, picture.y, 0, 0, picture.width, picture.height, 0, 1.0f);
+    }
     if (caption != nullptr) {
         draw_text_palette(caption, screen_width / 2, screen_height / 2, align_centre, menu_font, caption_colour, false);
         return -1;

@@ -40,21 +40,31 @@ extern const HotSpotLayout hot_spots_wide;
 // The layout of the renderer's screen shape (4:3 without a renderer).
 const HotSpotLayout& current_hot_spots();
 
-// The spot's code when the point lies inside its rectangle scaled to the screen size, else 0.
+// The spot's code when the point lies inside its rectangle scaled onto the drawn picture, else 0.
 int hot_spot_hit(const HotSpotLayout& layout, const HotSpot& spot, int x, int y);
 
 struct ScreenPoint {
     int x;
     int y;
 };
-// The version text's bottom right corner: 16 pixels in from the right edge and 40 up from the
-// bottom, or higher where the layout's row of choices, scaled to a tall screen, reaches that far
+// The version text's bottom right corner: 16 pixels in from the picture's right edge and 40 up
+// from its bottom, or higher where the layout's row of choices, scaled to a tall screen, reaches that far
 // up, so that the text covers no choice.
 ScreenPoint main_menu_version_corner(const HotSpotLayout& layout);
 
+// Where the picture of the layout is drawn: as large as the screen takes it in its own shape
+// (the layout's reference size), centred.
+struct ScreenRect {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+ScreenRect main_menu_picture_rect(const HotSpotLayout& layout);
+
 // The background picture's file for a screen shape.
 const char* main_menu_background(bool widescreen);
-// The picture of the renderer's screen shape at the screen's size; -1 without a renderer or file.
+// The picture of the renderer's screen shape at the size it is drawn; -1 without a renderer or file.
 int main_menu_load_background();
 
 int main_menu();

@@ -101,9 +101,9 @@ void repairs_plan_unit(GAMER_CLASS& record, ship_system& system, const SystemDef
         const int list = item - repairs_first_upgrade_code;
         item = repairs_upgrade_item(record, list, record.upgradeLevel[list]);
     }
-    const int wanted = std::max<int>(system.component_damage[0], 0);
+    // The missing-unit count says how many units the repair takes; it is left as it stands.
+    source.take(item, system.component_damage[0]);
     repairs_clear_components(system);
-    system.component_damage[0] = static_cast<int8_t>(wanted - source.take(item, wanted));
     record.recomputeBays();
     ship_system_start_repair(system, 1, 0);
     repairs_add_overhead(record, system);

@@ -17,6 +17,8 @@
 #include "world/region_load.h"
 #include "world/transit_craft.h"
 
+void (*relocation_place_craft)(dynamic* craft, region* where) = nullptr;
+
 namespace {
 
 // Castes of this code (insurgents, the military) take only bases of their own affiliation.
@@ -95,6 +97,8 @@ bool transit_move_to_base(const std::string& base, const std::string& region_nam
         region_load(destination, true, true);
         player_craft->region = destination;
         player_craft->change_region({0.0, 0.0, 0.0}, {100.0, 0.0, 0.0}, from, destination);
+        if (relocation_place_craft != nullptr)
+            relocation_place_craft(player_craft, destination);
     }
     if (craft_control* const control = craft_control_of(player_craft))
         control->planet_item = nullptr;

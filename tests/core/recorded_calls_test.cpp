@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -44,6 +45,20 @@ TEST_F(RecordedCalls, ACallWithoutAReasonKeepsNone)
     ASSERT_NE(pulse, nullptr);
     EXPECT_EQ(pulse->reason, nullptr);
     EXPECT_EQ(pulse->amount, 7);
+}
+
+// The game never starts the log: however many comm messages it sends, nothing is kept or counted.
+// The check runs in a fresh process, since a test before it in this one started the log.
+TEST(RecordedCallsUnstarted, KeepAndCountNothing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            for (int i = 0; i < 2 * recorded_call_capacity; ++i)
+                record_call({.what = "comm_message", .reason = "Hello"});
+            std::_Exit(recorded_call_count == 0 && find_recorded("comm_message") == nullptr ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -47,14 +47,31 @@ TEST(ConfigOptionWords, AreCutFromQuotesUpToTheTablesSize)
     EXPECT_EQ(words.back(), "");
 }
 
-TEST(ConfigOptionWords, ResolutionsAreTheSupportedModesByPixelCount)
+// The display allows its own modes and, for the game's window, every size within its desktop.
+TEST(ConfigOptionWords, ResolutionsAreTheSupportedSizesTheDisplayAllowsByPixelCount)
 {
     using platform::gpu::DisplayMode;
     const std::vector<DisplayMode> modes = {
         {1280, 1024, 60, 22}, {800, 600, 60, 22}, {1024, 768, 60, 22}, {1280, 1024, 75, 22}, {1024, 768, 85, 22}};
-    ConfigOptionWords words;
-    resolution_words(modes, words);
-    EXPECT_EQ(listed(words), (std::vector<std::string>{"1024x768", "1280x1024"}));
+    struct Case {
+        const char* what;
+        std::vector<DisplayMode> modes;
+        DisplayMode desktop;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"modes only", modes, {}, {"1024x768", "1280x1024"}},
+        {"a desktop of one mode", {{1280, 1024, 60, 22}}, {1280, 1024, 60, 22},
+         {"1024x768", "1152x720", "1280x720", "1280x768", "1152x864", "1280x800", "1280x960", "1280x1024"}},
+        {"a desktop between sizes", {}, {1300, 800, 60, 22}, {"1024x768", "1152x720", "1280x720", "1280x768", "1280x800"}},
+        {"a mode past the desktop", {{1920, 1080, 60, 22}}, {1024, 768, 60, 22}, {"1024x768", "1920x1080"}},
+        {"a desktop smaller than every size", {}, {800, 600, 60, 22}, {}},
+    };
+    for (const Case& c : cases) {
+        ConfigOptionWords words;
+        resolution_words(c.modes, c.desktop, words);
+        EXPECT_EQ(listed(words), c.words) << c.what;
+    }
 }
 
 TEST(ConfigOptionWords, AntialiasingListsTheSampleCountsTheDeviceSupports)
@@ -98,7 +115,7 @@ TEST(ConfigChoice, IsTheFirstOptionEqualToTheStoredWord)
                          {1280, 768, 0, 22}, {1280, 800, 0, 22}, {1280, 960, 0, 22}, {1280, 1024, 0, 22},
                          {1440, 900, 0, 22}, {1600, 1200, 0, 22}, {1680, 1050, 0, 22}, {1920, 1080, 0, 22},
                          {1920, 1200, 0, 22}},
-        words);
+        {}, words);
     EXPECT_EQ(config_choice_of(words, "1920x1200"), 12) << "a choice past the twelfth is kept";
 }
 
@@ -154,6 +171,31 @@ TEST_F(ConfigScreenTest, SavingKeepsAResolutionTheDisplayLacksUntilTheRowIsStepp
         EXPECT_STREQ(config_mgr.getString("Resolution"), c.saved) << "row stepped: " << c.step_row;
     }
     display_modes = kept_modes;
+}
+
+// On a 1280x1024 desktop whose only mode is its own size, the row offers every supported size a
+// window there can take, and shows the stored one.
+TEST_F(ConfigScreenTest, TheResolutionRowShowsTheStoredSizeAWindowCanTake)
+{
+    const std::vector<platform::gpu::DisplayMode> kept_modes = display_modes;
+    const std::vector<AdapterInfo> kept_adapters = d3d_adapters;
+    const int32_t kept_adapter = d3d_current_adapter;
+    display_modes = {{1280, 1024, 60, 22}};
+    d3d_adapters.assign(1, AdapterInfo{});
+    d3d_adapters[0].desktopMode = {1280, 1024, 60, 22};
+    d3d_current_adapter = 0;
+    return_screen = screen_flight;
+    for (const char* const stored : {"1024x768", "1280x960", "1280x1024"}) {
+        config_mgr.setResolution(stored);
+        window.script({{1, 700, 709, 1}});
+        config_screen();
+        const ConfigOptionWords& words = CONFIG_SETTINGS[config_resolution].options;
+        EXPECT_EQ(option_count(words), 8);
+        EXPECT_EQ(words[static_cast<size_t>(config_choice[config_resolution])], stored);
+    }
+    display_modes = kept_modes;
+    d3d_adapters = kept_adapters;
+    d3d_current_adapter = kept_adapter;
 }
 
 TEST_F(ConfigScreenTest, ARebindingTakesTheNextInputAndEscapeKeepsTheText)

@@ -1,9 +1,10 @@
 // The flight instruments drawn into a recorder for a fighter of the player: the flight path
 // marker, the terrain cue and its voice, the pitch ladder's labels, the speed read-out and the
-// attack envelope.
+// attack envelope, and the engines' level under a hover's word.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "core/frame_clock.h"
@@ -16,6 +17,7 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/terrain_warning.h"
+#include "ship/gamer.h"
 #include "support/fake_sound.h"
 #include "support/hud_recorder.h"
 #include "support/object_kit.h"
@@ -199,6 +201,38 @@ TEST_F(FlightInstrumentsTest, MatchedSpeedLabelsTheCommandedMarker)
     EXPECT_EQ(markers[0].at[1], 213);
     EXPECT_NE(recorder.text(" M"), nullptr);
     craft->match_speed_target = nullptr;
+}
+
+// A hovering craft whose engines run below full shows their level under its VTOL word: damaged
+// engines may never reach the speed that ends the hover.
+TEST_F(FlightInstrumentsTest, AHoverOnDamagedEnginesShowsTheirLevel)
+{
+    const auto owned = std::make_unique<GAMER_CLASS>();
+    GAMER_CLASS& record = *owned;
+    gamer = &record;
+    control->engine_on = 1;
+    struct Case {
+        uint8_t landing_state;
+        int engine;
+        const char* note;  // null for none
+    };
+    const Case cases[] = {
+        {1, 42, " ENG 42% "}, {1, 100, nullptr}, {0, 42, nullptr}, {2, 42, nullptr},
+    };
+    for (const Case& c : cases) {
+        recorder.clear();
+        control->landing_state = c.landing_state;
+        record.fighters[instruments_fighter_slot - 1].systems[7].health = static_cast<int8_t>(c.engine);
+        speed_tape_draw(200, 219, 80, true);
+        if (c.note != nullptr)
+            EXPECT_NE(recorder.text(c.note), nullptr) << int{c.landing_state} << " at " << c.engine;
+        else
+            EXPECT_TRUE(recorder.text(" ENG 42% ") == nullptr && recorder.text(" ENG 100% ") == nullptr)
+                << int{c.landing_state} << " at " << c.engine;
+    }
+    control->landing_state = 0;
+    control->engine_on = 0;
+    gamer = nullptr;
 }
 
 TEST_F(FlightInstrumentsTest, AltitudeTapeOnlyOverASurfaceWithTheHoldMarker)

@@ -154,7 +154,7 @@ TEST_F(DemoMissionTest, TruncatedFilesAreRefusedOrLoadedNeverReadPast)
         const std::vector<uint8_t> mission(mission_.begin(), mission_.begin() + static_cast<std::ptrdiff_t>(size));
         const std::vector<uint8_t> strings(strings_.begin(),
                                            strings_.begin() + static_cast<std::ptrdiff_t>(std::min(size, strings_.size())));
-        load_all(strings, mission);
+        EXPECT_GT(load_all(strings, mission), 0) << "a file cut to " << size << " bytes was taken whole";
         for (int i = 0; i < region_count; ++i)
             walk_scripts(regions[i]);
         clear_mission();

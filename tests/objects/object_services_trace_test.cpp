@@ -14,7 +14,6 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
-#include "objects/order_texts.h"
 #include "ship/gamer.h"
 #include "support/object_kit.h"
 
@@ -93,8 +92,8 @@ protected:
 
     void note(const std::string& step, const dynamic& object)
     {
-        trace_.push_back(step + ": " + order_text(object) + " / " + ai_state_text(object.ai_state) + " / " +
-                         trimmed(move_mode_text(object.move_mode)) + " / cloak " + std::to_string(object.cloak));
+        trace_.push_back(step + ": " + object.order_name() + " / " + object.ai_state_name() + " / " +
+                         trimmed(object.movement_mode_name()) + " / cloak " + std::to_string(object.cloak));
     }
 
     // Frames of frame_ms until the model's effect has run its duration; the object update that

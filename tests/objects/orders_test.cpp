@@ -9,7 +9,6 @@
 #include "core/string_pool.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
-#include "objects/order_texts.h"
 #include "ship/fleet_command.h"
 #include "support/object_kit.h"
 #include "world/recent_objects.h"
@@ -25,47 +24,58 @@ TEST(OrderTextsTest, OrdersWithTheirDockVariantsAndUnknownValues)
     struct Case {
         uint8_t order;
         int16_t param;
+        int16_t param2;
         bool docks_with_launcher;
         const char* text;
     };
     const Case cases[] = {
-        {ORDER_DOCK, 0, false, "DOCK"},        {ORDER_DOCK, 1, false, "SUPPLY"},
-        {ORDER_DOCK, 0, true, "RTB"},          {ORDER_DOCK, 1, true, "SUPPLY"},
-        {ORDER_STRIKE, 0, false, "STRIKE"},    {ORDER_OTS_TARGET_LOCK, 0, false, "OTS TARGET LOCK"},
-        {18, 0, false, "UNKNOWN"},             {ORDER_GET_DRONE, 0, false, "GET DRONE"},
-        {ORDER_BAIL_OUT, 0, false, "BAIL OUT"}, {30, 0, false, "UNKNOWN"},
-        {255, 0, false, "UNKNOWN"},
+        {ORDER_DOCK, 0, 0, false, "DOCK"},         {ORDER_DOCK, 1, 0, false, "SUPPLY"},
+        {ORDER_DOCK, 0, 2, false, "SUPPLY"},       {ORDER_DOCK, 0, 0, true, "RTB"},
+        {ORDER_DOCK, 1, 0, true, "RTB"},           {ORDER_STRIKE, 0, 0, false, "STRIKE"},
+        {ORDER_OTS_TARGET_LOCK, 0, 0, false, "OTS TARGET LOCK"},
+        {18, 0, 0, false, "UNKNOWN"},              {ORDER_GET_DRONE, 0, 0, false, "GET DRONE"},
+        {ORDER_BAIL_OUT, 0, 0, false, "BAIL OUT"}, {30, 0, 0, false, "UNKNOWN"},
+        {255, 0, 0, false, "UNKNOWN"},
     };
     for (const Case& c : cases) {
         dynamic object;
         object.order = c.order;
         object.order_param = c.param;
+        object.order_param2 = c.param2;
         object.launcher = &base;
         object.dock_target = c.docks_with_launcher ? &base : nullptr;
-        EXPECT_STREQ(order_text(object), c.text) << int{c.order} << " " << c.param;
+        EXPECT_STREQ(object.order_name(), c.text) << int{c.order} << " " << c.param << " " << c.param2;
     }
     // A DOCK order without a dock target is not a return to base, though the launcher is null too.
-    dynamic orphan;
-    EXPECT_STREQ(order_text(orphan), "DOCK");
+    const dynamic orphan;
+    EXPECT_STREQ(orphan.order_name(), "DOCK");
 }
 
 TEST(OrderTextsTest, StatesAndPaddedMovementModes)
 {
-    EXPECT_STREQ(ai_state_text(AI_STATE_DRIFT), "DRIFT");
-    EXPECT_STREQ(ai_state_text(AI_STATE_LANDING_OPS), "LANDING OPS");
-    EXPECT_STREQ(ai_state_text(26), "UNKNOWN");
     struct Case {
-        uint8_t mode;
-        const char* text;
+        uint8_t code;
+        const char* state;
+        const char* mode;
     };
     const Case cases[] = {
-        {MOVE_NONE, "NONE           "},        {MOVE_SINKING, "SINKING        "},
-        {MOVE_SUNK, "SINKING        "},        {MOVE_AVOID_COLLISION, "AVOID COLLISION"},
-        {MOVE_AVOID_COLLISION_TURN, "AVOID COLLISION TURN"}, {MOVE_AVOID_FOLLOW, "AVOID FOLLOW   "},
-        {16, "UNKNOWN        "},
+        {AI_STATE_DRIFT, "DRIFT", "NONE           "},
+        {MOVE_SINKING, "DEPLOY TEAM", "SINKING        "},
+        {MOVE_SUNK, "DEPLOYING", "SINKING        "},
+        {MOVE_AVOID_COLLISION, "BEAM DOWN", "AVOID COLLISION"},
+        {MOVE_AVOID_COLLISION_TURN, "HALT", "AVOID COLLISION TURN"},
+        {MOVE_AVOID_FOLLOW, "LAND", "AVOID FOLLOW"},
+        {16, "WAIT", "UNKNOWN        "},
+        {AI_STATE_LANDING_OPS, "LANDING OPS", "UNKNOWN        "},
+        {26, "UNKNOWN", "UNKNOWN        "},
     };
-    for (const Case& c : cases)
-        EXPECT_STREQ(move_mode_text(c.mode), c.text) << int{c.mode};
+    for (const Case& c : cases) {
+        dynamic object;
+        object.ai_state = c.code;
+        object.move_mode = c.code;
+        EXPECT_STREQ(object.ai_state_name(), c.state) << int{c.code};
+        EXPECT_STREQ(object.movement_mode_name(), c.mode) << int{c.code};
+    }
 }
 
 region_item_source order_test_item(int16_t number, int16_t type, std::vector<int16_t> links)

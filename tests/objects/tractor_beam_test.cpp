@@ -1,13 +1,15 @@
 // The tractor beam: making the lock by reach and kind of load, the command craft's report, the
 // load updated through its tower, a lock that would close a ring, and a load dragged under the
-// ground of a planet.
+// ground of a planet, and the roll of a crew that resists.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
 #include "object_update_fixture.h"
+#include "objects/object_update_steps.h"
 #include "support/object_kit.h"
+#include "support/random_draws.h"
 #include "support/scripted_terrain.h"
 
 namespace update_kit {
@@ -94,6 +96,43 @@ TEST_F(TractorBeamTest, ALockThatWouldCloseARingIsRefused)
     update_region_objects(update_frame_ms, sol_, false);
     EXPECT_EQ(a->towed_by, nullptr);
     a->objdef->flags &= ~0x200000;
+}
+
+// The crew's roll to resist is drawn once: a crew that resists always costs the command craft's
+// beam the damage of the draw after the roll, and one that gives in is taken without damage.
+TEST_F(TractorBeamTest, ACrewThatResistsDamagesTheBeamByTheDrawAfterItsRoll)
+{
+    struct resist_case {
+        int roll;  // the crew of a craft at integrity 50 resists for a roll of 26 to 49
+        bool resists;
+    };
+    const resist_case cases[] = {{26, true}, {49, true}, {25, false}};
+    for (const resist_case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "roll " << c.roll);
+        set_coming_draw(1, c.roll);
+        game_rand();
+        const int damage = game_rand() % 50;
+        ASSERT_NE(damage, 0) << "a case whose damage draw would show nothing";
+        record_->systems[29].health = 100;
+        dynamic* const tower = make_slot(0, UPD_CARRIER, vec3d{});
+        dynamic* const load = make_slot(2, UPD_FIGHTER, vec3d{});
+        craft_slots[2].deploy_state = 5;
+        load->integrity = 50;
+        load->objdef->flags |= 0x200000;
+        tower->towing = load;
+        vec3d anchor;
+        tower->tow_anchor(anchor);
+        load->pos = load->orient.origin = anchor;
+        set_coming_draw(1, c.roll);
+        tractor_beam_step(*tower, update_frame_ms);
+        load->objdef->flags &= ~0x200000;
+        EXPECT_EQ(destroyed(load), c.resists);
+        EXPECT_EQ(load->towed_by == tower, !c.resists);
+        EXPECT_EQ(record_->systems[29].health, c.resists ? 100 - damage : 100);
+        sol_->free_lists();
+        tower->free_parts(false);
+        load->free_parts(false);
+    }
 }
 
 TEST_F(TractorBeamTest, ALoadDraggedUnderTheGroundBreaksLooseAfterTenSeconds)

@@ -18,6 +18,8 @@ namespace {
 struct PictureScreen {
     int width;
     int height;
+    int picture_width;  // the size it is drawn at, in its own shape
+    int picture_height;
 };
 
 class MainMenuPictureTest : public render_test::RendererTest, public testing::WithParamInterface<PictureScreen> {
@@ -45,8 +47,8 @@ protected:
     std::unique_ptr<test_support::ScopedWorkingDir> working;
 };
 
-// The whole-screen blit shows the picture once, stretched, on a screen larger than its file.
-TEST_P(MainMenuPictureTest, ThePictureIsLoadedAtTheScreensSize)
+// The picture is drawn once, as large as the screen takes it in its own shape.
+TEST_P(MainMenuPictureTest, ThePictureIsLoadedAtTheSizeItIsDrawn)
 {
     const PictureScreen size = GetParam();
     ASSERT_NO_FATAL_FAILURE(createRenderer(size.width, size.height));
@@ -54,12 +56,13 @@ TEST_P(MainMenuPictureTest, ThePictureIsLoadedAtTheScreensSize)
     const test_support::ScreenSizeScope screen(size.width, size.height);
     const int picture = main_menu_load_background();
     ASSERT_GE(picture, 0);
-    EXPECT_EQ(gfx->textureWidth(picture), size.width);
-    EXPECT_EQ(gfx->textureHeight(picture), size.height);
+    EXPECT_EQ(gfx->textureWidth(picture), size.picture_width);
+    EXPECT_EQ(gfx->textureHeight(picture), size.picture_height);
     gfx->releaseTexture(picture);
 }
 
-// A 4:3 screen and a taller one, which takes the wide picture.
-INSTANTIATE_TEST_SUITE_P(Screens, MainMenuPictureTest, testing::Values(PictureScreen{1024, 768}, PictureScreen{1280, 1024}));
+// A 4:3 screen and a taller one, which keeps the 4:3 picture, letterboxed.
+INSTANTIATE_TEST_SUITE_P(Screens, MainMenuPictureTest,
+                         testing::Values(PictureScreen{1024, 768, 1024, 768}, PictureScreen{1280, 1024, 1280, 960}));
 
 }  // namespace

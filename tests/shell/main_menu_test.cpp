@@ -34,7 +34,7 @@ private:
     int height_;
 };
 
-TEST(HotSpotHitTest, RectanglesScaleToTheScreenWithTruncation)
+TEST(HotSpotHitTest, RectanglesScaleOntoThePictureWithTruncation)
 {
     struct Case {
         const HotSpotLayout* layout;
@@ -63,6 +63,14 @@ TEST(HotSpotHitTest, RectanglesScaleToTheScreenWithTruncation)
         {&hot_spots_wide, 0, 1920, 1080, 177, 1072, 19},
         {&hot_spots_wide, 0, 1920, 1080, 178, 1050, 0},
         {&hot_spots_wide, 5, 1280, 720, 900, 700, 50},
+        // On a taller screen the picture keeps its shape, 32 pixels down: (16, 948)-(120, 986).
+        {&hot_spots_4x3, 0, 1280, 1024, 16, 948, 19},
+        {&hot_spots_4x3, 0, 1280, 1024, 120, 986, 19},
+        {&hot_spots_4x3, 0, 1280, 1024, 60, 947, 0},
+        {&hot_spots_4x3, 0, 1280, 1024, 60, 987, 0},
+        // On a wider one it is 160 pixels in from either side: (205, 1032)-(337, 1072).
+        {&hot_spots_wide, 0, 2240, 1080, 205, 1032, 19},
+        {&hot_spots_wide, 0, 2240, 1080, 204, 1050, 0},
     };
     for (const Case& c : cases) {
         const ScreenSize size(c.width, c.height);
@@ -90,6 +98,7 @@ TEST(VersionTextTest, SitsAboveEveryChoiceAtAnyScreenSize)
         {&hot_spots_4x3, 1600, 1200, false},
         {&hot_spots_wide, 1280, 720, true},
         {&hot_spots_wide, 1280, 1024, false},
+        {&hot_spots_4x3, 1280, 1024, false},
         {&hot_spots_wide, 1920, 1080, false},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,5 @@
 // The player's craft at a scenario start: its set-up by slot kind, the start point in space and on
-// a planet surface, the named base, and the launch of the first frame.
+// a planet surface, the named base, a relocation to a base, and the launch of the first frame.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -23,6 +23,7 @@
 #include "terrain/pte_interface.h"
 #include "world/object_groups.h"
 #include "world/region_load.h"
+#include "world/transit_relocation.h"
 #include "world/world_tick.h"
 
 namespace {
@@ -177,6 +178,25 @@ TEST_F(PlayerStartTest, InSpaceTheCraftStartsBesideTheStationOfItsDockLocation)
         EXPECT_LT(vec3d_length(apart), 100.0f) << "dock '" << c.dock << "'";
         sol_->remove_object(&craft_slots[1], false);
     }
+}
+
+// A craft towed to a launch base in another region is placed there as a restart places it: beside
+// the base's station, not at the region's origin.
+TEST_F(PlayerStartTest, ACraftRelocatedToABaseStartsBesideItsStation)
+{
+    const vec3d base_at{1000000, 0, 0};
+    station(base_at, "ALPHA");
+    place(1, "FIGHTER", terra_);
+    relocation_place_craft = place_player_at_start;  // as the start-up links it
+    const bool moved = transit_move_to_base("ALPHA", "Sol");
+    relocation_place_craft = nullptr;
+    ASSERT_TRUE(moved);
+    const dynamic& craft = craft_slots[1];
+    EXPECT_EQ(craft.region, sol_);
+    vec3d apart;
+    vec3d_sub(apart, craft.pos, base_at);
+    EXPECT_LT(vec3d_length(apart), 100.0f);
+    EXPECT_STREQ(gamer->dockLocation, "ALPHA");
 }
 
 TEST_F(PlayerStartTest, OnASurfaceWithAnUnknownZoneTheCraftStartsAtTheDefaultPoint)

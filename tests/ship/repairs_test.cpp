@@ -147,20 +147,24 @@ TEST_F(RepairsTest, TheMarketSuppliesHalfTheWorkAndNothingWithoutAMarket)
     EXPECT_EQ(record.cargo[rp_part_a], 2) << "the stores are not the market";
 }
 
+// The missing-unit count is what leaves the stores, as far as they hold it; the count itself
+// stays as it was.
 TEST_F(RepairsTest, AUnitIsTakenOnlyWhenHeld)
 {
     struct Case {
+        int8_t missing;
         int16_t held;
         int16_t left;
-        int8_t flag;
     };
-    const Case cases[] = {{2, 1, 0}, {0, 0, 1}};
+    const Case cases[] = {{1, 2, 1}, {1, 0, 0}, {2, 1, 0}, {2, 3, 1}, {0, 2, 2}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.missing + 0 << " missing, " << c.held << " held");
         ship_system& system = damaged(0, 2, 2, 1);
+        system.component_damage[0] = c.missing;
         record.cargo[rp_unit] = c.held;
         record.startRepair(rp_system, false);
-        EXPECT_EQ(record.cargo[rp_unit], c.left) << "held " << c.held;
-        EXPECT_EQ(system.component_damage[0], c.flag) << "held " << c.held;
+        EXPECT_EQ(record.cargo[rp_unit], c.left);
+        EXPECT_EQ(system.component_damage[0], c.missing);
         EXPECT_EQ(system.component_damage[1], 0);
         EXPECT_EQ(system.component_damage[2], 0);
         EXPECT_EQ(system.work_left, 300) << "a unit is fitted at half the work";
