@@ -46,7 +46,8 @@ constexpr double feet = 0.3048;
 constexpr float contact_marker_size = 4.0f;
 constexpr int evac_align = 0x109;
 constexpr int evac_font = 2;
-constexpr uint32_t evac_colours = 0x000F;
+// Black on palette colour 15: the background's index sits in the third byte.
+constexpr uint32_t evac_colours = 0x0F0000;
 constexpr int height_align = 0x109;
 constexpr int probe_grid_debug_level = 3;
 constexpr int probe_grid_first = -8;

@@ -8,6 +8,7 @@
 #include "computers/tacops_draw.h"
 #include "computers/tacops_flag_bits.h"
 #include "computers/tacops_object_panel.h"
+#include "computers/tacops_strike.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "frontend/ui_host.h"
@@ -20,7 +21,9 @@
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_planet_load.h"
 #include "world/command_state.h"
+#include "world/collision.h"
 #include "world/contact_list.h"
+#include "world/ground_objects.h"
 #include "world/menu_selection.h"
 #include "world/tacops_state.h"
 #include "world/tacops_view.h"
@@ -54,6 +57,12 @@ constexpr double scene_reach = 1600.0;
 constexpr float zone_zoom = 204800.0f;
 constexpr float scene_zoom = 1600.0f;
 constexpr float panel_zoom_most = 100.0f;
+// The panel's eye stands 2 x radius x factor away: below a half it would enter the object, and
+// below 0 the view would turn over.
+constexpr float panel_zoom_least = 0.5f;
+constexpr int transport_on_ground = 15;
+constexpr int transport_on_installation = 9;
+constexpr int transport_on_object = 4;
 
 int32_t tacops_last_mouse[2] = {};
 
@@ -228,6 +237,22 @@ void take_pointer(const mouse_now& mouse)
     tacops_view_center = tacops_point_under(mouse.x, mouse.y, tacops_zoom);
 }
 
+// The transporter lands on what stands at the point: an object's surface, else the ground.
+void take_transport_point(const vec3d& pointer)
+{
+    dynamic* const ground = pte_find_ground_object(map_region, pointer, 0.0);
+    // A vertical probe through the whole object, whatever the height the pointer's plane has.
+    const double middle = ground != nullptr ? ground->pos.z : 0.0;
+    const double reach = ground != nullptr ? 2.0 * ground->radius : 1.0;
+    tacops_transport_point = pointer;
+    tacops_transport_point.z = surface_height_at(map_region, {pointer.x, pointer.y, middle + reach},
+                                                 {pointer.x, pointer.y, middle - reach}, ground);
+    tacops_transport_colour = ground == nullptr              ? transport_on_ground
+                              : ground->is_live_installation() ? transport_on_installation
+                                                               : transport_on_object;
+    tacops_transport_set = 1;
+}
+
 void follow_pick_state()
 {
     switch (tacops_pick_state) {
@@ -237,11 +262,11 @@ void follow_pick_state()
     case tacops_pick_strike:
         tacops_ots_target = {tacops_view_center.x, tacops_view_center.y, 0.0};
         tacops_ots_state = 1;
+        // Each aimed point starts the acquisition over; the overlay counts it down once aimed.
+        tacops_ots_timer = tacops_strike_acquire_ms();
         break;
     case tacops_pick_transport:
-        tacops_transport_point = tacops_view_center;
-        tacops_transport_colour = 15;
-        tacops_transport_set = 1;
+        take_transport_point(tacops_view_center);
         break;
     default:
         break;
@@ -555,7 +580,8 @@ void tacops_zoom_drag()
 {
     const int dy = read_mouse().y - tacops_drag_start.zoom_y;
     if (tacops_drag_in_panel != 0) {
-        tacops_panel_zoom = std::min(static_cast<float>(dy * 4) + tacops_drag_start.zoom, panel_zoom_most);
+        tacops_panel_zoom =
+            std::clamp(static_cast<float>(dy * 4) + tacops_drag_start.zoom, panel_zoom_least, panel_zoom_most);
         return;
     }
     tacops_zoom = static_cast<float>(static_cast<double>(dy) * 4294967296.0 / screen_height) + tacops_drag_start.zoom;
