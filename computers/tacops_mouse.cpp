@@ -120,19 +120,20 @@ bool under_mouse(const TacopsLabel& label, const mouse_now& mouse)
     return dx * dx + dy * dy < pick_reach_squared;
 }
 
+void box_around(const vec3d& centre, double reach, vec3d& low, vec3d& high)
+{
+    low = {centre.x - reach, centre.y - reach, centre.z - reach};
+    high = {centre.x + reach, centre.y + reach, centre.z + reach};
+}
+
 void label_box(const TacopsLabel& label, vec3d& low, vec3d& high)
 {
-    vec3d centre{label.position[0], label.position[1], label.position[2]};
+    if (label.kind == tacops_label_contact) {
+        tacops_contact_box(label.ref, low, high);
+        return;
+    }
     double reach = waypoint_reach;
     switch (label.kind) {
-    case tacops_label_contact: {
-        if (label.ref < 0 || label.ref >= contact_capacity)
-            break;
-        const contact_record& contact = contact_list[label.ref];
-        centre = contact.position;
-        reach = contact.object != nullptr ? contact.object->radius : 0.0;
-        break;
-    }
     case tacops_label_zone:
         reach = zone_reach;
         break;
@@ -142,14 +143,7 @@ void label_box(const TacopsLabel& label, vec3d& low, vec3d& high)
     default:
         break;
     }
-    low = {centre.x - reach, centre.y - reach, centre.z - reach};
-    high = {centre.x + reach, centre.y + reach, centre.z + reach};
-}
-
-void join_box(vec3d& low, vec3d& high, const vec3d& a, const vec3d& b)
-{
-    low = {std::min(low.x, a.x), std::min(low.y, a.y), std::min(low.z, a.z)};
-    high = {std::max(high.x, b.x), std::max(high.y, b.y), std::max(high.z, b.z)};
+    box_around({label.position[0], label.position[1], label.position[2]}, reach, low, high);
 }
 
 vec3d box_centre(const vec3d& low, const vec3d& high)
@@ -435,7 +429,7 @@ int tacops_collect_picks(vec3d& box_min, vec3d& box_max, int& count)
             box_min = low;
             box_max = high;
         } else {
-            join_box(box_min, box_max, low, high);
+            tacops_join_box(box_min, box_max, low, high);
         }
         label.picked = 1;
         ++count;
@@ -460,13 +454,34 @@ bool tacops_pick()
         return false;
     const bool shift = hud_key_down(tacops_scan_left_shift);
     if (count >= 2 && !shift) {
-        move_cursor_to(box_centre(low, high));
-        tacops_set_zoom(box_side(low, high));
-        look_straight_down();
+        tacops_zoom_to_box(low, high);
         return true;
     }
     pick_by_kind(tacops_labels[nearest], low, high, count, shift);
     return true;
+}
+
+void tacops_contact_box(int index, vec3d& low, vec3d& high)
+{
+    if (index < 0 || index >= contact_capacity) {
+        box_around({}, 0.0, low, high);
+        return;
+    }
+    const contact_record& contact = contact_list[index];
+    box_around(contact.position, contact.object != nullptr ? contact.object->radius : 0.0, low, high);
+}
+
+void tacops_join_box(vec3d& low, vec3d& high, const vec3d& a, const vec3d& b)
+{
+    low = {std::min(low.x, a.x), std::min(low.y, a.y), std::min(low.z, a.z)};
+    high = {std::max(high.x, b.x), std::max(high.y, b.y), std::max(high.z, b.z)};
+}
+
+void tacops_zoom_to_box(const vec3d& low, const vec3d& high)
+{
+    move_cursor_to(box_centre(low, high));
+    tacops_set_zoom(box_side(low, high));
+    look_straight_down();
 }
 
 const pte_mzone* tacops_zone_by_ordinal(int n)
