@@ -227,7 +227,8 @@ void craft_box(vec3d& low, vec3d& high)
 
 // From the whole-region start view the craft round the player, a few km apart, share one pixel:
 // the map opens on the craft as a click on their cluster would, with the start view kept beneath
-// it for the minus key.
+// it for the minus key, and from twice as far, so that the craft fill the middle of the screen and
+// their labels stay clear of the panels round its edges.
 void open_on_craft()
 {
     if (player_craft == nullptr || player_craft->region != map_region)
@@ -235,7 +236,9 @@ void open_on_craft()
     vec3d low;
     vec3d high;
     craft_box(low, high);
-    tacops_zoom_to_box(low, high);
+    const vec3d margin{(high.x - low.x) / 2, (high.y - low.y) / 2, (high.z - low.z) / 2};
+    tacops_zoom_to_box({low.x - margin.x, low.y - margin.y, low.z - margin.z},
+                       {high.x + margin.x, high.y + margin.y, high.z + margin.z});
 }
 
 }  // namespace

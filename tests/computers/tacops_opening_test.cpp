@@ -69,7 +69,8 @@ TEST(TacopsOpening, InSpaceTheMapOpensOnTheCraftWithTheWholeRegionAMinusKeyAway)
     ASSERT_EQ(map_region, space);
     EXPECT_DOUBLE_EQ(tacops_cursor.x, 3500.0);
     EXPECT_DOUBLE_EQ(tacops_cursor.y, -7000.0);
-    EXPECT_FLOAT_EQ(tacops_zoom, 14000.0f + 2 * opening_radius);
+    // Twice the box, so that the labels stay clear of the panels.
+    EXPECT_FLOAT_EQ(tacops_zoom, 2 * (14000.0f + 2 * opening_radius));
     EXPECT_EQ(view_pitch, tacops_straight_down);
     EXPECT_EQ(tacops_object, nullptr);
     tacops_zoom_out();
