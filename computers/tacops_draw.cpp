@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "computers/tacops_camera.h"
+#include "computers/tacops_contact_batch.h"
 #include "computers/tacops_flag_bits.h"
 #include "core/diagnostics.h"
 #include "core/region_table.h"
@@ -287,6 +288,7 @@ void tacops_draw_marker(const vec3d& p, int colour, bool ground_square, bool hei
 
 void tacops_draw_contacts(bool on_surface, bool planet_map)
 {
+    const TacopsContactBatch batch;
     const vec3d reference = contact_reference();
     const int count = contact_count < contact_capacity ? contact_count : contact_capacity;
     for (int i = 0; i < count; ++i) {
