@@ -15,6 +15,7 @@
 #include "core/dv_math.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
+#include "draw/frame_conversions.h"
 #include "draw/g2d_frame.h"
 #include "draw/hud_layout.h"
 #include "hud/hud_draw.h"
@@ -135,6 +136,17 @@ void begin_frame()
     set_map_states();
 }
 
+// Effects go on while the map shows: the particles see the map camera's view, the lines after
+// them the view they are already turned into.
+void draw_particles()
+{
+    dvMatrix view;
+    renderer->setViewMatrix(frame3d_to_matrix(view, camera));
+    run_particle_systems();
+    renderer->setViewMatrix(dvMatrix());
+    apply_line_states();
+}
+
 void draw_world_layer(bool surface_level)
 {
     const bool space_like = !surface_level;
@@ -160,9 +172,14 @@ void draw_world_layer(bool surface_level)
     const bool scene = space_like || tacops_mode == tacops_local_map;
     if (renderer != nullptr && scene && (tacops_flags & tacops_show_objects) != 0)
         draw_region_scene(map_region);
-    if (renderer == nullptr)
+    if (renderer == nullptr) {
+        if (scene)
+            run_particle_systems();
         return;
+    }
     renderer->setState(RS_ZENABLE, 0);
+    if (scene)
+        draw_particles();
     if (shader_mgr != nullptr)
         shader_mgr->renderHdr(on_surface() ? surface_exposure : space_exposure);
     texture_mode_off();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "computers/tacops_camera.h"
+#include "computers/tacops_contact_batch.h"
 #include "computers/tacops_flag_bits.h"
 #include "core/diagnostics.h"
 #include "core/region_table.h"
@@ -46,7 +47,8 @@ constexpr double feet = 0.3048;
 constexpr float contact_marker_size = 4.0f;
 constexpr int evac_align = 0x109;
 constexpr int evac_font = 2;
-constexpr uint32_t evac_colours = 0x000F;
+// Black on palette colour 15: the background's index sits in the third byte.
+constexpr uint32_t evac_colours = 0x0F0000;
 constexpr int height_align = 0x109;
 constexpr int probe_grid_debug_level = 3;
 constexpr int probe_grid_first = -8;
@@ -286,6 +288,7 @@ void tacops_draw_marker(const vec3d& p, int colour, bool ground_square, bool hei
 
 void tacops_draw_contacts(bool on_surface, bool planet_map)
 {
+    const TacopsContactBatch batch;
     const vec3d reference = contact_reference();
     const int count = contact_count < contact_capacity ? contact_count : contact_capacity;
     for (int i = 0; i < count; ++i) {

@@ -20,6 +20,7 @@
 #include "objects/view_selection.h"
 #include "terrain/map_zones.h"
 #include "world/command_state.h"
+#include "world/contact_list.h"
 #include "world/menu_selection.h"
 #include "world/tacops_state.h"
 #include "world/tacops_view.h"
@@ -205,6 +206,41 @@ int map_command(int code)
     return -1;
 }
 
+// The box of the player's craft and the live craft the map lists.
+void craft_box(vec3d& low, vec3d& high)
+{
+    const double r = player_craft->radius;
+    const vec3d& p = player_craft->pos;
+    low = {p.x - r, p.y - r, p.z - r};
+    high = {p.x + r, p.y + r, p.z + r};
+    contacts_rebuild(map_region);
+    for (int i = 0; i < contact_count; ++i) {
+        const dynamic* const obj = contact_list[i].object;
+        if (obj == nullptr || (obj->flags & DYN_FLAG_LIVE) == 0)
+            continue;
+        vec3d a;
+        vec3d b;
+        tacops_contact_box(i, a, b);
+        tacops_join_box(low, high, a, b);
+    }
+}
+
+// From the whole-region start view the craft round the player, a few km apart, share one pixel:
+// the map opens on the craft as a click on their cluster would, with the start view kept beneath
+// it for the minus key, and from twice as far, so that the craft fill the middle of the screen and
+// their labels stay clear of the panels round its edges.
+void open_on_craft()
+{
+    if (player_craft == nullptr || player_craft->region != map_region)
+        return;
+    vec3d low;
+    vec3d high;
+    craft_box(low, high);
+    const vec3d margin{(high.x - low.x) / 2, (high.y - low.y) / 2, (high.z - low.z) / 2};
+    tacops_zoom_to_box({low.x - margin.x, low.y - margin.y, low.z - margin.z},
+                       {high.x + margin.x, high.y + margin.y, high.z + margin.z});
+}
+
 }  // namespace
 
 void tacops_enter()
@@ -228,6 +264,8 @@ void tacops_enter()
     if (map_region->surface_kind != 0 && player_craft != nullptr) {
         tacops_object = player_craft;
         tacops_set_zoom(4.0f * player_craft->radius);
+    } else if (map_region->surface_kind == 0) {
+        open_on_craft();
     }
 }
 

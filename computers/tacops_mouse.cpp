@@ -8,6 +8,7 @@
 #include "computers/tacops_draw.h"
 #include "computers/tacops_flag_bits.h"
 #include "computers/tacops_object_panel.h"
+#include "computers/tacops_strike.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "frontend/ui_host.h"
@@ -20,7 +21,9 @@
 #include "terrain/pte_definitions.h"
 #include "terrain/pte_planet_load.h"
 #include "world/command_state.h"
+#include "world/collision.h"
 #include "world/contact_list.h"
+#include "world/ground_objects.h"
 #include "world/menu_selection.h"
 #include "world/tacops_state.h"
 #include "world/tacops_view.h"
@@ -54,6 +57,12 @@ constexpr double scene_reach = 1600.0;
 constexpr float zone_zoom = 204800.0f;
 constexpr float scene_zoom = 1600.0f;
 constexpr float panel_zoom_most = 100.0f;
+// The panel's eye stands 2 x radius x factor away: below a half it would enter the object, and
+// below 0 the view would turn over.
+constexpr float panel_zoom_least = 0.5f;
+constexpr int transport_on_ground = 15;
+constexpr int transport_on_installation = 9;
+constexpr int transport_on_object = 4;
 
 int32_t tacops_last_mouse[2] = {};
 
@@ -111,19 +120,20 @@ bool under_mouse(const TacopsLabel& label, const mouse_now& mouse)
     return dx * dx + dy * dy < pick_reach_squared;
 }
 
+void box_around(const vec3d& centre, double reach, vec3d& low, vec3d& high)
+{
+    low = {centre.x - reach, centre.y - reach, centre.z - reach};
+    high = {centre.x + reach, centre.y + reach, centre.z + reach};
+}
+
 void label_box(const TacopsLabel& label, vec3d& low, vec3d& high)
 {
-    vec3d centre{label.position[0], label.position[1], label.position[2]};
+    if (label.kind == tacops_label_contact) {
+        tacops_contact_box(label.ref, low, high);
+        return;
+    }
     double reach = waypoint_reach;
     switch (label.kind) {
-    case tacops_label_contact: {
-        if (label.ref < 0 || label.ref >= contact_capacity)
-            break;
-        const contact_record& contact = contact_list[label.ref];
-        centre = contact.position;
-        reach = contact.object != nullptr ? contact.object->radius : 0.0;
-        break;
-    }
     case tacops_label_zone:
         reach = zone_reach;
         break;
@@ -133,14 +143,7 @@ void label_box(const TacopsLabel& label, vec3d& low, vec3d& high)
     default:
         break;
     }
-    low = {centre.x - reach, centre.y - reach, centre.z - reach};
-    high = {centre.x + reach, centre.y + reach, centre.z + reach};
-}
-
-void join_box(vec3d& low, vec3d& high, const vec3d& a, const vec3d& b)
-{
-    low = {std::min(low.x, a.x), std::min(low.y, a.y), std::min(low.z, a.z)};
-    high = {std::max(high.x, b.x), std::max(high.y, b.y), std::max(high.z, b.z)};
+    box_around({label.position[0], label.position[1], label.position[2]}, reach, low, high);
 }
 
 vec3d box_centre(const vec3d& low, const vec3d& high)
@@ -228,6 +231,22 @@ void take_pointer(const mouse_now& mouse)
     tacops_view_center = tacops_point_under(mouse.x, mouse.y, tacops_zoom);
 }
 
+// The transporter lands on what stands at the point: an object's surface, else the ground.
+void take_transport_point(const vec3d& pointer)
+{
+    dynamic* const ground = pte_find_ground_object(map_region, pointer, 0.0);
+    // A vertical probe through the whole object, whatever the height the pointer's plane has.
+    const double middle = ground != nullptr ? ground->pos.z : 0.0;
+    const double reach = ground != nullptr ? 2.0 * ground->radius : 1.0;
+    tacops_transport_point = pointer;
+    tacops_transport_point.z = surface_height_at(map_region, {pointer.x, pointer.y, middle + reach},
+                                                 {pointer.x, pointer.y, middle - reach}, ground);
+    tacops_transport_colour = ground == nullptr              ? transport_on_ground
+                              : ground->is_live_installation() ? transport_on_installation
+                                                               : transport_on_object;
+    tacops_transport_set = 1;
+}
+
 void follow_pick_state()
 {
     switch (tacops_pick_state) {
@@ -237,11 +256,11 @@ void follow_pick_state()
     case tacops_pick_strike:
         tacops_ots_target = {tacops_view_center.x, tacops_view_center.y, 0.0};
         tacops_ots_state = 1;
+        // Each aimed point starts the acquisition over; the overlay counts it down once aimed.
+        tacops_ots_timer = tacops_strike_acquire_ms();
         break;
     case tacops_pick_transport:
-        tacops_transport_point = tacops_view_center;
-        tacops_transport_colour = 15;
-        tacops_transport_set = 1;
+        take_transport_point(tacops_view_center);
         break;
     default:
         break;
@@ -410,7 +429,7 @@ int tacops_collect_picks(vec3d& box_min, vec3d& box_max, int& count)
             box_min = low;
             box_max = high;
         } else {
-            join_box(box_min, box_max, low, high);
+            tacops_join_box(box_min, box_max, low, high);
         }
         label.picked = 1;
         ++count;
@@ -435,13 +454,34 @@ bool tacops_pick()
         return false;
     const bool shift = hud_key_down(tacops_scan_left_shift);
     if (count >= 2 && !shift) {
-        move_cursor_to(box_centre(low, high));
-        tacops_set_zoom(box_side(low, high));
-        look_straight_down();
+        tacops_zoom_to_box(low, high);
         return true;
     }
     pick_by_kind(tacops_labels[nearest], low, high, count, shift);
     return true;
+}
+
+void tacops_contact_box(int index, vec3d& low, vec3d& high)
+{
+    if (index < 0 || index >= contact_capacity) {
+        box_around({}, 0.0, low, high);
+        return;
+    }
+    const contact_record& contact = contact_list[index];
+    box_around(contact.position, contact.object != nullptr ? contact.object->radius : 0.0, low, high);
+}
+
+void tacops_join_box(vec3d& low, vec3d& high, const vec3d& a, const vec3d& b)
+{
+    low = {std::min(low.x, a.x), std::min(low.y, a.y), std::min(low.z, a.z)};
+    high = {std::max(high.x, b.x), std::max(high.y, b.y), std::max(high.z, b.z)};
+}
+
+void tacops_zoom_to_box(const vec3d& low, const vec3d& high)
+{
+    move_cursor_to(box_centre(low, high));
+    tacops_set_zoom(box_side(low, high));
+    look_straight_down();
 }
 
 const pte_mzone* tacops_zone_by_ordinal(int n)
@@ -555,7 +595,8 @@ void tacops_zoom_drag()
 {
     const int dy = read_mouse().y - tacops_drag_start.zoom_y;
     if (tacops_drag_in_panel != 0) {
-        tacops_panel_zoom = std::min(static_cast<float>(dy * 4) + tacops_drag_start.zoom, panel_zoom_most);
+        tacops_panel_zoom =
+            std::clamp(static_cast<float>(dy * 4) + tacops_drag_start.zoom, panel_zoom_least, panel_zoom_most);
         return;
     }
     tacops_zoom = static_cast<float>(static_cast<double>(dy) * 4294967296.0 / screen_height) + tacops_drag_start.zoom;

@@ -38,6 +38,13 @@ void tacops_mouse_poll();
 int tacops_collect_picks(vec3d& box_min, vec3d& box_max, int& count);
 // The left-click pick; false when nothing lies under the mouse.
 bool tacops_pick();
+// The box of contact entry `index`: its position give or take its object's radius.
+void tacops_contact_box(int index, vec3d& low, vec3d& high);
+// Widens low .. high to take in a .. b.
+void tacops_join_box(vec3d& low, vec3d& high, const vec3d& a, const vec3d& b);
+// Zooms to a box as a click on a cluster does: the cursor on its centre, the zoom its largest side
+// (the view before is kept on the stack), the camera straight down and following nothing.
+void tacops_zoom_to_box(const vec3d& low, const vec3d& high);
 // The zone at position n of the loaded planet's zone list; null when the list is shorter.
 const pte_mzone* tacops_zone_by_ordinal(int n);
 // The object panel is shown and the mouse lies on it.

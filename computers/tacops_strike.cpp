@@ -1,5 +1,6 @@
 #include "computers/tacops_strike.h"
 
+#include "core/object_types.h"
 #include "core/region_table.h"
 #include "objects/craft_slots.h"
 #include "objects/craft_voices.h"
@@ -34,10 +35,15 @@ dynamic* strike_body()
     return body != nullptr ? body->object : nullptr;
 }
 
+// The object type of the weapon on the chosen strike line.
+int strike_weapon_type()
+{
+    return item_model_index(hardpoint_item(tacops_selected_line));
+}
+
 dynamic* strike_fire(dynamic& craft)
 {
-    const int type = item_model_index(hardpoint_item(tacops_selected_line));
-    return craft.launch(craft.region, LAUNCH_TUBE, 0, strike_body(), type, nullptr, 1.0f, 0);
+    return craft.launch(craft.region, LAUNCH_TUBE, 0, strike_body(), strike_weapon_type(), nullptr, 1.0f, 0);
 }
 
 void strike_aim(dynamic& missile)
@@ -67,6 +73,14 @@ void strike_reports(const dynamic& craft)
 }
 
 }  // namespace
+
+int tacops_strike_acquire_ms()
+{
+    const int type = strike_weapon_type();
+    if (type <= 0 || type >= object_type_count)
+        return 0;
+    return object_types[type].acquire_ms;
+}
 
 void tacops_strike_launch()
 {

@@ -234,6 +234,12 @@ void g2d_poly::point(int x, int y)
 
 void g2d_poly::line(int x1, int y1, int x2, int y2)
 {
+    queueLine(x1, y1, x2, y2);
+    flush();
+}
+
+void g2d_poly::queueLine(int x1, int y1, int x2, int y2)
+{
     usePrimitive(gpu::pt_linelist);
     if (writePointer == nullptr)
         return;
@@ -250,7 +256,6 @@ void g2d_poly::line(int x1, int y1, int x2, int y2)
     writePointer[1].x = static_cast<float>(x2) - 0.5f;
     writePointer[1].y = static_cast<float>(y2) - 0.5f;
     commit(2);
-    flush();
 }
 
 void g2d_poly::hline(int x1, int x2, int y)

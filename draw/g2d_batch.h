@@ -127,6 +127,8 @@ public:
     void point(int x, int y);
     // One line, drawn at once.
     void line(int x1, int y1, int x2, int y2);
+    // One line, drawn with the others at the next flush: many lines of one blend in one draw.
+    void queueLine(int x1, int y1, int x2, int y2);
     void hline(int x1, int x2, int y);
     void triangle(int x1, int y1, int x2, int y2, int x3, int y3);
     void shadedTriangle(int x1, int y1, uint32_t colour1, int x2, int y2, uint32_t colour2, int x3, int y3,

@@ -165,6 +165,30 @@ void fill_rect(int left, int right, int top, int bottom, uint32_t argb)
     poly.triangle(left, top, right, bottom, left, bottom);
 }
 
+namespace {
+
+// Rectangle fills blend over the screen in front of everything.
+void begin_rect_fills(g2d_poly& poly)
+{
+    // The alpha test goes off on the device itself, behind the state cache.
+    if (renderer != nullptr && renderer->isDirect3D()) {
+        gpu::Device* const device = static_cast<GfxD3D*>(renderer)->device;
+        if (device != nullptr)
+            device->set_render_state(gpu::rs_alphatestenable, 0);
+    }
+    poly.setBlend(blend_src_alpha, blend_inv_src_alpha);
+    poly.setDepthTest(false);
+    poly.setDepth(depth_front);
+}
+
+void fill_rect_triangles(g2d_poly& poly, int x1, int y1, int x2, int y2)
+{
+    poly.triangle(x2 + 1, y2 + 1, x1, y2 + 1, x1, y1);
+    poly.triangle(x2 + 1, y2 + 1, x1, y1, x2 + 1, y1);
+}
+
+}  // namespace
+
 void fill_rect_clip(int x1, int y1, int x2, int y2, uint32_t argb, bool clip)
 {
     if (x1 > x2)
@@ -179,19 +203,20 @@ void fill_rect_clip(int x1, int y1, int x2, int y2, uint32_t argb, bool clip)
         x1 = std::max(x1, viewport.left);
         x2 = std::min(x2, viewport.right);
     }
-    // The alpha test goes off on the device itself, behind the state cache.
-    if (renderer != nullptr && renderer->isDirect3D()) {
-        gpu::Device* const device = static_cast<GfxD3D*>(renderer)->device;
-        if (device != nullptr)
-            device->set_render_state(gpu::rs_alphatestenable, 0);
-    }
     g2d_poly poly;
-    poly.setBlend(blend_src_alpha, blend_inv_src_alpha);
+    begin_rect_fills(poly);
     poly.setColourValue(argb);
-    poly.setDepthTest(false);
-    poly.setDepth(depth_front);
-    poly.triangle(x2 + 1, y2 + 1, x1, y2 + 1, x1, y1);
-    poly.triangle(x2 + 1, y2 + 1, x1, y1, x2 + 1, y1);
+    fill_rect_triangles(poly, x1, y1, x2, y2);
+}
+
+void fill_pixels(std::span<const g2d_pixel> pixels)
+{
+    g2d_poly poly;
+    begin_rect_fills(poly);
+    for (const g2d_pixel& pixel : pixels) {
+        poly.setColourValue(pixel.argb);
+        fill_rect_triangles(poly, pixel.x, pixel.y, pixel.x, pixel.y);
+    }
 }
 
 void fill_chamfered_rect(int left, int top, int right, int bottom, int corner, uint32_t argb)

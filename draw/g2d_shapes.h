@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 // A corner of the filled polygons, y first; the first corner's layer above 6 puts the triangle at
 // the back, else at the front.
@@ -26,6 +27,13 @@ void draw_bracket_rect(int left, int top, int right, int bottom, int index, bool
 void fill_rect(int left, int right, int top, int bottom, uint32_t argb);
 // The rectangle x1..x2, y1..y2 with both ends included, at the front.
 void fill_rect_clip(int x1, int y1, int x2, int y2, uint32_t argb, bool clip);
+// Single pixels filled as fill_rect_clip fills them unclipped, all in one draw.
+struct g2d_pixel {
+    int x;
+    int y;
+    uint32_t argb;
+};
+void fill_pixels(std::span<const g2d_pixel> pixels);
 // 45-degree cut corners; additive.
 void fill_chamfered_rect(int left, int top, int right, int bottom, int corner, uint32_t argb);
 void fill_chamfered_rect_alpha(int left, int top, int right, int bottom, int corner, uint32_t argb);

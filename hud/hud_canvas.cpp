@@ -119,6 +119,20 @@ public:
             corners[3].x, corners[3].y, srcLeft, srcTop, srcRight, srcBottom, bitmap, mode, argb);
     }
 
+    void lines(std::span<const hud_line> batch) override
+    {
+        g2d_poly poly;
+        for (size_t i = 0; i < batch.size(); ++i) {
+            // The blend is shared by the whole draw.
+            if (i > 0 && batch[i].pen.alpha_blend != batch[i - 1].pen.alpha_blend)
+                poly.flush();
+            hud_canvas_apply_pen(poly, batch[i].pen);
+            poly.queueLine(batch[i].x1, batch[i].y1, batch[i].x2, batch[i].y2);
+        }
+    }
+
+    void pixels(std::span<const g2d_pixel> batch) override { fill_pixels(batch); }
+
     void textureMode(bool on) override
     {
         if (on)
@@ -138,6 +152,18 @@ hud_screen_canvas hud_screen;
 hud_canvas* hud_current_canvas = &hud_screen;
 
 }  // namespace
+
+void hud_canvas::lines(std::span<const hud_line> batch)
+{
+    for (const hud_line& l : batch)
+        line(l.pen, l.x1, l.y1, l.x2, l.y2);
+}
+
+void hud_canvas::pixels(std::span<const g2d_pixel> batch)
+{
+    for (const g2d_pixel& p : batch)
+        fillRect(p.x, p.y, p.x, p.y, p.argb, false);
+}
 
 hud_canvas& hud_target()
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "draw/g2d_shapes.h"
 
@@ -23,6 +24,15 @@ struct hud_point {
 };
 
 enum class hud_marker_side { left, right, up, down };
+
+// A line with its pen, for drawing many at once.
+struct hud_line {
+    hud_pen pen;
+    int x1;
+    int y1;
+    int x2;
+    int y2;
+};
 
 class hud_canvas {
 public:
@@ -58,6 +68,11 @@ public:
     // The texel rectangle on any four corners: top-left, top-right, bottom-right, bottom-left.
     virtual void bitmapCorners(const hud_point (&corners)[4], Bitmap* bitmap, float srcLeft, float srcTop,
         float srcRight, float srcBottom, int mode, uint32_t argb) = 0;
+
+    // Many lines at once (the screen draws a run of one blend in one draw) and single-pixel fills,
+    // unclipped, at once; by default one call each.
+    virtual void lines(std::span<const hud_line> batch);
+    virtual void pixels(std::span<const g2d_pixel> batch);
 
     virtual void textureMode(bool on) = 0;
     // Draws what is still held back: pending lines and the renderer's queued text.

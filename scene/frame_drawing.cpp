@@ -146,15 +146,6 @@ void draw_debug_overlay()
     draw_contrast_grey();
 }
 
-void run_particle_systems()
-{
-    particle_systems.preUpdateAll();
-    particle_systems.updateTransforms();
-    particle_systems.updateAll();
-    particle_systems.buildAll();
-    particle_systems.drawAll();
-}
-
 // The particles and the full-screen pass see the camera's view and the fog the scene left.
 void draw_effects(int32_t scene_fog)
 {
@@ -223,6 +214,15 @@ void draw_overlays(region& r)
 }
 
 }  // namespace
+
+void run_particle_systems()
+{
+    particle_systems.preUpdateAll();
+    particle_systems.updateTransforms();
+    particle_systems.updateAll();
+    particle_systems.buildAll();
+    particle_systems.drawAll();
+}
 
 region* frame_region()
 {

@@ -1,7 +1,8 @@
 // The tactical map on the OpenGL device at 1024 x 768 over a space region of 2,000 craft, with the
 // grid grown out and labels, markers and waypoints on, against the same map frame over an empty
 // region; the contact list keeps its 250 nearest. Reports both frame times, their ratio and the
-// map frame's allocations once warm (counted in the sanitizer build). A second benchmark times one
+// map frame's allocations once warm (counted in the sanitizer build), and checks after the timed
+// frames that the crowd's contacts were listed and labelled. A second benchmark times one
 // click's pick over a full queue of 2,000 contact labels under and around the pointer.
 #include <benchmark/benchmark.h>
 
@@ -96,6 +97,13 @@ void tacops_frame_against_empty_map(benchmark::State& state)
 {
     TacopsFrame frame;
     run_against_empty_frame(state, frame, "tacops");
+    if (!frame.ok())
+        return;
+    // The last timed frame drew the crowd: its contacts filled the list and were labelled.
+    state.counters["contacts_listed"] = contact_count;
+    state.counters["contacts_labelled"] = tacops_label_count;
+    if (contact_count != contact_capacity || tacops_label_count == 0)
+        state.SkipWithError("the map frame did not draw the crowd's contacts");
 }
 BENCHMARK(tacops_frame_against_empty_map)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "computers/tacops.h"
+#include "computers/tacops_flag_bits.h"
 #include "computers/tacops_keys.h"
 #include "computers/tacops_mouse.h"
 #include "core/command_switches.h"
@@ -355,6 +356,32 @@ TEST_F(TacopsInputTest, AClickOnAZoneOfThePlanetMapOpensItsZoneMap)
     }
     tacops_zone = nullptr;
     pte_planet = nullptr;
+}
+
+TEST_F(TacopsInputTest, AZoomDragInTheObjectPanelKeepsItsEyeOutsideTheObject)
+{
+    // The panel's lower left corner at 640 x 480; the factor moves 4 per pixel from 1.
+    struct drag_case {
+        const char* what;
+        int dy;
+        float factor;
+    };
+    const std::vector<drag_case> cases = {
+        {"a short pull down", 10, 41.0f},
+        {"a long pull down", 60, 100.0f},
+        {"a long push up", -60, 0.5f},
+    };
+    tacops_flags |= tacops_track_video;
+    for (const drag_case& c : cases) {
+        tacops_panel_zoom = 1.0f;
+        pointer(100, 380, input_right);
+        pointer(100, 380, input_right | input_left);
+        pointer(100, 380 + c.dy, input_right | input_left);
+        EXPECT_EQ(tacops_panel_zoom, c.factor) << c.what;
+        pointer(100, 380 + c.dy, 0);
+        EXPECT_EQ(tacops_zoom, input_start_zoom) << c.what;
+    }
+    tacops_panel_zoom = 1.0f;
 }
 
 TEST_F(TacopsInputTest, APressOnThePanelsMenuButtonOpensThePanelAndLeavesTheMapAlone)

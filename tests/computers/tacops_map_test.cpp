@@ -1,5 +1,5 @@
 // The tactical map's frame without a renderer: the zoom range, the planet levels by zoom, the
-// grid's growth by time, and the contacts' dots and pick labels.
+// grid's growth by time, the contacts' dots, tags and pick labels, and the effects going on.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +13,8 @@
 #include "core/region_table.h"
 #include "draw/camera_view.h"
 #include "draw/view_projection.h"
+#include "effects/particle_system.h"
+#include "effects/particle_system_list.h"
 #include "hud/hud_colour.h"
 #include "mission/save_file_globals.h"
 #include "objects/dynamic.h"
@@ -29,6 +31,21 @@ namespace {
 
 constexpr int drawn_screen_w = 640;
 constexpr int drawn_screen_h = 480;
+
+// A live effect that counts its steps.
+class MapStepCounter : public dvParticleSystem {
+public:
+    explicit MapStepCounter(int& steps_) : dvParticleSystem(1, dvVector(0.0f, 0.0f, 0.0f), 0, "", 0), steps(steps_)
+    {
+        init();
+    }
+    bool update() override
+    {
+        ++steps;
+        return true;
+    }
+    int& steps;
+};
 
 }  // namespace
 
@@ -98,6 +115,7 @@ TEST(TacopsMapTest, AFrameDotsAndLabelsTheContactsOnScreen)
     map_region_opened = &shown;
     tacops_zoom = 1.0f;
     dynamic centre;
+    centre.flags |= DYN_FLAG_RECALL;
     dynamic behind;
     contact_list[0] = {&centre, 12, {0.0, 0.0, 0.0}};
     contact_list[1] = {&behind, 13, {0.0, 0.0, 1e9}};
@@ -119,6 +137,12 @@ TEST(TacopsMapTest, AFrameDotsAndLabelsTheContactsOnScreen)
     }
     ASSERT_EQ(dots.size(), 1u);
     EXPECT_EQ(dots[0].colour, base_palette_argb(12));
+    // A craft called home is tagged black on colour 15.
+    const test_support::hud_call* evac = recorder.text(" EVAC ");
+    ASSERT_NE(evac, nullptr);
+    EXPECT_EQ(evac->colour, 0u);
+    EXPECT_EQ(evac->background, 15u);
+    EXPECT_EQ(evac->at, (std::vector<int>{drawn_screen_w / 2, drawn_screen_h / 2 - 1}));
     EXPECT_EQ(map_palette_region, &shown) << "the map set up the palette of the region it shows";
     map_palette_region = nullptr;
     map_region = nullptr;
@@ -127,4 +151,29 @@ TEST(TacopsMapTest, AFrameDotsAndLabelsTheContactsOnScreen)
     tacops_label_count = 0;
     screen_half_height = saved_half_height;
     view_center_y = saved_centre_y;
+}
+
+TEST(TacopsMapTest, EffectsGoOnWhileTheMapShows)
+{
+    test_support::ScreenSizeScope screen{drawn_screen_w, drawn_screen_h};
+    test_support::HudRecorder recorder;
+    sine_table_fill();
+    region shown{};
+    tacops_init();
+    tacops_reset(1);
+    map_region = &shown;
+    map_region_opened = &shown;
+    contacts_region = &shown;
+    contact_count = 0;
+    int steps = 0;
+    particle_systems.add(new MapStepCounter(steps));
+    for (int frame = 0; frame < 3; ++frame)
+        tacops_run(16);
+    EXPECT_EQ(steps, 3);
+    particle_systems.deleteAll();
+    map_palette_region = nullptr;
+    map_region = nullptr;
+    map_region_opened = nullptr;
+    contact_count = -1;
+    tacops_label_count = 0;
 }

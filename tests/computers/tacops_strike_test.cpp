@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "computers/tacops_mouse.h"
+#include "computers/tacops_overlay.h"
 #include "computers/tacops_strike.h"
 #include "core/command_switches.h"
 #include "core/frame_clock.h"
@@ -44,6 +46,7 @@ constexpr int16_t strike_decoder = 439;
 constexpr int strike_mount = 3;
 constexpr int strike_device_line = 20;
 constexpr int strike_combat_officer = 5;
+constexpr int strike_acquire_ms = 12345;
 
 class TacopsStrikeTest : public testing::Test {
 protected:
@@ -56,6 +59,7 @@ protected:
         types[STRIKE_SHIP] = test_support::object_type("SHIP.3D", 22);
         types[STRIKE_PROBE] = test_support::object_type("PROBE.3D", 0, OBJDEF_FLAG_MUNITION);
         types[STRIKE_PROBE].type_flags = strike_guided_flags;
+        types[STRIKE_PROBE].def.acquire_ms = strike_acquire_ms;
         types[STRIKE_DEVICE] = test_support::object_type("OTS_RANDOM.3D", 0, OBJDEF_FLAG_MUNITION);
         kit_.types(types);
         kit_.classes({test_support::class_of("OBJECT", 0, {}),
@@ -183,6 +187,36 @@ TEST_F(TacopsStrikeTest, AHardpointStrikeFallsOnTheAimedPointOfTheMapsPlanet)
     EXPECT_EQ(ship.missile_load[strike_mount].count, 1);
     EXPECT_EQ(tacops_ots_state, 0);
     EXPECT_EQ(tacops_selected_line, -1);
+}
+
+TEST_F(TacopsStrikeTest, AimingStartsTheWeaponsAcquisitionWhichRunsOnceTheAimIsTaken)
+{
+    fly(0);
+    record_.record->weaponLoad[strike_mount] = strike_item;
+    tacops_selected_line = strike_mount;
+    tacops_ots_state = 0;
+    tacops_pick_state = tacops_pick_strike;
+    struct aim_step {
+        const char* what;
+        int pick_state;
+        int timer_polled;
+        int state_counted;
+    };
+    // Every poll while aiming starts the time over; the countdown runs out once the point is chosen.
+    const std::vector<aim_step> steps = {
+        {"aiming", tacops_pick_strike, strike_acquire_ms, 1},
+        {"still aiming", tacops_pick_strike, strike_acquire_ms, 1},
+        {"aimed", tacops_pick_ordinary, strike_acquire_ms - 5000, 1},
+        {"acquired", tacops_pick_ordinary, strike_acquire_ms - 10000, 2},
+    };
+    for (const aim_step& s : steps) {
+        tacops_pick_state = s.pick_state;
+        tacops_mouse_poll();
+        EXPECT_EQ(tacops_ots_timer, s.timer_polled) << s.what;
+        tacops_strike_countdown(5000);
+        EXPECT_EQ(tacops_ots_state, s.state_counted) << s.what;
+    }
+    tacops_pick_state = tacops_pick_ordinary;
 }
 
 TEST_F(TacopsStrikeTest, TheMissileLoadShowsAMountTheStoresCouldNotRefill)

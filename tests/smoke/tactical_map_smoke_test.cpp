@@ -1,6 +1,7 @@
-// The tactical map in instant action: Alt+S replaces the scene by the map's grid, the equals key
-// zooms in at the pointer and the minus key goes back out, clicks on the raider's marker zoom in on
-// it and select it, and Alt+Q brings the scene back.
+// The tactical map in instant action: Alt+S replaces the scene by the map, which opens on the craft
+// with the raider's label clear of the others, the minus key goes out to the whole region's grid,
+// the equals key zooms in at the pointer, clicks on the raider's marker zoom in on it and select
+// it, and Alt+Q brings the scene back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,6 +73,24 @@ bool map_smoke_panel_open(const std::string& ppm)
             green += p[1] > 200 && p[0] < 60 && p[2] < 60 ? 1 : 0;
         }
     return green >= 400;
+}
+
+// The command panel's MENU button, drawn in bright green in the lower left corner of every map frame.
+bool map_smoke_menu_button(const std::string& ppm)
+{
+    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
+    size_t green = 0;
+    for (size_t y = 740; y < pixels.height; ++y)
+        for (size_t x = 0; x < 100 && x < pixels.width; ++x) {
+            const unsigned char* p = pixels.at(x, y);
+            green += p[1] > 200 && p[0] < 60 && p[2] < 60 ? 1 : 0;
+        }
+    return green >= 100;
+}
+
+bool map_smoke_map_frame(const std::string& ppm)
+{
+    return !test_support::shows_sky_in_corners(ppm) && map_smoke_menu_button(ppm);
 }
 
 // The map from the farthest zoom: the whole grid within the screen.
@@ -147,6 +166,31 @@ bool map_smoke_raider_marker(const std::string& ppm, MapSmokePoint& marker)
     return true;
 }
 
+// A contact's label stands over its marker (integrity), through it (shield and hull) and under
+// it (the name): the band round the raider's marker that its own label fills.
+constexpr size_t map_smoke_label_half_width = 75;
+constexpr size_t map_smoke_label_above = 24;
+constexpr size_t map_smoke_label_below = 22;
+constexpr size_t map_smoke_stray_green = 5;
+
+// The raider's label is clear of the others: no friendly (green) text in the band of its own.
+bool map_smoke_raider_apart(const std::string& ppm)
+{
+    MapSmokePoint raider;
+    if (!map_smoke_raider_marker(ppm, raider) || raider.x < map_smoke_label_half_width ||
+        raider.y < map_smoke_label_above)
+        return false;
+    const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
+    size_t green = 0;
+    for (size_t y = raider.y - map_smoke_label_above; y < raider.y + map_smoke_label_below && y < pixels.height; ++y)
+        for (size_t x = raider.x - map_smoke_label_half_width;
+             x < raider.x + map_smoke_label_half_width && x < pixels.width; ++x) {
+            const unsigned char* p = pixels.at(x, y);
+            green += p[1] > 150 && p[0] < 120 && p[2] < 120 ? 1 : 0;
+        }
+    return green <= map_smoke_stray_green;
+}
+
 bool map_smoke_apart(const MapSmokePoint& a, const MapSmokePoint& b)
 {
     const auto gap = [](size_t p, size_t q) { return p > q ? p - q : q - p; };
@@ -208,7 +252,7 @@ bool map_smoke_zone_outlined(const std::string& ppm)
     return false;
 }
 
-TEST(TacticalMapSmoke, AltSShowsTheMapKeysZoomItAndAltQGoesBackToTheScene)
+TEST(TacticalMapSmoke, AltSOpensTheMapOnTheCraftKeysZoomItAndAltQGoesBackToTheScene)
 {
     test_support::DemoGameRun run;
     std::string error;
@@ -218,10 +262,18 @@ TEST(TacticalMapSmoke, AltSShowsTheMapKeysZoomItAndAltQGoesBackToTheScene)
     ASSERT_TRUE(run.start_instant_action()) << run.dir().read("game_debug.log");
     ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_display_frames)) << "no cockpit frame";
 
-    run.script().mouse_move(512, 384);
-    ASSERT_TRUE(run.press_with(test_support::scan::alt, test_support::scan::s, map_smoke_far_map))
-        << "no map after Alt+S";
+    // The pointer rests off the craft, where no hover list opens.
+    run.script().mouse_move(1000, 40);
+    std::string first;
+    ASSERT_TRUE(run.press_with(test_support::scan::alt, test_support::scan::s, [&first](const std::string& ppm) {
+        first = ppm;
+        return map_smoke_map_frame(ppm);
+    })) << "no map after Alt+S";
+    EXPECT_TRUE(map_smoke_raider_apart(first)) << "the map's first frame does not show the raider's label apart";
 
+    run.script().press_key(map_smoke_minus);
+    ASSERT_TRUE(run.wait_for_new_frame(map_smoke_far_map)) << "the minus key did not go out to the whole region";
+    run.script().mouse_move(512, 384);
     run.script().press_key(map_smoke_equals);
     ASSERT_TRUE(run.wait_for_new_frame([](const std::string& ppm) {
         return map_smoke_shows_map(ppm) && map_smoke_grid_at_edge(ppm);
