@@ -154,6 +154,12 @@ private:
     static bool within_slack(const sweep_box& box, const dynamic& object);
     double pair_grow(float radius) const;
     void update_box(std::size_t rank, dynamic& object, bool reuse, bool& same);
+    void begin_carry();
+    std::size_t carry_slot(const dynamic* object) const;
+    int carried_from(const dynamic* object) const;
+    void carry_box(std::size_t rank, dynamic& object);
+    bool carry_over();
+    void carry_cells(cell_file& file) const;
     static bool made_of(const sweep_box& box, const dynamic& object);
     bool refile_changed();
     void lay_out_grid();
@@ -203,6 +209,7 @@ private:
     // and how many boxes were made.
     bool building_reuse_ = false;
     bool building_same_ = false;
+    bool building_carried_ = false;  // the list was edited: boxes are carried to new ranks
     std::size_t building_count_ = 0;
 
     std::vector<sweep_box> boxes_;
@@ -240,6 +247,23 @@ private:
     double origin_[3] = {};
     double cells_per_length_ = 1.0;  // the inverse of the cells' size
     int cells_[3] = {1, 1, 1};
+
+    // Carrying boxes over an edited list: the last build's boxes and what goes with them by rank,
+    // its objects' ranks by address, each old rank's new one (-1: it left), the newest old rank
+    // carried so far, and the new ranks whose quick boxes must be made again and that joined.
+    std::vector<sweep_box> old_boxes_;
+    std::vector<dynamic*> old_objects_;
+    std::vector<collision_path_bounds> old_bounds_;
+    std::vector<quick_box> old_quick_pair_;
+    std::vector<quick_box> old_quick_beam_;
+    std::vector<quick_box> old_quick_slack_;
+    std::vector<const dynamic*> carry_keys_;
+    std::vector<int> carry_ranks_;
+    std::vector<int> carried_to_;
+    int carry_last_ = -1;
+    std::vector<int> requick_;
+    std::vector<int> joined_;
+    std::size_t laid_count_ = 0;  // boxes the grid was laid out for
 
     std::vector<int> found_;
     std::vector<dynamic*> answer_;
