@@ -107,13 +107,14 @@ public:
         bring_back(sol_->objects);
     }
 
-    // Fires into their lanes, one after the other, as many rounds as ran out.
+    // Fires into their lanes, one after the other, as many rounds as ran out; ages the wrecks.
     void resupply()
     {
         battle_count_rounds(*sol_, BATTLE_ROUND, rounds_done_);
         battle_count_missiles(*sol_, BATTLE_MISSILE, missiles_done_);
         for (int i = rounds_done_.flying; i < battle_rounds; ++i)
             fire_round(lane_point(next_lane_++ % battle_lanes, battle_near_x));
+        sol_->step_objects();
     }
 
     void restart_counts()

@@ -2,10 +2,11 @@
 // collision pass's share: the region's update with its collision switch on (which skips the pass),
 // then the pass on its own. The game runs the pass just before the update purges the dead; here
 // it runs just after, which leaves the work of both the same. The wrecks' ageing, which the game
-// steps with the drawing of the region in view (and which starts their effects), runs after them,
-// untimed, so that the dying leave the list as in the game; the drawing passes of a wreck breaking
-// apart are held down meanwhile: its fragments (twenty a missile, each flying twelve seconds)
-// would outnumber the objects a bench is about, and its smoke trails are the drawing's work. The rate is reported against the
+// steps with the drawing of the region in view (and which starts their effects), is left to the
+// benches between the frames, untimed, so that the dying leave the list as in the game; the
+// drawing passes of a wreck breaking apart are held down meanwhile: its fragments (twenty a
+// missile, each flying twelve seconds) would outnumber the objects a bench is about, and its smoke
+// trails are the drawing's work. The rate is reported against the
 // wall clock and against the thread's processor time, which on a loaded machine leaves out the
 // time other processes held the processor. Nothing here fails on a rate: the benches check only
 // that their worlds did what a battle does.
@@ -17,7 +18,6 @@
 #include <cstdint>
 
 #include "core/diagnostics.h"
-#include "core/region_table.h"
 #include "model/redraw_passes.h"
 #include "objects/region_update.h"
 #include "world/collision_pass.h"
@@ -54,7 +54,6 @@ public:
         frames_s_ += end - start;
         collision_s_ += end - between;
         simulated_s_ += 0.001 * ms;
-        where->step_objects();
     }
 
     // Counts from here on: the warm-up's first-use set-up is not the steady state.

@@ -118,7 +118,7 @@ public:
 
     void frame() { frames_.run(sol_, scatter_frame_ms); }
 
-    // Counts what the frame ended and launches as much again.
+    // Counts what the frame ended, launches as much again and ages the wrecks.
     void resupply()
     {
         battle_count_rounds(*sol_, SCATTER_ROUND, rounds_done_);
@@ -127,6 +127,7 @@ public:
             fire_round();
         for (int i = missiles_done_.flying; i < missiles_; ++i)
             fire_missile();
+        sol_->step_objects();
     }
 
     void restart_counts()
