@@ -17,6 +17,7 @@
 #include "world/group_members.h"
 #include "world/object_groups.h"
 #include "world/object_removal.h"
+#include "world/region_objects.h"
 #include "world/region_tios.h"
 
 namespace {
@@ -113,7 +114,7 @@ void region::purge_dead(bool respawn)
         }
         if (object->group_member != nullptr && minutes == 0)
             object->group_member->flags |= GROUP_MEMBER_GONE;
-        remove_object(object, true);
+        region_unlink_object(*this, kept != nullptr ? &kept->next : &objects, true);
         release_object(object);
         object = kept != nullptr ? kept->next : objects;
     }
