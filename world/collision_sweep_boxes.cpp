@@ -44,6 +44,9 @@ constexpr uint32_t sweep_all_corners = 7;
 // frames instead of being filed and paired anew every frame.
 constexpr double sweep_slack_frames = 8.0;
 constexpr double sweep_slack_side = 0.5;
+// Carrying boxes over an edited list, an object's last rank is looked for this many places after
+// the last one carried before it is looked up.
+constexpr std::size_t sweep_carry_look = 4;
 
 int entry_rank(uint32_t entry)
 {
@@ -218,25 +221,13 @@ void collision_sweep_boxes::update_box(std::size_t rank, dynamic& object, bool r
     objects_[rank] = &object;
 }
 
-// The ranks of the last build's objects, by object, and the boxes, cells and candidates it made
-// set aside for carrying over: the boxes of this build take their places.
+// The boxes, cells and candidates of the last build set aside for carrying over: the boxes of
+// this build take their places.
 void collision_sweep_boxes::begin_carry()
 {
-    const std::size_t n = objects_.size();
-    std::size_t size = 16;
-    while (size < 2 * n)
-        size *= 2;
-    carry_keys_.assign(size, nullptr);
-    carry_ranks_.resize(size);
-    for (std::size_t k = 0; k < n; ++k) {
-        std::size_t at = carry_slot(objects_[k]);
-        while (carry_keys_[at] != nullptr)
-            at = (at + 1) & (size - 1);
-        carry_keys_[at] = objects_[k];
-        carry_ranks_[at] = static_cast<int>(k);
-    }
-    carried_to_.assign(n, -1);
+    carried_to_.assign(objects_.size(), -1);
     carry_last_ = -1;
+    carry_hashed_ = false;
     requick_.clear();
     joined_.clear();
     std::swap(boxes_, old_boxes_);
@@ -261,8 +252,36 @@ std::size_t collision_sweep_boxes::carry_slot(const dynamic* object) const
     return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ULL >> 20) & (carry_keys_.size() - 1);
 }
 
-int collision_sweep_boxes::carried_from(const dynamic* object) const
+// The last build's ranks by object, made when first asked for.
+void collision_sweep_boxes::hash_carried()
 {
+    const std::size_t n = old_objects_.size();
+    std::size_t size = 16;
+    while (size < 2 * n)
+        size *= 2;
+    carry_keys_.assign(size, nullptr);
+    carry_ranks_.resize(size);
+    for (std::size_t k = 0; k < n; ++k) {
+        std::size_t at = carry_slot(old_objects_[k]);
+        while (carry_keys_[at] != nullptr)
+            at = (at + 1) & (size - 1);
+        carry_keys_[at] = old_objects_[k];
+        carry_ranks_[at] = static_cast<int>(k);
+    }
+    carry_hashed_ = true;
+}
+
+// The object's rank at the last build, -1 when it had none. Most objects come in the order they
+// had, after a few that left: those are found by looking a few places on.
+int collision_sweep_boxes::carried_from(const dynamic* object)
+{
+    const auto next = static_cast<std::size_t>(carry_last_ + 1);
+    for (std::size_t k = next; k < std::min(next + sweep_carry_look, old_objects_.size()); ++k) {
+        if (old_objects_[k] == object)
+            return static_cast<int>(k);
+    }
+    if (!carry_hashed_)
+        hash_carried();
     for (std::size_t at = carry_slot(object);; at = (at + 1) & (carry_keys_.size() - 1)) {
         if (carry_keys_[at] == object)
             return carry_ranks_[at];
