@@ -16,6 +16,7 @@
 #include "objects/object_names.h"
 #include "ship/comm_messages.h"
 #include "world/attachments.h"
+#include "world/collision_lookahead.h"
 #include "world/collision_pass.h"
 #include "world/contact_list.h"
 #include "world/region_index.h"
@@ -91,12 +92,21 @@ void region_pass_set_population(region& where, const region_population& counts)
     region_pass_flag(where, REGION_MANY_CARRIER_PERSONS, counts.carrier_persons >= 5);
 }
 
+// The order of the region's list: the walk that readies the objects notes it, for itself on the
+// next frame and for the update walk on this one to fetch ahead. The records lie far apart, and
+// by the time a walk comes to one, the walks over all the others since have pushed it out of the
+// cache.
+collision_lookahead region_pass_order;
+
 // Readies every live object for the frame and counts the population the launches hold back on.
 void region_pass_prepare(region& where, bool shown)
 {
     region_population counts;
     const bool surface = where.surface_kind != 0;
+    std::size_t place = 0;
     for (dynamic* o = where.objects; o != nullptr; o = o->next) {
+        collision_fetch(region_pass_order.step(place++, *o), *o, o->next, o->fx_flags, o->sweep_from, o->prev_pos,
+                        o->launcher);
         o->fx_flags &= static_cast<uint8_t>(~(FX_FIRED | FX_TUBE_LOCKING));
         if (!shown)
             o->effects_stop();
@@ -105,6 +115,7 @@ void region_pass_prepare(region& where, bool shown)
         if (shown)
             o->renew_abandon_countdown();
     }
+    region_pass_order.finish(place);
     region_pass_set_population(where, counts);
 }
 
@@ -302,6 +313,8 @@ void update_region_objects(int ms, region* where, bool shown)
     // Objects unlinked during their update stay allocated until the purge below.
     int rank = 0;
     for (dynamic* o = where->objects; o != nullptr; o = o->next) {
+        collision_fetch(region_pass_order.at(static_cast<std::size_t>(rank) + collision_fetch_distance), *o, o->orient,
+                        o->towed_by, o->pos, o->vel, o->objdef, o->status, o->flags, o->target);
         region_pass_update_one(*o, ms);
         pass_region_index.moved(*o, rank++);
     }

@@ -44,6 +44,9 @@ constexpr uint32_t sweep_all_corners = 7;
 // frames instead of being filed and paired anew every frame.
 constexpr double sweep_slack_frames = 8.0;
 constexpr double sweep_slack_side = 0.5;
+// Carrying boxes over an edited list, an object's last rank is looked for this many places after
+// the last one carried before it is looked up.
+constexpr std::size_t sweep_carry_look = 4;
 
 int entry_rank(uint32_t entry)
 {
@@ -136,6 +139,12 @@ void collision_sweep_boxes::begin_build(const region& where, float mines)
     // grid it is filed in stands while the list holds the same boxes in the same order.
     building_reuse_ = mines_ == mines;
     building_same_ = building_reuse_ && cells_filed_ && filed_region_ == &where;
+    // Objects that joined the list or left it since shift the ranks of those after them: the
+    // boxes that stayed are carried to their new ranks with their cells and candidates.
+    building_carried_ = building_same_ && filed_edits_ != region_list_edits;
+    if (building_carried_)
+        begin_carry();
+    building_same_ = building_same_ && !building_carried_;
     building_count_ = 0;
     filed_region_ = &where;
     filed_count_ = where.object_count;
@@ -160,7 +169,10 @@ void collision_sweep_boxes::add_to_build(dynamic& object)
         unfiled_.push_back(&object);
         return;
     }
-    update_box(building_count_++, object, building_reuse_, building_same_);
+    if (building_carried_)
+        carry_box(building_count_++, object);
+    else
+        update_box(building_count_++, object, building_reuse_, building_same_);
 }
 
 void collision_sweep_boxes::finish_build()
@@ -175,7 +187,7 @@ void collision_sweep_boxes::finish_build()
     if (seen_.size() < boxes_.size())
         seen_.resize(boxes_.size(), query_);
     reserve_for_queries();
-    if (same && refile_changed())
+    if ((same || building_carried_) && (!building_carried_ || carry_over()) && refile_changed())
         return;
     lay_out_grid();
     file_boxes();
@@ -207,6 +219,166 @@ void collision_sweep_boxes::update_box(std::size_t rank, dynamic& object, bool r
     fill_box(rank, object);
     fill_slack(boxes_[rank]);
     objects_[rank] = &object;
+}
+
+// The boxes, cells and candidates of the last build set aside for carrying over: the boxes of
+// this build take their places.
+void collision_sweep_boxes::begin_carry()
+{
+    carried_to_.assign(objects_.size(), -1);
+    carry_last_ = -1;
+    carry_hashed_ = false;
+    requick_.clear();
+    joined_.clear();
+    std::swap(boxes_, old_boxes_);
+    std::swap(objects_, old_objects_);
+    std::swap(bounds_, old_bounds_);
+    std::swap(quick_pair_, old_quick_pair_);
+    std::swap(quick_beam_, old_quick_beam_);
+    std::swap(quick_slack_, old_quick_slack_);
+    for (auto* v : {&quick_pair_, &quick_beam_, &quick_slack_})
+        v->clear();
+    boxes_.clear();
+    objects_.clear();
+    bounds_.clear();
+}
+
+// Objects are looked up by address only: the last build's may since have been freed, and their
+// storage taken by objects that joined. Such a box is carried only when the new object would make
+// it the same, or within its slack, which is all its cells and candidates depend on.
+std::size_t collision_sweep_boxes::carry_slot(const dynamic* object) const
+{
+    const auto bits = reinterpret_cast<std::uintptr_t>(object);
+    return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ULL >> 20) & (carry_keys_.size() - 1);
+}
+
+// The last build's ranks by object, made when first asked for.
+void collision_sweep_boxes::hash_carried()
+{
+    const std::size_t n = old_objects_.size();
+    std::size_t size = 16;
+    while (size < 2 * n)
+        size *= 2;
+    carry_keys_.assign(size, nullptr);
+    carry_ranks_.resize(size);
+    for (std::size_t k = 0; k < n; ++k) {
+        std::size_t at = carry_slot(old_objects_[k]);
+        while (carry_keys_[at] != nullptr)
+            at = (at + 1) & (size - 1);
+        carry_keys_[at] = old_objects_[k];
+        carry_ranks_[at] = static_cast<int>(k);
+    }
+    carry_hashed_ = true;
+}
+
+// The object's rank at the last build, -1 when it had none. Most objects come in the order they
+// had, after a few that left: those are found by looking a few places on.
+int collision_sweep_boxes::carried_from(const dynamic* object)
+{
+    const auto next = static_cast<std::size_t>(carry_last_ + 1);
+    for (std::size_t k = next; k < std::min(next + sweep_carry_look, old_objects_.size()); ++k) {
+        if (old_objects_[k] == object)
+            return static_cast<int>(k);
+    }
+    if (!carry_hashed_)
+        hash_carried();
+    for (std::size_t at = carry_slot(object);; at = (at + 1) & (carry_keys_.size() - 1)) {
+        if (carry_keys_[at] == object)
+            return carry_ranks_[at];
+        if (carry_keys_[at] == nullptr)
+            return -1;
+    }
+}
+
+// The box at `rank` comes from the object's box of the last build when it had one and the boxes
+// carried so far came before it there (so that every cell keeps its ranks in order); else it is
+// made anew and filed as one that joined.
+void collision_sweep_boxes::carry_box(std::size_t rank, dynamic& object)
+{
+    boxes_.emplace_back();
+    objects_.push_back(&object);
+    bounds_.emplace_back();
+    quick_pair_.emplace_back();
+    quick_beam_.emplace_back();
+    quick_slack_.emplace_back();
+    const int was = carried_from(&object);
+    if (was <= carry_last_) {
+        joined_.push_back(static_cast<int>(rank));
+        fill_box(rank, object);
+        fill_slack(boxes_[rank]);
+        return;
+    }
+    const auto from = static_cast<std::size_t>(was);
+    carry_last_ = was;
+    carried_to_[from] = static_cast<int>(rank);
+    sweep_box& box = boxes_[rank];
+    box = old_boxes_[from];
+    bounds_[rank] = old_bounds_[from];
+    quick_pair_[rank] = old_quick_pair_[from];
+    quick_beam_[rank] = old_quick_beam_[from];
+    quick_slack_[rank] = old_quick_slack_[from];
+    if (made_of(box, object)) {
+        box.object = &object;
+    } else if (within_slack(box, object)) {
+        fill_box(rank, object);
+        requick_.push_back(static_cast<int>(rank));
+    } else {
+        changes_.push_back({static_cast<int>(rank), box.filed});
+        fill_box(rank, object);
+        fill_slack(box);
+    }
+}
+
+// Moves the cells' entries, the boxes aside and the candidates to the carried boxes' new ranks,
+// leaving out the boxes that left; the boxes that joined are then filed as changed ones that were
+// aside. False when so many joined or changed, or the boxes grew or shrank so far from those the
+// grid was laid out for, that filing all anew costs less.
+bool collision_sweep_boxes::carry_over()
+{
+    const std::size_t n = boxes_.size();
+    if ((joined_.size() + changes_.size()) * sweep_changed_share > n || n > 2 * laid_count_ || 2 * n < laid_count_)
+        return false;
+    for (const int rank : requick_)
+        fill_quick(static_cast<std::size_t>(rank));
+    carry_cells(pair_cells_);
+    carry_cells(beam_cells_);
+    std::size_t kept = 0;
+    for (const int k : aside_) {
+        const int to = carried_to_[static_cast<std::size_t>(k)];
+        if (to >= 0)
+            aside_[kept++] = to;
+    }
+    aside_.resize(kept);
+    kept = 0;
+    for (const auto& [a, b] : candidates_) {
+        const int a_to = carried_to_[static_cast<std::size_t>(a)];
+        const int b_to = carried_to_[static_cast<std::size_t>(b)];
+        if (a_to >= 0 && b_to >= 0)
+            candidates_[kept++] = {a_to, b_to};
+    }
+    candidates_.resize(kept);
+    placement nowhere{};
+    nowhere.aside = true;
+    for (const int rank : joined_) {
+        aside_.insert(std::lower_bound(aside_.begin(), aside_.end(), rank), rank);
+        changes_.push_back({rank, nowhere});
+    }
+    return true;
+}
+
+void collision_sweep_boxes::carry_cells(cell_file& file) const
+{
+    for (std::size_t c = 0; c < file.end.size(); ++c) {
+        int kept = file.start[c];
+        for (int i = file.start[c]; i < file.end[c]; ++i) {
+            const uint32_t entry = file.entries[static_cast<std::size_t>(i)];
+            const int to = carried_to_[static_cast<std::size_t>(entry_rank(entry))];
+            if (to >= 0)
+                file.entries[static_cast<std::size_t>(kept++)] = static_cast<uint32_t>(to) * sweep_corner_span
+                    + (entry & sweep_all_corners);
+        }
+        file.end[c] = kept;
+    }
 }
 
 // The path still lies inside the filed one's slack, so the box's cells and candidates hold.
@@ -380,6 +552,7 @@ void collision_sweep_boxes::fill_slack(sweep_box& box) const
 void collision_sweep_boxes::lay_out_grid()
 {
     const std::size_t n = boxes_.size();
+    laid_count_ = n;
     cells_per_length_ = 1.0;
     std::fill(std::begin(cells_), std::end(cells_), 1);
     std::fill(std::begin(origin_), std::end(origin_), 0.0);

@@ -9,7 +9,8 @@
 // path does not widen the others. Answers come in list order, on which the pass's rules depend.
 // While the list holds the same boxes from one build to the next, the grid and its cells are kept:
 // only the boxes that changed are filed and paired again, so that craft at rest cost next to
-// nothing. A moving box is filed with slack for its motion of the next frames and keeps its cells
+// nothing. When objects joined the list or left it, the boxes that stayed are carried to their new
+// ranks with their cells and candidates, and only those that joined are filed and paired anew. A moving box is filed with slack for its motion of the next frames and keeps its cells
 // and its candidate pairs while its path stays inside; its partners are the candidates whose pair
 // boxes overlap, less the pairs with a munition whose paths pass beyond any test's reach. A pair
 // whose slacks keep its paths that far apart is no candidate.
@@ -154,6 +155,13 @@ private:
     static bool within_slack(const sweep_box& box, const dynamic& object);
     double pair_grow(float radius) const;
     void update_box(std::size_t rank, dynamic& object, bool reuse, bool& same);
+    void begin_carry();
+    std::size_t carry_slot(const dynamic* object) const;
+    void hash_carried();
+    int carried_from(const dynamic* object);
+    void carry_box(std::size_t rank, dynamic& object);
+    bool carry_over();
+    void carry_cells(cell_file& file) const;
     static bool made_of(const sweep_box& box, const dynamic& object);
     bool refile_changed();
     void lay_out_grid();
@@ -203,6 +211,7 @@ private:
     // and how many boxes were made.
     bool building_reuse_ = false;
     bool building_same_ = false;
+    bool building_carried_ = false;  // the list was edited: boxes are carried to new ranks
     std::size_t building_count_ = 0;
 
     std::vector<sweep_box> boxes_;
@@ -240,6 +249,25 @@ private:
     double origin_[3] = {};
     double cells_per_length_ = 1.0;  // the inverse of the cells' size
     int cells_[3] = {1, 1, 1};
+
+    // Carrying boxes over an edited list: the last build's boxes and what goes with them by rank,
+    // its objects' ranks by address (once needed), each old rank's new one (-1: it left), the
+    // newest old rank carried so far, and the new ranks whose quick boxes must be made again and
+    // that joined.
+    std::vector<sweep_box> old_boxes_;
+    std::vector<dynamic*> old_objects_;
+    std::vector<collision_path_bounds> old_bounds_;
+    std::vector<quick_box> old_quick_pair_;
+    std::vector<quick_box> old_quick_beam_;
+    std::vector<quick_box> old_quick_slack_;
+    std::vector<const dynamic*> carry_keys_;
+    std::vector<int> carry_ranks_;
+    std::vector<int> carried_to_;
+    bool carry_hashed_ = false;
+    int carry_last_ = -1;
+    std::vector<int> requick_;
+    std::vector<int> joined_;
+    std::size_t laid_count_ = 0;  // boxes the grid was laid out for
 
     std::vector<int> found_;
     std::vector<dynamic*> answer_;

@@ -159,12 +159,18 @@ void region::remove_object(dynamic* object, bool full)
     dynamic** link = &objects;
     while (*link != nullptr && *link != object)
         link = &(*link)->next;
-    if (*link == nullptr)
-        return;
+    if (*link != nullptr)
+        region_unlink_object(*this, link, full);
+}
+
+void region_unlink_object(region& where, dynamic** link, bool full)
+{
+    dynamic* const object = *link;
+    where.probe_coverage = 0;
     *link = object->next;
     ++region_list_edits;
-    object_count = static_cast<int16_t>(object_count - 1);
-    count_scene_member(*this, -1);
+    where.object_count = static_cast<int16_t>(where.object_count - 1);
+    count_scene_member(where, -1);
     object->next = nullptr;
     remove_object_references(object, full);
     contact_count = -1;

@@ -1,4 +1,5 @@
 // Purging the dead, ageing the destroyed and freeing what a region holds.
+#include <cstddef>
 #include <cstdio>
 
 #include "ai/item_manager.h"
@@ -12,11 +13,13 @@
 #include "objects/dynamic.h"
 #include "objects/object_lifetime.h"
 #include "world/anomalies.h"
+#include "world/collision_lookahead.h"
 #include "world/command_state.h"
 #include "world/contact_list.h"
 #include "world/group_members.h"
 #include "world/object_groups.h"
 #include "world/object_removal.h"
+#include "world/region_objects.h"
 #include "world/region_tios.h"
 
 namespace {
@@ -24,6 +27,12 @@ namespace {
 constexpr int32_t stow_when_asleep = 0x100000;
 constexpr int32_t static_kept_forever = -2;
 constexpr int8_t status_references_cleared = 30;
+
+// The orders of the last purge's walks over the objects and the statics, for each walk to fetch
+// ahead: a purge reads little of each record, but the frame's other walks have pushed them all
+// out of the cache by then.
+collision_lookahead purge_order;
+collision_lookahead purge_statics_order;
 
 bool owned_by_craft_slot(const dynamic& object)
 {
@@ -98,7 +107,9 @@ void region::purge_dead(bool respawn)
 {
     dynamic* kept = nullptr;
     dynamic* object = objects;
+    std::size_t place = 0;
     while (object != nullptr) {
+        collision_fetch(purge_order.step(place++, *object), *object, object->life_ms, object->status, object->next);
         if (!object_is_dead(*object)) {
             kept = object;
             object = object->next;
@@ -113,14 +124,17 @@ void region::purge_dead(bool respawn)
         }
         if (object->group_member != nullptr && minutes == 0)
             object->group_member->flags |= GROUP_MEMBER_GONE;
-        remove_object(object, true);
+        region_unlink_object(*this, kept != nullptr ? &kept->next : &objects, true);
         release_object(object);
         object = kept != nullptr ? kept->next : objects;
     }
+    purge_order.finish(place);
 
+    place = 0;
     dynamic** link = &statics;
     while (*link != nullptr) {
         dynamic* const item = *link;
+        collision_fetch(purge_statics_order.step(place++, *item), *item, item->life_ms, item->status, item->next);
         if (static_is_kept(*item)) {
             link = &item->next;
             continue;
@@ -130,6 +144,7 @@ void region::purge_dead(bool respawn)
         remove_object_references(item, true);
         free_static(item);
     }
+    purge_statics_order.finish(place);
     check_cycles();
 }
 

@@ -1,7 +1,8 @@
 // The collision pass's broad phase against the one it replaced, over random worlds of many
 // shapes: both must offer every object the same partners that any test can reach, in the same list
 // order, and a light projectile the same objects its box overlaps, also after responses moved some
-// paths, and frame after frame as the boxes kept from the frame before are filed again.
+// paths, and frame after frame as the boxes kept from the frame before are filed again, or carried
+// to new ranks when objects left the list or joined it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include "collision_fixture.h"
 #include "collision_reference_boxes.h"
 #include "core/region_table.h"
+#include "objects/dynamic.h"
+#include "objects/object_lifetime.h"
 #include "world/collision_sweep_boxes.h"
 
 namespace collision_test {
@@ -46,6 +49,8 @@ enum class change_kind {
     short_path,  // swept along a short one
     status,      // stop or start counting for the pass, or change their mark
     list,        // moved to the end of the list, and as many objects join it
+    leave,       // leave the list and are freed
+    join,        // a new object joins the list after each
     gather,      // carried to one place
     mines,       // the mines reach `amount` farther
 };
@@ -65,6 +70,9 @@ const frame_change frame_changes[] = {
     {"long paths end", change_kind::short_path, 0.3, 0.0},
     {"marks and states change", change_kind::status, 0.05, 0.0},
     {"the list is edited", change_kind::list, 0.02, 0.0},
+    {"some leave the list", change_kind::leave, 0.05, 0.0},
+    {"some join among the others", change_kind::join, 0.05, 0.0},
+    {"many leave the list", change_kind::leave, 0.3, 0.0},
     {"a crowd gathers", change_kind::gather, 0.3, 0.0},
     {"the mines reach farther", change_kind::mines, 0.0, 100.0},
 };
@@ -150,12 +158,32 @@ protected:
             sol_->insert_object(&o, nullptr);
             add_object(w, somewhere(w.spread));
             break;
+        case change_kind::leave:
+            sol_->remove_object(&o, false);
+            o.free_parts(false);
+            dynamic_release(&o);
+            break;
+        case change_kind::join: {
+            add_object(w, somewhere(w.spread));
+            dynamic* const joined = last_listed();
+            sol_->remove_object(joined, false);
+            sol_->insert_object(joined, &o);
+            break;
+        }
         case change_kind::gather:
             carry(o, vec3d_sub(offset, crowd, o.prev_pos));
             break;
         case change_kind::mines:
             break;
         }
+    }
+
+    dynamic* last_listed() const
+    {
+        dynamic* last = sol_->objects;
+        while (last->next != nullptr)
+            last = last->next;
+        return last;
     }
 
     void build_both(float mines)
