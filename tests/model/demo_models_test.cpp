@@ -2,6 +2,7 @@
 // the textures and buffers made afterwards on the test's (main) thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -130,6 +131,26 @@ TEST(DemoModels, EveryModelReadsOffTheMainThread)
     ASSERT_EQ(bird.mesh->animationCount, 2);
     EXPECT_EQ(bird.mesh->animation.tracks[0].name, "Glide");
     EXPECT_EQ(bird.mesh->animation.tracks[1].name, "Beat");
+
+    // Each kind of craft is told apart at a glance: a hull of its own shape and paint, with the
+    // ship's gun, eye and trail points, so that fixed guns still converge on the eye's line.
+    const dvModel* const ship_bridge = demo_node_with_tag(ship, TAG_COCKPIT);
+    ASSERT_NE(ship_bridge, nullptr);
+    const float ship_eye_z = demo_node_tag(*ship_bridge, TAG_COCKPIT)->points[0].z;
+    std::vector<std::string> hulls{std::string(ship.getMeshName()) + " " + ship.mesh->textureNames[0][0]};
+    for (const char* craft : {"ICMK2", "CRUISER", "INTERCEPTOR", "BOMBER", "SHUTTLE"}) {
+        SCOPED_TRACE(craft);
+        const dvModel& model = named(craft);
+        const std::string hull = std::string(model.getMeshName()) + " " + model.mesh->textureNames[0][0];
+        EXPECT_EQ(std::count(hulls.begin(), hulls.end(), hull), 0) << hull << " is another craft's hull";
+        hulls.push_back(hull);
+        EXPECT_GT(model.childCount, 2) << "no parts beside the gun and the canopy";
+        for (const int kind : {TAG_GUN, TAG_COCKPIT, TAG_CONTRAIL})
+            EXPECT_TRUE(demo_model_has_tag(model, kind)) << kind;
+        const dvModel* const bridge = demo_node_with_tag(model, TAG_COCKPIT);
+        ASSERT_NE(bridge, nullptr);
+        EXPECT_EQ(demo_node_tag(*bridge, TAG_COCKPIT)->points[0].z, ship_eye_z);
+    }
 }
 
 }  // namespace

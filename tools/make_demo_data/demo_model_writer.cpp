@@ -32,6 +32,23 @@ ModelNodeSource box_node(const std::string& mesh, const ModelFloat3& min, const 
     return node;
 }
 
+// A box whose front (+z) face is narrowed to `front_width` and `front_height` of its back's width
+// and height about the box's middle: noses, canopies and swept wings.
+ModelNodeSource tapered_node(const std::string& mesh, const ModelFloat3& min, const ModelFloat3& max,
+    float front_width, float front_height, const ModelMaterialSource& material, const ModelFloat3& at = {0, 0, 0})
+{
+    ModelNodeSource node = box_node(mesh, min, max, material, at);
+    const float middle_x = (min[0] + max[0]) / 2;
+    const float middle_y = (min[1] + max[1]) / 2;
+    // Corner i has z from bit 2, as the box lays them out.
+    for (size_t i = 4; i < 8; ++i) {
+        ModelFloat3& corner = node.mesh.positions[i];
+        corner[0] = middle_x + (corner[0] - middle_x) * front_width;
+        corner[1] = middle_y + (corner[1] - middle_y) * front_height;
+    }
+    return node;
+}
+
 ModelTagSource tag(const char* text, std::initializer_list<ModelFloat3> points)
 {
     ModelTagSource out{text, 0, {}};
@@ -61,15 +78,127 @@ ModelFileSource demo_ship()
     return file;
 }
 
-// The carrier: the ship with a missile tube in its nose and a probe pod on its back, aft of the
-// bridge, launching straight up so that a probe leaves clear of the hull. It is the command
-// craft's only pod point and the first four never launch escape units, so losing the carrier
-// still ejects none.
-ModelFileSource demo_carrier()
+// The craft kinds' own paints: the plating's pattern in each kind's colour.
+struct Paint {
+    const char* texture;
+    uint8_t red;
+    uint8_t green;
+    uint8_t blue;
+};
+constexpr Paint carrier_blue{"CARRIER.bmp", 70, 110, 190};
+constexpr Paint fighter_red{"FIGHTER.bmp", 190, 60, 45};
+constexpr Paint bomber_olive{"BOMBER.bmp", 110, 120, 50};
+constexpr Paint shuttle_yellow{"SHUTTLE.bmp", 215, 175, 50};
+constexpr Paint cruiser_purple{"CRUISER.bmp", 115, 65, 145};
+constexpr Paint canopy_glass{"CANOPY.bmp", 40, 60, 90};
+constexpr Paint engine_glow{"ENGINE.bmp", 150, 200, 255};
+constexpr Paint tyre_black{"TYRE.bmp", 30, 30, 30};
+constexpr Paint paints[] = {carrier_blue, fighter_red, bomber_olive, shuttle_yellow, cruiser_purple, canopy_glass,
+    engine_glow, tyre_black};
+
+ModelMaterialSource painted(const Paint& paint)
+{
+    return textured(paint.texture);
+}
+
+// A craft of the ship's size on the ship's gun, eye, screen and trail points, shaped by its
+// kind: the hull the ship's nodes ride on is replaced, and the bridge becomes a canopy.
+ModelFileSource shaped_craft(ModelNodeSource hull, std::vector<ModelNodeSource> parts, const ModelFloat3& canopy_min,
+    const ModelFloat3& canopy_max)
 {
     ModelFileSource file = demo_ship();
+    hull.tags = file.root.tags;
+    ModelNodeSource gun = file.root.children[0];
+    ModelNodeSource canopy = file.root.children[1];
+    canopy.mesh = tapered_node("canopy", canopy_min, canopy_max, 0.5f, 0.6f, painted(canopy_glass)).mesh;
+    hull.children = {gun, canopy};
+    for (ModelNodeSource& part : parts)
+        hull.children.push_back(std::move(part));
+    file.root = std::move(hull);
+    return file;
+}
+
+// A pair of nodes mirrored across the centre line: wings, engines, pods.
+std::vector<ModelNodeSource> mirrored(const std::string& mesh, const ModelFloat3& min, const ModelFloat3& max,
+    float front_width, const ModelMaterialSource& material)
+{
+    return {tapered_node(mesh + "_right", min, max, front_width, 1.0f, material),
+        tapered_node(mesh + "_left", {-max[0], min[1], min[2]}, {-min[0], max[1], max[2]}, front_width, 1.0f,
+            material)};
+}
+
+std::vector<ModelNodeSource> joined(std::initializer_list<std::vector<ModelNodeSource>> groups)
+{
+    std::vector<ModelNodeSource> all;
+    for (const std::vector<ModelNodeSource>& group : groups)
+        all.insert(all.end(), group.begin(), group.end());
+    return all;
+}
+
+// The interceptor: a slim dart with swept wings and twin engines, red.
+ModelFileSource demo_interceptor()
+{
+    return shaped_craft(tapered_node("fuselage", {-0.7f, -0.6f, -5}, {0.7f, 0.6f, 5}, 0.25f, 0.4f, painted(fighter_red)),
+        joined({mirrored("wing", {0.6f, -0.1f, -3.5f}, {2, 0.1f, 0.5f}, 0.3f, painted(fighter_red)),
+            mirrored("engine", {0.5f, -0.5f, -5}, {1.1f, 0.3f, -2}, 1.0f, painted(engine_glow))}),
+        {-0.6f, 0, -1}, {0.6f, 0.6f, 1});
+}
+
+// The bomber: a heavy body under broad straight wings with a pod under each, olive.
+ModelFileSource demo_bomber()
+{
+    return shaped_craft(tapered_node("body", {-1, -0.9f, -5}, {1, 0.7f, 5}, 0.6f, 0.6f, painted(bomber_olive)),
+        joined({mirrored("wing", {0.9f, -0.2f, -1.5f}, {2, 0.2f, 1.5f}, 1.0f, painted(bomber_olive)),
+            mirrored("pod", {1.2f, -1, -2}, {1.8f, -0.4f, 2}, 0.5f, textured("DEMOSHIP.bmp"))}),
+        {-0.8f, 0, -1}, {0.8f, 0.5f, 1});
+}
+
+// The shuttle: a blunt box with stub wings and a tall tail, yellow.
+ModelFileSource demo_shuttle()
+{
+    std::vector<ModelNodeSource> parts = mirrored("stub", {1.4f, -0.8f, -3}, {2, -0.5f, 0}, 0.5f, painted(shuttle_yellow));
+    parts.push_back(box_node("tail", {-0.15f, 1, -5}, {0.15f, 1.9f, -3}, painted(shuttle_yellow)));
+    return shaped_craft(tapered_node("cabin", {-1.4f, -1, -5}, {1.4f, 1, 5}, 0.85f, 0.7f, painted(shuttle_yellow)),
+        parts, {-1, 0, -1}, {1, 0.8f, 1});
+}
+
+// The cruiser: a long spine with a hammer-head bow and a wide engine block, purple.
+ModelFileSource demo_cruiser()
+{
+    return shaped_craft(box_node("spine", {-0.8f, -0.6f, -5}, {0.8f, 0.6f, 5}, painted(cruiser_purple)),
+        {box_node("bow", {-2, -0.9f, 3}, {2, 0.9f, 5}, painted(cruiser_purple)),
+            box_node("engines", {-1.8f, -1, -5}, {1.8f, 1, -3.5f}, painted(engine_glow))},
+        {-1, 0, -1}, {1, 0.8f, 1});
+}
+
+// The carrier: a wide flat deck with a dark hangar mouth in the bow, blue, with a missile tube
+// in its nose and a probe pod on its back, aft of the bridge, launching straight up so that a
+// probe leaves clear of the hull. It is the command craft's only pod point and the first four
+// never launch escape units, so losing the carrier still ejects none.
+ModelFileSource demo_carrier()
+{
+    ModelFileSource file = shaped_craft(box_node("deck", {-2, -0.6f, -5}, {2, 0.4f, 5}, painted(carrier_blue)),
+        {tapered_node("keel", {-1.4f, -1, -5}, {1.4f, -0.6f, 4}, 0.6f, 1.0f, painted(carrier_blue)),
+            box_node("hangar", {-1.2f, -0.4f, 4.9f}, {1.2f, 0.2f, 5.02f}, painted(tyre_black)),
+            box_node("engines", {-1.6f, -0.8f, -5.02f}, {1.6f, 0.2f, -4.9f}, painted(engine_glow))},
+        {-1, 0, -1}, {1, 0.8f, 1});
     file.root.tags.push_back(tag("/MISSILE:1", {{0, 0, 5}, {0, 0, 6}}));
     file.root.tags.push_back(tag("/POD:1", {{0, 1.8f, -3}, {0, 3, -3}}));
+    return file;
+}
+
+// The ground vehicle: a low chassis on four wheels with a cab, yellow.
+ModelFileSource demo_atv()
+{
+    ModelFileSource file;
+    file.root = box_node("chassis", {-1.2f, -0.2f, -2.2f}, {1.2f, 0.6f, 2.2f}, painted(shuttle_yellow));
+    file.root.children.push_back(tapered_node("cab", {-1, 0.6f, -1.2f}, {1, 1.5f, 0.8f}, 0.9f, 0.7f,
+        painted(canopy_glass)));
+    for (const float x : {-1.45f, 1.05f}) {
+        for (const float z : {-1.8f, 1.0f})
+            file.root.children.push_back(box_node("wheel", {x, -0.8f, z}, {x + 0.4f, 0.0f, z + 0.8f},
+                painted(tyre_black)));
+    }
     return file;
 }
 
@@ -146,10 +275,23 @@ bool write_demo_models(const DemoDataDirs& dirs)
             return false;
     }
     // The craft classes of the asset definitions are found by these model names.
-    if (!write_file_image(folder / "ICMK2.3D", model_file_image(demo_carrier())))
-        return false;
-    for (const char* craft : {"CRUISER.3D", "INTERCEPTOR.3D", "BOMBER.3D", "SHUTTLE.3D"}) {
-        if (!write_file_image(folder / craft, model_file_image(demo_ship())))
+    const struct {
+        const char* file;
+        ModelFileSource source;
+    } craft[] = {
+        {"ICMK2.3D", demo_carrier()},
+        {"CRUISER.3D", demo_cruiser()},
+        {"INTERCEPTOR.3D", demo_interceptor()},
+        {"BOMBER.3D", demo_bomber()},
+        {"SHUTTLE.3D", demo_shuttle()},
+        {"ATV.3D", demo_atv()},
+    };
+    for (const auto& model : craft) {
+        if (!write_file_image(folder / model.file, model_file_image(model.source)))
+            return false;
+    }
+    for (const Paint& paint : paints) {
+        if (!save_bmp(plating(rgb(paint.red, paint.green, paint.blue)), folder / paint.texture))
             return false;
     }
     return save_bmp(plating(rgb(150, 150, 160)), folder / "DEMOSHIP.bmp") &&
