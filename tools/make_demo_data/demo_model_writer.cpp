@@ -135,13 +135,13 @@ std::vector<ModelNodeSource> joined(std::initializer_list<std::vector<ModelNodeS
     return all;
 }
 
-// The interceptor: a slim dart with swept wings and twin engines, red.
+// The interceptor: a flat red delta narrowing to a needle nose, with twin engines. Its hull keeps
+// the ship's box, which the ground and the zones take the craft's extent from.
 ModelFileSource demo_interceptor()
 {
-    return shaped_craft(tapered_node("fuselage", {-0.7f, -0.6f, -5}, {0.7f, 0.6f, 5}, 0.25f, 0.4f, painted(fighter_red)),
-        joined({mirrored("wing", {0.6f, -0.1f, -3.5f}, {2, 0.1f, 0.5f}, 0.3f, painted(fighter_red)),
-            mirrored("engine", {0.5f, -0.5f, -5}, {1.1f, 0.3f, -2}, 1.0f, painted(engine_glow))}),
-        {-0.6f, 0, -1}, {0.6f, 0.6f, 1});
+    return shaped_craft(tapered_node("delta", {-2, -1, -5}, {2, 1, 5}, 0.1f, 0.3f, painted(fighter_red)),
+        mirrored("engine", {0.5f, -0.5f, -5}, {1.1f, 0.3f, -2}, 1.0f, painted(engine_glow)), {-0.6f, 0, -1},
+        {0.6f, 0.6f, 1});
 }
 
 // The bomber: a heavy body under broad straight wings with a pod under each, olive.
