@@ -259,6 +259,9 @@ void update_motion(dynamic& o, int ms)
         return;
     }
     if (o.is_person()) {
+        // A long arm drawn from the back keeps the back's place until the hand takes it back to
+        // rest; the AI's aim may pitch it again after this.
+        o.fp_reset_weapon_pose();
         o.objdef->ground_height = -1.0f;
         o.fp_motion_step(ms);
         return;
