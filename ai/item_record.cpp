@@ -78,8 +78,21 @@ struct item_record_codec {
                 }
     }
 
+    // The player's own kit (the one whose sounds play) tells the debug log what its magazines hold.
+    static void log_magazines(const dvItemMgr& m, const char* what)
+    {
+        if (debug_log == nullptr || debug_level < 2 || !m.sounds_on_)
+            return;
+        for (int kind = 0; kind < dvItemMgr::kind_count; ++kind)
+            for (int mode = 0; mode < dvItemMgr::mode_count; ++mode)
+                if (m.loaded_[kind][mode] != 0)
+                    std::fprintf(debug_log, "Kit %s: %d in the magazine of kind %d mode %d\n", what,
+                                 m.loaded_[kind][mode], kind, mode);
+    }
+
     static void save(std::vector<uint8_t>& out, const dvItemMgr& m)
     {
+        log_magazines(m, "saved");
         write_i16(out, static_cast<int16_t>(count_entries(m.carried_) + count_entries(m.loaded_)));
         write_entries(out, m.carried_, 0);
         write_entries(out, m.loaded_, dvItemMgr::mode_count);
@@ -156,6 +169,7 @@ struct item_record_codec {
         m.animation_ = -1;
         restart_animation(m, f.animation);
         m.attachGear();
+        log_magazines(m, "restored");
     }
 
     static void restart_animation(dvItemMgr& m, int32_t track)

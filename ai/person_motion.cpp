@@ -1,9 +1,12 @@
 #include <cstdint>
+#include <cstdio>
 
 #include "ai/item_manager.h"
+#include "core/diagnostics.h"
 #include "core/vec3d.h"
 #include "model/dv_model.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "sound/frame_sound.h"
 
 namespace {
@@ -104,8 +107,11 @@ void dynamic::fp_set_stance(int stance)
     }
     if (stance == STANCE_JUMP || stance == STANCE_PRONEDIVE)
         play_sound("PLAYER_JUMP.WAV", nullptr, nullptr, 0.0f, 1.0f, 0.0f);
-    if (stance == STANCE_PRONE)
+    if (stance == STANCE_PRONE) {
         prone_ms = motion_prone_delay_ms;
+        if (debug_log != nullptr && debug_level >= 2)
+            std::fprintf(debug_log, "%s lies prone, in sight for %d ms\n", object_display_name(this), prone_ms);
+    }
     fp_anim = items->setStance(stance);
     if (fp_anim < 0) {
         // Only a body that lacks the track falls back to standing; without a body there is
