@@ -13,7 +13,7 @@ namespace {
 
 constexpr int figure_in_space = 6;
 constexpr int figure_other = 13;
-// Figures whose animations leave the hand's model where the hand holds it.
+// The figures up to this one keep the model in the hand at the hand's own pose.
 constexpr int figure_last_armed = 10;
 
 struct figure_code {

@@ -1125,7 +1125,7 @@ struct dynamic : dynamic_motion {
     void uncloak_to_fire();
     dvModel* fp_weapon_model() const;
     // The figure the person is drawn as (ai/): 0..13, 6 anywhere off a planet surface; the model in
-    // the hand put back to the hand's own pose for the figures 0..10, whose animations move it.
+    // the hand put back to the hand's own pose for the figures 0..10.
     int fp_character_code() const;
     void fp_reset_weapon_pose();
 
