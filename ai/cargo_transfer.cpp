@@ -1,5 +1,6 @@
 // Moving cargo between two objects, and the player's craft dropping theirs as a pod.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "ai/ai_links.h"
@@ -96,13 +97,30 @@ bool transfer_into_hold(dynamic& craft, dynamic& source, transfer_hold& hold)
     return transfer_load_units(craft, source, hold);
 }
 
-// Everything of the source goes to the object; what a compact list cannot take stays behind.
+// The source's items first..last (the persons aboard, never moved as cargo) are taken out of the
+// manifest and kept for the source; false when there were none.
+bool transfer_keep_range(std::array<int16_t, item_def_count>& kept, int first, int last)
+{
+    kept.fill(0);
+    if (first == 0 || last == 0 || first < 0)
+        return false;
+    bool any = false;
+    for (int item = first; item <= std::min(last, item_def_count - 1); ++item) {
+        kept[item] = cargo_manifest[item];
+        any = any || kept[item] != 0;
+    }
+    cargo_manifest_clear_range(first, last);
+    return any;
+}
+
+// Everything of the source but the kept range goes to the object; what a compact list cannot take
+// stays behind. False when the source keeps anything.
 bool transfer_through_manifest(dynamic& object, dynamic& source, int first, int last)
 {
     cargo_manifest_clear();
     source.cargo_gather();
-    if (first != 0 && last != 0)
-        cargo_manifest_clear_range(first, last);
+    std::array<int16_t, item_def_count> kept;
+    const bool persons_stay = transfer_keep_range(kept, first, last);
     object.cargo_gather();
     object.cargo_store();
     const int held = object.n_cargo;
@@ -114,8 +132,10 @@ bool transfer_through_manifest(dynamic& object, dynamic& source, int first, int 
     } else {
         cargo_manifest_clear();
     }
+    for (int item = 0; item < item_def_count; ++item)
+        cargo_manifest[item] = static_cast<int16_t>(cargo_manifest[item] + kept[item]);
     source.cargo_store();
-    return !overflow;
+    return !overflow && !persons_stay;
 }
 
 }  // namespace

@@ -90,17 +90,6 @@ bool exit_allowed(const dynamic& vehicle, bool surface, bool forced)
     return false;
 }
 
-void exit_reset_weapon_pose(const dynamic& person)
-{
-    dvModel* const body = person.items != nullptr ? person.items->bodyModel() : nullptr;
-    dvModel* const hand = body != nullptr ? body->findNode("~rweapon") : nullptr;
-    dvModel* const weapon = hand != nullptr && hand->getChildCount() > 0 ? hand->getChild(0) : nullptr;
-    if (weapon == nullptr)
-        return;
-    weapon->setPosition(dvVector{0.0f, 0.0f, 0.0f});
-    weapon->setRotation(dvVector{0.0f, 0.0f, 0.0f});
-}
-
 void exit_set_up_person(craft_slot& person, dynamic& vehicle, bool surface)
 {
     vehicle.items = nullptr;
@@ -121,7 +110,7 @@ void exit_set_up_person(craft_slot& person, dynamic& vehicle, bool surface)
     if (person.items->getWeapon() == -1)
         person.fp_best_weapon(0);
     else
-        exit_reset_weapon_pose(person);
+        person.fp_reset_weapon_pose();
 }
 
 // Team members holding position while they follow the player take up following him again.

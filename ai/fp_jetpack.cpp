@@ -4,6 +4,7 @@
 #include "ai/person_gait.h"
 #include "core/item_defs.h"
 #include "core/region_table.h"
+#include "model/model_trails.h"
 #include "objects/craft_control.h"
 #include "objects/dynamic.h"
 
@@ -19,8 +20,6 @@ constexpr float jet_thrust_surface = 15.0f;
 constexpr float jet_thrust_space = 100.0f;
 constexpr float jet_drag = 0.005f;
 constexpr int16_t jet_stick = 250;
-constexpr uint8_t jet_fx_started = 1;
-constexpr uint8_t jet_fx_none = 2;
 
 bool jet_carried(const dynamic& person)
 {
@@ -172,9 +171,10 @@ void fp_jet_flame(dynamic& person)
 {
     person.jetpack_state = person.fp_ride;
     if (person.fp_byte_j == 0 && person.fp_ride != 0) {
-        person.effects_start();
-        person.fx_flags = static_cast<uint8_t>(person.fx_flags | jet_fx_started |
-                                               (person.model_instance == nullptr ? jet_fx_none : 0));
+        // The flame burns on the jetpack's trail nodes only, not on every trail of the body.
+        bool lit = false;
+        model_attach_trails(person.model_instance, TRAILS_JETPACK, lit);
+        person.fx_flags = static_cast<uint8_t>(person.fx_flags | FX_EFFECTS_STARTED | (lit ? 0 : FX_NO_EFFECT));
         person.fp_byte_j = 1;
     } else if (person.fp_byte_j != 0 && person.fp_ride == 0) {
         person.effects_stop();

@@ -6,6 +6,7 @@
 #include "ai/fp_move_steps.h"
 #include "ai/fp_services.h"
 #include "ai/item_manager.h"
+#include "ai/person_figure.h"
 #include "ai/person_gait.h"
 #include "core/diagnostics.h"
 #include "core/region_table.h"
@@ -14,6 +15,7 @@
 #include "objects/dynamic.h"
 #include "objects/object_frames.h"
 #include "objects/person_physics.h"
+#include "objects/transporter_states.h"
 #include "terrain/pte_interface.h"
 
 namespace {
@@ -64,11 +66,24 @@ bool move_gaseous_planet()
            ((pte_planet->type != nullptr && pte_planet->type->gaseous == 1) || pte_planet->sky_layer == 1);
 }
 
+// Step 2: the transporter is putting the person down and nothing moves him meanwhile. The shimmer
+// ends when its effect has run, or at once while it waits for a first drawing that may never come
+// (the player's own body is not drawn from his eyes).
+bool move_beaming_down(dynamic& person)
+{
+    if (person.ai_state != AI_STATE_BEAM_DOWN)
+        return false;
+    const float progress = person.model_instance != nullptr ? person.model_instance->effectProgress() : 1.0f;
+    if (progress >= 1.0f || progress <= 0.0f)
+        transporter_beamed_down(person);
+    return true;
+}
+
 // Steps 1-7: false when the frame ends there.
 bool move_prepare(dynamic& person, int ms)
 {
     person.speed = 0.0f;
-    if (!fp_ensure_equipped(person) || person.fp_busy != 0 || fp_input.menu_open())
+    if (move_beaming_down(person) || !fp_ensure_equipped(person) || person.fp_busy != 0 || fp_input.menu_open())
         return false;
     const bool surface = person.region != nullptr && person.region->surface_kind != 0;
     if (surface && move_gaseous_planet())
@@ -212,6 +227,12 @@ void move_keys(fp_move_frame& f)
 // The smoothed spin of the player's person: x roll, y pitch, z yaw.
 vec3d move_spin{};
 
+vec3d move_up_by_radius(const dynamic& person)
+{
+    vec3d up;
+    return vec3d_scale(up, move_axis(person, 2), person.radius);
+}
+
 uint32_t move_angle(int ms, double rate)
 {
     return static_cast<uint32_t>(static_cast<int64_t>(static_cast<double>(ms) * rate * 0.001));
@@ -234,9 +255,14 @@ void move_air_turn(fp_move_frame& f)
         fp_damp(person, f.ms);
     }
     move_spin = {roll + 0.5 * move_spin.x, pitch + 0.5 * move_spin.y, yaw + 0.5 * move_spin.z};
+    // The body turns about its centre, a radius up its up axis, not about its origin.
+    vec3d centre;
+    vec3d_add(centre, person.pos, move_up_by_radius(person));
     frame3d_rotate_z(person.orient, move_angle(f.ms, move_spin.z));
     frame3d_rotate_y(person.orient, move_angle(f.ms, move_spin.y));
     frame3d_rotate_x(person.orient, move_angle(f.ms, move_spin.x));
+    vec3d_sub(person.pos, centre, move_up_by_radius(person));
+    person.orient.origin = person.pos;
 }
 
 void move_side_step(fp_move_frame& f, int axis, float length, uint8_t code, bool run, const char* word)
@@ -323,19 +349,6 @@ void move_idle_animation(fp_move_frame& f)
     body->setFrame(0);
 }
 
-void move_weapon_node(const dynamic& person)
-{
-    if (person.items->getWeapon() == 0)
-        return;
-    dvModel* const body = person.items->bodyModel();
-    dvModel* const node = body != nullptr ? body->findNode("~rweapon") : nullptr;
-    dvModel* const child = node != nullptr && node->getChildCount() > 0 ? node->getChild(0) : nullptr;
-    if (child == nullptr)
-        return;
-    child->setRotation(dvVector(0.0f, 0.0f, 0.0f));
-    child->setPosition(dvVector(0.0f, 0.0f, 0.0f));
-}
-
 // Once a second of walking time the debug log gets where the person is and what it does.
 int move_log_ms = 0;
 
@@ -354,7 +367,9 @@ void move_log(const dynamic& person, int ms)
 void move_finish(fp_move_frame& f)
 {
     dynamic& person = f.person;
-    move_weapon_node(person);
+    // Step 17: the wrist weapon has no model in the hand.
+    if (person.items->getWeapon() != 0)
+        fp_hand_model_at_rest(person);
     fp_grenade_fuse(person, f.ms);
     fp_jet_flame(person);
     fp_footsteps(person, f.ms);

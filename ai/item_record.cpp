@@ -10,7 +10,10 @@
 
 namespace {
 
-constexpr int record_entry_max = dvItemMgr::kind_count * dvItemMgr::mode_count;
+// An entry's mode from mode_count on names the magazine of mode - mode_count: older readers drop
+// such entries, and a record without them loads with empty magazines, as before they were kept.
+constexpr int record_modes = 2 * dvItemMgr::mode_count;
+constexpr int record_entry_max = dvItemMgr::kind_count * record_modes;
 constexpr size_t record_entry_bytes = 8;
 constexpr size_t record_tail_bytes = 46;
 
@@ -53,20 +56,46 @@ struct item_record_codec {
         int32_t action;
     };
 
-    static void save(std::vector<uint8_t>& out, const dvItemMgr& m)
+    using shot_table = int[dvItemMgr::kind_count][dvItemMgr::mode_count];
+
+    static int16_t count_entries(const shot_table& shots)
     {
         int16_t count = 0;
-        for (const auto& row : m.carried_)
-            for (const int shots : row)
-                count = static_cast<int16_t>(count + (shots != 0 ? 1 : 0));
-        write_i16(out, count);
+        for (const auto& row : shots)
+            for (const int n : row)
+                count = static_cast<int16_t>(count + (n != 0 ? 1 : 0));
+        return count;
+    }
+
+    static void write_entries(std::vector<uint8_t>& out, const shot_table& shots, int first_mode)
+    {
         for (int kind = 0; kind < dvItemMgr::kind_count; ++kind)
             for (int mode = 0; mode < dvItemMgr::mode_count; ++mode)
-                if (m.carried_[kind][mode] != 0) {
+                if (shots[kind][mode] != 0) {
                     write_i16(out, static_cast<int16_t>(kind));
-                    write_i16(out, static_cast<int16_t>(mode));
-                    write_i32(out, m.carried_[kind][mode]);
+                    write_i16(out, static_cast<int16_t>(first_mode + mode));
+                    write_i32(out, shots[kind][mode]);
                 }
+    }
+
+    // The player's own kit (the one whose sounds play) tells the debug log what its magazines hold.
+    static void log_magazines(const dvItemMgr& m, const char* what)
+    {
+        if (debug_log == nullptr || debug_level < 2 || !m.sounds_on_)
+            return;
+        for (int kind = 0; kind < dvItemMgr::kind_count; ++kind)
+            for (int mode = 0; mode < dvItemMgr::mode_count; ++mode)
+                if (m.loaded_[kind][mode] != 0)
+                    std::fprintf(debug_log, "Kit %s: %d in the magazine of kind %d mode %d\n", what,
+                                 m.loaded_[kind][mode], kind, mode);
+    }
+
+    static void save(std::vector<uint8_t>& out, const dvItemMgr& m)
+    {
+        log_magazines(m, "saved");
+        write_i16(out, static_cast<int16_t>(count_entries(m.carried_) + count_entries(m.loaded_)));
+        write_entries(out, m.carried_, 0);
+        write_entries(out, m.loaded_, dvItemMgr::mode_count);
         write_i32(out, m.death_count_);
         write_i32(out, m.current_);
         write_f32(out, m.energy_clock_);
@@ -110,11 +139,16 @@ struct item_record_codec {
 
     static void apply(dvItemMgr& m, const fields& f, const std::vector<record_entry>& entries)
     {
-        for (auto& row : m.carried_)
-            for (int& shots : row)
-                shots = 0;
-        for (const record_entry& entry : entries)
-            m.carried_[entry.kind][entry.mode] = entry.shots;
+        for (shot_table* table : {&m.carried_, &m.loaded_})
+            for (auto& row : *table)
+                for (int& shots : row)
+                    shots = 0;
+        for (const record_entry& entry : entries) {
+            if (entry.mode < dvItemMgr::mode_count)
+                m.carried_[entry.kind][entry.mode] = entry.shots;
+            else
+                m.loaded_[entry.kind][entry.mode - dvItemMgr::mode_count] = entry.shots;
+        }
         m.death_count_ = f.death_count;
         m.hold(f.current);
         m.energy_clock_ = f.energy_clock;
@@ -129,11 +163,13 @@ struct item_record_codec {
         m.dying_ = f.flags[3] != 0;
         m.dead_ = f.flags[4] != 0;
         m.hands_allowed_ = f.flags[5] != 0;
+        // Readiness is not stored: the hands are ready, as set-up leaves them, and an action under
+        // way (a draw after a reload or a put-away) ends by setting it again.
         m.action_ = f.action;
-        m.ready_ = f.action == ITEM_READY;
         m.animation_ = -1;
         restart_animation(m, f.animation);
         m.attachGear();
+        log_magazines(m, "restored");
     }
 
     static void restart_animation(dvItemMgr& m, int32_t track)
@@ -163,12 +199,12 @@ struct item_record_codec {
             entry.kind = read_i16(in);
             entry.mode = read_i16(in);
             entry.shots = read_i32(in);
-            if (entry.kind < 0 || entry.kind >= dvItemMgr::kind_count || entry.mode < 0 ||
-                entry.mode >= dvItemMgr::mode_count) {
+            if (entry.kind < 0 || entry.kind >= dvItemMgr::kind_count || entry.mode < 0 || entry.mode >= record_modes) {
                 record_drop_log(entry);
                 continue;
             }
-            negative = negative || (entry.shots < 0 && entry.shots != ITEM_UNLIMITED);
+            const bool unlimited = entry.shots == ITEM_UNLIMITED && entry.mode < dvItemMgr::mode_count;
+            negative = negative || (entry.shots < 0 && !unlimited);
             entries.push_back(entry);
         }
         const fields f = read_fields(in);

@@ -1,7 +1,8 @@
-// The item manager's part of the save game: int16 N, then N entries {int16 kind 0-36, int16
-// mode 0-3, int32 carried shots}, then the death animation count, the kind in the hands, the
-// energy clock, the put-away and draw times, the lowered timer, the gait and the stance (int32 or
-// float each), six flag bytes, the animation and the action state: 48 + 8 N bytes, little-endian.
+// The item manager's part of the save game: int16 N, then N entries {int16 kind 0-36, int16 mode,
+// int32 shots}, mode 0-3 giving the shots carried in that mode and mode 4-7 the shots in the
+// magazine of mode 0-3; then the death animation count, the kind in the hands, the energy clock,
+// the put-away and draw times, the lowered timer, the gait and the stance (int32 or float each),
+// six flag bytes, the animation and the action state: 48 + 8 N bytes, little-endian.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
+#include "objects/fire_control.h"
 #include "world/alliance.h"
 #include "world/relations.h"
 
@@ -16,7 +17,6 @@ namespace {
 constexpr uint8_t fire_holds_while_cloaked = 4;
 constexpr uint8_t fire_cloak_mark = 2;
 constexpr uint8_t fire_weapons_off = 1;
-constexpr uint8_t fire_aims_at_player = 8;
 constexpr uint8_t fire_untargetable = 0x20;
 constexpr int32_t fire_refusal_ms = 500;
 constexpr int fire_jam_spread_ms = 250;
@@ -76,8 +76,8 @@ bool fire_range(dynamic& p, double& distance, double& minimum)
     if (ai_is_live_object(target) && (!in_engage_range(p, *target, distance) || fire_target_unseen(*target))) {
         p.order_target = nullptr;
         p.target = nullptr;
-    } else if (target == player_craft) {
-        p.fx_flags = static_cast<uint8_t>(p.fx_flags | fire_aims_at_player);
+    } else {
+        fire_warn_player(p, target);
     }
     return true;
 }
@@ -129,8 +129,11 @@ void dynamic::fp_fire()
     }
     if (items == nullptr || items->getWeapon() < 0)
         return;
-    if (::fp_fire(this, 0))
+    if (::fp_fire(this, 0)) {
         fire_breaks_cloak(*this);
-    else
+        // Each shot at the player lights his fire lamp once more.
+        fire_warn_player(*this, target);
+    } else {
         fire_jammed(*this);
+    }
 }

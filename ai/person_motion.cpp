@@ -1,7 +1,12 @@
+#include <cstdint>
+#include <cstdio>
+
 #include "ai/item_manager.h"
+#include "core/diagnostics.h"
 #include "core/vec3d.h"
 #include "model/dv_model.h"
 #include "objects/dynamic.h"
+#include "objects/object_names.h"
 #include "sound/frame_sound.h"
 
 namespace {
@@ -14,6 +19,8 @@ constexpr float motion_eye_standing = 1.2f;
 constexpr float motion_eye_crouched = 0.6f;
 constexpr float motion_eye_low = 0.3f;
 constexpr float motion_dive_sink_per_frame = 0.04f * 0.9f;
+// A person who lies down stays in sight this long before the prone test hides it.
+constexpr int32_t motion_prone_delay_ms = 5000;
 
 // The launch velocity of a jump in the person's own axes (forward, right, up).
 struct jump_launch {
@@ -81,6 +88,8 @@ void dynamic::fp_set_stance(int stance)
     }
     if (stance == current)
         return;
+    if (on_ground != 0)
+        walk_speed = 0.0f;
     if (stance == STANCE_JUMP) {
         const int gait = fp_move_state == motion_code_run_back ? GAIT_RUNBACK : items->motion();
         if (gait >= GAIT_STOP && gait <= GAIT_RUNBACK) {
@@ -98,6 +107,11 @@ void dynamic::fp_set_stance(int stance)
     }
     if (stance == STANCE_JUMP || stance == STANCE_PRONEDIVE)
         play_sound("PLAYER_JUMP.WAV", nullptr, nullptr, 0.0f, 1.0f, 0.0f);
+    if (stance == STANCE_PRONE) {
+        prone_ms = motion_prone_delay_ms;
+        if (debug_log != nullptr && debug_level >= 2)
+            std::fprintf(debug_log, "%s lies prone, in sight for %d ms\n", object_display_name(this), prone_ms);
+    }
     fp_anim = items->setStance(stance);
     if (fp_anim < 0) {
         // Only a body that lacks the track falls back to standing; without a body there is

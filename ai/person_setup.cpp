@@ -97,6 +97,7 @@ void fp_full_restock(dynamic& person)
     person.integrity = 100;
     person.integrity_low = 100;
     person.health = 100;
+    person.fp_word_a = 0;
     person.choke_timer = 0;
     person.set_disabled(false);
     if (person.items == nullptr)
@@ -107,6 +108,8 @@ void fp_full_restock(dynamic& person)
             if (!(kind == 1 && mode == 1))
                 person.items->addShots(kind, mode, fp_shots_missing(*person.items, kind, mode));
     }
+    person.medkit_half = 0;
+    person.fp_byte_i = 0;
     person.fp_medkits_used = 0;
     for (const auto& [code, count] : {std::pair{"ITM_MEDPAK", 2}, std::pair{"ITM_ARMOR_REPAIR_UNIT", 1}}) {
         const int id = item_id_by_code(code);

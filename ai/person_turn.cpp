@@ -5,6 +5,7 @@
 #include "ai/aim_ray.h"
 #include "ai/first_person_view.h"
 #include "ai/item_manager.h"
+#include "ai/person_figure.h"
 #include "model/dv_model.h"
 #include "model/model_tag.h"
 #include "objects/craft_control.h"
@@ -77,13 +78,6 @@ void turn_level(dynamic& p, float dt)
                      steer_rate_angle(p.turn_rate_step(angle, side, p.pitch_rate, p.objdef->rates[2], dt, turn_cap, turn_divisor)));
 }
 
-dvModel* turn_weapon_child(const dynamic& p)
-{
-    dvModel* const body = p.items != nullptr ? p.items->bodyModel() : nullptr;
-    dvModel* const node = body != nullptr ? body->findNode("~rweapon") : nullptr;
-    return node != nullptr && node->getChildCount() > 0 ? node->getChild(0) : nullptr;
-}
-
 // Points the weapon at the goal; returns the direction the body turns to.
 vec3d turn_aim(dynamic& p, float dt)
 {
@@ -119,7 +113,7 @@ vec3d turn_aim(dynamic& p, float dt)
         const float change = turn_aim_gain * static_cast<float>(1.0 - c);
         p.clearance = std::clamp(p.clearance + (g.z > a.z ? change : -change), turn_aim_lowest, turn_aim_highest);
     }
-    dvModel* const child = turn_weapon_child(p);
+    dvModel* const child = fp_hand_model(p);
     if (child != nullptr)
         child->setRotation(dvVector(p.clearance, 0.0f, 0.0f));
     return direction;

@@ -29,7 +29,7 @@ bool arrival_carries_cargo(const dynamic& object)
     return object.n_cargo > 0 || object.cargo_full != nullptr || (type != nullptr && type->type == OBJTYPE_CARGO);
 }
 
-// A sweeper collecting pods takes the persons they hold aboard.
+// A sweeper collecting pods takes their goods; the persons a pod holds are not cargo and stay in it.
 void arrival_sweep(dynamic& object)
 {
     if (object.target != nullptr && arrival_carries_cargo(*object.target))

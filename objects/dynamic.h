@@ -1124,6 +1124,10 @@ struct dynamic : dynamic_motion {
     bool has_line_of_sight(const dynamic* other) const;
     void uncloak_to_fire();
     dvModel* fp_weapon_model() const;
+    // The figure the person is drawn as (ai/): 0..13, 6 anywhere off a planet surface; the model in
+    // the hand put back to the hand's own pose for the figures 0..10.
+    int fp_character_code() const;
+    void fp_reset_weapon_pose();
 
     // The per-object frame (object_update*.cpp, dormancy.cpp, tractor_beam.cpp): the update of
     // one live object, which may remove it; its companion steps; the time skip of a sleeper.

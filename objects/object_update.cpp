@@ -62,8 +62,11 @@ void update_opening_timers(dynamic& o, int ms)
 {
     if (o.jump_fx_timer >= 0.0f && o.jump_fx_timer != update_jump_fx_idle)
         o.jump_fx_timer -= ms / 1000.0f;
-    if (update_count_down(o.prone_ms, ms))
+    if (update_count_down(o.prone_ms, ms)) {
         contact_count = -1;
+        if (debug_log != nullptr && debug_level >= 2 && o.fp_is_prone())
+            std::fprintf(debug_log, "%s lies low, out of sight\n", object_display_name(&o));
+    }
     o.gas_damage();
     if (redraw_pass_flags[redraw_pass_damage_smoke] != 0)
         o.update_damage_smoke();
@@ -259,6 +262,9 @@ void update_motion(dynamic& o, int ms)
         return;
     }
     if (o.is_person()) {
+        // A long arm drawn from the back keeps the back's place until the hand takes it back to
+        // rest; the AI's aim may pitch it again after this.
+        o.fp_reset_weapon_pose();
         o.objdef->ground_height = -1.0f;
         o.fp_motion_step(ms);
         return;

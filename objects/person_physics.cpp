@@ -127,12 +127,19 @@ void person_on_ground(dynamic& person, float h)
     }
 }
 
+// The surface under the feet, facing up: a model may wind its faces either way, and a deck met from
+// the side its face turns away from is the same level deck.
+vec3d person_surface_up()
+{
+    return ground_normal.z < 0.0 ? vec3d{-ground_normal.x, -ground_normal.y, -ground_normal.z} : ground_normal;
+}
+
 // Steep ground makes a person get down, as low as its weapon lets it.
-void person_take_cover_on_slope(dynamic& person)
+void person_take_cover_on_slope(dynamic& person, const vec3d& surface)
 {
     if (person.is_player_person() && view_mode == person_on_foot_view)
         return;
-    if (ground_normal.z < person_steep_slope)
+    if (surface.z < person_steep_slope)
         person.fp_set_stance(person.fp_light_weapon() ? STANCE_PRONE : STANCE_CROUCH);
 }
 
@@ -153,9 +160,10 @@ void person_settle(dynamic& person, float h, float gh, float dt, int stance, boo
         ground_normal = person_world_up;
     if (person.on_ground != 0)
         motion_vec_a.z = h + gh;
-    person_take_cover_on_slope(person);
+    const vec3d surface = person_surface_up();
+    person_take_cover_on_slope(person, surface);
     // Only a person already down on the ground lies along its slope.
-    const vec3d normal = (stance == STANCE_CROUCH || stance == STANCE_PRONE) ? ground_normal : person_world_up;
+    const vec3d normal = (stance == STANCE_CROUCH || stance == STANCE_PRONE) ? surface : person_world_up;
     const bool own_eyes = person.is_player_person() && view_mode == person_on_foot_view && external_view_on == 0;
     if (!own_eyes)
         fp_turn_up_toward(person, normal, dt * 100000.0f);

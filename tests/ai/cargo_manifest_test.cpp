@@ -142,6 +142,34 @@ TEST(CargoTransferTest, APodLoadsIntoAShuttleWhileItsHoldHasRoom)
     item_defs = nullptr;
 }
 
+// A sweeper collecting a pod takes its goods; the persons in it (items 445-461) are no cargo and
+// stay in the pod, which stays in the world while it holds them.
+TEST(CargoTransferTest, PersonsInACollectedPodStayInIt)
+{
+    struct pod_case {
+        const char* what;
+        int16_t persons;
+        bool vanishes;
+    };
+    const pod_case cases[] = {{"goods only", 0, true}, {"goods and two pilots", 2, false}};
+    for (const pod_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ai_test::AiWorld world;
+        dynamic* const sweeper = world.make(TACTICAL_TANK, vec3d{});
+        ai_test::AiWorld::type_code(TACTICAL_BODY, OBJTYPE_CARGO);
+        dynamic* const pod = world.make(TACTICAL_BODY, vec3d{20.0, 0.0, 0.0});
+        cargo_test_give(*pod, 12, 3);
+        if (c.persons != 0)
+            cargo_test_give(*pod, 450, c.persons);
+        sweeper->transfer_cargo(pod, 445, 461);
+        EXPECT_EQ(sweeper->cargo_count(12), 3);
+        EXPECT_EQ(sweeper->cargo_count(450), 0) << "persons are not moved as cargo";
+        EXPECT_EQ(pod->cargo_count(12), 0);
+        EXPECT_EQ(pod->cargo_count(450), c.persons) << "nor lost";
+        EXPECT_EQ(pod->status == STATUS_VANISHED, c.vanishes);
+    }
+}
+
 // A ground unit's cargo is its record's slots: an empty slot (9999) and ids outside the items are
 // no goods, whatever count they carry.
 TEST(CargoManifestTest, AGroundUnitGathersOnlyTheRealItemsOfItsSlots)

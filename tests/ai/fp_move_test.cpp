@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 
@@ -8,6 +9,8 @@
 #include "ai/fp_services.h"
 #include "ai/person_gait.h"
 #include "draw/camera_view.h"
+#include "model/dv_model.h"
+#include "model/model_tag.h"
 #include "objects/craft_control.h"
 #include "render/host_services.h"
 #include "support/on_foot_world.h"
@@ -18,6 +21,7 @@ namespace {
 
 constexpr int move_frame_ms = 40;
 constexpr uint32_t move_tilt_40_degrees = 0x1C71C71Cu;
+constexpr uint8_t move_key_left_shift = 0x2A;
 
 class FpMove : public testing::Test, protected OnFootWorld {
 protected:
@@ -250,6 +254,104 @@ TEST_F(FpMove, APersonWhoseStanceIsNotSetYetWalksAsStanding)
     frame();
     EXPECT_STREQ(player->fp_state_text, "WALK");
     EXPECT_EQ(items.motion(), GAIT_WALK);
+}
+
+// A model whose transporter shimmer is as far along as the test says.
+class beam_shimmer_model : public dvModel {
+public:
+    float progress = 0.0f;
+    float effectProgress() const override { return progress; }
+};
+
+// The transporter put the player down: he stands still while the shimmer runs, and its end (or a
+// shimmer still waiting for its first drawing) lets him go, on his order's state.
+TEST_F(FpMove, ABeamedDownPlayerStandsStillUntilTheShimmerEnds)
+{
+    struct beam_case {
+        const char* what;
+        float progress;
+        uint8_t order;
+        uint8_t state_after;
+    };
+    const beam_case cases[] = {
+        {"half way", 0.5f, 0, AI_STATE_BEAM_DOWN},
+        {"run its course", 1.0f, 0, AI_STATE_WAYFOLLOW},
+        {"not drawn yet", 0.0f, 0, AI_STATE_WAYFOLLOW},
+        {"run its course on hold", 1.0f, ORDER_HOLD, AI_STATE_HALT},
+    };
+    beam_shimmer_model shimmer;
+    dvModel* const model_before = player->model_instance;
+    for (const beam_case& c : cases) {
+        fresh();
+        player->model_instance = &shimmer;
+        shimmer.progress = c.progress;
+        player->order = c.order;
+        player->ai_state = AI_STATE_BEAM_DOWN;
+        player->coll_flags = COLL_CLOAK_FADE;
+        player->fx_timer = 0;
+        hold(of_key_w);
+        frame();
+        EXPECT_EQ(player->ai_state, c.state_after) << c.what;
+        EXPECT_EQ(player->speed, 0.0f) << "no step while beaming, " << c.what;
+        const bool ended = c.state_after != AI_STATE_BEAM_DOWN;
+        EXPECT_EQ(player->fx_timer, ended ? 5000 : 0) << c.what;
+        EXPECT_EQ(player->coll_flags & COLL_CLOAK_FADE, ended ? 0 : COLL_CLOAK_FADE) << c.what;
+        frame();
+        EXPECT_EQ(player->speed, ended ? 2.5f : 0.0f) << "walks once down, " << c.what;
+    }
+    player->model_instance = model_before;
+    player->order = 0;
+    player->ai_state = 0;
+}
+
+// Turning in the air, the body pivots about its centre, a radius up its up axis from its origin.
+TEST_F(FpMove, InTheAirTheBodyTurnsAboutItsCentre)
+{
+    fresh();
+    inventory[jetpack_item()] = 1;
+    player->on_ground = 0;
+    player->fp_ride = 1;
+    items.setStance(STANCE_FLY);
+    player->pos = {10.0, 20.0, 30.0};
+    player->orient.origin = player->pos;
+    player_in(space);
+    hold(move_key_left_shift);  // with W: pitching down
+    hold(of_key_w);
+    vec3d up;
+    frame3d_get_column(up, player->orient, 2);
+    const vec3d centre{10.0 + up.x * 2.0, 20.0 + up.y * 2.0, 30.0 + up.z * 2.0};
+    frame(200);
+    frame3d_get_column(up, player->orient, 2);
+    EXPECT_GT(std::fabs(player->pos.x - 10.0), 0.05) << "the origin swung round";
+    // The frame is made orthonormal again after the turn, which moves its axes a little.
+    EXPECT_NEAR(player->pos.x + up.x * 2.0, centre.x, 2e-3);
+    EXPECT_NEAR(player->pos.y + up.y * 2.0, centre.y, 2e-3);
+    EXPECT_NEAR(player->pos.z + up.z * 2.0, centre.z, 2e-3);
+    EXPECT_EQ(player->orient.origin.x, player->pos.x);
+    release(move_key_left_shift);
+    player_in(terra);
+}
+
+// The jet's flame burns on the model's "jetpack" trail nodes only, and goes out with the jet.
+TEST_F(FpMove, TheJetFlameBurnsOnlyOnTheJetpackNodes)
+{
+    auto body = test_support::model_node("body", {{TAG_CONTRAIL, dvVector(0, 0, -1), dvVector(0, 0, -2)}});
+    dvModel* const pack =
+        test_support::add_child(*body, test_support::model_node("jetpack", {{TAG_CONTRAIL, dvVector(0, 0, -1), dvVector(0, 0, -2)}}));
+    dvModel* const model_before = player->model_instance;
+    player->model_instance = body.get();
+    player->fx_flags = 0;
+    player->fp_byte_j = 0;
+    player->fp_ride = 1;
+    fp_jet_flame(*player);
+    EXPECT_NE(pack->tags->effect, nullptr) << "the jetpack burns";
+    EXPECT_EQ(body->tags->effect, nullptr) << "the body does not";
+    EXPECT_EQ(player->fx_flags & (FX_EFFECTS_STARTED | FX_NO_EFFECT), FX_EFFECTS_STARTED);
+    player->fp_ride = 0;
+    fp_jet_flame(*player);
+    EXPECT_EQ(pack->tags->effect, nullptr) << "out with the jet";
+    EXPECT_EQ(player->fp_byte_j, 0);
+    player->model_instance = model_before;
 }
 
 TEST(FpMoveLabel, AppendingStopsAtTheEndOfTheBuffer)

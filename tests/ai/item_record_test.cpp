@@ -88,6 +88,41 @@ TEST_F(ItemRecordTest, StoredFieldsAtTheirOffsets)
     EXPECT_EQ(load_i32(tail + 42), ITEM_READY);
 }
 
+// A kit saved while its weapon recoils, draws or reloads keeps its magazine and fires again once
+// that action is over.
+TEST_F(ItemRecordTest, AWeaponSavedInAnyActionFiresAgainAfterTheLoad)
+{
+    struct action_case {
+        const char* what;
+        int action;
+    };
+    const action_case cases[] = {
+        {"ready", ITEM_READY},
+        {"in recoil", ITEM_RECOIL},
+        {"being drawn", ITEM_DRAWING},
+        {"reloading", ITEM_RELOADING},
+    };
+    for (const action_case& c : cases) {
+        SetUp();
+        inventory[item_kit::rifle_item] = 1;
+        inventory[item_kit::rifle_ammo] = 3;
+        saved.selectWeapon(item_kit::kit_rifle);
+        for (int frame = 0; frame < 100; ++frame)
+            saved.update(0.033f);
+        ASSERT_EQ(saved.getWeapon(), item_kit::kit_rifle) << c.what;
+        std::vector<uint8_t> image = save();
+        store_i32(image.data() + image.size() - 4, c.action);
+        ASSERT_EQ(load(image), item_record_result::loaded) << c.what;
+        EXPECT_GT(loaded.loadedShots(item_kit::kit_rifle, 0), 0) << c.what;
+        EXPECT_EQ(loaded.loadedShots(item_kit::kit_rifle, 0), saved.loadedShots(item_kit::kit_rifle, 0))
+            << "the magazine is kept, " << c.what;
+        for (int frame = 0; frame < 300; ++frame)
+            loaded.update(0.033f);
+        EXPECT_EQ(loaded.getWeapon(), item_kit::kit_rifle) << c.what;
+        EXPECT_NE(loaded.fire(-1, nullptr, nullptr), 0) << c.what;
+    }
+}
+
 TEST_F(ItemRecordTest, BadStoredValuesAreRefusedOrDropped)
 {
     struct bad_case {
@@ -99,13 +134,13 @@ TEST_F(ItemRecordTest, BadStoredValuesAreRefusedOrDropped)
     };
     const bad_case cases[] = {
         {"entry kind 37 is dropped", 2, 37, false, item_record_result::loaded},
-        {"entry mode 4 is dropped", 4, 4, false, item_record_result::loaded},
+        {"entry mode 8 is dropped", 4, 8, false, item_record_result::loaded},
         {"a negative carried count", 6, -5, true, item_record_result::re_equip},
         {"stance 9", 10 + 28, 9, true, item_record_result::re_equip},
         {"gait 8", 10 + 24, 8, true, item_record_result::re_equip},
         {"action 3", 10 + 42, 3, true, item_record_result::re_equip},
         {"kind in the hands 37", 10 + 4, 37, true, item_record_result::re_equip},
-        {"more entries than the table holds", 0, 149, false, item_record_result::corrupt},
+        {"more entries than the table holds", 0, 297, false, item_record_result::corrupt},
         {"a negative entry count", 0, -1, false, item_record_result::corrupt},
     };
     for (const bad_case& c : cases) {

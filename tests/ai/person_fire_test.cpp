@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "objects/craft_control.h"
 #include "support/on_foot_world.h"
 #include "tests/ai/item_table_kit.h"
 #include "world/relations.h"
@@ -60,6 +61,62 @@ TEST_F(PersonFire, TheSoldierFiresOnlyAlongAClearLine)
         EXPECT_GE(charge, c.charge_low) << c.what;
         EXPECT_LE(charge, c.charge_high) << c.what;
     }
+}
+
+// A person who lies down stays a target until the prone delay has run out; then it drops out.
+TEST_F(PersonFire, ATargetThatLiesDownStaysInSightForTheProneDelay)
+{
+    dynamic* const soldier = make_person({0, 0, 0});
+    dynamic* const target = make_person({50, 0, 0});
+    alliance_link(soldier, target, true);
+    soldier->target = target;
+    target->fp_set_stance(STANCE_PRONE);
+    ASSERT_EQ(target->items->stance(), STANCE_PRONE);
+    soldier->fp_fire();
+    EXPECT_EQ(soldier->target, target) << "just lain down";
+    EXPECT_NE(terra->statics, nullptr) << "and shot at";
+    target->prone_ms = 0;
+    soldier->gun_charge = 0;
+    soldier->fp_fire();
+    EXPECT_EQ(soldier->target, nullptr) << "the delay is over";
+}
+
+// Aiming at the player lights his fire lamp, and so does each shot at him, as a craft's fire does.
+TEST_F(PersonFire, ASoldierAimingAndShootingAtThePlayerCountsTowardHisFireLamp)
+{
+    struct lamp_case {
+        const char* what;
+        bool at_player;
+        bool leader_fires;
+        int warnings;
+    };
+    const lamp_case cases[] = {
+        {"aims at the player and shoots", true, true, 2},
+        {"aims at the player, no clear line", true, false, 1},
+        {"shoots at someone else", false, true, 0},
+    };
+    craft_control& lamp = *craft_control_of(player);
+    for (const lamp_case& c : cases) {
+        test_support::free_region_objects(terra);
+        persons.clear();
+        // Facing +x, its aim ray passes the player and the other beside them.
+        dynamic* const soldier = make_person({-50, 20, 0});
+        dynamic* const other = make_person({0, 40, 0});
+        dynamic* const target = c.at_player ? player : other;
+        alliance_link(soldier, target, true);
+        soldier->target = target;
+        if (c.leader_fires) {
+            soldier->leader = make_person({-50, 60, 0});
+            soldier->leader->fire_cooldown = 2;
+        }
+        lamp.warn_fire = 0;
+        soldier->fx_flags = 0;
+        soldier->fp_fire();
+        EXPECT_EQ(lamp.warn_fire, c.warnings) << c.what;
+        EXPECT_EQ((soldier->fx_flags & FX_FIRED) != 0, c.at_player) << c.what;
+        forget_in_relations(*player, soldier);
+    }
+    lamp.warn_fire = 0;
 }
 
 TEST_F(PersonFire, TheSoldierFollowsItsLeadersFire)

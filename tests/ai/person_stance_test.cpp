@@ -95,6 +95,37 @@ TEST_F(PersonStanceTest, WhoMayTakeWhichStance)
     }
 }
 
+// A stance taken on the ground stops the AI's walk; lying down starts the time the person stays in
+// sight. A refused request changes neither.
+TEST_F(PersonStanceTest, AStanceOnTheGroundStopsTheWalkAndLyingDownStartsTheProneDelay)
+{
+    struct change_case {
+        const char* what;
+        uint8_t on_ground;
+        int before;
+        int asked;
+        float walk_after;
+        int32_t prone_after;
+    };
+    const change_case cases[] = {
+        {"crouching", 1, STANCE_STAND, STANCE_CROUCH, 0.0f, 0},
+        {"lying down", 1, STANCE_STAND, STANCE_PRONE, 0.0f, 5000},
+        {"lying down from a crouch", 1, STANCE_CROUCH, STANCE_PRONE, 0.0f, 5000},
+        {"already lying", 1, STANCE_PRONE, STANCE_PRONE, 1.0f, 0},
+        {"falling, asked to lie down", 0, STANCE_STAND, STANCE_PRONE, 1.0f, 0},
+    };
+    for (const change_case& c : cases) {
+        SetUp();
+        items.setStance(c.before);
+        person.on_ground = c.on_ground;
+        person.walk_speed = 1.0f;
+        person.prone_ms = 0;
+        person.fp_set_stance(c.asked);
+        EXPECT_EQ(person.walk_speed, c.walk_after) << c.what;
+        EXPECT_EQ(person.prone_ms, c.prone_after) << c.what;
+    }
+}
+
 TEST_F(PersonStanceTest, LyingDownPutsAHeavyWeaponAway)
 {
     inventory[item_kit::heavy_item] = 1;

@@ -200,6 +200,9 @@ TEST_F(StationServiceTest, AFullRestockHealsReArmsAndRefills)
     crew->inventory[item_kit::pistol_item] = 1;
     person.hull = 3;
     person.health = 10;
+    person.medkit_half = 1;
+    person.fp_byte_i = 3;
+    person.fp_word_a = 900000;
     fp_full_restock(person);
     EXPECT_EQ(person.hull, 50);
     EXPECT_EQ(person.health, 100);
@@ -210,6 +213,9 @@ TEST_F(StationServiceTest, AFullRestockHealsReArmsAndRefills)
     EXPECT_EQ(items.carriedShots(item_kit::kit_pistol, 0), 120);
     EXPECT_EQ(crew->inventory[item_id_by_code("ITM_MEDPAK")], 2);
     EXPECT_EQ(crew->inventory[item_id_by_code("ITM_ARMOR_REPAIR_UNIT")], 1);
+    EXPECT_EQ(person.medkit_half, 0) << "the new packs are unopened";
+    EXPECT_EQ(person.fp_byte_i, 0) << "the new unit is unused";
+    EXPECT_EQ(person.fp_word_a, 0) << "rested";
 
     person.crew_index = 0;
     record->crew[0] = std::make_unique<MARINE1_CLASS>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "ai/item_manager.h"
 #include "core/command_switches.h"
@@ -12,6 +13,7 @@
 #include "core/recorded_calls.h"
 #include "core/region_table.h"
 #include "draw/camera_view.h"
+#include "model/mesh.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/motion_scratch.h"
@@ -402,6 +404,40 @@ TEST_F(PersonPhysicsTest, SteepGroundMakesAPersonLieDownUnlessThePlayerLooksThro
         EXPECT_EQ(person.on_ground, 1) << c.what;
         EXPECT_NEAR(motion_vec_a.z, test_support::ScriptedTerrain::sample_at(person_test_ramp_x, 0.0).height, 1e-3)
             << c.what;
+    }
+}
+
+// A level deck stays level whichever way its model winds its faces: a person standing on it keeps
+// its stance and stays upright, also when the surface test reports the deck's face as facing down.
+TEST_F(PersonPhysicsTest, APersonOnALevelDeckStandsUpright)
+{
+    // The deck is the top of a box 100 m across, 50 m up, on the flat land.
+    for (const bool inward : {false, true}) {
+        SCOPED_TRACE(inward ? "faces wound inward" : "faces wound outward");
+        const std::unique_ptr<dvModel> hull = test_support::box_model(dvVector(-50, -50, -50), dvVector(50, 50, 50));
+        for (size_t corner = 1; inward && corner < hull->mesh->indices.size(); corner += 3)
+            std::swap(hull->mesh->indices[corner], hull->mesh->indices[corner + 1]);
+        object_group hull_group{.model = hull.get()};
+        dynamic deck;
+        deck.radius = 50.0f;
+        deck.model_group = &hull_group;
+        deck.pos = vec3d{person_test_land_x, 0.0, 0.0};
+        frame3d_identity(deck.orient);
+        deck.orient.origin = deck.pos;
+        dynamic person;
+        make_person(person);
+        person.on_ground = 1;
+        person.support = &deck;
+        items_.setStance(STANCE_STAND);
+        put(person, person_test_land_x, 50.0 + person.ground_height());
+        person.fp_ground_contact(person_test_dt);
+
+        EXPECT_EQ(items_.stance(), STANCE_STAND);
+        EXPECT_EQ(person.on_ground, 1);
+        vec3d up;
+        frame3d_get_column(up, person.orient, 2);
+        EXPECT_GT(up.z, 0.99) << "upright";
+        test_support::free_collision_caches(hull_group);
     }
 }
 

@@ -5,7 +5,8 @@
 // the middle of the picture, the weapon in its right hand), puts the weapon away with 0 (the
 // picture changes where the weapon hung and not on the ground beside the body), draws the wrist
 // weapon with 1 and fires that too. A quick save and the resume of its slot give the person back
-// with the wrist weapon drawn.
+// with the wrist weapon drawn and every magazine holding what it held. Lying down (X) then keeps
+// the person in sight for five seconds of game time before it lies low.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@ constexpr int on_foot_key_e = 0x12;
 constexpr int on_foot_key_0 = 0x0B;
 constexpr int on_foot_key_1 = 0x02;
 constexpr int on_foot_key_f9 = 0x43;
+constexpr int on_foot_key_x = 0x2D;
 constexpr char on_foot_position_line[] = "On foot at ";
 constexpr char on_foot_exit_line[] = "Walker has entered Terra";
 // Seconds of walking time the debug log reports while W is held.
@@ -39,6 +41,17 @@ constexpr size_t on_foot_walk_seconds = 5;
 constexpr double on_foot_least_pace = 2.0;
 constexpr double on_foot_most_pace = 3.0;
 constexpr char on_foot_walk_label[] = ": WALK\n";
+// The player's kit tells the debug log what its magazines hold when it is saved and restored.
+constexpr char on_foot_kit_saved[] = "Kit saved: ";
+constexpr char on_foot_kit_restored[] = "Kit restored: ";
+constexpr char on_foot_pistol_magazine[] = "in the magazine of kind 1 mode 0";
+// A person who lies down stays in sight this long (ms), then lies low.
+constexpr char on_foot_lies_prone[] = "Walker lies prone, in sight for 5000 ms";
+constexpr char on_foot_lies_low[] = "Walker lies low, out of sight";
+// Seconds of walking time the debug log reports between the two: five, give or take the frame
+// that ends each.
+constexpr size_t on_foot_least_prone_seconds = 4;
+constexpr size_t on_foot_most_prone_seconds = 6;
 // Pixels of the lower half that changed once the person walked.
 constexpr size_t on_foot_ground_moved_least = 500;
 // Bright pixels the muzzle flash adds below the crosshair.
@@ -115,6 +128,17 @@ size_t on_foot_count(const std::string& log, const char* text)
     for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
         ++seen;
     return seen;
+}
+
+// The lines of the log that start with the text, without it, in order.
+std::vector<std::string> on_foot_lines(const std::string& log, const std::string& start)
+{
+    std::vector<std::string> lines;
+    for (size_t at = log.find(start); at != std::string::npos; at = log.find(start, at + 1)) {
+        if (at == 0 || log[at - 1] == '\n')
+            lines.push_back(log.substr(at + start.size(), log.find('\n', at) - at - start.size()));
+    }
+    return lines;
 }
 
 // Pixels of an area of the frame that pass the test.
@@ -300,11 +324,17 @@ TEST(OnFootSmoke, ThePlayerStepsOutWalksAndFires)
         return settled;
     }, armed)) << "no body in the external view";
 
-    // 0 puts the weapon away: the hand's area changes, the ground beside the body does not.
+    // 0 puts the weapon away: the hand's area changes, the ground beside the body does not. The
+    // hands take nothing new while the last shot's fire interval runs, and a view that settles
+    // quickly lets the key come within it: it is pressed again on each frame that still shows the
+    // weapon as it was (again while the weapon goes away, or once it is away, it changes nothing).
     run.script().press_key(on_foot_key_0);
     std::string unarmed;
-    EXPECT_TRUE(on_foot_settled_frame_where(run, [&armed](const std::string& ppm) {
-        return on_foot_body_still(ppm) && on_foot_hand_changed(armed, ppm) >= on_foot_hand_changed_least;
+    EXPECT_TRUE(on_foot_settled_frame_where(run, [&armed, &run](const std::string& ppm) {
+        const size_t changed = on_foot_hand_changed(armed, ppm);
+        if (changed == 0)
+            run.script().press_key(on_foot_key_0);
+        return on_foot_body_still(ppm) && changed >= on_foot_hand_changed_least;
     }, unarmed)) << "the hand looks the same with the weapon put away";
     EXPECT_LE(on_foot_changed(armed, unarmed, on_foot_ground_beside, on_foot_clear_change),
         on_foot_ground_changed_most);
@@ -322,6 +352,7 @@ TEST(OnFootSmoke, ThePlayerStepsOutWalksAndFires)
     std::string saved;
     ASSERT_TRUE(on_foot_settled_frame_where(run, on_foot_body_still, saved));
     ASSERT_TRUE(test_support::quick_save(run)) << log();
+    const std::vector<std::string> magazines_saved = on_foot_lines(log(), on_foot_kit_saved);
     EXPECT_EQ(run.terminate(), 0);
     ASSERT_TRUE(test_support::resume_quick_save(run)) << log();
     // The resume's first frame can draw the person before its pose is applied, half like either
@@ -331,6 +362,22 @@ TEST(OnFootSmoke, ThePlayerStepsOutWalksAndFires)
         return on_foot_body_still(ppm) && on_foot_hand_changed(saved, ppm) < on_foot_hand_changed_least &&
                on_foot_hand_changed(unarmed, ppm) >= on_foot_hand_changed_least;
     }, resumed)) << "the hand does not look as it did at the save";
+    // The pistol fired a few rounds before the save; its magazine, and every other, holds as many.
+    EXPECT_NE(std::find_if(magazines_saved.begin(), magazines_saved.end(), [](const std::string& line) {
+        return line.find(on_foot_pistol_magazine) != std::string::npos;
+    }), magazines_saved.end()) << log();
+    EXPECT_EQ(on_foot_lines(log(), on_foot_kit_restored), magazines_saved);
+
+    // X lays the person down: in sight for five seconds of game time, then out of sight.
+    run.script().press_key(on_foot_key_x);
+    ASSERT_TRUE(run.wait_for_log(on_foot_lies_low)) << log();
+    const std::string prone_log = log();
+    const size_t prone_from = prone_log.find(on_foot_lies_prone);
+    ASSERT_NE(prone_from, std::string::npos) << prone_log;
+    const size_t prone_seconds =
+        on_foot_count(prone_log.substr(prone_from, prone_log.find(on_foot_lies_low) - prone_from), on_foot_position_line);
+    EXPECT_GE(prone_seconds, on_foot_least_prone_seconds);
+    EXPECT_LE(prone_seconds, on_foot_most_prone_seconds);
 
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
