@@ -71,6 +71,11 @@ int fuel_kind(std::string_view word)
     return 0;
 }
 
+const AssetClass* asset_entry_at(const std::vector<const AssetClass*>& entries, int n)
+{
+    return n >= 0 && n < static_cast<int>(entries.size()) ? entries[static_cast<size_t>(n)] : nullptr;
+}
+
 }  // namespace
 
 void AssetClass::clear()
@@ -239,6 +244,21 @@ int AssetClass::loadoutItem(int i) const
     if (i < 0 || i >= static_cast<int>(loadout.size()))
         return 0;
     return loadout[i];
+}
+
+const AssetClass* AssetClass::fighterClassAt(int n) const
+{
+    return asset_entry_at(fighter_classes, n);
+}
+
+const AssetClass* AssetClass::shuttleClassAt(int n) const
+{
+    return asset_entry_at(shuttle_classes, n);
+}
+
+const AssetClass* AssetClass::vehicleClassAt(int n) const
+{
+    return asset_entry_at(vehicle_classes, n);
 }
 
 int AssetClass::upgradeCount(int k) const

@@ -73,6 +73,10 @@ public:
     int shuttleClassCount() const { return static_cast<int>(shuttle_classes.size()); }
     int fighterClassCount() const { return static_cast<int>(fighter_classes.size()); }
     int vehicleClassCount() const { return static_cast<int>(vehicle_classes.size()); }
+    // Entry n of the CRAFTS list of that kind, in file order; null outside the list.
+    const AssetClass* fighterClassAt(int n) const;
+    const AssetClass* shuttleClassAt(int n) const;
+    const AssetClass* vehicleClassAt(int n) const;
 
     char type_text[asset_text_size] = {};
     char second_key[asset_text_size] = {};

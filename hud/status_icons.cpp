@@ -63,7 +63,7 @@ void vehicle_icon(int x, int y, int width, int height, int icon, const system_ic
     bool present = false;
     int health = 100;
     if (list.count > 0 && player_craft != nullptr) {
-        const AssetClass* asset = asset_manager.get(player_craft->asset_class);
+        const AssetClass* asset = player_craft->asset_class();
         const int system = list.systems[0];
         if (asset != nullptr && asset->hasSystem(system) && system >= 0 &&
             system < static_cast<int>(systems.size())) {

@@ -78,12 +78,12 @@ Menu* menu_fleet_orders(Menu* menu, int choice)
             text += text_lookup("MENU_RECENTLY_ORDERED");
         return fleet_open(menu_fleet_orders, &fleet_memory_orders, text, menu_style_standard);
     }
+    // The reasons only inform: any of them, and "OK" below them, closes the menu.
     if (fleet_has_reasons()) {
-        if (choice == 1 || choice == 2) {
-            menu_close_all();
-            return nullptr;
-        }
-        return menu;
+        if (choice < 1)
+            return menu;
+        menu_close_all();
+        return nullptr;
     }
     if (choice == fleet_objects_choice) {
         pending_order = pending_group_orders;

@@ -15,6 +15,7 @@ inline constexpr int hotbar_kind_shuttle_lamp = 7;
 inline constexpr int hotbar_kind_vehicle_lamp = 8;
 inline constexpr int hotbar_kind_navigation_panel = 10;
 inline constexpr int hotbar_kind_target_panel = 11;
+inline constexpr int hotbar_kind_video_panel = 12;
 inline constexpr int hotbar_kind_probe_lamp = 9;
 
 // Mask bits that name the HUD panel group a row belongs to.

@@ -24,6 +24,7 @@
 #include "menus/map_menus.h"
 #include "menus/menu_links.h"
 #include "menus/menu_orders.h"
+#include "menus/menu_service.h"
 #include "menus/nav_menus.h"
 #include "menus/popup_menu.h"
 #include "menus/priority_menus.h"
@@ -60,6 +61,8 @@ constexpr int actions_focus_target = 0;
 constexpr int actions_focus_second = 1;
 constexpr int actions_focus_first = 2;
 constexpr int actions_mission_page = 6;
+// The first display's scanner page selector: it shows only an object the scanner may read.
+constexpr int actions_scanner_id = 168;
 // Weapon mount lamps 110-139 and probe lamps 140-149.
 constexpr int actions_first_mount_id = 110;
 constexpr int actions_mount_count = 30;
@@ -139,6 +142,13 @@ void actions_focus(craft_control& control, int focus)
 {
     if (actions_display_shown(control, focus))
         control.mfd_focus = static_cast<uint8_t>(focus);
+}
+
+// A click on a contact drawn in a display picks it; anywhere else in the display takes the focus.
+void actions_display_click(craft_control& control, int focus)
+{
+    if (!target_cycle_under_pointer())
+        actions_focus(control, focus);
 }
 
 void actions_open(MenuHandler handler)
@@ -261,6 +271,10 @@ void actions_map_targets()
 // display's mode; each takes the focus.
 bool actions_display_selector(craft_control& control, int id)
 {
+    if (id == actions_scanner_id && !hotbar_tracked_allows_smd()) {
+        hotbar_restore_previews(hotbar_restore_first_page);
+        return true;
+    }
     if (id >= 158 && id <= 173)
         hotbar_keep_previews();
     if (id >= 166 && id <= 173) {
@@ -365,8 +379,8 @@ void actions_craft_row(craft_control& control, int id)
     case 107: actions_open(menu_drone_options); return;
     case 108: actions_vehicle_menu(control, menu_shuttle_cargo, menu_atv_cargo); return;
     case 109: actions_own_orders(control); return;
-    case 100: actions_focus(control, actions_focus_second); return;
-    case 101: actions_focus(control, actions_focus_target); return;
+    case 100: actions_display_click(control, actions_focus_second); return;
+    case 101: actions_display_click(control, actions_focus_target); return;
     case 102:
         if (control.target != nullptr)
             control.target = nullptr;

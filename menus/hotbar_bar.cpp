@@ -88,7 +88,7 @@ bool bar_condition(uint32_t bit, dynamic* craft, const craft_control* control, c
     case 0x800: return craft != nullptr && craft->has_cloak();
     case 0x1000: return craft != nullptr && craft->primary_weapon_ready();
     case 0x2000: return craft != nullptr && craft->has_gun();
-    case 0x4000: return craft != nullptr && craft->turrets != nullptr;
+    case 0x4000: return craft != nullptr && craft->has_turrets();
     case 0x8000: return craft != nullptr && craft->has_missile_system();
     case 0x200000: return asset != nullptr && asset->fighterClassCount() != 0;
     case 0x400000: return asset != nullptr && asset->shuttleClassCount() != 0;
@@ -197,6 +197,8 @@ void bar_hover(const hotbar_button& row)
 {
     hotbar_info_text[0] = '\0';
     hotbar_hover_info(row);
+    if (row.id == hotbar_commlink_id)
+        comm_window_highlight = true;
     if (bar_hint_due(row))
         hotbar_hint_row = &row;
 }

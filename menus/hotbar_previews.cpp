@@ -7,6 +7,7 @@
 #include "core/fixed_math.h"
 #include "core/frame_clock.h"
 #include "core/region_table.h"
+#include "hud/display_frames.h"
 #include "hud/hud_canvas.h"
 #include "menus/hotbar.h"
 #include "menus/hotbar_info.h"
@@ -144,6 +145,17 @@ int previews_restore_bits_for(int kind)
     return hotbar_restore_all;
 }
 
+// The display under the pointer is outlined in white over its own frame.
+void previews_panel_frame(int kind)
+{
+    constexpr int white = 255;
+    switch (kind) {
+    case hotbar_kind_navigation_panel: mfd2_frame_draw(white, white, white, 0); break;
+    case hotbar_kind_target_panel: mfd3_frame_draw(white, white, white, 0); break;
+    default: mfd1_frame_draw(white, white, white, 0); break;
+    }
+}
+
 void previews_request(int index)
 {
     hud_panel_requests[index] = 1;
@@ -158,6 +170,8 @@ void hotbar_hover_preview(const hotbar_button& row)
     if (row.kind == hotbar_kind_plain || (row.kind >= hotbar_kind_mount && row.kind <= hotbar_kind_probe_lamp)) {
         previews_highlight(row);
         previews_reveal(row);
+    } else if (row.kind >= hotbar_kind_navigation_panel && row.kind <= hotbar_kind_video_panel) {
+        previews_panel_frame(row.kind);
     } else if (control == nullptr) {
         return;
     } else if (row.kind >= 14 && row.kind <= 17) {

@@ -17,6 +17,7 @@
 #include "menus/menu_service.h"
 #include "menus/order_menus.h"
 #include "menus/popup_menu.h"
+#include "menus/probe_menus.h"
 #include "menus/shuttle_menus.h"
 #include "objects/craft_control.h"
 #include "objects/craft_slots.h"
@@ -52,6 +53,8 @@ constexpr int object_last_vehicle_slot = 48;
 constexpr int object_commander = 0;
 constexpr int16_t object_cargo_pod_type = 4;
 constexpr int16_t object_marine_type = 7;
+constexpr int16_t object_probe_type = 12;
+constexpr int object_probe_count = 10;
 constexpr int16_t object_first_group_type = 19;
 constexpr int16_t object_last_group_type = 26;
 constexpr uint8_t object_deploy_pod = 2;
@@ -237,6 +240,18 @@ Menu* object_group_menu(dynamic& object)
     return menu_orders_for(&object);
 }
 
+// One of the command craft's ten probes opens the probe menu; null for any other probe.
+Menu* object_probe_menu(const dynamic& object)
+{
+    for (int n = 0; n < object_probe_count; ++n) {
+        if (craft_slots[0].probe_slots[n].object == &object) {
+            menu_probe_index = n;
+            return menu_probe(nullptr, 0);
+        }
+    }
+    return nullptr;
+}
+
 // One of the player's vehicles hands over to its own menu; null when it does not.
 Menu* object_vehicle_menu(dynamic& object)
 {
@@ -268,6 +283,10 @@ Menu* object_open(dynamic& object)
             return object_person_menu(object);
         if (!vehicle && object_takes_group_orders(object))
             return object_group_menu(object);
+        if (!vehicle && object_type_code(object) == object_probe_type) {
+            if (Menu* const probe = object_probe_menu(object))
+                return probe;
+        }
         if (vehicle) {
             if (Menu* const own = object_vehicle_menu(object))
                 return own;
@@ -276,11 +295,15 @@ Menu* object_open(dynamic& object)
     return object_generic_menu(object);
 }
 
+// The map goes down to the planet's own surface, which the player's craft then calls its planet.
 void object_observe(dynamic& object)
 {
     queue_sound("DVV8.WAV", object_voice_life);
-    if (object.region != nullptr)
-        map_region = region_load(object.region, true, true);
+    if (region* const surface = object.item_link_region()) {
+        if (player_craft != nullptr)
+            player_craft->set_planet_item(object.region_item());
+        map_region = region_load(surface, true, true);
+    }
     menu_close_all();
     planet_texture_cache_reset();
     tacops_reset(1);

@@ -1,6 +1,7 @@
 #include "menus/setting_menus.h"
 
 #include <iterator>
+#include <string>
 
 #include "core/text_table.h"
 #include "menus/crew_ids.h"
@@ -76,6 +77,19 @@ uint8_t settings_toggled(uint8_t value)
     return value == 0 ? 1 : 0;
 }
 
+// In the command craft the last entry is the disruptor switch's check box, checked while it is on.
+std::string settings_iod_text()
+{
+    std::string text = text_lookup("MENU_IOD_SET");
+    const craft_control* const control = settings_control();
+    if (control != nullptr && control->is_command_craft != 0) {
+        text += '~';
+        if (control->iod_switch != 0)
+            text += '*';
+    }
+    return text;
+}
+
 // A message already on the panel or queued stays (delay + 1) times its own time from now.
 void settings_rescale_messages()
 {
@@ -108,7 +122,7 @@ Menu* menu_mission(Menu* menu, int choice)
 Menu* menu_iod_set(Menu* menu, int choice)
 {
     if (menu == nullptr)
-        return settings_build(menu_iod_set, &settings_memory_iod, text_lookup("MENU_IOD_SET"));
+        return settings_build(menu_iod_set, &settings_memory_iod, settings_iod_text().c_str());
     craft_control* const control = settings_control();
     if (choice >= 1 && choice <= settings_levels) {
         if (control != nullptr)
@@ -116,6 +130,8 @@ Menu* menu_iod_set(Menu* menu, int choice)
         return settings_done();
     }
     if (choice == settings_iod_switch_choice) {
+        if (control != nullptr && control->is_command_craft != 0)
+            control->toggle_iod_switch();
         if (control != nullptr && control->is_atv != 0) {
             iod_on = settings_toggled(iod_on);
             iod_mode = settings_toggled(iod_mode);

@@ -369,9 +369,9 @@ public:
         delete d.saved_record;
         d.saved_record = nullptr;
         d.saved_record_kind = 0;
-        d.asset_class = 0;
+        d.class_override = -1;
         if (saved_read_own_class_slot(d.slot))
-            d.asset_class = asset_class_index(asset_class_of_type(d.objdef_index));
+            d.class_override = asset_class_index(asset_class_of_type(d.objdef_index));
         int32_t kind = 0;
         i32(kind);
         const size_t size = saved_craft_record_size(kind);

@@ -244,7 +244,7 @@ void dynamic::commandeer(dynamic* vehicle)
     // What the slot's object owned from its last flight goes before it is set up anew.
     craft.free_parts(false);
     craft.init(region, vehicle->objdef_index, nullptr, true);
-    craft.asset_class = asset_class_index(&asset);
+    craft.class_override = asset_class_index(&asset);
     craft.slot = static_cast<int16_t>(slot_number);
     prepare_player_craft(&craft, region);
     commandeer_copy_pose(craft, *vehicle);

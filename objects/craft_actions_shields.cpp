@@ -86,7 +86,7 @@ int tractor_command_level(dynamic& craft, const craft_control& control)
 
 int tractor_shuttle_level(const dynamic& craft)
 {
-    const AssetClass* const own = asset_manager.get(craft.asset_class);
+    const AssetClass* const own = craft.asset_class();
     if (own == nullptr || !own->hasSystem(tractor_shuttle_system))
         return -1;
     int count = 0;

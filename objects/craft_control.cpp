@@ -108,7 +108,7 @@ void craft_control::reset()
     shield_reserve = 0;
     shield_power = 0;
     shield_setting = 20;
-    gun_mode = 0;
+    iod_switch = 0;
     target_only = 0;
     cloak_time_ms = 0;
     launch_word = 0;
@@ -128,6 +128,13 @@ void craft_control::reset()
         b = 0;
     view_blanked = 0;
     reset_levels();
+}
+
+void craft_control::toggle_iod_switch()
+{
+    iod_switch = iod_switch == 0 ? 1 : 0;
+    if (iod_switch != 0)
+        landing_state = 0;
 }
 
 void craft_control::reset_levels()

@@ -161,7 +161,8 @@ struct craft_control {
     int16_t shield_setting = 0;
     int16_t pilot_report_level = 0;
     int16_t copilot_report_level = 0;
-    uint8_t gun_mode = 0;
+    // The command craft's guns fire through the ion disruptor array, aimed along the view.
+    uint8_t iod_switch = 0;
     uint8_t target_only = 0;         // the target display shows the selected target alone
     int32_t cloak_time_ms = 0;
     int32_t launch_word = 0;
@@ -234,6 +235,8 @@ struct craft_control {
     // The levels, fuel, weapon charge and energy consumers of a fresh level.
     void reset_levels();
     bool is_deployed() const { return deploy_state == 1 || deploy_state == 5; }
+    // Turns the ion disruptor switch over; a craft that turns it on leaves its landing mode.
+    void toggle_iod_switch();
 
 protected:
     // Only a craft slot has a control tail.

@@ -42,10 +42,9 @@ constexpr int readiness_cloak_least_health = 50;
 constexpr int16_t readiness_least_integrity = 50;
 constexpr int readiness_threatening_caste = 1;
 
-// The class a player vehicle was set up with.
 bool own_class_has(const dynamic& craft, int system)
 {
-    const AssetClass* const own = asset_manager.get(craft.asset_class);
+    const AssetClass* const own = craft.asset_class();
     return own != nullptr && own->hasSystem(system);
 }
 

@@ -108,7 +108,7 @@ bool slots_damage_craft(dynamic& object, const slots_kind& kind, const AssetClas
 
 const AssetClass* slots_class_of(const dynamic& object)
 {
-    return asset_manager.get(object.asset_class);
+    return object.asset_class();
 }
 
 // A voice pair of the alarm table, queued with its expiry in game minutes.

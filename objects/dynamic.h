@@ -33,6 +33,7 @@ class dvFastShield;
 class dvItemMgr;
 struct saved_craft_record;
 class TEAM_CLASS;
+class AssetClass;
 
 // The craft slot of the player's person on foot.
 inline constexpr int player_person_slot = 66;
@@ -489,7 +490,9 @@ struct dynamic : dynamic_motion {
     int32_t saved_record_kind = 0;
     // Owned: made with new by commandeering, deleted by free_parts (stored as 4 bytes).
     saved_craft_record* saved_record = nullptr;
-    int32_t asset_class = 0;
+    // The asset-class index a craft taken over into the last slot of its kind keeps as its own
+    // (asset_class()); -1 for none.
+    int32_t class_override = -1;
     uint8_t n_contacts = 0;
     int32_t dustoff_ms = 0;
     int16_t leader_crew_ref = 0;
@@ -1029,6 +1032,13 @@ struct dynamic : dynamic_motion {
     bool has_gun() const;
     bool has_cloak() const;
     bool cloak_ready() const;
+    // The command craft has turrets and the player's craft's class fits a turret array
+    // (craft_asset_class.cpp).
+    bool has_turrets() const;
+    // The class describing a player vehicle: a support craft takes its slot's entry of the player
+    // ship's craft lists while the command craft is in play, the last slot of a kind the class of
+    // the craft taken over into it; anything else the player's class (craft_asset_class.cpp).
+    const AssetClass* asset_class() const;
     // Walking speed factor of a person on foot (ai/).
     float fp_speed_factor() const;
     // Ages a destroyed object by one frame; rolls a warship's cloak (world/region_objects).

@@ -82,7 +82,7 @@ bool rounds_gun_aim(dynamic& parent, int index, const dynamic* target, vec3d& p,
     if (rounds_group_selected(parent))
         return rounds_group_muzzle(parent, index, p, d);
     const craft_control* const control = craft_control_of(&parent);
-    if (control != nullptr && ((parent.is_command_craft() && control->gun_mode != 0) || control->is_atv != 0)) {
+    if (control != nullptr && ((parent.is_command_craft() && control->iod_switch != 0) || control->is_atv != 0)) {
         // The gun fires along the player's view.
         vec3d along;
         vec3d_sub(along, d, p);

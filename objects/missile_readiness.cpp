@@ -17,7 +17,7 @@ constexpr int missile_atv_weapons = 4;
 
 bool own_class_fitted(const dynamic& craft, int system)
 {
-    const AssetClass* const own = asset_manager.get(craft.asset_class);
+    const AssetClass* const own = craft.asset_class();
     return own != nullptr && own->hasSystem(system);
 }
 

@@ -551,7 +551,7 @@ void dynamic::init(::region* where, int class_index, dynamic* parent, bool keep_
     fp_weapon_item = -1;
     saved_record_kind = 0;
     saved_record = nullptr;
-    asset_class = 0;
+    class_override = -1;
 
     // 29. Wheels and mounts are found again on first use.
     for (tire_state& tire : tires) {

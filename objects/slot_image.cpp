@@ -333,7 +333,7 @@ void dynamic_fields(V& v, D& d)
     v(1109, d.fp_weapon_item);
     v(1113, d.saved_record_kind);
     v(1117, d.saved_record);
-    v(1121, d.asset_class);
+    v(1121, d.class_override);
     v(1125, d.n_contacts);
     v(1126, d.dustoff_ms);
     v(1130, d.tow_ms);
@@ -447,7 +447,7 @@ void control_fields(V& v, C& c)
     v(4747, c.shield_setting);
     v(4749, c.pilot_report_level);
     v(4751, c.copilot_report_level);
-    v(4753, c.gun_mode);
+    v(4753, c.iod_switch);
     v(4754, c.target_only);
     v(4755, c.cloak_time_ms);
     v(4759, c.launch_word);

@@ -37,7 +37,7 @@ constexpr int release_iod_par = 5;
 // A volley fires at no cost only through the ion disruptor.
 bool release_may_fire(const dynamic& craft, const craft_control& control, int cost)
 {
-    return cost != 0 || (control.gun_mode != 0 && craft.iod_ready());
+    return cost != 0 || (control.iod_switch != 0 && craft.iod_ready());
 }
 
 dynamic* release_volley(dynamic& craft, craft_control& control, int launch_kind, int count, int cost)
@@ -58,7 +58,7 @@ dynamic* release_guns_volley(dynamic& craft, craft_control& control)
     if (!release_may_fire(craft, control, cost))
         return nullptr;
     // With the ion disruptor the command craft's guns fire straight ahead along the view.
-    if (control.is_command_craft != 0 && control.gun_mode != 0 && craft.iod_ready()) {
+    if (control.is_command_craft != 0 && control.iod_switch != 0 && craft.iod_ready()) {
         craft.aim_guns_ahead(control.view_frame);
         return nullptr;
     }

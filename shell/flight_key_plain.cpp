@@ -82,7 +82,7 @@ void key_vtol_lift(flight_key_context& keys, int code)
     craft.on_ground = 0;
     control.landing_state = 1;
     craft.move_mode = MOVE_NONE;
-    control.gun_mode = 0;
+    control.iod_switch = 0;
 }
 
 void key_hud_mode(flight_key_context& keys, int code)
@@ -186,7 +186,5 @@ void key_gun_mode(flight_key_context& keys, int code)
     craft_control& control = keys.control;
     if (control.is_atv != 0 || !keys.craft.has_gun())
         return;
-    control.gun_mode ^= 1;
-    if (control.gun_mode != 0)
-        control.landing_state = 0;
+    control.toggle_iod_switch();
 }

@@ -151,7 +151,7 @@ void manual_aim(manual_frame& frame)
 {
     craft_control& control = frame.control;
     dynamic& craft = frame.craft;
-    if (!frame.atv && control.gun_mode == 0) {
+    if (!frame.atv && control.iod_switch == 0) {
         if (gun_sight_on != 0) {
             gun_sight_on = 0;
             frame3d_identity(control.view_frame);

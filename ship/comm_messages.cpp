@@ -18,6 +18,7 @@ std::array<comm_node*, comm_channel_count> comm_channels{};
 std::array<std::string, comm_log_line_count> comm_log_lines;
 int comm_log_count = 0;
 int comm_panel_mode = 0;
+bool comm_window_highlight = false;
 int comm_shown_speaker = 0;
 int comm_next_speaker = 0;
 bool comm_portrait_busy = false;

@@ -43,6 +43,9 @@ extern std::array<std::string, comm_log_line_count> comm_log_lines;
 extern int comm_log_count;
 // Mode of the message that waits on the comm panel as a question (0 none).
 extern int comm_panel_mode;
+// Set for one frame (the pointer rests on the commlink button): the comm window's background is
+// drawn highlighted.
+extern bool comm_window_highlight;
 // The speaker shown and the one next in line, for the HUD.
 extern int comm_shown_speaker;
 extern int comm_next_speaker;

@@ -1,8 +1,10 @@
 // The comm panel's frame: each channel shows its first message, speaks it once, counts its time
 // down and hands over to the next; on the flight screen the texts and portraits are drawn.
+#include <cstddef>
 #include <cstdint>
 
 #include "core/frame_clock.h"
+#include "core/palette.h"
 #include "core/text_table.h"
 #include "draw/bitmap_cache.h"
 #include "draw/camera_view.h"
@@ -31,6 +33,8 @@ constexpr int16_t panel_state_last = -5;
 constexpr float panel_voice_volume = 0.935f;
 constexpr float panel_fighter_voice_volume = 0.925f;
 constexpr uint32_t panel_background = 0xB0101018;
+constexpr size_t panel_highlight_colour = 1;
+constexpr uint32_t panel_highlight_alpha = 0x80000000;
 constexpr int panel_row_height = 12;  // in 640 x 480 units
 constexpr int panel_style_plain = 9;  // centred both ways
 constexpr int panel_style_question = 9 | text_align_background;
@@ -78,6 +82,14 @@ bool panel_claim_row(comm_node& node, int16_t comm_node::*field, int rows)
 bool panel_has_area(int x0, int y0, int x1, int y1)
 {
     return x0 != 0 || y0 != 0 || x1 != 0 || y1 != 0;
+}
+
+// Palette colour 1 at half alpha.
+uint32_t panel_highlight()
+{
+    const palette_entry& e = base_palette[panel_highlight_colour];
+    return panel_highlight_alpha | static_cast<uint32_t>(e.red * 4) << 16 | static_cast<uint32_t>(e.green * 4) << 8 |
+           static_cast<uint32_t>(e.blue * 4);
 }
 
 // The panel is the radio of the craft the player is in: a player on a planet in a shuttle or on
@@ -208,7 +220,8 @@ void comm_messages_update(int x0, int y0, int x1, int y1)
         return;
     }
     if (view_mode != panel_view_external && panel_has_area(x0, y0, x1, y1))
-        fill_rect_clip(x0, y0, x1, y1, panel_background, true);
+        fill_rect_clip(x0, y0, x1, y1, comm_window_highlight ? panel_highlight() : panel_background, true);
+    comm_window_highlight = false;
     for (int channel = 0; channel < comm_channel_count; ++channel)
         comm_speaker_update(x0, y0, x1, y1, channel);
     comm_portrait_busy = false;

@@ -1,9 +1,9 @@
 #include "world/launch_readiness.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "core/asset_manager.h"
+#include "objects/craft_slots.h"
 #include "ship/craft_records.h"
 #include "ship/crew_models.h"
 #include "ship/gamer.h"
@@ -57,12 +57,21 @@ int16_t ready_record_state(int i)
     }
 }
 
-const char* readiness_label(const std::vector<const AssetClass*> AssetClass::*entries, int n)
+// The class name of support craft n of a kind: a craft taken over into the kind's last slot
+// names its own class; with the command craft in play the ship's list entry names it, else the
+// ship's own class.
+const char* readiness_label(const AssetClass* (AssetClass::*entry_at)(int) const, int first_slot, int n)
 {
-    const AssetClass* const asset = player_asset_class();
-    if (asset == nullptr || n < 0 || n >= static_cast<int>((asset->*entries).size()))
+    if (n == ready_kind_size - 1) {
+        if (const AssetClass* const own = asset_manager.get(craft_slots[first_slot + n].class_override))
+            return own->className();
+    }
+    const AssetClass* const ship = player_asset_class();
+    if (ship == nullptr)
         return nullptr;
-    const AssetClass* const craft = (asset->*entries)[static_cast<size_t>(n)];
+    if (craft_slots[0].deploy_state == 0)
+        return ship->className();
+    const AssetClass* const craft = (ship->*entry_at)(n);
     return craft != nullptr ? craft->className() : nullptr;
 }
 
@@ -117,15 +126,15 @@ bool craft_ready_by_slot(int slot)
 
 const char* fighter_class_label(int n)
 {
-    return readiness_label(&AssetClass::fighter_classes, n);
+    return readiness_label(&AssetClass::fighterClassAt, 1, n);
 }
 
 const char* shuttle_class_label(int n)
 {
-    return readiness_label(&AssetClass::shuttle_classes, n);
+    return readiness_label(&AssetClass::shuttleClassAt, 1 + ready_kind_size, n);
 }
 
 const char* atv_class_label(int n)
 {
-    return readiness_label(&AssetClass::vehicle_classes, n);
+    return readiness_label(&AssetClass::vehicleClassAt, 1 + 2 * ready_kind_size, n);
 }

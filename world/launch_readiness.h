@@ -18,8 +18,9 @@ bool shuttle_ready(int n);
 bool atv_ready(int n);
 // The same by craft slot 1-48 (fighters, shuttles, ground vehicles); false for another slot.
 bool craft_ready_by_slot(int slot);
-// The class name of the asset class the player's ship carries as that craft; null when the ship
-// has no such craft.
+// The class name of support craft n (0-15) of a kind: the own class of a craft taken over into the
+// last slot, else with the command craft in play the ship's list entry n (null when the list is
+// shorter), else the player's class; null without a player class.
 const char* fighter_class_label(int n);
 const char* shuttle_class_label(int n);
 const char* atv_class_label(int n);

@@ -16,6 +16,7 @@
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "ship/gamer.h"
+#include "support/asset_classes.h"
 #include "support/hud_recorder.h"
 #include "support/object_kit.h"
 #include "support/screen_size.h"
@@ -35,8 +36,9 @@ class LampRowTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        // A fighter whose class lacks no system: it carries its disruptor.
-        asset_manager.parse("CLASS\n{\n    ASSET { fighter, alliance, FIGHTER, FIGHTER.3D, 0 }\n}\n");
+        // The player's class lacks no system: with the command craft stowed the fighter goes by it
+        // and carries its disruptor.
+        test_support::command_first_asset_class(*record, "CLASS\n{\n    ASSET { fighter, alliance, FIGHTER, FIGHTER.3D, 0 }\n}\n");
         objects.types({test_support::object_type("NONE.3D", OBJTYPE_FIGHTER, lamps_test_flies),
             test_support::object_type("NONE.3D", OBJTYPE_CARGO, 0)});
         objects.craft_slots();

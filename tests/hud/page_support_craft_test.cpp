@@ -54,6 +54,8 @@ protected:
         player_craft->flags = DYN_FLAG_LIVE;
         player_craft->objdef = &object_types[0];
         craft_control_of(player_craft)->is_command_craft = 1;
+        // In play: its craft are of the classes its lists give them.
+        craft_control_of(player_craft)->deploy_state = 1;
         asset_manager.parse(two_fighters_one_shuttle);
         for (int i = 0; i < asset_manager.count(); ++i)
             const_cast<AssetClass*>(asset_manager.get(i))->resolveCrafts(asset_manager);

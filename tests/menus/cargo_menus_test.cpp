@@ -67,6 +67,8 @@ protected:
         item_defs = items_.data();
         test_support::command_first_asset_class(record_, cargo_test_assets);
         record_.commandsCapitalShip = 1;
+        // The command craft is in play: its craft are of the classes its lists give them.
+        craft_slots[0].deploy_state = DEPLOY_OUT;
         for (int n = 0; n < 16; ++n) {
             record_.shuttles[n].init(n);
             record_.vehicles[n].init(n);

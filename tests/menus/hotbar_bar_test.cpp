@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/command_switches.h"
+#include "core/asset_manager.h"
 #include "core/frame_clock.h"
 #include "core/item_defs.h"
 #include "core/region_table.h"
@@ -14,6 +16,7 @@
 #include "menus/hotbar.h"
 #include "menus/hotbar_actions.h"
 #include "menus/hotbar_info.h"
+#include "menus/away_team.h"
 #include "menus/hotbar_previews.h"
 #include "menus/menu_links.h"
 #include "menus/popup_menu.h"
@@ -25,6 +28,8 @@
 #include "objects/dynamic.h"
 #include "ship/comm_messages.h"
 #include "ship/commlink_settings.h"
+#include "ship/crew_classes.h"
+#include "ship/person.h"
 #include "ship/gamer.h"
 #include "ship/screens.h"
 #include "draw/camera_view.h"
@@ -40,6 +45,7 @@
 #include "world/contact_list.h"
 #include "world/item_models.h"
 #include "world/probe_slot.h"
+#include "world/waypoint_sets.h"
 
 using test_support::MenuFrames;
 
@@ -54,7 +60,8 @@ constexpr char bar_test_texts[] =
     "MENU_COM_DELAY Delay|0|1|2|3|4|5|6|7|8|9\n"
     "MENU_CLOAK_SET Cloak|Engage|Disengage\n"
     "MENU_CLOAK_LOCKED Locked|Close\n"
-    "MENU_COMMLINK Commlink|Delay @|Lines @|Portraits @\n";
+    "MENU_COMMLINK Commlink|Delay @|Lines @|Portraits @\n"
+    "MENU_IOD_SET Disruptor|0|1|2|3|4|5|6|7|8|9|10|Through the array\n";
 
 // Where the command craft's shield button lies at 640 x 480 (x 1-55, y 148-160).
 constexpr int bar_shield_x = 20;
@@ -141,6 +148,28 @@ protected:
             }
         }
         FAIL() << "no entry " << number;
+    }
+
+    // The rows of the panel the pointer resting on the row shows; the panel is gone afterwards.
+    std::vector<std::string> panel_rows(const hotbar_button& row)
+    {
+        std::vector<std::string> rows;
+        hotbar_hover_info(row);
+        if (one_frame_menu == nullptr)
+            return rows;
+        for (int i = 0; i < one_frame_menu->count; ++i)
+            rows.push_back(one_frame_menu->items[static_cast<size_t>(i)].text);
+        frames.frame(0, 0, false);
+        return rows;
+    }
+
+    static bool has_row_starting(const std::vector<std::string>& rows, const std::string& start)
+    {
+        for (const std::string& row : rows) {
+            if (row.rfind(start, 0) == 0)
+                return true;
+        }
+        return false;
     }
 
     static int selectable(const Menu* menu)
@@ -613,3 +642,259 @@ TEST_F(HotbarBar, ChangingTheTargetModeRebuildsTheContactListAndKeepingItDoesNot
 }
 
 }  // namespace
+
+namespace {
+
+const hotbar_button bar_command_lamp{hotbar_kind_plain, 51, 584, 310, 639, 12, 0, nullptr};
+const hotbar_button bar_first_fighter_lamp{hotbar_kind_fighter_lamp, 52, 572, 295, 580, 8, 0, nullptr};
+const hotbar_button bar_first_shuttle_lamp{hotbar_kind_shuttle_lamp, 68, 572, 276, 580, 8, 0, nullptr};
+
+}  // namespace
+
+// Each kind of craft shows its own rows: a fighter its crew in the cockpit, a shuttle the people
+// who stay aboard when its away team leaves, the command craft its four rows of systems.
+TEST_F(HotbarBar, ACraftsPanelShowsTheRowsOfItsKind)
+{
+    test_support::command_first_asset_class(*kit_.record,
+        "CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
+        "    CRAFTS { fighter, alliance, F.3D, 0, 1 }\n    CRAFTS { shuttle, alliance, S.3D, 0, 1 }\n}\n"
+        "CLASS\n{\n    ASSET { fighter, alliance, F, F.3D, 0 }\n}\n"
+        "CLASS\n{\n    ASSET { shuttle, alliance, S, S.3D, 0 }\n}\n");
+    auto& pilot = kit_.place<SCORPION_CLASS>(9, 9, ASSIGN_FC_PILOT, room_first_fighter, 80);
+    pilot.ailment = 5;
+    pilot.skill = 70;
+    pilot.kills = 3;
+    pilot.ratingDF = 40;
+    pilot.ratingBA = 50;
+    // Three marines (crew ids 77-79 at positions 87-89) hold the first shuttle's seats: one sits
+    // aboard, one sits aboard on the away team, one is elsewhere.
+    kit_.place<MARINE1_CLASS>(87, 77, ASSIGN_SC, room_first_shuttle);
+    kit_.place<MARINE1_CLASS>(88, 78, ASSIGN_SC, room_first_shuttle);
+    kit_.place<MARINE1_CLASS>(89, 79, ASSIGN_SC, 3);
+    ASSERT_TRUE(away_team_add(control(17), 78));
+    for (const int slot : {0, 1, 17})
+        control(slot).deploy_state = 1;
+    struct panel_case {
+        const char* what;
+        const hotbar_button* row;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const panel_case cases[] = {
+        {"fighter", &bar_first_fighter_lamp, {"TT_PILOT\t\tFF:5 LF:80 AI:70 CK:3 DF:40 BA:50", "TT_WEAPONS\t"},
+         {"TT_CO_PILOT", "TT_PERSONNEL", "SRE:"}},
+        {"shuttle", &bar_first_shuttle_lamp, {"TT_PERSONNEL: 1", "TT_CARGO: 0"}, {"TT_PILOT", "SRE:"}},
+        {"command craft", &bar_command_lamp, {"A/P: ", "SRE: ", "WEA: ", "EMD: ", "HJ: "}, {"TT_PILOT", "TT_PERSONNEL"}},
+    };
+    for (const panel_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> rows = panel_rows(*c.row);
+        for (const std::string& start : c.present)
+            EXPECT_TRUE(has_row_starting(rows, start)) << start;
+        for (const std::string& start : c.absent)
+            EXPECT_FALSE(has_row_starting(rows, start)) << start;
+    }
+    for (const int slot : {0, 1, 17})
+        control(slot).deploy_state = 0;
+    away_team_remove(control(17), 78);
+    asset_manager.parse("");
+}
+
+TEST_F(HotbarBar, TheCommandCraftsSystemRowsReadItsSwitchesBeamCloakAndDrive)
+{
+    objdef type{};
+    type.jump_recharge_ms = 1000;
+    dynamic held;
+    craft_slot& ship = craft_slots[0];
+    craft_control& cc = control(0);
+    ship.objdef = &type;
+    ship.jump_recharge = 250;
+    ship.coll_flags = 0x80;
+    ship.towing = &held;
+    held.towed_by = &ship;
+    cc.deploy_state = 1;
+    cc.solar_input = 40;
+    cc.weapons_armed = 1;
+    cc.weapon_charge = 15000;
+    cc.throttle = 120;
+    kit_.record->cargo[58] = 2;
+    struct cloak_case {
+        const char* what;
+        int32_t cloak;
+        int32_t time_ms;
+        int blink;
+        const char* expected;
+    };
+    const cloak_case cases[] = {
+        {"not cloaked", 0, 500, 0, "EMD: ON\tTRB: LOCKED\tCLOAK: --:--"},
+        {"cloaked", 2, 500, 0, "EMD: ON\tTRB: LOCKED\tCLOAK: 00:12"},
+        {"cloaking, colon blinking", 1, 500, 1, "EMD: ON\tTRB: LOCKED\tCLOAK: 00 12"},
+        {"last seconds, blinked off", 2, -5000, 0, "EMD: ON\tTRB: LOCKED\tCLOAK: "},
+        {"last seconds, blinked on", 2, -5000, 1, "EMD: ON\tTRB: LOCKED\tCLOAK: 00 07"},
+    };
+    for (const cloak_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ship.cloak = c.cloak;
+        cc.cloak_time_ms = c.time_ms;
+        blink_on = c.blink;
+        // The panel shows its rows in capitals.
+        const std::vector<std::string> rows = panel_rows(bar_command_lamp);
+        EXPECT_TRUE(has_row_starting(rows, "SRE: 040%\tNRE: ")) << "the solar reactor";
+        EXPECT_TRUE(has_row_starting(rows, "WEA: ON\tPTA: OFF\tIOD: 050%"));
+        EXPECT_TRUE(has_row_starting(rows, "HJ: 075%\tSPD: 0120\t "));
+        EXPECT_NE(std::find(rows.begin(), rows.end(), c.expected), rows.end());
+    }
+    held.towed_by = nullptr;
+    ship.towing = nullptr;
+    EXPECT_TRUE(has_row_starting(panel_rows(bar_command_lamp), "EMD: ON\tTRB: OFF\t"));
+    ship.cloak = 0;
+    ship.objdef = nullptr;
+    ship.coll_flags = 0;
+    cc.deploy_state = 0;
+}
+
+// A craft on its waypoints shows the range to the waypoint it heads for, numbered from one, when
+// that waypoint lies in its region; otherwise the range to its goal.
+TEST_F(HotbarBar, ACraftOnItsWaypointsShowsTheRangeToTheNextOne)
+{
+    region here{};
+    region elsewhere{};
+    craft_slot& fighter = craft_slots[1];
+    fighter.region = &here;
+    control(1).deploy_state = 1;
+    waypoint_set& set = waypoint_sets[1];
+    set.kind[0] = set.kind[1] = WAYPOINT_FIXED;
+    set.action[0] = set.action[1] = WAYPOINT_PROCEED;
+    set.action[2] = WAYPOINT_EMPTY;
+    set.region[0] = set.region[1] = &here;
+    set.active = 0;
+    EXPECT_TRUE(has_row_starting(panel_rows(bar_first_fighter_lamp), "TT_WAYPOINT #2, TT_WAYPOINT_RNG:"));
+    set.region[1] = &elsewhere;
+    EXPECT_FALSE(has_row_starting(panel_rows(bar_first_fighter_lamp), "TT_WAYPOINT"));
+    waypoint_set_reset(1);
+    fighter.region = nullptr;
+    control(1).deploy_state = 0;
+}
+
+TEST_F(HotbarBar, TheDisplayPanelsAreOutlinedInWhiteUnderThePointer)
+{
+    const auto white_lines = [this] {
+        int count = 0;
+        for (const test_support::hud_call& call : frames.canvas.of(test_support::hud_op::line))
+            count += call.colour == 0xFFFFFFFF ? 1 : 0;
+        return count;
+    };
+    for (const int kind : {hotbar_kind_navigation_panel, hotbar_kind_target_panel, hotbar_kind_video_panel}) {
+        SCOPED_TRACE(kind);
+        frames.canvas.clear();
+        hotbar_hover_preview({kind, 100 + kind - hotbar_kind_navigation_panel, 0, 344, 197, 135, 0, nullptr});
+        EXPECT_GT(white_lines(), 0);
+    }
+    frames.canvas.clear();
+    hotbar_hover_preview({hotbar_kind_plain, 41, 1, 148, 55, 12, 0, nullptr});
+    EXPECT_EQ(white_lines(), 0);
+}
+
+// In the command craft the disruptor menu's last entry is the switch's check box; in other craft
+// it is a plain entry that changes nothing.
+TEST_F(HotbarBar, TheDisruptorSwitchIsACheckBoxOnlyInTheCommandCraft)
+{
+    struct switch_case {
+        const char* what;
+        int slot;
+        uint8_t switch_before;
+        bool box;
+        uint8_t switch_after;
+        uint8_t landing_after;
+    };
+    const switch_case cases[] = {
+        {"command craft, switch off", 0, 0, true, 1, 0},
+        {"command craft, switch on", 0, 1, true, 0, 2},
+        {"fighter", 1, 0, false, 0, 2},
+    };
+    for (const switch_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fly(c.slot);
+        craft_control& flown = control(c.slot);
+        flown.iod_switch = c.switch_before;
+        flown.landing_state = 2;
+        Menu* const menu = menu_iod_set(nullptr, 0);
+        const MenuItem& last = menu->items[static_cast<size_t>(menu->count - 1)];
+        EXPECT_EQ(last.number, 12);
+        EXPECT_EQ(last.checkbox != 0, c.box);
+        EXPECT_EQ(last.checked, c.box ? c.switch_before : 0);
+        EXPECT_EQ(menu_iod_set(menu, 12), nullptr);
+        EXPECT_EQ(open_menus, nullptr);
+        EXPECT_EQ(flown.iod_switch, c.switch_after);
+        EXPECT_EQ(flown.landing_state, c.landing_after);
+        flown.iod_switch = 0;
+        flown.landing_state = 0;
+    }
+}
+
+// A click on a contact drawn in the target or navigation display picks it; anywhere else in the
+// display the display takes the focus.
+TEST_F(HotbarBar, AClickOnAContactInADisplayPicksItAndElsewhereTakesTheFocus)
+{
+    dynamic raider;
+    raider.slot = -1;
+    contact_list[0].object = &raider;
+    contact_list[0].screen_x = 300;
+    contact_list[0].screen_y = 400;
+    contact_count = 1;
+    struct click_case {
+        const char* what;
+        int x;
+        int y;
+        const dynamic* target;
+        uint8_t focus;
+    };
+    const click_case cases[] = {
+        {"on the raider in the target display", 300, 400, &raider, 2},
+        {"two pixels off", 302, 398, &raider, 2},
+        {"beside it in the target display", 330, 400, nullptr, 0},
+        {"in the navigation display", 100, 400, nullptr, 1},
+    };
+    for (const click_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        craft_control& cc = control(0);
+        cc.mfd_toggle_a = 1;
+        cc.mfd2_on = 1;
+        cc.mfd_focus = 2;
+        cc.target = nullptr;
+        frames.click(c.x, c.y);
+        frames.frame(c.x, c.y, false);
+        EXPECT_EQ(cc.target, c.target);
+        EXPECT_EQ(cc.mfd_focus, c.focus);
+    }
+    contact_count = 0;
+    control(0).target = nullptr;
+}
+
+TEST_F(HotbarBar, TheScannerPageIsChosenOnlyForAnObjectItMayRead)
+{
+    dynamic tracked;
+    control(0).target = &tracked;
+    const hotbar_button scanner{24, 168, 423, 381, 441, 14, 0, "TT_SMD"};
+    struct scanner_case {
+        int32_t flags;
+        uint8_t page;
+    };
+    for (const scanner_case c : {scanner_case{0, 1}, scanner_case{0x20000000, 2}}) {
+        tracked.flags = c.flags;
+        control(0).mfd1_page = 1;
+        hotbar_click(scanner);
+        EXPECT_EQ(control(0).mfd1_page, c.page) << std::hex << c.flags;
+    }
+    control(0).target = nullptr;
+}
+
+TEST_F(HotbarBar, RestingOnTheCommlinkLineHighlightsTheCommWindow)
+{
+    comm_window_highlight = false;
+    rest(bar_shield_x, bar_shield_y, 1);
+    EXPECT_FALSE(comm_window_highlight);
+    rest(320, 5, 1);
+    EXPECT_TRUE(comm_window_highlight);
+    comm_window_highlight = false;
+}

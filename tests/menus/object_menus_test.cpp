@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "core/object_types.h"
+#include "core/region_table.h"
 #include "core/text_table.h"
 #include "draw/camera_view.h"
 #include "menus/craft_menus.h"
 #include "menus/object_menus.h"
 #include "menus/order_menus.h"
 #include "menus/popup_menu.h"
+#include "menus/probe_menus.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
 #include "objects/weapon_records.h"
@@ -22,6 +24,7 @@
 #include "support/temp_dir.h"
 #include "world/command_state.h"
 #include "world/menu_selection.h"
+#include "world/tacops_state.h"
 #include "world/transit_craft.h"
 
 namespace {
@@ -36,7 +39,7 @@ constexpr const char* object_test_assets =
     "CLASS\n{\n    ASSET { fighter, alliance, DART, DART.3D, 0 }\n}\n"
     "CLASS\n{\n    ASSET { shuttle, alliance, FERRY, FERRY.3D, 0 }\n}\n";
 
-enum : int16_t { OBJ_T_NONE, OBJ_T_POD, OBJ_T_DART, OBJ_T_GHOST, OBJ_T_CARRIER };
+enum : int16_t { OBJ_T_NONE, OBJ_T_POD, OBJ_T_DART, OBJ_T_GHOST, OBJ_T_CARRIER, OBJ_T_PROBE };
 
 class ObjectMenus : public testing::Test {
 protected:
@@ -46,7 +49,7 @@ protected:
         ASSERT_EQ(text_table_load_file((texts_.path() / "LANGUAGE.LNG").c_str()), 0);
         kit_.types({test_support::object_type("NONE.3D", 0), test_support::object_type("POD.3D", 4),
             test_support::object_type("DART.3D", OBJTYPE_FIGHTER), test_support::object_type("GHOST.3D", OBJTYPE_FIGHTER),
-            test_support::object_type("FRIEND.3D", OBJTYPE_CARRIER)});
+            test_support::object_type("FRIEND.3D", OBJTYPE_CARRIER), test_support::object_type("PROBE.3D", 12)});
         kit_.craft_slots();
         test_support::command_first_asset_class(*crew_.record, object_test_assets);
         crew_.record->career = 0;
@@ -183,3 +186,64 @@ TEST_F(ObjectMenus, TheBayCraftAreCountedAndListedByKind)
 }
 
 }  // namespace
+
+// OBSERVE on a planet shows the planet's own surface on the map, and the player's craft then
+// calls that planet its own; the space region the planet lies in is not reloaded.
+TEST_F(ObjectMenus, ObservingAPlanetShowsItsSurface)
+{
+    kit_.regions({"Sol", "Terra"});
+    region* const sol = kit_.region_named("Sol");
+    region* const terra = kit_.region_named("Terra");
+    sol->loaded = terra->loaded = 1;
+    region* links[] = {terra};
+    region_item planet_item;
+    planet_item.type = REGION_ITEM_PLANET;
+    planet_item.name = "TERRA";
+    planet_item.links = links;
+    planet_item.link_count = 1;
+    sol->items = &planet_item;
+    sol->item_count = 1;
+    sol->first_item = 100;
+    dynamic planet;
+    planet.objdef = &object_types[OBJ_T_NONE];
+    planet.objdef_index = 100;
+    planet.region = sol;
+    planet.slot = -1;
+    planet.crew_index = -1;
+    map_region = sol;
+    view_mode = view_mode_tactical_map;
+    selected_object = &planet;
+    Menu* const menu = menu_object_orders(nullptr, 0);
+    ASSERT_EQ(entries(menu).size(), 3u);
+    EXPECT_EQ(entries(menu)[2], "MENU_GEN_OBSERVE");
+    EXPECT_EQ(menu_object_orders(menu, 3), nullptr);
+    EXPECT_EQ(map_region, terra);
+    EXPECT_EQ(static_cast<craft_control&>(craft_slots[0]).planet_item, &planet_item);
+    map_region = nullptr;
+    static_cast<craft_control&>(craft_slots[0]).planet_item = nullptr;
+    sol->items = nullptr;
+    sol->item_count = 0;
+}
+
+// One of the command craft's probes picked on the map opens the probe menu for that probe; a probe
+// that is none of the ten gets the generic orders.
+TEST_F(ObjectMenus, APickedProbeOfTheCommandCraftOpensItsProbeMenu)
+{
+    dynamic probe = live(OBJ_T_PROBE);
+    dynamic stranger = live(OBJ_T_PROBE);
+    probe_slot& slot = craft_slots[0].probe_slots[3];
+    slot.state = PROBE_TRAVELLING;
+    slot.item = PROBE_LONG_RANGE;
+    slot.object = &probe;
+    selected_object = &probe;
+    Menu* const menu = menu_object_orders(nullptr, 0);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->handler, &menu_probe);
+    EXPECT_EQ(menu_probe_index, 3);
+    menu_close_all();
+    selected_object = &stranger;
+    Menu* const generic = menu_object_orders(nullptr, 0);
+    ASSERT_NE(generic, nullptr);
+    EXPECT_EQ(generic->handler, &menu_object_orders);
+    slot.clear();
+}

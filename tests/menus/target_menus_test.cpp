@@ -251,7 +251,8 @@ TEST_F(TargetMenus, TheFormatterFillsOnlyTheFirstNameSlot)
     }
 }
 
-TEST_F(TargetMenus, AFleetMenuWithReasonsTitlesTheFirstAndStaysOpenOnOk)
+// "OK" is the last entry, whatever the number of reasons above it.
+TEST_F(TargetMenus, AFleetMenuWithReasonsTitlesTheFirstAndClosesOnOk)
 {
     fleet_command_reasons[0] = "No command";
     fleet_command_reasons[1] = "Rank too low";
@@ -259,9 +260,9 @@ TEST_F(TargetMenus, AFleetMenuWithReasonsTitlesTheFirstAndStaysOpenOnOk)
     Menu* const menu = menu_fleet_orders(nullptr, 0);
     EXPECT_EQ(targets_test_title(menu), "NO COMMAND");
     EXPECT_EQ(targets_test_entries(menu), (std::vector<std::string>{"RANK TOO LOW", "COURT MARTIAL", "OK"}));
-    EXPECT_EQ(menu_fleet_orders(menu, 3), menu);
+    EXPECT_EQ(menu_fleet_orders(menu, 0), menu) << "no entry chosen";
     EXPECT_EQ(open_menus, menu);
-    EXPECT_EQ(menu_fleet_orders(menu, 1), nullptr);
+    EXPECT_EQ(menu_fleet_orders(menu, 3), nullptr);
     EXPECT_EQ(open_menus, nullptr);
 }
 

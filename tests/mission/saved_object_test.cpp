@@ -192,12 +192,12 @@ TEST_F(SavedObjectTest, OnlyTheLastSlotOfEachKindTakesTheClassOfItsModel)
                         "CLASS\n{\n    ASSET { craft, alliance, ROCK, ROCK.3D, 0 }\n}\n");
     struct Case {
         int16_t slot;
-        int32_t asset_class;
+        int32_t class_override;
     };
-    for (const Case c : {Case{16, 1}, Case{32, 1}, Case{48, 1}, Case{15, 0}, Case{-1, 0}}) {
+    for (const Case c : {Case{16, 1}, Case{32, 1}, Case{48, 1}, Case{15, -1}, Case{-1, -1}}) {
         object_->slot = c.slot;
         ASSERT_TRUE(read_back(record()));
-        EXPECT_EQ(fresh_->asset_class, c.asset_class) << "slot " << c.slot;
+        EXPECT_EQ(fresh_->class_override, c.class_override) << "slot " << c.slot;
     }
     asset_manager.parse("");
 }

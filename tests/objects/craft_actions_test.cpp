@@ -271,11 +271,11 @@ TEST_F(CraftActionsTest, AShuttlesBeamNeedsItsClassAndItsOwnSystem)
 {
     craft_slot& shuttle = flown(actions_shuttle_slot);
     actions_aim(shuttle, live_target());
-    shuttle.asset_class = 1;
+    class_is(1);
     shuttle.tractor_engage();
     EXPECT_EQ(shuttle.towing, nullptr) << "its class has no beam";
 
-    shuttle.asset_class = 0;
+    class_is(0);
     shuttle.tractor_engage();
     EXPECT_EQ(shuttle.towing, &target_);
     shuttle.towing = nullptr;

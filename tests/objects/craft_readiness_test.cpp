@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/command_switches.h"
+#include "core/asset_manager.h"
 #include "launch_fixture.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -16,6 +17,7 @@
 #include "ship/gamer.h"
 #include "support/asset_classes.h"
 #include "support/crew_record_kit.h"
+#include "world/launch_readiness.h"
 
 namespace launch_test {
 namespace {
@@ -48,8 +50,10 @@ protected:
 
     void TearDown() override
     {
-        for (const int slot : {0, 1, 17, 33})
+        for (const int slot : {0, 1, 2, 3, 16, 17, 33}) {
             craft_slots[slot].free_parts(false);
+            craft_slots[slot].deploy_state = 0;
+        }
         cheats_enabled = 0;
         iod_on = 0;
         iod_mode = 0;
@@ -309,6 +313,78 @@ TEST_F(CraftReadinessTest, ThePrimaryWeaponNeedsAWorkingWarship)
         craft.script_id = c.script_id;
         craft.side = c.caste;
         EXPECT_EQ(craft.primary_weapon_ready(), c.ready);
+    }
+}
+
+// A carrier whose first fighter is an "F" and whose second a "B" without the disruptor; with a
+// turret array of each kind unless the text names some to exclude.
+std::string readiness_fleet_classes(const char* carrier_excluded)
+{
+    return std::string("CLASS\n{\n    ASSET { carrier, alliance, CARRIER, SHIP.3D, 0 }\n"
+                       "    SEXCLUDE\n    {\n        ") +
+           carrier_excluded +
+           ";\n    }\n"
+           "    CRAFTS { fighter, alliance, F.3D, 0, 1 }\n    CRAFTS { close air, alliance, B.3D, 0, 1 }\n}\n"
+           "CLASS\n{\n    ASSET { fighter, alliance, F, F.3D, 0 }\n}\n"
+           "CLASS\n{\n    ASSET { close air, alliance, B, B.3D, 0 }\n"
+           "    SEXCLUDE\n    {\n        IC_ELECTROMAGNETICDISRUPTOR;\n    }\n}\n";
+}
+
+TEST_F(CraftReadinessTest, WithTheCommandCraftInPlayAFighterGoesByItsSlotsEntryOfTheShipsList)
+{
+    test_support::command_first_asset_class(*record_.record, readiness_fleet_classes(readiness_nothing_excluded).c_str());
+    const int bomber = asset_class_index(asset_class_named("B.3D"));
+    struct class_case {
+        const char* what;
+        uint8_t command_craft_deployed;
+        int slot;
+        int32_t override_class;
+        bool disruptor;
+        const char* label;  // of the slot's index in its kind
+    };
+    const class_case cases[] = {
+        {"first fighter, an F", 1, 1, -1, true, "F"},
+        {"second fighter, a B", 1, 2, -1, false, "B"},
+        {"third fighter, past the list", 1, 3, -1, false, nullptr},
+        {"second fighter with the command craft stowed", 0, 2, -1, true, "CARRIER"},
+        {"last slot with a B taken over", 1, 16, bomber, false, "B"},
+        {"last slot without a class of its own", 1, 16, -1, true, nullptr},
+    };
+    for (const class_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        craft_slots[0].deploy_state = c.command_craft_deployed;
+        craft_slot& fighter = vehicle(c.slot, LT_FIGHTER);
+        fighter.class_override = c.override_class;
+        EXPECT_EQ(fighter.primary_weapon_ready(), c.disruptor);
+        const char* const label = fighter_class_label(c.slot - 1);
+        EXPECT_EQ(label != nullptr ? std::string(label) : "(none)", c.label != nullptr ? c.label : "(none)");
+    }
+}
+
+TEST_F(CraftReadinessTest, TurretsNeedTheCommandCraftsTurretsAndAnArrayInTheFlownCraftsClass)
+{
+    struct turret_case {
+        const char* excluded;
+        int flown;
+        bool turrets;
+    };
+    const turret_case cases[] = {
+        {readiness_nothing_excluded, 0, true},
+        {"DV_PRIMARY_TURRET_ARRAY, DV_SECONDARY_TURRET_ARRAY", 0, true},
+        {"DV_PRIMARY_TURRET_ARRAY, DV_SECONDARY_TURRET_ARRAY, DV_AUXILIARY_TURRET_ARRAY", 0, false},
+        // Flown from a fighter, the fighter's class decides, and it excludes no command-craft system.
+        {"DV_PRIMARY_TURRET_ARRAY, DV_SECONDARY_TURRET_ARRAY, DV_AUXILIARY_TURRET_ARRAY", 1, true},
+    };
+    craft_slots[0].deploy_state = 1;
+    craft_slot& ship = vehicle(0, LT_CARRIER);
+    craft_slot& fighter = vehicle(1, LT_CARRIER);
+    ASSERT_NE(ship.turrets, nullptr);
+    for (const turret_case& c : cases) {
+        SCOPED_TRACE(c.excluded);
+        test_support::command_first_asset_class(*record_.record, readiness_fleet_classes(c.excluded).c_str());
+        player_craft = &craft_slots[c.flown];
+        EXPECT_EQ(ship.has_turrets(), c.turrets);
+        EXPECT_FALSE(fighter.has_turrets()) << "only the command craft";
     }
 }
 

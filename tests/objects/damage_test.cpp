@@ -588,7 +588,6 @@ protected:
         object.hull = object.hull_max = hull;
         object.shield = object.shield_max = shield;
         object.integrity = object.integrity_low = 100;
-        object.asset_class = -1;
         probe_.watch(object, {test_support::probe_destroyed()});
         return object;
     }

@@ -20,6 +20,8 @@
 #include "objects/guided_munitions.h"
 #include "objects/motion_scratch.h"
 #include "objects/object_lifetime.h"
+#include "support/asset_classes.h"
+#include "support/crew_record_kit.h"
 #include "support/object_kit.h"
 #include "support/random_draws.h"
 #include "support/scripted_terrain.h"
@@ -274,8 +276,10 @@ TEST_F(GuidedMunitionTest, ATargetWithADisruptorSwitchesOnCountermeasuresOnce)
 
 TEST_F(GuidedMunitionTest, ThePlayersCraftGetsCountermeasuresOnlyOnAutopilot)
 {
-    // The fighter's class, which lacks no system, carries its disruptor.
-    asset_manager.parse("CLASS\n{\n    ASSET { fighter, alliance, FIGHTER, FIGHTER.3D, 0 }\n}\n");
+    // The player's class, which lacks no system, is the stowed command craft's fighter's: it
+    // carries its disruptor.
+    test_support::CrewRecordKit player;
+    test_support::command_first_asset_class(*player.record, "CLASS\n{\n    ASSET { fighter, alliance, FIGHTER, FIGHTER.3D, 0 }\n}\n");
     craft_slot& craft = craft_slots[1];
     place(craft, GUIDED_FIGHTER, {2000.0, 0.0, 0.0}, sol_);
     craft.shield = 100;

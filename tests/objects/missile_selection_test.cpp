@@ -14,6 +14,7 @@
 #include "objects/weapon_records.h"
 #include "objects/weapon_selection.h"
 #include "ship/gamer.h"
+#include "support/asset_classes.h"
 #include "support/crew_record_kit.h"
 #include "support/object_kit.h"
 
@@ -30,8 +31,9 @@ protected:
     {
         objects.types({test_support::object_type("NONE.3D", OBJTYPE_CARGO)});
         objects.craft_slots();
-        // The vehicles' class lacks no system: their missile systems are fitted.
-        asset_manager.parse("CLASS\n{\n    ASSET { fighter, alliance, FIGHTER, FIGHTER.3D, 0 }\n}\n");
+        // The player's class lacks no system: with the command craft stowed the vehicles go by it,
+        // so their missile systems are fitted.
+        test_support::command_first_asset_class(record, "CLASS\n{\n    ASSET { fighter, alliance, FIGHTER, FIGHTER.3D, 0 }\n}\n");
         for (int16_t& item : record.weaponLoad)
             item = no_item;
         for (int16_t& item : record.fighters[0].loadout)

@@ -49,6 +49,8 @@ protected:
             record_->teams[i].init();
         }
         gamer = record_.get();
+        // The command craft is in play: its vehicles are of the class its list gives them.
+        craft_slots[0].deploy_state = 1;
         shuttle_ = &craft_slots[payloads_shuttle_slot];
         shuttle_->region = vega_;
         shuttle_->on_ground = 1;

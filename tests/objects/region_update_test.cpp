@@ -15,6 +15,7 @@
 #include "object_update_fixture.h"
 #include "platform/input/fake_input.h"
 #include "platform/sys/timer.h"
+#include "support/asset_classes.h"
 #include "support/object_kit.h"
 #include "world/anomalies.h"
 
@@ -128,8 +129,9 @@ protected:
         pad_ = devices.get();
         pad_->pad_connected = true;
         ASSERT_TRUE(config_mgr.initInput(nullptr, std::move(devices)));
-        // The fighter's class lacks no system: its guns and missiles are fitted.
-        asset_manager.parse("CLASS\n{\n    ASSET { fighter, alliance, FIGHTER, FIGHTER.3D, 0 }\n}\n");
+        // The player's class lacks no system: with the command craft stowed the fighter goes by it,
+        // so its guns and missiles are fitted.
+        test_support::command_first_asset_class(*record_, "CLASS\n{\n    ASSET { fighter, alliance, FIGHTER, FIGHTER.3D, 0 }\n}\n");
         craft_ = make_slot(1, UPD_FIGHTER, vec3d{});
         craft_->dormant_ms = INT_MIN;
         craft_->objdef->gun_count = 2;

@@ -146,7 +146,7 @@ TEST_F(WeaponReleaseTest, TheIonDisruptorAimsTheCommandCraftsGunsAheadWithoutPay
     cheats_enabled = 1;
     craft_slot& ship = armed(0, LT_FIGHTER);
     ship.iod_level = 0;
-    ship.gun_mode = 1;
+    ship.iod_switch = 1;
     const size_t before = statics().size();
     EXPECT_EQ(ship.fire_weapon(1), nullptr);
     EXPECT_EQ(ship.guns[0].beam_ms, 1) << "aimed straight ahead";
@@ -154,7 +154,7 @@ TEST_F(WeaponReleaseTest, TheIonDisruptorAimsTheCommandCraftsGunsAheadWithoutPay
     EXPECT_EQ(ship.weapon_charge, release_pool);
 
     ship.guns[0].beam_ms = 0;
-    ship.gun_mode = 0;
+    ship.iod_switch = 0;
     EXPECT_EQ(ship.fire_weapon(1), nullptr);
     EXPECT_EQ(ship.guns[0].beam_ms, 0) << "no gun mode, no energy: nothing";
 }

@@ -43,6 +43,7 @@
 #include "ship/gamer.h"
 #include "ship/person.h"
 #include "ship/screens.h"
+#include "support/asset_classes.h"
 #include "support/comm_keys.h"
 #include "support/object_kit.h"
 #include "support/temp_dir.h"
@@ -206,8 +207,9 @@ TEST_F(FlightKeys, AHeldJoystickFireButtonRequestsGunFireEveryFrame)
 TEST_F(FlightKeys, GamepadCycleWeaponHeldSelectsOnce)
 {
     // Two kinds of missile in the fighter's loadout; each selection steps to the next kind. The
-    // fighter's class lacks no system, so its missile system is fitted.
-    asset_manager.parse("CLASS\n{\n    ASSET { fighter, alliance, FIGHTER, FIGHTER.3D, 0 }\n}\n");
+    // player's class lacks no system, and with the command craft stowed the fighter goes by it, so
+    // its missile system is fitted.
+    test_support::command_first_asset_class(record, "CLASS\n{\n    ASSET { fighter, alliance, FIGHTER, FIGHTER.3D, 0 }\n}\n");
     lock_record selection;
     tube launcher{};
     craft->mtd_states = &selection;

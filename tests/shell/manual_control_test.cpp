@@ -338,7 +338,7 @@ TEST_F(ManualControl, HeldThrustGrowsTheCheatBoostAndLettingGoEndsIt)
 TEST_F(ManualControl, GunSightLeadsTheSticks)
 {
     dynamic* fighter = slot(1, test_support::FLIGHT_FIGHTER, 100.0f);
-    control_of(fighter).gun_mode = 1;
+    control_of(fighter).iod_switch = 1;
     hold({manual_test_down});
     manual_control(fighter, manual_test_frame_ms);
     // (500 x 2^20) x 100 / 500 ms.
@@ -346,7 +346,7 @@ TEST_F(ManualControl, GunSightLeadsTheSticks)
     EXPECT_EQ(gun_sight_on, 1);
     EXPECT_EQ(control_of(fighter).control_word_a, 50) << "the craft follows the sight";
 
-    control_of(fighter).gun_mode = 0;
+    control_of(fighter).iod_switch = 0;
     release_all();
     manual_control(fighter, manual_test_frame_ms);
     EXPECT_EQ(gun_sight_on, 0);

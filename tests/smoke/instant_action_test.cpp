@@ -21,8 +21,8 @@ bool instant_action_shows_flight_frame(const std::string& ppm)
 }
 
 // The HUD's three displays: their outlines' top edge at 344 of 480 (550 pixels) in the frame
-// colour, bright or dim over the display's dark background, and the second display's tab strip
-// with one lit tab (yellow) among unlit ones (blue).
+// colour, bright or dim over the display's dark background (white under the pointer), and the
+// second display's tab strip with one lit tab (yellow) among unlit ones (blue).
 bool instant_action_shows_displays(const std::string& ppm)
 {
     const test_support::FramePixels pixels = test_support::frame_pixels(ppm);
@@ -30,7 +30,9 @@ bool instant_action_shows_displays(const std::string& ppm)
         return false;
     for (const size_t x : {160u, 512u, 860u}) {
         const unsigned char* const edge = pixels.at(x, 550);
-        if (edge[0] < 140 || edge[0] <= edge[1] || edge[1] <= edge[2] || edge[0] < edge[2] + 80)
+        // A display under the pointer (where the scenario page's OK was) is outlined in white.
+        const bool hovered = edge[0] > 230 && edge[1] > 230 && edge[2] > 230;
+        if (!hovered && (edge[0] < 140 || edge[0] <= edge[1] || edge[1] <= edge[2] || edge[0] < edge[2] + 80))
             return false;
     }
     size_t lit = 0;

@@ -96,7 +96,8 @@ bool shows_display_frames(const std::string& ppm)
         return false;
     for (const size_t x : {160u, 512u, 860u}) {
         const unsigned char* const edge = pixels.at(x, 550);
-        if (edge[0] < 140 || edge[0] <= edge[2])
+        // Orange, or white where the pointer rests on the display.
+        if (edge[0] < 140 || edge[0] < edge[2])
             return false;
     }
     return true;

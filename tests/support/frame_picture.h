@@ -53,8 +53,8 @@ bool shows_front_end_page(const std::string& ppm);
 // (fading toward the bottom) and are never black.
 bool shows_sky_in_corners(const std::string& ppm);
 
-// The cockpit's HUD at 1024 x 768: the lit top edge of its three displays at row 550 (the
-// external view draws none).
+// The cockpit's HUD at 1024 x 768: the lit top edge of its three displays at row 550, orange or,
+// under the pointer, white (the external view draws none).
 bool shows_display_frames(const std::string& ppm);
 
 // Waits until the dumped frame passes the test, which is given each frame once; false when the
