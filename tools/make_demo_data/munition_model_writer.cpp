@@ -23,7 +23,7 @@ ModelFileSource missile()
 }
 
 // A gun round is drawn as its streak (a tracer), never as a model: the rod only gives the round
-// its size, which also weighs in the knock its strike gives.
+// its size.
 ModelFileSource laser_bolt()
 {
     ModelFileSource file;
