@@ -24,6 +24,7 @@
 #include "platform/gpu/device_types.h"
 #include "render/gfx.h"
 #include "render/host_services.h"
+#include "ship/comm_messages.h"
 #include "world/contact_list.h"
 
 namespace {
@@ -224,8 +225,13 @@ void hud_draw(const frame3d& camera, region* where)
 {
     hud_visible = 0;
     craft_control* const control = craft_control_of(player_craft);
-    if (view_toggle != 0 || control == nullptr)
+    if (view_toggle != 0 || control == nullptr) {
+        // A waiting question takes every command key until it is answered: hidden, the game would
+        // look frozen.
+        if (comm_panel_mode != 0)
+            cockpit_comm_window();
         return;
+    }
     hud_visible = 1;
     draw_frame frame{*player_craft, *control, camera, where, hud_colour(), control->is_person != 0,
                      player_craft->naval_view_active(), draw_groups_shown(*control)};

@@ -273,8 +273,10 @@ void station_row_draw(int slot, const char* label, int x, int y, int reception)
     } else {
         where = whereabouts_of(assignment, seat, sizeof seat);
     }
-    hud_target().textPalette(where.literal ? where.text : text_lookup(where.text), x + crew_whereabouts_x, y, 0, 0,
-        where.colour, false);
+    // A post's name longer than the column pushes its whereabouts right instead of running into them.
+    const int name_end = hud_target().textWidth(0, label) + hud_target().textWidth(0, " ");
+    hud_target().textPalette(where.literal ? where.text : text_lookup(where.text),
+        x + std::max(crew_whereabouts_x, name_end), y, 0, 0, where.colour, false);
 }
 
 // The command craft: nine officer stations, and the eight pilots on a second page when the ship

@@ -4,6 +4,7 @@
 
 #include "ai/item_manager.h"
 #include "core/diagnostics.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/random.h"
 #include "core/region_table.h"
@@ -34,6 +35,7 @@ constexpr int damage_hull_reference = 200;
 constexpr int damage_pain_sounds = 3;
 constexpr float damage_pulse_strength = 250.0f;
 constexpr int damage_flash_ms = 500;
+constexpr int damage_flash_spacing_ms = 1500;
 constexpr uint32_t damage_flash_red = 0xFF0000FF;
 constexpr int damage_external_view = 31;
 constexpr int damage_last_player_slot = 66;
@@ -137,11 +139,19 @@ bool damage_world_object(dynamic& object, int amount, bool bypass_shield)
     return destroyed;
 }
 
+// When the last damage flash began, in game_ms; a new game's clock starting again allows the next.
+int damage_flash_started_ms = -damage_flash_spacing_ms;
+
 void damage_flash_screen(const dynamic& object)
 {
     if (&object != player_craft || (object.region != nullptr && object.region->surface_kind != 0) ||
         view_mode == damage_external_view)
         return;
+    // A raider's volley lands hit after hit: flashing on each, the screen would stay red while a
+    // fight lasts, so a hit flashes only once the last damage flash is well over.
+    if (game_ms >= damage_flash_started_ms && game_ms - damage_flash_started_ms < damage_flash_spacing_ms)
+        return;
+    damage_flash_started_ms = game_ms;
     screen_flash_ms = damage_flash_ms;
     screen_flash_colour = damage_flash_red;
 }

@@ -176,7 +176,7 @@ void panel_draw_text(comm_node& node, bool powered, int x0, int y0, int x1, int 
 {
     if ((node.timer == 0 || !powered) && comm_panel_mode == 0)
         return;
-    if ((node.colour & comm_colour_hud_only) != 0 && hud_visible == 0 && node.state == 0)
+    if ((node.colour & comm_colour_hud_only) != 0 && hud_visible == 0 && node.state == 0 && comm_panel_mode == 0)
         return;
     if (!panel_has_area(x0, y0, x1, y1) || !panel_claim_row(node, &comm_node::text_row, comm_lines))
         return;

@@ -223,4 +223,57 @@ TEST_F(DemoReportTextsTest, TheChiefEngineersPowerReportsHaveWords)
         EXPECT_NE(soundfx_entries.at(static_cast<std::size_t>(report)).text, "") << "report " << report;
 }
 
+// The reports the crew gives, as ranges of report ids: each stands whole in the comm panel and
+// the captain's log, so none may be a portrait without words.
+struct ReportRange {
+    int first;
+    int last;
+    const char* given_by;
+};
+
+TEST_F(DemoReportTextsTest, EveryReportTheCrewGivesHasWords)
+{
+    write_signed("soundfx.ini", file_text(source_root / "data/defs/soundfx.ini"));
+    mount();
+    ASSERT_EQ(load_soundfx_ini(), 0);
+    const ReportRange ranges[] = {
+        {163, 164, "the flight officer's station pair"},
+        {180, 180, "the navigation point set by the stores"},
+        {182, 183, "the navigation officer's station pair"},
+        {196, 201, "the communications officer"},
+        {203, 205, "the fighter bays and losses"},
+        {207, 207, "a fighter lost"},
+        {211, 211, "a shuttle launched"},
+        {213, 214, "a shuttle recovered or lost"},
+        {234, 234, "the mine launch bay hit"},
+        {269, 269, "a stolen craft"},
+        {272, 277, "the tactical officer and the craft's readiness"},
+        {279, 280, "operations and the troop bay hit"},
+        {284, 284, "a fighter bay hit"},
+        {288, 288, "the shuttle bay hit"},
+        {290, 291, "shuttles ready or in engineering"},
+        {293, 295, "reserve crews and vehicles"},
+        {297, 310, "the combat officer"},
+        {312, 315, "irradiated decks"},
+        {320, 320, "clean decks"},
+        {322, 343, "the medical officer"},
+        {344, 355, "unfit pilots and the medical officer's pair"},
+        {356, 405, "the ship systems named in the chief engineer's reports"},
+        {412, 417, "power and the reactor core"},
+        {420, 420, "the reactor stopped"},
+        {422, 422, "power to spare"},
+        {426, 435, "fuel and radiation cleared"},
+        {437, 447, "the chief engineer's damage and repair reports, his pair and the teams"},
+        {448, 451, "hazardous cargo"},
+        {462, 469, "research begun"},
+        {471, 479, "research beyond skill or complete"},
+        {481, 482, "the research engineer's pair"},
+    };
+    for (const ReportRange& range : ranges) {
+        for (int report = range.first; report <= range.last; ++report)
+            EXPECT_NE(soundfx_entries.at(static_cast<std::size_t>(report)).text, "")
+                << "report " << report << ", " << range.given_by;
+    }
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // pages, and the whereabouts as the ship's communications fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -169,6 +171,26 @@ TEST_F(CrewPageTest, WhereaboutsAreClearAtFullReceptionAndGarbledAtHalf)
     EXPECT_EQ(shown, 200 * 9);  // 50 % is above the 10-24 % at which rows drop out
     EXPECT_GT(moved, shown / 10);
     EXPECT_LT(moved, shown / 2);
+}
+
+// The whereabouts column starts 85 pixels in; a post's name wider than that (the chief engineer's
+// here, at six pixels a character) pushes its whereabouts to after the name and a blank.
+TEST_F(CrewPageTest, WhereaboutsStandClearOfLongPostNames)
+{
+    fly(0);
+    for (const int slot : {0, 1, 2, 3, 4, 5, 6, 7, 8})
+        kit.place<TACTICAL_OFFICER_CLASS>(slot, static_cast<int16_t>(slot), ASSIGN_ON_STATION, -1);
+    draw();
+    const std::vector<test_support::hud_call> texts = recorder.of(hud_op::text);
+    ASSERT_EQ(texts.size(), 18u);
+    for (size_t row = 0; row < texts.size(); row += 2) {
+        const test_support::hud_call& post = texts[row];
+        const test_support::hud_call& where = texts[row + 1];
+        SCOPED_TRACE(post.text);
+        ASSERT_EQ(where.text, "HUD_ON_STATION");
+        const int name_end = post.at[0] + static_cast<int>(post.text.size() + 1) * test_support::HudRecorder::text_pixels;
+        EXPECT_EQ(where.at[0], std::max(post.at[0] + 85, name_end));
+    }
 }
 
 TEST_F(CrewPageTest, StationsTellWhereTheirOfficersAre)

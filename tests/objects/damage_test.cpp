@@ -7,6 +7,7 @@
 #include "ai/item_manager.h"
 #include "core/asset_manager.h"
 #include "core/command_switches.h"
+#include "core/frame_clock.h"
 #include "core/object_types.h"
 #include "core/random.h"
 #include "core/recorded_calls.h"
@@ -632,6 +633,34 @@ TEST_F(DamageSlotTest, AFighterSlotsHullArmourFollowsItsHullAndAHitSystemFlashes
     EXPECT_LT(ship_system_health(systems[control.hit_system]), 100);
     EXPECT_EQ(fighter.integrity, fighter.systems_health());
     EXPECT_FALSE(destroyed(fighter));
+}
+
+// Each hit on the player's craft flashes the screen red, but not again until a second and a half
+// after the last flash began: a raider's volley lands hit after hit, and restarted by each the red
+// would never fade.
+TEST_F(DamageSlotTest, HitsOnThePlayersCraftFlashRedAtMostOnceASecondAndAHalf)
+{
+    dynamic& craft = slot(3, DAMAGE_FIGHTER, 100000, 0);
+    player_craft = &craft;
+    struct Case {
+        int at_ms;
+        int flash_ms;
+    };
+    const Case cases[] = {
+        {100000, 500},
+        {100100, 0},   // the same volley
+        {101499, 0},
+        {101500, 500},
+        {50, 500},     // a new game's clock
+    };
+    for (const Case& c : cases) {
+        game_ms = c.at_ms;
+        screen_flash_ms = 0;
+        craft.take_damage(10, nullptr, "explosion", false, false);
+        EXPECT_EQ(screen_flash_ms, c.flash_ms) << "hit at " << c.at_ms;
+    }
+    EXPECT_EQ(screen_flash_colour, 0xFF0000FFu);
+    game_ms = 0;
 }
 
 TEST_F(DamageSlotTest, APlayersCraftEndsWithItsHullArmourReactorOrRecord)

@@ -1,10 +1,12 @@
-// In instant action Alt+Q asks on the comm panel whether to leave: the question's words from the
-// demo text table stand whole in the panel's band along the top of the frame, where they are read.
+// In instant action Alt+Q asks on the comm panel whether to leave, and in a career Ctrl+Shift+G
+// whether to quick save, with the HUD off too: the question's words from the demo text table stand
+// whole in the panel's band along the top of the frame, where they are read.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -91,6 +93,33 @@ quit_band_reading read_quit_band(const std::string& ppm, const std::string& text
     return reading;
 }
 
+// Presses the key with the modifiers held until the band shows the question, in a frame without
+// the cockpit's displays when `hud_off`. The game reads the
+// modifiers when it takes the key from its queue, frames after the press, so they are held until
+// the question shows; a question asked again waits behind the first, so the keys are pressed
+// again while it has not shown.
+bool question_shown(const test_support::DemoGameRun& run, std::initializer_list<int> modifiers, int key,
+    const std::string& question, bool hud_off, quit_band_reading& shown)
+{
+    const test_support::InputScript& script = run.script();
+    const auto shows_question = [&](const std::string& ppm) {
+        if (hud_off && test_support::shows_display_frames(ppm))
+            return false;
+        shown = read_quit_band(ppm, question);
+        return shown.shows;
+    };
+    bool asked = false;
+    for (auto waited = 0s; !asked && waited < test_support::demo_run_limit; waited += quit_ask_every) {
+        for (const int modifier : modifiers)
+            script.key_down(modifier);
+        script.press_key(key);
+        asked = test_support::wait_for_frame(run.dump(), quit_ask_every, shows_question);
+        for (const int modifier : modifiers)
+            script.key_up(modifier);
+    }
+    return asked;
+}
+
 TEST(QuitQuestionSmoke, AltQAsksInWordsOnTheCommPanel)
 {
     test_support::DemoGameRun run;
@@ -103,28 +132,41 @@ TEST(QuitQuestionSmoke, AltQAsksInWordsOnTheCommPanel)
     ASSERT_TRUE(run.start_at_menu());
     ASSERT_TRUE(run.start_instant_action()) << run.dir().read("game_debug.log");
 
-    // Once the flight frames run, Alt+Q. The game reads the modifiers when it takes the key from
-    // its queue, frames after the press: Alt is held until the question shows. A question asked
-    // again waits behind the first, so the keys are pressed again while the question has not shown.
+    // Once the flight frames run, Alt+Q.
     ASSERT_TRUE(run.wait_for_log("after elapse_time")) << run.dir().read("game_debug.log");
-    const test_support::InputScript& script = run.script();
     quit_band_reading shown;
-    const auto shows_question = [&](const std::string& ppm) {
-        shown = read_quit_band(ppm, question);
-        return shown.shows;
-    };
-    bool asked = false;
-    for (auto waited = 0s; !asked && waited < test_support::demo_run_limit; waited += quit_ask_every) {
-        script.key_down(test_support::scan::alt);
-        script.press_key(test_support::scan::q);
-        asked = test_support::wait_for_frame(run.dump(), quit_ask_every, shows_question);
-        script.key_up(test_support::scan::alt);
-    }
-    EXPECT_TRUE(asked) << "\"" << question << "\" not read in the comm band: " << shown.rows
-                       << " text rows, the longest of " << shown.glyphs << " glyphs";
+    EXPECT_TRUE(question_shown(run, {test_support::scan::alt}, test_support::scan::q, question, false, shown))
+        << "\"" << question << "\" not read in the comm band: " << shown.rows << " text rows, the longest of "
+        << shown.glyphs << " glyphs";
 
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
 }
 
 }  // namespace
+
+// With the HUD off (F1) a waiting question still takes every command key until it is answered, so
+// it shows on the comm panel all the same: the quick save's question of a new career.
+TEST(QuitQuestionSmoke, TheQuickSaveQuestionShowsWithTheHudOff)
+{
+    test_support::DemoGameRun run;
+    const std::string question = quit_table_text(run.dir().read("data/LANGUAGE.LNG"), "MAINLOOP_QUICKSAVEGAME");
+    ASSERT_NE(question, "") << "the demo text table has no quick-save question";
+    ASSERT_TRUE(run.start_at_menu());
+    ASSERT_TRUE(run.start_new_profile("Jane")) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(run.wait_for_log("after elapse_time")) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_display_frames));
+    run.script().press_key(test_support::scan::f1);
+    ASSERT_TRUE(run.wait_for_new_frame([](const std::string& ppm) {
+        return test_support::shows_sky_in_corners(ppm) && !test_support::shows_display_frames(ppm);
+    })) << "F1 left the HUD on";
+
+    quit_band_reading shown;
+    EXPECT_TRUE(question_shown(run, {test_support::scan::ctrl, test_support::scan::shift}, test_support::scan::g,
+        question, true, shown))
+        << "\"" << question << "\" not read in the comm band with the HUD off: " << shown.rows
+        << " text rows, the longest of " << shown.glyphs << " glyphs";
+
+    EXPECT_EQ(run.terminate(), 0);
+    EXPECT_EQ(run.fatal_report(), "");
+}

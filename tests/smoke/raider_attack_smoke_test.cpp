@@ -1,8 +1,10 @@
 // The raider wing of instant action hunts the player's carrier: a raider makes the carrier its
-// target, fires, and the cockpit's armour and hull read-outs fall.
+// target, fires, and the cockpit's armour and hull read-outs fall; the crew's reports of the fight
+// come with their words.
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <sstream>
 #include <string>
 
 #include "support/demo_game_run.h"
@@ -34,6 +36,21 @@ bool raider_smoke_readouts_differ(const std::string& before, const std::string& 
     return false;
 }
 
+// The comm messages of the debug log ("msg:speaker:text:voice:voice2:") whose text is empty.
+std::string raider_smoke_messages_without_text(const std::string& log)
+{
+    std::istringstream lines(log);
+    std::string empty;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("msg:", 0) != 0)
+            continue;
+        const size_t text = line.find(':', 4) + 1;
+        if (text == 0 || text >= line.size() || line[text] == ':')
+            empty += line + "\n";
+    }
+    return empty;
+}
+
 TEST(RaiderAttackSmoke, ARaiderTargetsTheCarrierFiresAndItsReadOutsFall)
 {
     test_support::DemoGameRun run;
@@ -48,6 +65,11 @@ TEST(RaiderAttackSmoke, ARaiderTargetsTheCarrierFiresAndItsReadOutsFall)
     ASSERT_TRUE(run.wait_for_log("hit on Command ship by TER/RAI Raider")) << run.dir().read("game_debug.log");
     EXPECT_TRUE(run.wait_for_new_frame(
         [&whole](const std::string& ppm) { return raider_smoke_readouts_differ(whole, ppm); }));
+
+    // The chief engineer reports a system the raider damaged, and every message of the fight so far
+    // has its words: none is a portrait without text.
+    ASSERT_TRUE(run.wait_for_log(":DVV440:")) << run.dir().read("game_debug.log");
+    EXPECT_EQ(raider_smoke_messages_without_text(run.dir().read("game_debug.log")), "");
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
 }

@@ -1,10 +1,11 @@
-// The trade and tactical computers in the real program: a commander docks his carrier at the
-// demo station with Alt+D, opens TRADCOM from the screen menu and buys one unit, which lowers the
-// credits line; then TACTICAL shows each of its four pages, its loadout goes down to the first
-// fighter's weapon mounts with the free mounts beside them, and the screen menu leads back to
-// flight.
+// The trade and tactical computers in the real program: a new commander docks his carrier at
+// Sirius Dock, the station he is launched beside, with Alt+D within five minutes, opens TRADCOM
+// from the screen menu and buys one unit, which lowers the credits line; then TACTICAL shows each
+// of its four pages, its loadout goes down to the first fighter's weapon mounts with the free
+// mounts beside them, and the screen menu leads back to flight.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <string>
@@ -15,18 +16,6 @@
 #include "support/smoke_docking.h"
 
 namespace {
-
-// A station waits in SiriusZ, where the commander's carrier starts; every demo station docks as
-// the Waystation, the chart's base with a market.
-const std::string trade_smoke_mission = R"(regions 7
-define SIRIUSZ 6
-define DEPOT 2100
-define STATION 13
-object DEPOT region=SIRIUSZ type=STATION levels=100,100,100,100 race=0 side=0
-texts "" "" "Depot" "" ""
-  section 0
-end
-)";
 
 constexpr int trade_smoke_period = 0x34;
 // The screen menu's rows while docked aboard the capital ship: flight, LOGISTIX, TACTICAL, TRADCOM.
@@ -113,12 +102,12 @@ bool shows_free_mounts(const std::string& ppm)
 TEST(TradeComputerSmoke, ACommanderDocksTradesAndOpensEachTacticalPage)
 {
     test_support::DemoGameRun run;
-    std::string error;
-    ASSERT_TRUE(run.play_mission(trade_smoke_mission, [](const std::string& stem) { return stem.rfind("cmdr_", 0) == 0; },
-        error)) << error;
     ASSERT_TRUE(run.start_at_menu());
     ASSERT_TRUE(test_support::start_commander_profile(run)) << run.dir().read("game_debug.log");
     ASSERT_TRUE(run.wait_for_log("Launch from station : 'Sirius Dock'"));
+    // The game's clock runs no faster than the wall's, so a dock within five minutes of the world
+    // being built is one within five minutes of the new game.
+    const auto built = std::chrono::steady_clock::now();
     const test_support::InputScript& script = run.script();
 
     // V gives the first display the focus, whose next-contact key takes the station as the
@@ -127,6 +116,7 @@ TEST(TradeComputerSmoke, ACommanderDocksTradesAndOpensEachTacticalPage)
     ASSERT_TRUE(test_support::dock_with_target_keys(run, {test_support::scan::v, trade_smoke_period}))
         << run.dir().read("game_debug.log");
     ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_front_end_page)) << "no ship computer page after docking";
+    EXPECT_LT(std::chrono::steady_clock::now() - built, std::chrono::minutes(5));
 
     const auto shows_tradcom = [](const std::string& ppm) { return shows_named(ppm, tradcom_name); };
     ASSERT_NO_FATAL_FAILURE(test_support::choose_from_screen_menu(run, trade_smoke_tradcom_row_y, shows_tradcom));

@@ -22,7 +22,8 @@ ModelFileSource missile()
     return file;
 }
 
-// A gun round is drawn as its beam, never as a model: the rod only gives the round its size.
+// A gun round is drawn as its streak (a tracer), never as a model: the rod only gives the round
+// its size.
 ModelFileSource laser_bolt()
 {
     ModelFileSource file;

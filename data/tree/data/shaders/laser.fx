@@ -47,7 +47,9 @@ void main()
     vec3 across = cross(to - from, at);
     float len = length(across);
     across = len > 0.0 ? across / len : vec3(0.0, 1.0, 0.0);
-    gl_Position = vec4(at + across * self.w * a_position.y, 1.0) * M(12);
+    // Never thinner than about two pixels, so a round far off still shows as a tracer.
+    float halfWidth = max(self.w, 0.0015 * length(at));
+    gl_Position = vec4(at + across * halfWidth * a_position.y, 1.0) * M(12);
     t_uv = vec2(float(entry % 2), a_position.y * 0.5 + 0.5);
 }
 @pixel

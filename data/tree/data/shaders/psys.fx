@@ -697,7 +697,9 @@ void emit(vec3 centre, float halfSize, float frame, vec4 colour)
 void main()
 {
     vec4 v = vec4(vc[40].xyz, 1.0) * M(4);
-    emit(v.xyz, max(vc[23].x, 0.01), vc[13].x, vec4(1.0, 1.0, 1.0, vc[29].x));
+    // A flare far off keeps a few pixels of the screen: a small craft's blast kilometres away shows.
+    float halfSize = max(max(vc[23].x, 0.01), 0.008 * length(v.xyz));
+    emit(v.xyz, halfSize, vc[13].x, vec4(1.0, 1.0, 1.0, vc[29].x));
 }
 @pixel
 in vec3 t_uvw;
