@@ -182,4 +182,23 @@ TEST(ComputerPageArt, ButtonCaptionsStandWholeInsideTheirFrames)
     }
 }
 
+// TACTICAL's cargo and mounts panels draw a bay's bar 13 below its label, the next label 30 below;
+// the bar's fill goes 4 below the frame's top, inside it.
+TEST(ComputerPageArt, BayBarsFitBetweenTheirRowsOnTacticalsPanels)
+{
+    if (!demo_art::interface_built())
+        GTEST_SKIP() << "demo data not built";
+    const DemoPicture frame = demo_art::load_interface_picture("slider05.bmp");
+    const DemoPicture fill = demo_art::load_interface_picture("slider06.bmp");
+    ASSERT_GT(frame.height, 0);
+    ASSERT_GT(fill.height, 0);
+    int last_frame_row = -1;
+    for (int y = 0; y < frame.height; ++y) {
+        if (demo_art::inked_pixels(frame, 0, y, frame.width - 1, y) > 0)
+            last_frame_row = y;
+    }
+    EXPECT_LT(13 + last_frame_row, 30) << "the frame runs into the next label";
+    EXPECT_LT(4 + fill.height - 1, last_frame_row) << "the fill runs out of the frame";
+}
+
 }  // namespace

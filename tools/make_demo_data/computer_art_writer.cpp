@@ -189,8 +189,9 @@ bool write_computer_art(const DemoDataDirs& dirs)
     // The power page's bar ends before its value column at x 900; the cargo page's has more room.
     pictures.emplace_back("slider01.bmp", slider_frame(90, 24));
     pictures.emplace_back("slider02.bmp", slider_fill(70, 16));
-    pictures.emplace_back("slider05.bmp", slider_frame(130, 24));
-    pictures.emplace_back("slider06.bmp", slider_fill(104, 16));
+    // TACTICAL's bay bars stand 13 below their labels, with the next label 30 below.
+    pictures.emplace_back("slider05.bmp", slider_frame(130, 19));
+    pictures.emplace_back("slider06.bmp", slider_fill(104, 11));
     pictures.emplace_back("navitron.bmp", navitron_title());
     pictures.emplace_back("galaxy.bmp", galaxy(chart_planets(dirs.source / "defs" / "navchart.ini")));
     pictures.emplace_back("com-log.bmp", computer_title("COMMLINK", commlink_colour, "CAPTAIN'S LOG", commlink_buttons));
