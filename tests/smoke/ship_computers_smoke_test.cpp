@@ -107,7 +107,7 @@ bool shows_system_rows(const std::string& ppm)
 }
 
 // The deck's picture, resampled to its 583 x 438 place from (48, 48) whatever the file's size: its
-// panel reaches the place's bottom right, left of the system list.
+// panel fills the place left of the system list, down to the notch it leaves for the repair panel.
 bool shows_whole_picture(const std::string& ppm)
 {
     const test_support::FramePixels pixels = test_support::page_pixels(ppm);

@@ -33,7 +33,7 @@ struct TradeRgb {
     int b;
 };
 // Each computer's name at the top of its pages is drawn in a colour of its own (TACTICAL's stands
-// right of the loadout page's navigation bar).
+// above the SCREENS strip, right of the loadout page's navigation bar).
 constexpr TradeRgb tradcom_name = {255, 120, 200};
 constexpr TradeRgb tactical_name = {200, 120, 255};
 
@@ -73,10 +73,10 @@ std::string credits_line(const std::string& ppm)
     return band(ppm, 536, 556, 560, 950);
 }
 
-// The page's name under the computer's name.
+// The page's name beside TACTICAL's name.
 std::string page_name(const std::string& ppm)
 {
-    return band(ppm, 60, 80, 740, 900);
+    return band(ppm, 16, 36, 780, 900);
 }
 
 // The loadout's navigation bar: the fighters' section of the top bar, then the first of the six

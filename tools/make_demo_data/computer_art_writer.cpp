@@ -10,6 +10,7 @@
 
 #include "tools/make_demo_data/canvas.h"
 #include "tools/make_demo_data/numbered_name.h"
+#include "tools/make_demo_data/title_band.h"
 
 namespace {
 
@@ -34,14 +35,10 @@ struct ButtonPlace {
     int right;
 };
 
-// A page title over the key: the computer's name at the top left and its menu buttons along the
-// bottom (686 to 731).
-Canvas computer_title(const char* name, uint32_t name_colour, const char* page, const std::vector<ButtonPlace>& buttons)
+// A page's menu buttons along the bottom (686 to 731), over the key.
+Canvas menu_page(const std::vector<ButtonPlace>& buttons)
 {
     Canvas canvas(computer_page_width, computer_page_height);
-    draw_label(canvas, name, 200, 40, 4, name_colour);
-    if (page != nullptr)
-        draw_label(canvas, page, 200, 70, 2, computer_grey);
     for (const ButtonPlace& button : buttons) {
         fill_box(canvas, button.left, 686, button.right, 731, computer_panel);
         draw_frame(canvas, button.left, 686, button.right, 731, computer_green);
@@ -50,7 +47,26 @@ Canvas computer_title(const char* name, uint32_t name_colour, const char* page, 
     return canvas;
 }
 
+// A page title: the computer's name at the top left and the page's name below it.
+Canvas computer_title(const char* name, uint32_t name_colour, const char* page, const std::vector<ButtonPlace>& buttons)
+{
+    Canvas canvas = menu_page(buttons);
+    draw_label(canvas, name, 200, 40, 4, name_colour);
+    if (page != nullptr)
+        draw_label(canvas, page, 200, 70, 2, computer_grey);
+    return canvas;
+}
+
 const std::vector<ButtonPlace> logistix_buttons = {{"CRAFT", 84, 211}, {"CARGO", 224, 351}, {"POWER", 363, 490}};
+// LOGISTIX's pages draw from y 38 down at the left (the power table's title at y 48, the craft's
+// name over its picture), so its names stand in the band above.
+Canvas logistix_title(const char* page)
+{
+    Canvas canvas = menu_page(logistix_buttons);
+    draw_title_band(canvas, 48, "LOGISTIX", logistix_colour, page, computer_grey);
+    return canvas;
+}
+
 const std::vector<ButtonPlace> commlink_buttons = {{"LOG", 84, 211}, {"STATUS", 223, 350}, {"CLEAR", 363, 489}};
 
 Canvas button(int width, int height, const char* caption, bool lit)
@@ -139,11 +155,11 @@ bool write_computer_art(const DemoDataDirs& dirs)
     std::error_code error;
     fs::create_directories(folder, error);
     std::vector<std::pair<std::string, Canvas>> pictures;
-    pictures.emplace_back("lx-on.bmp", computer_title("LOGISTIX", logistix_colour, nullptr, logistix_buttons));
-    pictures.emplace_back("lx-on2.bmp", computer_title("LOGISTIX", logistix_colour, "CRAFT", logistix_buttons));
-    pictures.emplace_back("lx-pow.bmp", computer_title("LOGISTIX", logistix_colour, "POWER", logistix_buttons));
-    pictures.emplace_back("lx-car.bmp", computer_title("LOGISTIX", logistix_colour, "CARGO", logistix_buttons));
-    pictures.emplace_back("lx-cra.bmp", computer_title("LOGISTIX", logistix_colour, "CRAFT AND SYSTEMS", logistix_buttons));
+    pictures.emplace_back("lx-on.bmp", logistix_title(nullptr));
+    pictures.emplace_back("lx-on2.bmp", logistix_title("CRAFT"));
+    pictures.emplace_back("lx-pow.bmp", logistix_title("POWER"));
+    pictures.emplace_back("lx-car.bmp", logistix_title("CARGO"));
+    pictures.emplace_back("lx-cra.bmp", logistix_title("CRAFT AND SYSTEMS"));
     pictures.emplace_back("lxcrb0.bmp", button(127, 45, "SERVICE", false));
     pictures.emplace_back("lxcrb1.bmp", button(127, 45, "LOADOUT", true));
     for (int craft = 1; craft <= 16; ++craft) {
@@ -162,18 +178,20 @@ bool write_computer_art(const DemoDataDirs& dirs)
     for (int deck = 1; deck <= 4; ++deck)
         pictures.emplace_back(numbered_name("lx-deck%d.bmp", deck),
             button(60, 40, numbered_name("D%d", deck).c_str(), true));
+    // REPLACE UNIT is 142 pixels of letters.
     const char* const repair_actions[] = {"REPLACE UNIT", "REPAIR", "UPGRADE", "BUY UNIT", "REPAIR NOW"};
     for (int action = 0; action < 5; ++action) {
         for (int lit = 0; lit < 2; ++lit)
             pictures.emplace_back(numbered_name("lxcbut%d%d.bmp", action, lit),
-                button(140, 22, repair_actions[action], lit != 0));
+                button(160, 22, repair_actions[action], lit != 0));
     }
     pictures.emplace_back("lx-but.bmp", button(248, 40, "SHIP FC SC OC", false));
     // The power page's bar ends before its value column at x 900; the cargo page's has more room.
     pictures.emplace_back("slider01.bmp", slider_frame(90, 24));
     pictures.emplace_back("slider02.bmp", slider_fill(70, 16));
-    pictures.emplace_back("slider05.bmp", slider_frame(130, 24));
-    pictures.emplace_back("slider06.bmp", slider_fill(104, 16));
+    // TACTICAL's bay bars stand 13 below their labels, with the next label 30 below.
+    pictures.emplace_back("slider05.bmp", slider_frame(130, 19));
+    pictures.emplace_back("slider06.bmp", slider_fill(104, 11));
     pictures.emplace_back("navitron.bmp", navitron_title());
     pictures.emplace_back("galaxy.bmp", galaxy(chart_planets(dirs.source / "defs" / "navchart.ini")));
     pictures.emplace_back("com-log.bmp", computer_title("COMMLINK", commlink_colour, "CAPTAIN'S LOG", commlink_buttons));

@@ -91,28 +91,56 @@ void add_buttons(Pictures& pictures)
     pictures.emplace_back("ros-sa.bmp", profile_panel_picture(460, 190, "SAVE GAME AS", 40, profile_panel, profile_green));
 }
 
+// ROSTER and TACTICAL draw a category's picture at x 436: it ends before the SCREENS strip at 628.
 void add_roster_pages(Pictures& pictures)
 {
-    const char* const pages[9] = {"STATISTICS", "OFFICERS", "PILOTS", "SYSTEM ENGINEERS", "FLIGHT ENGINEERS", "MEDICS",
+    const char* const pages[9] = {"STATISTICS", "OFFICERS", "PILOTS", "SYS ENGINEERS", "FLT ENGINEERS", "MEDICS",
         "MARINES", "GUESTS", "PRISONERS"};
     for (int page = 0; page < 9; ++page) {
         for (int lit = 0; lit < 2; ++lit)
             pictures.emplace_back(numbered_name("ros%d%d.bmp", page, lit),
-                profile_panel_picture(220, 28, pages[page], 14, lit != 0 ? profile_lit : profile_panel, profile_green));
+                profile_panel_picture(184, 28, pages[page], 14, lit != 0 ? profile_lit : profile_panel, profile_green));
     }
 }
 
-// Career pictures of the demo careers and the demo assets' pictures.
+// A craft's picture: LOGISTIX stretches it over its place at (48, 48), 583 x 438, and draws the
+// craft's name over its top ten rows, the system list from x 615 and the repair panel from (555,
+// 475). The panel keeps clear of them, with a notch at the bottom right, and the rest is black,
+// the key, so that those show through.
+Canvas craft_picture(const char* caption)
+{
+    constexpr int width = 300;
+    constexpr int height = 200;
+    constexpr int top = 6;
+    constexpr int right = 285;
+    constexpr int notch_left = 250;
+    constexpr int notch_top = 180;
+    Canvas canvas(width, height);
+    fill_box(canvas, 0, top, right, notch_top - 1, profile_panel);
+    fill_box(canvas, 0, notch_top, notch_left - 1, height - 1, profile_panel);
+    draw_frame(canvas, 0, top, right, top, profile_green);
+    draw_frame(canvas, 0, top, 0, height - 1, profile_green);
+    draw_frame(canvas, 0, height - 1, notch_left - 1, height - 1, profile_green);
+    draw_frame(canvas, right, top, right, notch_top - 1, profile_green);
+    draw_frame(canvas, notch_left - 1, notch_top - 1, right, notch_top - 1, profile_green);
+    draw_frame(canvas, notch_left - 1, notch_top - 1, notch_left - 1, height - 1, profile_green);
+    draw_label(canvas, caption, right / 2, (top + height) / 2, 2, profile_grey);
+    return canvas;
+}
+
+// Career pictures of the demo careers and the demo craft's pictures.
 void add_portraits(Pictures& pictures)
 {
-    const char* const names[] = {"career_plt.bmp", "career_mim.bmp", "career_mcmdr_TERRAN.bmp",
-        "career_fcmdr_TERRAN.bmp", "INTERCEPTOR.bmp", "BOMBER.bmp", "CRUISER.bmp", "ICMK2.bmp", "ATV.bmp",
-        "mcmdr_TERRAN.bmp", "fcmdr_TERRAN.bmp"};
-    for (const char* name : names) {
+    const char* const careers[] = {"career_plt.bmp", "career_mim.bmp", "career_mcmdr_TERRAN.bmp",
+        "career_fcmdr_TERRAN.bmp", "mcmdr_TERRAN.bmp", "fcmdr_TERRAN.bmp"};
+    for (const char* name : careers) {
         std::string caption = name;
         caption.resize(caption.size() - 4);
         pictures.emplace_back(name, profile_panel_picture(300, 200, caption.c_str(), 100, profile_panel, profile_grey));
     }
+    const char* const craft[] = {"INTERCEPTOR", "BOMBER", "CRUISER", "ICMK2", "ATV"};
+    for (const char* name : craft)
+        pictures.emplace_back(std::string(name) + ".bmp", craft_picture(name));
 }
 
 }  // namespace

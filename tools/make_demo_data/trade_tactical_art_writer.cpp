@@ -8,6 +8,7 @@
 
 #include "tools/make_demo_data/canvas.h"
 #include "tools/make_demo_data/numbered_name.h"
+#include "tools/make_demo_data/title_band.h"
 
 namespace {
 
@@ -31,25 +32,37 @@ const std::vector<TabPlace> tradcom_tabs = {{"TRADE", 84, 216}, {"PLANET", 218, 
 const std::vector<TabPlace> tactical_tabs = {
     {"CREW", 85, 171}, {"LAUNCH", 175, 261}, {"LOADOUT", 265, 352}, {"MEDICAL", 356, 442}};
 
-// Where the computer's name and the page's name are centred across. TACTICAL's loadout page
-// draws its navigation bar over x 109 to 609 from y 36 to 74, so its names stand right of it.
-constexpr int tradcom_title_x = 200;
-constexpr int tactical_title_x = 816;
-
-// The computer's name at the top, the page's name below it and the tabs along the bottom; the
-// current page's tab is lit.
-Canvas trade_title(const char* name, uint32_t colour, int title_x, const char* page, const std::vector<TabPlace>& tabs,
-    int top, int bottom)
+// The tabs along the bottom; the current page's tab is lit.
+Canvas tabbed_page(const std::vector<TabPlace>& tabs, const char* page, int top, int bottom)
 {
     Canvas canvas(1024, 768);
-    draw_label(canvas, name, title_x, 40, 4, colour);
-    draw_label(canvas, page, title_x, 70, 2, trade_grey);
     for (const TabPlace& tab : tabs) {
-        const bool lit = std::string(tab.caption) == page;
+        const bool lit = page != nullptr && std::string(tab.caption) == page;
         fill_box(canvas, tab.left, top, tab.right, bottom, lit ? trade_lit_panel : trade_panel);
         draw_frame(canvas, tab.left, top, tab.right, bottom, trade_green);
         draw_label(canvas, tab.caption, (tab.left + tab.right) / 2, (top + bottom) / 2, 2, trade_green);
     }
+    return canvas;
+}
+
+// TRADCOM's name at the top left with the page's name below it.
+Canvas tradcom_title(const char* page)
+{
+    Canvas canvas = tabbed_page(tradcom_tabs, page, 684, 735);
+    draw_label(canvas, "TRADCOM", 200, 40, 4, tradcom_colour);
+    draw_label(canvas, page, 200, 70, 2, trade_grey);
+    return canvas;
+}
+
+// TACTICAL's pages draw from y 24 at the left (the launch page's craft menu) and its loadout page
+// the navigation bar over x 109 to 609 from y 36, so the names stand in the band above the SCREENS
+// strip, from the strip's left edge.
+constexpr int tactical_title_left = 628;
+
+Canvas tactical_title(const char* page)
+{
+    Canvas canvas = tabbed_page(tactical_tabs, page, 688, 731);
+    draw_title_band(canvas, tactical_title_left, "TACTICAL", tactical_colour, page, trade_grey);
     return canvas;
 }
 
@@ -113,10 +126,8 @@ bool write_trade_tactical_art(const DemoDataDirs& dirs)
     std::error_code error;
     fs::create_directories(folder, error);
     std::vector<std::pair<std::string, Canvas>> pictures;
-    pictures.emplace_back(
-        "tra-trad.bmp", trade_title("TRADCOM", tradcom_colour, tradcom_title_x, "TRADE", tradcom_tabs, 684, 735));
-    pictures.emplace_back(
-        "tra-info.bmp", trade_title("TRADCOM", tradcom_colour, tradcom_title_x, "PLANET", tradcom_tabs, 684, 735));
+    pictures.emplace_back("tra-trad.bmp", tradcom_title("TRADE"));
+    pictures.emplace_back("tra-info.bmp", tradcom_title("PLANET"));
     const char* const row_buttons[] = {"BUY", "SELL", "HIRE"};
     for (int b = 0; b < 3; ++b) {
         for (int lit = 0; lit < 2; ++lit)
@@ -124,10 +135,10 @@ bool write_trade_tactical_art(const DemoDataDirs& dirs)
                 trade_button(70, 22, row_buttons[b], lit != 0));
     }
     pictures.emplace_back("iibox.bmp", message_box(400, 200, "INSPECTION", "CONTRABAND CONFISCATED"));
-    const std::pair<const char*, const char*> tactical_pages[] = {{"tac-on.bmp", "TACTICAL"},
-        {"tac-loa.bmp", "LOADOUT"}, {"tac-lau.bmp", "LAUNCH"}, {"tac-cre.bmp", "CREW"}, {"tac-med.bmp", "MEDICAL"}};
+    const std::pair<const char*, const char*> tactical_pages[] = {{"tac-on.bmp", nullptr}, {"tac-loa.bmp", "LOADOUT"},
+        {"tac-lau.bmp", "LAUNCH"}, {"tac-cre.bmp", "CREW"}, {"tac-med.bmp", "MEDICAL"}};
     for (const auto& [file, page] : tactical_pages)
-        pictures.emplace_back(file, trade_title("TACTICAL", tactical_colour, tactical_title_x, page, tactical_tabs, 688, 731));
+        pictures.emplace_back(file, tactical_title(page));
     const char* const subpages[] = {"WEAPONS", "PROBES", "MINES", "CREW", "CARGO", "DRONES"};
     for (int i = 0; i < 6; ++i)
         pictures.emplace_back(numbered_name("tlob%d.bmp", i),
@@ -136,8 +147,9 @@ bool write_trade_tactical_art(const DemoDataDirs& dirs)
     for (int lit = 0; lit < 2; ++lit) {
         pictures.emplace_back(numbered_name("none%d.bmp", lit), trade_button(60, 40, "NONE", lit != 0));
         pictures.emplace_back(numbered_name("lamenu%d.bmp", lit), kind_menu(lit != 0));
-        pictures.emplace_back(numbered_name("uldall%d.bmp", lit), trade_button(140, 26, "UNLOAD ALL", lit != 0));
-        pictures.emplace_back(numbered_name("jetall%d.bmp", lit), trade_button(140, 26, "JETTISON ALL", lit != 0));
+        // JETTISON ALL is 142 pixels of letters.
+        pictures.emplace_back(numbered_name("uldall%d.bmp", lit), trade_button(160, 26, "UNLOAD ALL", lit != 0));
+        pictures.emplace_back(numbered_name("jetall%d.bmp", lit), trade_button(160, 26, "JETTISON ALL", lit != 0));
     }
     const char* const treatments[] = {"HEAL", "CLONE", "RELEASE", "CURE"};
     for (int t = 0; t < 4; ++t) {
