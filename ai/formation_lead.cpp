@@ -21,7 +21,8 @@ bool lead_better(const dynamic& c, const dynamic& best)
 
 void dynamic::pass_leadership()
 {
-    if (region == nullptr)
+    // Most objects that die lead nobody (every round and missile of a battle): no walk for them.
+    if (region == nullptr || !led)
         return;
     dynamic* heir = nullptr;
     for (dynamic* c = region->objects; c != nullptr; c = c->next) {

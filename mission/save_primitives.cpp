@@ -263,11 +263,25 @@ bool save_read_object_ref(save_reader& in, dynamic*& target)
     return true;
 }
 
+bool save_read_leader_ref(save_reader& in, leader_link& link)
+{
+    const size_t queued = in.fixups.size();
+    if (!save_read_object_ref(in, link.resolved_later()))
+        return false;
+    if (in.fixups.size() > queued)
+        in.fixups.back().names_leader = true;
+    return true;
+}
+
 void save_resolve_fixups(save_reader& in)
 {
     const save_object_index index;
-    for (const save_fixup& fixup : in.fixups)
-        *fixup.target = index.find(fixup.region, fixup.number);
+    for (const save_fixup& fixup : in.fixups) {
+        dynamic* const object = index.find(fixup.region, fixup.number);
+        *fixup.target = object;
+        if (fixup.names_leader && object != nullptr)
+            object->led.set();
+    }
     in.fixups.clear();
 }
 

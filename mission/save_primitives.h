@@ -18,6 +18,7 @@
 
 struct anomaly;
 struct dynamic;
+class leader_link;
 struct region;
 
 // Counted strings hold at most this many characters; the writer cuts a longer text there.
@@ -32,6 +33,8 @@ struct save_fixup {
     dynamic** target = nullptr;
     int32_t number = 0;
     uint16_t region = 0;
+    // A leader link's reference: the object found is marked as led.
+    bool names_leader = false;
 };
 
 // A save image being decoded, with the object references waiting for their objects.
@@ -90,6 +93,8 @@ void save_write_object_ref(std::vector<uint8_t>& out, const dynamic* object);
 // Sets target to null and queues the reference for save_resolve_fixups. A negative number or a
 // region index outside the region table fails the reader.
 bool save_read_object_ref(save_reader& in, dynamic*& target);
+// As save_read_object_ref, for an object's formation leader.
+bool save_read_leader_ref(save_reader& in, leader_link& link);
 // Points every queued reference at the placed object of the loaded region that has its number
 // now (null when there is none) and empties the queue. The caller has numbered the loaded objects
 // the writer's way first.

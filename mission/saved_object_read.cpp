@@ -126,6 +126,7 @@ public:
     void f32(float& field) { save_read_float32(in_, field); }
     void vec(vec3d& field) { save_read_vec3d(in_, field); }
     void ref(dynamic*& field) { save_read_object_ref(in_, field); }
+    void ref(leader_link& field) { save_read_leader_ref(in_, field); }
     void region_ref(region*& field) { save_read_region_ref(in_, field); }
     void string(char*& field)
     {

@@ -70,7 +70,7 @@ dynamic* script_ids_resolve(const dynamic* context, int id, bool& logged_as_miss
     case SCRIPT_ID_LAUNCHER:
         return context != nullptr ? context->launcher : nullptr;
     case SCRIPT_ID_LEADER:
-        return context != nullptr ? context->leader : nullptr;
+        return context != nullptr ? context->leader.get() : nullptr;
     case SCRIPT_ID_TARGET:
         return context != nullptr ? context->get_target() : nullptr;
     case SCRIPT_ID_DETECTED:

@@ -276,11 +276,47 @@ struct dynamic_motion : dynamic_base {
     dvParticleSystem* effect = nullptr;
 };
 
+// The formation leader an object follows. Naming an object leader marks it as led, so that handing
+// on the lead of an object that nobody ever followed needs no walk over its region. The mark is
+// never cleared: records are freed with followers still naming them (a world torn down whole), so
+// an object that drops its leader cannot safely reach the one it named.
+class leader_link
+{
+public:
+    leader_link() = default;
+    leader_link(const leader_link& other) { *this = other.leader_; }
+    leader_link& operator=(const leader_link& other) { return *this = other.leader_; }
+    leader_link& operator=(dynamic* leader);
+    dynamic* get() const { return leader_; }
+    operator dynamic*() const { return leader_; }
+    dynamic* operator->() const { return leader_; }
+    // The save reader fills the link once every object exists; it marks the leader itself.
+    dynamic*& resolved_later() { return leader_; }
+
+private:
+    dynamic* leader_ = nullptr;
+};
+
+// Whether any object ever named this record its leader. It belongs to the record's address, where
+// the followers point: a copy starts unmarked and a record copied over this one keeps the mark.
+class led_mark
+{
+public:
+    led_mark() = default;
+    led_mark(const led_mark&) {}
+    led_mark& operator=(const led_mark&) { return *this; }
+    void set() { led_ = true; }
+    explicit operator bool() const { return led_; }
+
+private:
+    bool led_ = false;
+};
+
 struct dynamic : dynamic_motion {
     // What every frame's update and collision pass read of a record comes first, so that a pass
     // over a region touches few of each record's cache lines.
     dynamic* target = nullptr;
-    dynamic* leader = nullptr;
+    leader_link leader;
     dynamic* order_target = nullptr;
     dynamic* goal_object = nullptr;
     dynamic* watch_target = nullptr;
@@ -344,6 +380,8 @@ struct dynamic : dynamic_motion {
     // mount_groups_known while the bits follow the mounts; the frame's aiming reads this one byte
     // instead of a line of the record per group.
     uint8_t mount_groups = 0;
+    // Outside the saved image: set once any object names this one its leader.
+    led_mark led;
 
     dynamic* escort_target = nullptr;
     dynamic** contacts = nullptr;
@@ -1246,3 +1284,11 @@ struct dynamic : dynamic_motion {
     ::region* item_link_region() const;
     void set_planet_item(::region_item* item);
 };
+
+inline leader_link& leader_link::operator=(dynamic* leader)
+{
+    if (leader != nullptr)
+        leader->led.set();
+    leader_ = leader;
+    return *this;
+}

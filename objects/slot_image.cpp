@@ -15,7 +15,7 @@ constexpr size_t stored_width()
     using U = std::remove_cv_t<T>;
     if constexpr (std::is_array_v<U>)
         return std::extent_v<U> * stored_width<std::remove_extent_t<U>>();
-    else if constexpr (std::is_pointer_v<U>)
+    else if constexpr (std::is_pointer_v<U> || std::is_same_v<U, leader_link>)
         return 4;
     else if constexpr (std::is_same_v<U, vec3d>)
         return 24;
@@ -539,6 +539,8 @@ public:
                 (*this)(at + i * stored_width<std::remove_extent_t<T>>(), field[i]);
         } else if constexpr (std::is_pointer_v<T>) {
             put_word(out, rule_.store(at, field), 4);
+        } else if constexpr (std::is_same_v<T, leader_link>) {
+            (*this)(at, static_cast<const dynamic*>(field));
         } else if constexpr (std::is_same_v<T, float>) {
             put_f32(out, field);
         } else if constexpr (std::is_same_v<T, vec3d>) {
@@ -584,6 +586,8 @@ public:
                 (*this)(at + i * stored_width<std::remove_extent_t<T>>(), field[i]);
         } else if constexpr (std::is_pointer_v<T>) {
             field = static_cast<T>(rule_.load(at, get_word(in, 4)));
+        } else if constexpr (std::is_same_v<T, leader_link>) {
+            field = static_cast<dynamic*>(rule_.load(at, get_word(in, 4)));
         } else if constexpr (std::is_same_v<T, float>) {
             field = get_f32(in);
         } else if constexpr (std::is_same_v<T, vec3d>) {

@@ -60,7 +60,7 @@ void tactical_navigate(dynamic& object)
     }
     if (object.goal_object == nullptr && tactical_region_unflagged(object)) {
         dynamic* const away = tactical_elsewhere(object, object.order_target) ? object.order_target
-                              : tactical_elsewhere(object, object.leader)     ? object.leader
+                              : tactical_elsewhere(object, object.leader)     ? object.leader.get()
                                                                               : nullptr;
         if (away != nullptr && object.target != away)
             object.set_target(away);

@@ -39,8 +39,8 @@ namespace {
 constexpr int bay_lost = 4;
 constexpr int bay_resupply_minutes = 1800;
 
-template <class T>
-void clear_if(T*& field, const dynamic* object)
+template <class Link>
+void clear_if(Link& field, const dynamic* object)
 {
     if (field == object)
         field = nullptr;

@@ -315,7 +315,7 @@ void pte_place_surface_objects(region* where, double u, double v)
 
 void pte_touch_references(const dynamic& object)
 {
-    for (const dynamic* referred : {object.order_target, object.target, object.leader, object.launcher,
+    for (const dynamic* referred : {object.order_target, object.target, object.leader.get(), object.launcher,
                                      object.escort_target, object.towing, object.towed_by, object.goal_object,
                                      object.dock_target})
         surface_touch(referred);

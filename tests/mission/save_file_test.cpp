@@ -117,6 +117,20 @@ TEST_F(SavedWorldTest, EveryReferenceFindsTheReloadedObject)
     EXPECT_EQ(region_objects(world_.beta()).size(), 1u) << "a region without scene keeps its objects";
 }
 
+// A reloaded object is a new record: the wingman the file names for it must still take over.
+TEST_F(SavedWorldTest, AReloadedLeadStillPassesTheLeadToItsWingman)
+{
+    world_.person->leader = world_.fighter;
+    save_and_reload();
+    const std::vector<dynamic*> alpha = region_objects(world_.alpha());
+    dynamic* const fighter = alpha[1];
+    dynamic* const person = alpha[2];
+    ASSERT_EQ(person->leader, fighter);
+    fighter->pass_leadership();
+    EXPECT_EQ(person->leader, &craft_slots[0]) << "the wingman takes its lead's leader";
+    EXPECT_EQ(person->target, alpha[0]) << "and its lead's target";
+}
+
 TEST_F(SavedWorldTest, RegionsComeBackWithTheirSceneDamageTiosAndEvents)
 {
     save_and_reload();

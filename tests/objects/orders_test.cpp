@@ -152,7 +152,7 @@ TEST_F(OrdersTest, EscortSetsEveryLinkAndEndingItKeepsOtherTargets)
     craft_.escort(&other_);
     EXPECT_EQ(craft_.order, ORDER_ESCORT);
     EXPECT_EQ(craft_.ai_state, AI_STATE_PURSUE);
-    for (dynamic* link : {craft_.target, craft_.leader, craft_.escort_target, craft_.order_target})
+    for (dynamic* link : {craft_.target, craft_.leader.get(), craft_.escort_target, craft_.order_target})
         EXPECT_EQ(link, &other_);
 
     dynamic enemy;

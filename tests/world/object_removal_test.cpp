@@ -72,14 +72,15 @@ TEST_F(ObjectRemovalTest, EveryPlaceForgetsTheRemovedObject)
 
     sol_->remove_object(victim, true);
 
-    for (dynamic* const* field : {&holder->target, &holder->order_target, &holder->last_collider, &holder->leader,
-                                  &holder->escort_target, &holder->towing, &holder->watch_target, &holder->support,
-                                  &holder->towed_by, &holder->tow_goal, &holder->goal_object, &holder->orbit_body,
-                                  &holder->launcher, &holder->dock_target, &holder->contacts[0], &holder->attached->object,
+    for (dynamic* const* field : {&holder->target, &holder->order_target, &holder->last_collider, &holder->escort_target,
+                                  &holder->towing, &holder->watch_target, &holder->support, &holder->towed_by,
+                                  &holder->tow_goal, &holder->goal_object, &holder->orbit_body, &holder->launcher,
+                                  &holder->dock_target, &holder->contacts[0], &holder->attached->object,
                                   &rock->launcher, &player_missile, &view_target, &player_target, &dock_target,
                                   &viewed_object, &menu_object_list[1023], &fighter.target, &fighter.target_b,
                                   &fighter.mtd_states[0].target, &craft_slots[0].atv_units[15]})
         EXPECT_EQ(*field, nullptr) << "field at " << static_cast<const void*>(field);
+    EXPECT_EQ(holder->leader, nullptr);
     EXPECT_EQ(holder->contacts[1], holder);
     EXPECT_EQ(holder->attached_owner, nullptr);
     EXPECT_EQ(holder->relations, nullptr);
