@@ -24,6 +24,7 @@
 #include "draw/bitmap_cache.h"
 #include "draw/g2d_text.h"
 #include "draw/scene_setup.h"
+#include "frontend/screen_dispatch_pages.h"
 #include "menus/hotbar.h"
 #include "mission/loadsave.h"
 #include "mission/script_strings.h"
@@ -181,7 +182,7 @@ void start_instant_action()
 {
     delete_player();
     gamer = new GAMER_CLASS();
-    std::strncpy(gamer->assetModel, "icmk2.3d", sizeof gamer->assetModel - 1);
+    std::strncpy(gamer->assetModel, instant_action_model, sizeof gamer->assetModel - 1);
     // A new game of its own: the scenario list offers the instant-action scenarios to choose from.
     gamer->newGame(instant_action_scenario);
     gamer->gameMode = game_mode_instant_action;
