@@ -222,9 +222,14 @@ bool play_game_cycle()
     }
     const int exit_code = run_game_frames();
     sound_shutdown();
-    save_game(exit_code);
+    const bool saved = save_game(exit_code);
     loaded_profile_slot = -1;
     free_world();
+    // The player is told of a save that failed: on the menu, or before the game ends.
+    if (!saved && exit_code == frames_quit)
+        main_menu_tell_before_quit(text_lookup("SAVE_FAILED"));
+    else if (!saved)
+        main_menu_tell(text_lookup("SAVE_FAILED"));
     if (exit_code == frames_quit)
         return false;
     restart_sound();
@@ -241,15 +246,16 @@ void delete_working_file(const char* relative)
 
 }  // namespace
 
-void save_game(int exit_code)
+bool save_game(int exit_code)
 {
     if (exit_code == frames_quit_without_saving || gamer == nullptr || gamer->gameMode == game_mode_instant_action)
-        return;
+        return true;
     write_player_sav();
-    if (!profile_save(0)) {
-        keep_working_saves = true;
-        log_line("Profile save failed: the working save and log are kept\n");
-    }
+    if (profile_save(0))
+        return true;
+    keep_working_saves = true;
+    log_line("Profile save failed: the working save and log are kept\n");
+    return false;
 }
 
 void game_top_loop()
