@@ -9,12 +9,14 @@
 #include "effects/shader_particles.h"
 #include "model/mesh.h"
 #include "model/model_anchor.h"
+#include "model/model_file.h"
 #include "model/model_registry.h"
 #include "model/model_tag.h"
 #include "model/space_phenomena.h"
 #include "render/engine_log.h"
 #include "render/gfx.h"
 #include "render/gfx_d3d.h"
+#include "render/loader_threads.h"
 #include "render/texture_entry.h"
 
 namespace {
@@ -49,6 +51,8 @@ dvModel::dvModel(const char* fileName, const char* textureOverride, bool loadNow
         // A name the preload never read leaves the empty model.
         if (const dvModel* const registered = find_registered_model(fileName))
             clone(*registered);
+        else if (model_file_missing(fileName))
+            model_report_once(fileName, ("Model file not found in " + model_folder + ": ").c_str());
         return;
     }
     load(fileName, textureOverride);

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 
+#include "core/diagnostics.h"
 #include "core/file_layer.h"
 #include "core/table_codec.h"
 #include "model/dv_model.h"
@@ -60,6 +64,7 @@ bool model_file_build_meshes(dvModel& node, float meshSize)
 void model_file_refuse(dvModel& root, const char* fileName, const char* why)
 {
     engine_log.writeText(why, fileName);
+    model_report_once(fileName, why);
     for (int i = 0; i < root.childCount; ++i) {
         delete root.children[i];
         root.children[i] = nullptr;
@@ -92,6 +97,19 @@ int model_file_phenomenon(const std::string& baseName)
 
 }  // namespace
 
+void model_report_once(const char* fileName, const char* what)
+{
+    static std::mutex lock;
+    static std::set<std::string> named;
+    std::string name = fileName != nullptr ? fileName : "";
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::lock_guard<std::mutex> guard(lock);
+    if (debug_log == nullptr || !named.insert(name).second)
+        return;
+    std::fprintf(debug_log, "%s%s\n", what, fileName);
+}
+
 dvModel* model_read_file(const char* path)
 {
     return new dvModel(model_file_bare_name(path).c_str(), nullptr, true);
@@ -106,8 +124,10 @@ bool dvModel::load(const char* fileName, const char* textureOverride)
 {
     VfsFile file(fileName);
     const auto image = file.readAll();
-    if (!image)
+    if (!image) {
+        model_report_once(fileName, "Model file not found: ");
         return false;
+    }
     table_cursor in(*image);
     read(in, fileName, textureOverride);
     return true;

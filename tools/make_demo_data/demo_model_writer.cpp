@@ -148,7 +148,7 @@ bool write_demo_models(const DemoDataDirs& dirs)
     // The craft classes of the asset definitions are found by these model names.
     if (!write_file_image(folder / "ICMK2.3D", model_file_image(demo_carrier())))
         return false;
-    for (const char* craft : {"CRUISER.3D", "INTERCEPTOR.3D", "BOMBER.3D", "SHUTTLE.3D"}) {
+    for (const char* craft : {"CRUISER.3D", "INTERCEPTOR.3D", "BOMBER.3D", "SHUTTLE.3D", "ATV.3D"}) {
         if (!write_file_image(folder / craft, model_file_image(demo_ship())))
             return false;
     }
