@@ -3,12 +3,17 @@
 #include <physfs.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <future>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
+
+#include "core/diagnostics.h"
 
 // Stored names have any case while requests are upper-cased, so the layer does not let PhysicsFS
 // search by name: at start-up it walks the tree once and maps every upper-cased bare name to the
@@ -43,6 +48,8 @@ struct NameIndex {
 };
 
 NameIndex bare_name_index;
+// The directory the layer was started on, for the names it cannot find.
+fs::path data_root;
 
 // The wildcard search: main thread only.
 std::string find_pattern;
@@ -254,6 +261,19 @@ StartedLayer layer_for(const fs::path& base)
     return start_layer(base);
 }
 
+// Names a file the game asked for and the layer lacks in the debug log, once a name: a file left
+// out of the data shows where the game looked for it, whatever the caller then does.
+void report_missing(const std::string& upper_name)
+{
+    static std::mutex lock;
+    static std::unordered_set<std::string> named;
+    const std::lock_guard<std::mutex> guard(lock);
+    if (debug_log == nullptr || !named.insert(upper_name).second)
+        return;
+    std::fprintf(debug_log, "File not found: %s (looked for below %s and in its archives)\n", upper_name.c_str(),
+        data_root.string().c_str());
+}
+
 }  // namespace
 
 void fsmgr_prefetch()
@@ -269,6 +289,7 @@ bool fsmgr_init()
     if (!layer.index)
         return false;
     bare_name_index = std::move(*layer.index);
+    data_root = layer.base;
     find_started = false;
     return true;
 }
@@ -359,8 +380,10 @@ VfsFile::VfsFile(std::string_view name)
         return;
     name_ = upper_case(name);
     const std::string* path = find_virtual_path(name_);
-    if (path == nullptr)
+    if (path == nullptr) {
+        report_missing(name_);
         return;
+    }
     handle_ = PHYSFS_openRead(path->c_str());
     if (handle_ != nullptr)
         PHYSFS_setBuffer(handle_, read_buffer_size);

@@ -75,8 +75,7 @@ void start_file_layer_and_tables()
         std::exit(1);
     fsmgr_init();
     log_line("FSMgr loaded ok\n");
-    asset_manager.load("assets.ini");
-    log_line("assets.ini parsed ok\n");
+    log_line(asset_manager.load("assets.ini") == 0 ? "assets.ini parsed ok\n" : "assets.ini not parsed\n");
     game_srand(static_cast<unsigned>(std::time(nullptr)));
     class_load("objclass.dat");
     log_line("objclass.dat loaded ok\n");

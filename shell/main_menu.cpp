@@ -179,6 +179,16 @@ int take_choice(int choice, int background)
     }
 }
 
+// Without its picture the menu is a black screen with nothing to click on.
+[[noreturn]] void main_menu_picture_missing()
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "Main menu picture %s not found",
+        main_menu_background(renderer->isWidescreen()));
+    report_fatal_error(text);
+    shutdown_and_exit(1);
+}
+
 }  // namespace
 
 const char* main_menu_background(bool widescreen)
@@ -220,6 +230,8 @@ int main_menu()
     int result = menu_again;
     while (result == menu_again) {
         const int background = main_menu_load_background();
+        if (renderer != nullptr && background < 0)
+            main_menu_picture_missing();
         result = main_menu_loop(background);
         wait_for_mouse_release();
         release_background(background);
