@@ -1,7 +1,11 @@
 #include "core/diagnostics.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <string>
+#include <unordered_set>
 
 FILE* debug_log = nullptr;
 int debug_level = 0;
@@ -56,6 +60,18 @@ void shutdown_and_exit(int code)
 {
     run_fatal_shutdown();
     std::exit(code);
+}
+
+void debug_log_name_once(const char* what, const char* name)
+{
+    static std::mutex lock;
+    static std::unordered_set<std::string> named;
+    std::string key = name != nullptr ? name : "";
+    for (char& c : key)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::lock_guard<std::mutex> guard(lock);
+    if (debug_log != nullptr && named.insert(key).second)
+        std::fprintf(debug_log, "%s%s\n", what, name != nullptr ? name : "");
 }
 
 void open_debug_log()

@@ -3,14 +3,11 @@
 #include <physfs.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <future>
-#include <mutex>
 #include <optional>
 #include <system_error>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "core/diagnostics.h"
@@ -261,19 +258,6 @@ StartedLayer layer_for(const fs::path& base)
     return start_layer(base);
 }
 
-// Names a file the game asked for and the layer lacks in the debug log, once a name: a file left
-// out of the data shows where the game looked for it, whatever the caller then does.
-void report_missing(const std::string& upper_name)
-{
-    static std::mutex lock;
-    static std::unordered_set<std::string> named;
-    const std::lock_guard<std::mutex> guard(lock);
-    if (debug_log == nullptr || !named.insert(upper_name).second)
-        return;
-    std::fprintf(debug_log, "File not found: %s (looked for below %s and in its archives)\n", upper_name.c_str(),
-        data_root.string().c_str());
-}
-
 }  // namespace
 
 void fsmgr_prefetch()
@@ -381,7 +365,10 @@ VfsFile::VfsFile(std::string_view name)
     name_ = upper_case(name);
     const std::string* path = find_virtual_path(name_);
     if (path == nullptr) {
-        report_missing(name_);
+        // A file left out of the data is named with where it was looked for, whatever the caller
+        // then does.
+        const std::string where = "File not found below " + data_root.string() + " and its archives: ";
+        debug_log_name_once(where.c_str(), name_.c_str());
         return;
     }
     handle_ = PHYSFS_openRead(path->c_str());

@@ -9,7 +9,6 @@
 #include "effects/shader_particles.h"
 #include "model/mesh.h"
 #include "model/model_anchor.h"
-#include "model/model_file.h"
 #include "model/model_registry.h"
 #include "model/model_tag.h"
 #include "model/space_phenomena.h"
@@ -52,7 +51,7 @@ dvModel::dvModel(const char* fileName, const char* textureOverride, bool loadNow
         if (const dvModel* const registered = find_registered_model(fileName))
             clone(*registered);
         else if (model_file_missing(fileName))
-            model_report_once(fileName, ("Model file not found in " + model_folder + ": ").c_str());
+            debug_log_name_once(("Model file not found in " + model_folder + ": ").c_str(), fileName);
         return;
     }
     load(fileName, textureOverride);

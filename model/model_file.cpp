@@ -2,9 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <mutex>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -64,7 +61,7 @@ bool model_file_build_meshes(dvModel& node, float meshSize)
 void model_file_refuse(dvModel& root, const char* fileName, const char* why)
 {
     engine_log.writeText(why, fileName);
-    model_report_once(fileName, why);
+    debug_log_name_once(why, fileName);
     for (int i = 0; i < root.childCount; ++i) {
         delete root.children[i];
         root.children[i] = nullptr;
@@ -97,19 +94,6 @@ int model_file_phenomenon(const std::string& baseName)
 
 }  // namespace
 
-void model_report_once(const char* fileName, const char* what)
-{
-    static std::mutex lock;
-    static std::set<std::string> named;
-    std::string name = fileName != nullptr ? fileName : "";
-    for (char& c : name)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const std::lock_guard<std::mutex> guard(lock);
-    if (debug_log == nullptr || !named.insert(name).second)
-        return;
-    std::fprintf(debug_log, "%s%s\n", what, fileName);
-}
-
 dvModel* model_read_file(const char* path)
 {
     return new dvModel(model_file_bare_name(path).c_str(), nullptr, true);
@@ -125,7 +109,7 @@ bool dvModel::load(const char* fileName, const char* textureOverride)
     VfsFile file(fileName);
     const auto image = file.readAll();
     if (!image) {
-        model_report_once(fileName, "Model file not found: ");
+        debug_log_name_once("Model file not found: ", fileName);
         return false;
     }
     table_cursor in(*image);

@@ -12,11 +12,6 @@ class dvModel;
 dvModel* model_read_file(const char* path);
 void model_free(dvModel* model);
 
-// Names the model file in the debug log, the first time only, with what is wrong with it: one the
-// game asked for that the data lacks, or one refused (the engine log, which shows the reason to
-// the tests, is not kept by the game).
-void model_report_once(const char* fileName, const char* what);
-
 // Main thread: loads the material textures and makes the vertex and index buffers of every mesh
 // of the tree that has none yet. Meshes are read and built in memory off the main thread; this
 // must run before a tree (or a clone of it) is first drawn.

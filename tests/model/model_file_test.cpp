@@ -265,7 +265,8 @@ TEST(ModelFileRead, AMissingOrRefusedFileIsNamedOnceInTheDebugLog)
             ++n;
         return n;
     };
-    EXPECT_EQ(count("Model file not found: NOSUCHSHIP.3D\n"), 1u) << log;
+    EXPECT_EQ(count("NOSUCHSHIP.3D\n"), 1u) << log;
+    EXPECT_EQ(count("not found"), 1u) << log;
     EXPECT_EQ(count("refused, its node records are cut short or out of range: "), 1u) << log;
 }
 

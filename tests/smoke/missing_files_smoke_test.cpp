@@ -48,10 +48,11 @@ TEST_P(MissingFilesSmoke, TheFileIsNamed)
 
 INSTANTIATE_TEST_SUITE_P(DemoData, MissingFilesSmoke,
     testing::Values(missing_file{"the menu picture", "data/gfx/mmenu_1024x768.png",
-                        "Main menu picture mmenu_1024x768.png not found", "File not found: MMENU_1024X768.PNG (looked for below ", nullptr},
+                        "Main menu picture mmenu_1024x768.png not found", "and its archives: MMENU_1024X768.PNG\n",
+                        nullptr},
         missing_file{"the blit effect", "data/shaders/blit.fx", "Shader blit.fx not found",
-            "File not found: BLIT.FX (looked for below ", nullptr},
-        missing_file{"the asset classes", "assets.ini", nullptr, "File not found: ASSETS.INI (looked for below ",
+            "and its archives: BLIT.FX\n", nullptr},
+        missing_file{"the asset classes", "assets.ini", nullptr, "and its archives: ASSETS.INI\n",
             "assets.ini parsed ok"}));
 
 }  // namespace
