@@ -46,7 +46,7 @@ struct NameIndex {
 
 NameIndex bare_name_index;
 // The directory the layer was started on, for the names it cannot find.
-fs::path data_root;
+std::string data_root_text;
 
 // The wildcard search: main thread only.
 std::string find_pattern;
@@ -273,7 +273,7 @@ bool fsmgr_init()
     if (!layer.index)
         return false;
     bare_name_index = std::move(*layer.index);
-    data_root = layer.base;
+    data_root_text = layer.base.string() + " and its archives: ";
     find_started = false;
     return true;
 }
@@ -367,8 +367,7 @@ VfsFile::VfsFile(std::string_view name)
     if (path == nullptr) {
         // A file left out of the data is named with where it was looked for, whatever the caller
         // then does.
-        const std::string where = "File not found below " + data_root.string() + " and its archives: ";
-        debug_log_name_once(where.c_str(), name_.c_str());
+        debug_log_name_once("File not found below ", data_root_text.c_str(), name_.c_str());
         return;
     }
     handle_ = PHYSFS_openRead(path->c_str());

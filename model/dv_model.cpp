@@ -51,7 +51,7 @@ dvModel::dvModel(const char* fileName, const char* textureOverride, bool loadNow
         if (const dvModel* const registered = find_registered_model(fileName))
             clone(*registered);
         else if (model_file_missing(fileName))
-            debug_log_name_once(("Model file not found in " + model_folder + ": ").c_str(), fileName);
+            debug_log_name_once("Model file not found: ", model_folder.c_str(), fileName);
         return;
     }
     load(fileName, textureOverride);

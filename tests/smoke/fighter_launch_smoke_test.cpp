@@ -135,10 +135,11 @@ TEST(FighterLaunchSmoke, AFighterWithoutItsModelIsNamedInTheDebugLog)
     ASSERT_NO_FATAL_FAILURE(launch_first_fighter(run));
     ASSERT_TRUE(run.wait_for_log("INTERCEPTOR.3D\n")) << run.dir().read("game_debug.log");
     const std::string log = run.dir().read("game_debug.log");
-    const size_t named = log.find("Model file not found in ");
+    const size_t named = log.find("Model file not found: ");
     ASSERT_NE(named, std::string::npos) << log;
-    EXPECT_EQ(log.substr(log.find(": ", named) + 2, 15), "INTERCEPTOR.3D\n");
-    EXPECT_EQ(log.find("Model file not found in ", named + 1), std::string::npos) << "named more than once";
+    const std::string line = log.substr(named, log.find('\n', named) - named);
+    EXPECT_TRUE(line.ends_with("/Models/INTERCEPTOR.3D")) << line << ": not the path looked for";
+    EXPECT_EQ(log.find("INTERCEPTOR.3D\n", named + line.size() + 1), std::string::npos) << "named more than once";
     EXPECT_EQ(run.terminate(), 0);
 }
 
