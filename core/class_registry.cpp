@@ -484,14 +484,21 @@ const class_entry* class_find_by_index(int concrete_index)
     class_fatal(1, "Out of range class index %d, (max %d)\n", concrete_index, object_type_count);
 }
 
-const class_entry* class_find_by_name(const char* name)
+const class_entry* class_lookup_by_name(const char* name)
 {
     const char* const wanted = name ? name : "";
     for (int i = 0; i < class_count; ++i) {
         if (name_matches(class_table[i].name, wanted))
             return &class_table[i];
     }
-    class_fatal(1, "No class found for %s\n", wanted);
+    return nullptr;
+}
+
+const class_entry* class_find_by_name(const char* name)
+{
+    if (const class_entry* const entry = class_lookup_by_name(name))
+        return entry;
+    class_fatal(1, "No class found for %s\n", name ? name : "");
 }
 
 const class_var* class_find_var(const class_entry* entry, int tag)

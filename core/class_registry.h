@@ -87,6 +87,8 @@ const class_entry* class_find_by_index(int concrete_index);
 // The first entry whose name equals `name` without regard to case, spaces in `name` read as "_";
 // fatal when there is none.
 const class_entry* class_find_by_name(const char* name);
+// The same entry, or null when there is none.
+const class_entry* class_lookup_by_name(const char* name);
 
 // The variable with that tag: the class's own first, then each parent's in parent order, depth
 // first, so an own value hides an inherited one. Null when no class in the chain has it.

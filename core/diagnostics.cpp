@@ -1,7 +1,14 @@
 #include "core/diagnostics.h"
 
+#include <strings.h>
+
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 
 FILE* debug_log = nullptr;
 int debug_level = 0;
@@ -56,6 +63,42 @@ void shutdown_and_exit(int code)
 {
     run_fatal_shutdown();
     std::exit(code);
+}
+
+namespace {
+
+// File names told apart without regard to case, found without a copy.
+struct named_file_hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const
+    {
+        size_t hash = 0;
+        for (const char c : name)
+            hash = hash * 31 + static_cast<size_t>(std::toupper(static_cast<unsigned char>(c)));
+        return hash;
+    }
+};
+
+struct named_file_equal {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const
+    {
+        return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+    }
+};
+
+}  // namespace
+
+void debug_log_name_once(const char* what, const char* place, const char* name)
+{
+    static std::mutex lock;
+    static std::unordered_set<std::string, named_file_hash, named_file_equal> named;
+    const std::string_view key = name != nullptr ? name : "";
+    const std::lock_guard<std::mutex> guard(lock);
+    if (debug_log == nullptr || named.find(key) != named.end())
+        return;
+    named.emplace(key);
+    std::fprintf(debug_log, "%s%s%.*s\n", what, place, static_cast<int>(key.size()), key.data());
 }
 
 void open_debug_log()

@@ -38,6 +38,11 @@ void open_debug_log();
 // Closes the debug log; later lines are skipped.
 void close_debug_log();
 
+// Writes the line, "<what><place><name>" and a line feed, to the debug log the first time the name
+// is given, in any case and from any thread: a file that is missing or refused is named once
+// however often it is asked for, and asking again allocates nothing.
+void debug_log_name_once(const char* what, const char* place, const char* name);
+
 // The local date and time in the 24-character form "Mon Dec 14 06:33:21 2026", no line feed.
 const char* current_time_text();
 

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/diagnostics.h"
+
 // Stored names have any case while requests are upper-cased, so the layer does not let PhysicsFS
 // search by name: at start-up it walks the tree once and maps every upper-cased bare name to the
 // one stored file that the search order selects. PhysicsFS then opens that file by its exact
@@ -43,6 +45,8 @@ struct NameIndex {
 };
 
 NameIndex bare_name_index;
+// The directory the layer was started on, for the names it cannot find.
+std::string data_root_text;
 
 // The wildcard search: main thread only.
 std::string find_pattern;
@@ -269,6 +273,7 @@ bool fsmgr_init()
     if (!layer.index)
         return false;
     bare_name_index = std::move(*layer.index);
+    data_root_text = layer.base.string() + " and its archives: ";
     find_started = false;
     return true;
 }
@@ -359,8 +364,12 @@ VfsFile::VfsFile(std::string_view name)
         return;
     name_ = upper_case(name);
     const std::string* path = find_virtual_path(name_);
-    if (path == nullptr)
+    if (path == nullptr) {
+        // A file left out of the data is named with where it was looked for, whatever the caller
+        // then does.
+        debug_log_name_once("File not found below ", data_root_text.c_str(), name_.c_str());
         return;
+    }
     handle_ = PHYSFS_openRead(path->c_str());
     if (handle_ != nullptr)
         PHYSFS_setBuffer(handle_, read_buffer_size);

@@ -155,10 +155,10 @@ void new_instant_action_player()
     }
     delete gamer;
     gamer = new GAMER_CLASS();
-    std::snprintf(gamer->assetModel, sizeof gamer->assetModel, "icmk2.3d");
+    std::snprintf(gamer->assetModel, sizeof gamer->assetModel, "%s", instant_action_model);
     gamer->newGame(33);
     gamer->gameMode = game_mode_instant_action;
-    std::snprintf(gamer->assetClass, sizeof gamer->assetClass, "interceptor mk2");
+    std::snprintf(gamer->assetClass, sizeof gamer->assetClass, "%s", instant_action_asset_class);
     gamer->commandsCapitalShip = 0;
     std::snprintf(gamer->dockLocation, sizeof gamer->dockLocation, "GALCOMHQ");
     // A start region the world lacks would end the restart; the new game's own start stays then.

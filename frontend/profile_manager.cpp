@@ -87,7 +87,8 @@ void draw_profile_rows()
     const char* const blank = text_lookup("ROSTER_NEWPROFILE");
     for (int i = 0; i < profile_count; ++i) {
         GAMER_CLASS scratch(GAMER_CLASS::staging{});
-        const bool loaded = scratch.loadProfile(i) == 0;
+        // Listing reads the file only: a folder that cannot be written shows its profiles whole.
+        const bool loaded = profile_read_record(scratch, profile_relative_path(i)) == 0;
         const int state = profile_row_state(profile_screen.mode, profile_file_exists(i), loaded,
             std::strcmp(scratch.name, blank) == 0);
         std::string text = blank;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include "core/config_mgr.h"
 #include "core/diagnostics.h"
@@ -15,6 +17,7 @@
 #include "mission/save_restore_progress.h"
 #include "mission/script_groups.h"
 #include "ship/gamer.h"
+#include "ship/profile_file.h"
 
 namespace {
 
@@ -47,7 +50,10 @@ bool write_player_sav()
     if (debug_log != nullptr)
         std::fprintf(debug_log, "saving %s\n", path.c_str());
     const std::vector<uint8_t> image = save_file_image();
-    return file_replace(path, image);
+    if (!file_replace(path, image))
+        return false;
+    profile_drop_held_world_save();
+    return true;
 }
 
 int load_player_sav()
@@ -59,7 +65,9 @@ int load_player_sav()
     const std::string path = working_path(save_file_name);
     if (debug_log != nullptr)
         std::fprintf(debug_log, "Attempting to load %s\n", path.c_str());
-    std::vector<uint8_t> image = loadsave_read_file(path);
+    // A profile whose world save could not be put on disk when it was read hands it over here.
+    const std::optional<std::string> held = profile_take_held_world_save();
+    std::vector<uint8_t> image = held ? std::vector<uint8_t>(held->begin(), held->end()) : loadsave_read_file(path);
     if (image.empty())
         return 0;
     const std::unique_ptr<saved_world> world = save_file_decode(std::move(image));

@@ -21,6 +21,10 @@ namespace {
 std::optional<AnimationList> loading_read_list(const char* modelFile, bool& usable)
 {
     const std::string name = animation_list_name(modelFile != nullptr ? modelFile : "");
+    // Most models have no list: asking only for one that is there leaves the missing files the
+    // file layer names to the ones that count.
+    if (!fsmgr_exists(name))
+        return std::nullopt;
     VfsFile file(name);
     const auto text = file.readAll();
     if (!text)
@@ -191,7 +195,9 @@ void dvModel::loadAnimations(const char* modelFile)
     allocateAnimations(animationCount, totalFrames);
 
     const std::string packName = loading_pack_name(*list, modelFile);
-    VfsFile packFile(packName);
+    // The pack is optional (the animation files stand in for it): one that is not there is not
+    // asked for.
+    VfsFile packFile(fsmgr_exists(packName) ? packName : std::string());
     const auto packImage = packFile.readAll();
     if (packImage)
         loading_from_pack(*this, *list, *packImage, packName);

@@ -15,6 +15,7 @@
 #include "render/engine_log.h"
 #include "render/gfx.h"
 #include "render/gfx_d3d.h"
+#include "render/loader_threads.h"
 #include "render/texture_entry.h"
 
 namespace {
@@ -49,6 +50,8 @@ dvModel::dvModel(const char* fileName, const char* textureOverride, bool loadNow
         // A name the preload never read leaves the empty model.
         if (const dvModel* const registered = find_registered_model(fileName))
             clone(*registered);
+        else if (model_file_missing(fileName))
+            debug_log_name_once("Model file not found: ", model_folder.c_str(), fileName);
         return;
     }
     load(fileName, textureOverride);

@@ -6,6 +6,7 @@
 #include "core/file_layer.h"
 #include "core/packed_normals.h"
 #include "model/mesh.h"
+#include "model/model_file_reader.h"
 
 namespace {
 
@@ -73,6 +74,27 @@ bool mesh_normal_map_name(std::string& name)
     return true;
 }
 
+// The box, positions, normals and bones hold only values a model can have.
+bool mesh_in_reach(const dvMesh& mesh)
+{
+    if (!model_values_in_reach(mesh.boxMin) || !model_values_in_reach(mesh.boxMax))
+        return false;
+    const auto all_in_reach = [](const auto& list) {
+        for (const auto& values : list) {
+            if (!model_values_in_reach(values))
+                return false;
+        }
+        return true;
+    };
+    if (!all_in_reach(mesh.positions) || !all_in_reach(mesh.normals))
+        return false;
+    for (const MeshBone& bone : mesh.bones) {
+        if (!model_values_in_reach(bone.vector) || !all_in_reach(bone.bind.m))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool dvMesh::readHeader(table_cursor& in)
@@ -114,7 +136,7 @@ bool dvMesh::readBody(table_cursor& in, const char* textureOverride)
             return false;
         linkBones();
     }
-    if (in.failed || !indicesInRange())
+    if (in.failed || !indicesInRange() || !mesh_in_reach(*this))
         return false;
     bodySize = static_cast<int32_t>(in.pos - start);
     mergeMaterials();

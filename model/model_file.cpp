@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/diagnostics.h"
 #include "core/file_layer.h"
 #include "core/table_codec.h"
 #include "model/dv_model.h"
@@ -60,6 +61,7 @@ bool model_file_build_meshes(dvModel& node, float meshSize)
 void model_file_refuse(dvModel& root, const char* fileName, const char* why)
 {
     engine_log.writeText(why, fileName);
+    debug_log_name_once(why, "", fileName);
     for (int i = 0; i < root.childCount; ++i) {
         delete root.children[i];
         root.children[i] = nullptr;
@@ -106,8 +108,10 @@ bool dvModel::load(const char* fileName, const char* textureOverride)
 {
     VfsFile file(fileName);
     const auto image = file.readAll();
-    if (!image)
+    if (!image) {
+        debug_log_name_once("Model file not found: ", "", fileName);
         return false;
+    }
     table_cursor in(*image);
     read(in, fileName, textureOverride);
     return true;

@@ -70,6 +70,10 @@ bool ModelFileReader::readNode(dvModel& node, table_cursor& in, int level) const
     const uint16_t children = read_u16(in);
     if (in.failed || children > model_child_limit || level > model_level_limit)
         return false;
+    for (const auto& row : node.nodeMatrix.m) {
+        if (!model_values_in_reach(row))
+            return false;
+    }
     auto fresh = std::make_unique<dvMesh>();
     // Only the root of a skinned file carries the flag while the file is read.
     fresh->skinned = node.skinned ? 1 : 0;

@@ -9,6 +9,20 @@ class dvModel;
 // Children of one node, and levels of nodes (the renderer's world stack holds 30 matrices).
 inline constexpr int model_child_limit = 100;
 inline constexpr int model_level_limit = 30;
+// No model reaches this far from its node's origin: a coordinate, normal or matrix element past it
+// (or no number) is a damaged file, whose size would overflow the motion and collision arithmetic.
+inline constexpr float model_coordinate_limit = 1.0e6f;
+
+// True when every value lies within the coordinate limit.
+template <typename Values>
+bool model_values_in_reach(const Values& values)
+{
+    for (const float value : values) {
+        if (!(value >= -model_coordinate_limit && value <= model_coordinate_limit))
+            return false;
+    }
+    return true;
+}
 
 struct ModelFileReader {
     const char* fileName;

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "objects/dynamic.h"
 
 namespace {
@@ -23,7 +27,16 @@ double axis_turn_component(const vec3d& local, int kind)
 // A 16-bit angle step of either sign as a binary angle; the wrap of negative steps is intended.
 uint32_t axis_turn_angle(int side, int step)
 {
-    return static_cast<uint32_t>(side * step) << 16;
+    return static_cast<uint32_t>(side) * static_cast<uint32_t>(step) << 16;
+}
+
+// The step a cross product of this length asks for; a length past any int (a stray huge vector)
+// asks for the widest step, which the limit then cuts, and one that is no number for none.
+int axis_turn_step(double length, float scale)
+{
+    constexpr double widest = std::numeric_limits<int>::max();
+    const double step = length * scale;
+    return std::isnan(step) ? 0 : static_cast<int>(std::clamp(step, -widest, widest));
 }
 
 }  // namespace
@@ -38,7 +51,7 @@ int dynamic::turn_axis_toward(int kind, const vec3d& target, const vec3d& axis, 
     vec3d q;
     vec3d_cross(q, target, axis);
     const bool parallel = axis_turn_is_zero(q);
-    int step = parallel ? axis_turn_step_parallel : static_cast<int>(vec3d_length(q) * scale);
+    int step = parallel ? axis_turn_step_parallel : axis_turn_step(vec3d_length(q), scale);
     if (!turn_away && side == -1) {
         // A target behind is turned toward all the same.
         if (step < 0)

@@ -262,7 +262,8 @@ bool profile_save(int run_tick)
         gamer->captainsLogEntry("System: ", entry);
         saved = gamer->saveCurrentProfile() == 1;
         if (debug_log != nullptr && debug_level > 0)
-            std::fprintf(debug_log, "Player profile %d saved status(%d) \n", profile, gamer->status);
+            std::fprintf(debug_log, "Player profile %d %s status(%d) \n", profile, saved ? "saved" : "not saved,",
+                gamer->status);
     }
     if (debug_log != nullptr && debug_level > 0)
         std::fprintf(debug_log, "Writing trconfig.ini with index %d\n", profile);

@@ -24,6 +24,7 @@
 #include "draw/bitmap_cache.h"
 #include "draw/g2d_text.h"
 #include "draw/scene_setup.h"
+#include "frontend/screen_dispatch_pages.h"
 #include "menus/hotbar.h"
 #include "mission/loadsave.h"
 #include "mission/script_strings.h"
@@ -74,8 +75,7 @@ void start_file_layer_and_tables()
         std::exit(1);
     fsmgr_init();
     log_line("FSMgr loaded ok\n");
-    asset_manager.load("assets.ini");
-    log_line("assets.ini parsed ok\n");
+    log_line(asset_manager.load("assets.ini") == 0 ? "assets.ini parsed ok\n" : "assets.ini not parsed\n");
     game_srand(static_cast<unsigned>(std::time(nullptr)));
     class_load("objclass.dat");
     log_line("objclass.dat loaded ok\n");
@@ -181,7 +181,7 @@ void start_instant_action()
 {
     delete_player();
     gamer = new GAMER_CLASS();
-    std::strncpy(gamer->assetModel, "icmk2.3d", sizeof gamer->assetModel - 1);
+    std::strncpy(gamer->assetModel, instant_action_model, sizeof gamer->assetModel - 1);
     // A new game of its own: the scenario list offers the instant-action scenarios to choose from.
     gamer->newGame(instant_action_scenario);
     gamer->gameMode = game_mode_instant_action;
@@ -221,9 +221,14 @@ bool play_game_cycle()
     }
     const int exit_code = run_game_frames();
     sound_shutdown();
-    save_game(exit_code);
+    const bool saved = save_game(exit_code);
     loaded_profile_slot = -1;
     free_world();
+    // The player is told of a save that failed: on the menu, or before the game ends.
+    if (!saved && exit_code == frames_quit)
+        main_menu_tell_before_quit(text_lookup("SAVE_FAILED"));
+    else if (!saved)
+        main_menu_tell(text_lookup("SAVE_FAILED"));
     if (exit_code == frames_quit)
         return false;
     restart_sound();
@@ -240,15 +245,16 @@ void delete_working_file(const char* relative)
 
 }  // namespace
 
-void save_game(int exit_code)
+bool save_game(int exit_code)
 {
     if (exit_code == frames_quit_without_saving || gamer == nullptr || gamer->gameMode == game_mode_instant_action)
-        return;
+        return true;
     write_player_sav();
-    if (!profile_save(0)) {
-        keep_working_saves = true;
-        log_line("Profile save failed: the working save and log are kept\n");
-    }
+    if (profile_save(0))
+        return true;
+    keep_working_saves = true;
+    log_line("Profile save failed: the working save and log are kept\n");
+    return false;
 }
 
 void game_top_loop()

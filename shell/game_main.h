@@ -13,8 +13,9 @@ void game_top_loop();
 void init();
 
 // Writes the running world's save file and the profile as a game that ended with the frame exit
-// code leaves them; nothing without saving or in instant action.
-void save_game(int exit_code);
+// code leaves them; nothing without saving or in instant action. False when the profile could not
+// be written.
+bool save_game(int exit_code);
 
 // Frees everything; only the first call does anything.
 void game_shutdown();

@@ -12,6 +12,7 @@
 #include "effects/particle_system_list.h"
 #include "render/gfx_d3d.h"
 #include "render/shader_mgr.h"
+#include "render/shader_program.h"
 #include "render/texture_entry.h"
 #include "shell/entry.h"
 #include "shell/game_main.h"
@@ -56,6 +57,11 @@ void create_device(GfxD3D& gfx, platform::WindowHandle window)
     set_renderer_options(gfx);
     if (gfx.createDevice(nullptr, window) == 0)
         graphics_failed("Graphics Kernel Init Failed!");
+    // The menu and every front-end picture are drawn through the blit effect: without it the game
+    // would show a black screen and no word.
+    const ShaderProgram* const blit = ShaderMgr::instance()->blitProgram;
+    if (blit == nullptr || blit->effect() == nullptr)
+        graphics_failed("FATAL ERROR! Shader blit.fx not found");
     if (gfx.screenWidth() != screen_width || gfx.screenHeight() != screen_height) {
         WindowResize(gfx.screenWidth(), gfx.screenHeight());
         char resolution[32];

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "core/config_mgr.h"
@@ -74,6 +75,9 @@ constexpr int career_over_last = 5;
 constexpr int profile_slots_screen = 26;
 
 // Keys of the choices.
+// What the game could not do on the way back to the menu; shown until the player's next choice.
+std::string menu_notice;
+
 constexpr int key_escape = 1;
 constexpr int key_q = 16;
 constexpr int key_e = 18;
@@ -178,6 +182,16 @@ int take_choice(int choice, int background)
     }
 }
 
+// Without its picture the menu is a black screen with nothing to click on.
+[[noreturn]] void main_menu_picture_missing()
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "Main menu picture %s not found",
+        main_menu_background(renderer->isWidescreen()));
+    report_fatal_error(text);
+    shutdown_and_exit(1);
+}
+
 }  // namespace
 
 const char* main_menu_background(bool widescreen)
@@ -230,6 +244,8 @@ int main_menu()
     int result = menu_again;
     while (result == menu_again) {
         const int background = main_menu_load_background();
+        if (renderer != nullptr && background < 0)
+            main_menu_picture_missing();
         result = main_menu_loop(background);
         wait_for_mouse_release();
         release_background(background);
@@ -261,8 +277,10 @@ int main_menu_loop(int background)
         if (code == 0)
             continue;
         const int result = take_choice(code % 100, background);
-        if (result != 0)
+        if (result != 0) {
+            menu_notice.clear();
             return result;
+        }
     }
 }
 
@@ -282,6 +300,9 @@ int main_menu_draw(int background, const char* caption)
     std::snprintf(version, sizeof version, "v %s", version_text);
     const ScreenPoint corner = main_menu_version_corner(layout);
     draw_text_palette(version, corner.x, corner.y, align_right_bottom, menu_font, version_colour, false);
+    if (!menu_notice.empty())
+        draw_text_palette(menu_notice.c_str(), screen_width / 2, screen_height / 2, align_centre, menu_font, caption_colour,
+            false);
     for (const HotSpot& spot : layout.spots) {
         if (hot_spot_hit(layout, spot, mouse_x, mouse_y) == 0)
             continue;
@@ -290,6 +311,27 @@ int main_menu_draw(int background, const char* caption)
         return spot.code;
     }
     return -1;
+}
+
+void main_menu_tell(const char* text)
+{
+    menu_notice = text;
+}
+
+void main_menu_tell_before_quit(const char* text)
+{
+    const int background = main_menu_load_background();
+    mouse_buttons = 0;
+    for (;;) {
+        pump_messages();
+        if (renderer != nullptr)
+            renderer->clear(platform::gpu::clear_target);
+        main_menu_draw(background, text);
+        if ((mouse_buttons & 1) != 0 || read_command_key() != 0)
+            break;
+    }
+    wait_for_mouse_release();
+    release_background(background);
 }
 
 std::vector<std::string> multiplayer_arguments(bool windowed)

@@ -74,6 +74,12 @@ int main_menu_loop(int background);
 // the caption is null; the code of the hot spot under the mouse, or -1.
 int main_menu_draw(int background, const char* caption);
 
+// A line the menu shows over its picture until the player's next choice: what the game could not
+// do on the way back to the menu (a failed save).
+void main_menu_tell(const char* text);
+// The text over the menu's picture until a key or a click: the last word of a game that ends.
+void main_menu_tell_before_quit(const char* text);
+
 // The multiplayer program in the working directory, and its switches.
 inline constexpr const char* multiplayer_program = "trvkmp.exe";
 std::vector<std::string> multiplayer_arguments(bool windowed);

@@ -12,6 +12,7 @@
 #include "core/dv_math.h"
 #include "core/object_types.h"
 #include "core/region_table.h"
+#include "mission/mission_file.h"
 #include "model/dv_model.h"
 #include "objects/craft_slots.h"
 #include "objects/dynamic.h"
@@ -35,14 +36,24 @@ bool start_asset_class_given()
     return std::strcmp(gamer->assetClass, "NONE") != 0;
 }
 
-// The asset class's entry: its first blank read as '_'.
+// The asset class's entry: its first blank read as '_'. A class the data lacks ends the game,
+// naming the mission, whose objects name the player's craft.
 const class_entry* start_asset_class_entry()
 {
     char name[sizeof GAMER_CLASS::assetClass];
     std::snprintf(name, sizeof name, "%s", gamer->assetClass);
     if (char* const blank = std::strchr(name, ' '))
         *blank = '_';
-    return class_find_by_name(name);
+    if (const class_entry* const entry = class_lookup_by_name(name))
+        return entry;
+    if (gamer->scenarioFile[0] == '\0')
+        return class_find_by_name(name);
+    char mission[sizeof GAMER_CLASS::scenarioFile + 8];
+    mission_file_name(mission, sizeof mission, ".MIS");
+    char text[sizeof name + sizeof mission + 48];
+    std::snprintf(text, sizeof text, "No class found for %s (mission %s)\n", name, mission);
+    report_fatal_error(text);
+    shutdown_and_exit(1);
 }
 
 // The first object type with the record's self model; -1 for none.

@@ -13,6 +13,7 @@
 #include "ship/game_start.h"
 #include "ship/gamer.h"
 #include "ship/person.h"
+#include "ship/profile_file.h"
 #include "ship/screens.h"
 
 namespace {
@@ -98,6 +99,7 @@ void reset_delete_working_saves()
     std::error_code ignored;
     std::filesystem::remove(working_path("save/player.log"), ignored);
     std::filesystem::remove(working_path("save/player.sav"), ignored);
+    profile_drop_held_world_save();
 }
 
 void reset_name(GAMER_CLASS& record, const reset_kept& kept)

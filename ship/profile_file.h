@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,9 +34,20 @@ std::string profile_relative_path(int profile);
 int profile_write(GAMER_CLASS& record, const profile_file_spec& spec);
 
 // Reads and checks the file; the record, the markets, the captain's log and the world save are
-// replaced only when the whole file holds together, and the record only once the log and the
-// world save are on disk. 0 when loaded, 1 otherwise.
+// replaced only when the whole file holds together. The log and the world save are put on disk
+// before the record is taken; what cannot be written (a folder that cannot be, a full disk) is
+// held in memory with a logged line instead. 0 when loaded, 1 otherwise.
 int profile_read(GAMER_CLASS& record, std::string_view relative_path);
+// The same reading and checks for the record alone: nothing is written (a profile listed).
+int profile_read_record(GAMER_CLASS& record, std::string_view relative_path);
+
+// The captain's log of the profile last read when it could not be put on disk; null otherwise.
+const std::string* profile_held_log();
+// The world save of the profile last read when it could not be put on disk, handed over once to
+// the world's load; none otherwise.
+std::optional<std::string> profile_take_held_world_save();
+// The world save is on disk again, written by the game: the held copy is stale.
+void profile_drop_held_world_save();
 
 // The name field of a file whose digest verifies and whose tag is the save file's (up to its first
 // NUL, at most 32 characters); false for any other file.

@@ -2,11 +2,13 @@
 // damaged or cut file leaves the running record, the markets and the files beside it as they
 // were; only a file that holds together is then read over the running record.
 #include <array>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <span>
 #include <sstream>
 #include <string>
@@ -16,6 +18,7 @@
 
 #include "core/config_mgr.h"
 #include "core/data_error_log.h"
+#include "core/diagnostics.h"
 #include "core/file_replace.h"
 #include "core/keyed_digest.h"
 #include "core/table_codec.h"
@@ -75,18 +78,41 @@ bool profile_replace_or_remove(const std::string& path, bool keep, const std::st
     return true;
 }
 
-// The log goes first: when the world save then fails, the running world and record still match.
-bool profile_restore_tail(const profile_tail& tail)
+// The captain's log and the world save of the profile last read that could not be put on disk (a
+// folder that cannot be written, a full disk): the world's load and the next save take them from
+// here instead.
+struct profile_held_tail {
+    std::optional<std::string> log;
+    std::optional<std::string> world_save;
+};
+profile_held_tail held_tail;
+
+void profile_log_held(std::string_view relative_path, const char* what)
+{
+    if (debug_log != nullptr)
+        std::fprintf(debug_log, "Profile %.*s: the %s could not be written and is kept in memory\n",
+            static_cast<int>(relative_path.size()), relative_path.data(), what);
+}
+
+// Puts the log and the world save on disk; what cannot be written is held. A profile that holds
+// together is whole however the disk is.
+void profile_restore_tail(const profile_tail& tail, std::string_view relative_path)
 {
     std::string log;
     for (const std::string_view piece : tail.log_pieces) {
         log += piece;
         log += '\0';
     }
+    if (!profile_replace_or_remove(captains_log_path(), !tail.log_pieces.empty(), log)) {
+        held_tail.log = std::move(log);
+        profile_log_held(relative_path, "captain's log");
+    }
     // A world save of fewer than two bytes cannot be a save.
-    return profile_replace_or_remove(captains_log_path(), !tail.log_pieces.empty(), log) &&
-        profile_replace_or_remove(working_path(profile_world_save_path), tail.world_save.size() >= 2,
-            std::string(tail.world_save));
+    const bool world = tail.world_save.size() >= 2;
+    if (!profile_replace_or_remove(working_path(profile_world_save_path), world, std::string(tail.world_save))) {
+        held_tail.world_save = std::string(world ? tail.world_save : std::string_view());
+        profile_log_held(relative_path, "world save");
+    }
 }
 
 // Reads the record's parts into a record of its own, leaving the markets and the return screen
@@ -143,27 +169,70 @@ bool profile_open_content(const std::string& bytes, std::string_view& content, s
 
 }  // namespace
 
-int profile_read(GAMER_CLASS& record, std::string_view relative_path)
+namespace {
+
+// Reads the file and checks it whole: its content after the header, with the tail split off.
+bool profile_open_whole(std::string_view relative_path, std::string& bytes, std::string_view& content,
+    profile_tail& tail)
 {
     bool opened = false;
-    const std::string bytes = profile_read_file(working_path(relative_path), opened);
-    std::string_view content;
+    bytes = profile_read_file(working_path(relative_path), opened);
     std::string_view name;
-    if (!opened || !profile_open_content(bytes, content, name))
-        return 1;
-    profile_tail tail;
-    if (!profile_stage(content, tail))
-        return 1;
-    // A record without its world save on disk would be played on, and saved, with another world.
-    if (!profile_restore_tail(tail))
-        return 1;
+    return opened && profile_open_content(bytes, content, name) && profile_stage(content, tail);
+}
+
+void profile_take_record(GAMER_CLASS& record, std::string_view content)
+{
     // The same bytes were read once already, so this reading holds together too.
     std::istringstream in(std::string(content), std::ios::binary);
     record.loadState(in);
+}
+
+}  // namespace
+
+int profile_read(GAMER_CLASS& record, std::string_view relative_path)
+{
+    held_tail = {};
+    std::string bytes;
+    std::string_view content;
+    profile_tail tail;
+    if (!profile_open_whole(relative_path, bytes, content, tail))
+        return 1;
+    // The world save is where the world's load finds it before the record is taken, so the
+    // record is never played on with another world.
+    profile_restore_tail(tail, relative_path);
+    profile_take_record(record, content);
     gamer_tick_phase = 0;
     return 0;
 }
 
+int profile_read_record(GAMER_CLASS& record, std::string_view relative_path)
+{
+    std::string bytes;
+    std::string_view content;
+    profile_tail tail;
+    if (!profile_open_whole(relative_path, bytes, content, tail))
+        return 1;
+    profile_take_record(record, content);
+    return 0;
+}
+
+const std::string* profile_held_log()
+{
+    return held_tail.log ? &*held_tail.log : nullptr;
+}
+
+std::optional<std::string> profile_take_held_world_save()
+{
+    std::optional<std::string> world = std::move(held_tail.world_save);
+    held_tail.world_save.reset();
+    return world;
+}
+
+void profile_drop_held_world_save()
+{
+    held_tail.world_save.reset();
+}
 bool profile_read_name(std::string_view relative_path, std::string& name)
 {
     bool opened = false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <span>
 #include <sstream>
@@ -82,9 +83,19 @@ void profile_save_rooms(std::ostream& out, LINKED_LIST<LOCATION>& rooms)
 }
 
 // A piece ends at a NUL, which is skipped, or after profile_log_piece_limit characters.
+// The captain's log as the profile holds it: the file, or the log held at the profile's reading
+// when it could not be put on disk.
+std::string profile_log_bytes()
+{
+    if (const std::string* const held = profile_held_log())
+        return *held;
+    std::ifstream file(captains_log_path(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
 void profile_copy_log(std::ostream& out)
 {
-    std::ifstream log(captains_log_path(), std::ios::binary);
+    std::istringstream log(profile_log_bytes());
     std::string piece;
     while (log && log.peek() != std::char_traits<char>::eof()) {
         piece.clear();

@@ -204,7 +204,7 @@ void pte2PlaceFlockMember(flock_member& member, const pte_flock_list_entry& floc
         member.height = g;
         break;
     case flock_air:
-        member.height = g + static_cast<float>(flock.altitude + game_rand() % 15);
+        member.height = g + static_cast<float>(flock.altitude) + static_cast<float>(game_rand() % 15);
         if (member.height < flocks_lowest_flight)
             member.height = g + flocks_lowest_flight;
         break;

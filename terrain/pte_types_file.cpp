@@ -3,6 +3,7 @@
 #include <cctype>
 #include <climits>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -32,6 +33,31 @@ bool types_in_range(const pte_text_stream& stream, int value, int low, int high,
     pte_log_refusal(stream, (std::string("a ") + what + " of " + std::to_string(value) + " outside " +
                              std::to_string(low) + ".." + std::to_string(high) + ": the line is refused").c_str());
     return false;
+}
+
+// A decimal of the line, as above.
+bool types_in_range(const pte_text_stream& stream, float value, float low, float high, const char* what)
+{
+    if (value >= low && value <= high)
+        return true;
+    char text[160];
+    std::snprintf(text, sizeof text, "a %s of %g outside %g..%g: the line is refused", what, value, low, high);
+    pte_log_refusal(stream, text);
+    return false;
+}
+
+// A flock kind's values that count, size or move its members, each within what the flock pass can
+// carry out.
+bool types_flock_in_range(const pte_text_stream& stream)
+{
+    return types_in_range(stream, pte_token_float(3), -pte_flock_fastest, pte_flock_fastest, "flock kind's lowest speed") &&
+           types_in_range(stream, pte_token_float(4), -pte_flock_fastest, pte_flock_fastest, "flock kind's highest speed") &&
+           types_in_range(stream, pte_token_float(5), -pte_flock_widest_turn_scale, pte_flock_widest_turn_scale,
+               "flock kind's turn scale") &&
+           types_in_range(stream, pte_token_int(7), 0, INT_MAX, "flock kind's member count") &&
+           types_in_range(stream, pte_token_int(9), 1, pte_flock_widest_half_range, "flock kind's half range") &&
+           types_in_range(stream, pte_token_int(10), -pte_flock_highest_altitude, pte_flock_highest_altitude,
+               "flock kind's altitude");
 }
 
 void types_read_site_textures(pte_text_stream& stream)
@@ -129,9 +155,7 @@ void types_read_flock_list(pte_text_stream& stream)
     stream.rewind();
     while (pte2SkipTo("[flocklist]", stream) == 1) {
         while (pte_section_line(stream, "[endflocklist]")) {
-            if (!pte_has_tokens(stream, 11) ||
-                !types_in_range(stream, pte_token_int(7), 0, INT_MAX, "flock kind's member count") ||
-                !types_in_range(stream, pte_token_int(9), 1, pte_flock_widest_half_range, "flock kind's half range"))
+            if (!pte_has_tokens(stream, 11) || !types_flock_in_range(stream))
                 continue;
             char name[32];
             char model[32];

@@ -45,6 +45,12 @@ inline constexpr int pte_tree_atlas_tiles = 21;
 // A flock lives in a square around the view no wider than the terrain window, whose ground it
 // walks on and whose wrap a float position can still step through.
 inline constexpr int pte_flock_widest_half_range = 102400;
+// A flock's speeds (thousandths of a unit a frame) keep a member's step a small part of its
+// square; its turn scale keeps a frame's turn under a quarter circle, and its altitude keeps its
+// members in the sky above the ground.
+inline constexpr float pte_flock_fastest = 100000.0f;
+inline constexpr float pte_flock_widest_turn_scale = 10000.0f;
+inline constexpr int pte_flock_highest_altitude = 100000;
 
 extern pte_tree_list_entry* tree_list;
 extern int tree_list_count;

@@ -2,6 +2,8 @@
 // the view's cell, shift by a cell when the view steps into the next one, and wrap round the tile.
 #pragma once
 
+#include <cmath>
+
 #include "terrain/terrain_cells.h"
 
 // A cell index at most one window off, brought back into the window.
@@ -21,11 +23,17 @@ inline float vegetation_cell_shift(int last_cell, int cell)
 }
 
 // Wraps `at` round the tile of side `tile` centred on `view` (a position exactly `tile` / 2 away
-// stays); true when it moved.
+// stays); true when it moved. A position tiles away, where a float's step may be wider than the
+// tile, is first brought within a tile of the view in one step; one that is no number, to the view.
 inline bool vegetation_wrap(float& at, float view, float tile)
 {
     const float reach = tile / 2.0f;
     bool moved = false;
+    if (!(std::fabs(at - view) <= 2.0f * tile)) {
+        const float off = at - view;
+        at = view + (std::isfinite(off) ? std::fmod(off, tile) : 0.0f);
+        moved = true;
+    }
     while (at > view + reach) {
         at -= tile;
         moved = true;

@@ -2,6 +2,7 @@
 // line in the engine log and leaves the empty model, and none is read past its end (ASan).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -139,6 +140,23 @@ TEST(ModelLoaderFuzz, CountsAndIndicesOutOfRangeAreRefused)
              f.root.mesh.weights[2].bone[3] = 1;
              return model_file_image(f);
          }},
+        {"a vertex coordinate of 1.9e22", [] {
+             return model_file_image(model_fuzz_with([](ModelFileSource& f) { f.root.children[0].mesh.positions[5][1] = 1.9e22f; }));
+         }},
+        {"a box corner at infinity", [] {
+             return model_file_image(model_fuzz_with([](ModelFileSource& f) { f.root.mesh.boxMax[2] = INFINITY; }));
+         }},
+        {"a normal of no number", [] {
+             return model_file_image(model_fuzz_with([](ModelFileSource& f) { f.root.mesh.normals[2][0] = NAN; }));
+         }},
+        {"a node translation of -1e30", [] {
+             return model_file_image(model_fuzz_with([](ModelFileSource& f) { f.root.children[1].rows[3][0] = -1e30f; }));
+         }},
+        {"a bone bind matrix of 1e20", [] {
+             ModelFileSource f = skinned_source();
+             f.root.mesh.bones[0].bind[5] = 1e20f;
+             return model_file_image(f);
+         }},
         {"tag count past the file", [tags] { return model_fuzz_patched(ship_source(), tags + 4 + 4 + 5, 1000000); }},
         {"tag text past the file", [tags] { return model_fuzz_patched(ship_source(), tags + 4 + 4 + 5 + 4, 0x7FFFFFF0); }},
         {"tag point count past the file", [tags] {
@@ -154,6 +172,10 @@ TEST(ModelLoaderFuzz, CountsAndIndicesOutOfRangeAreRefused)
 TEST(ModelLoaderFuzz, LimitsThemselvesAreRead)
 {
     EXPECT_NE(read_model_image(model_file_image(model_fuzz_nested(30)), "deep.3d")->mesh, nullptr);
+    const auto far = read_model_image(model_file_image(model_fuzz_with([](ModelFileSource& f) {
+        f.root.mesh.boxMin[0] = f.root.mesh.positions[0][0] = -1.0e6f;
+    })), "far.3d");
+    EXPECT_NE(far->mesh, nullptr) << "a million units out is still a model's coordinate";
     const auto wide =
         read_model_image(model_file_image(model_fuzz_with([](ModelFileSource& f) { f.root.children.assign(100, box_node("c")); })),
             "wide.3d");

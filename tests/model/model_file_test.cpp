@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "core/diagnostics.h"
 #include "model/dv_model.h"
 #include "model/mesh.h"
 #include "model/model_file.h"
 #include "model/model_tag.h"
+#include "support/definition_files.h"
 #include "tests/model/mesh_test_gfx.h"
 #include "tests/model/model_file_fixture.h"
 
@@ -235,6 +237,37 @@ TEST(ModelFileRead, DeviceObjectsAreMadeOnceOnRequest)
     ASSERT_EQ(gfx.loads.size(), 1u);
     EXPECT_EQ(gfx.loads[0].name, "hull.tga");
     EXPECT_EQ(model->mesh->materials[0].texture[0], 0);
+}
+
+// A model file the data lacks and one refused are each named once in the debug log, however often
+// they are asked for: the game keeps no engine log.
+TEST(ModelFileRead, AMissingOrRefusedFileIsNamedOnceInTheDebugLog)
+{
+    test_support::DefinitionFiles data;
+    ModelFileSource cut_source = model_file_test::ship_source();
+    std::vector<uint8_t> cut = model_file_image(cut_source);
+    cut.resize(cut.size() / 2);
+    data.raw("CUTSHIP.3D", std::string(cut.begin(), cut.end()));
+    ASSERT_TRUE(data.start());
+    open_debug_log();
+    for (int round = 0; round < 3; ++round) {
+        dvModel missing;
+        EXPECT_FALSE(missing.load("NOSUCHSHIP.3D", nullptr));
+        dvModel refused;
+        EXPECT_TRUE(refused.load("CutShip.3d", nullptr));
+        EXPECT_EQ(refused.mesh, nullptr);
+    }
+    close_debug_log();
+    const std::string log = data.dir().read(debug_log_name);
+    const auto count = [&](const std::string& line) {
+        size_t n = 0;
+        for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("NOSUCHSHIP.3D\n"), 1u) << log;
+    EXPECT_EQ(count("not found"), 1u) << log;
+    EXPECT_EQ(count("refused, its node records are cut short or out of range: "), 1u) << log;
 }
 
 }  // namespace

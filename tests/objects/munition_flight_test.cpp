@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -68,6 +69,9 @@ TEST_F(AxisTurningTest, TheStepGrowsWithTheSineUpToTheLimit)
         {"on the axis", {1.0, 0.0, 0.0}, 2000.0f, 0x4000, 16},
         {"on the axis, small limit", {1.0, 0.0, 0.0}, 2000.0f, 8, 8},
         {"too slight to turn", {1.0, 1e-6, 0.0}, 2000.0f, 0x4000, 0},
+        // A stray vector past any int's reach asks for the widest step, never an overflow.
+        {"a target 1.9e22 off", {0.0, 1.9e22, 0.0}, 2000.0f, 0x4000, 0x4000},
+        {"a target 1.9e22 off, turned by a negative scale", {0.0, 1.9e22, 0.0}, -2000.0f, 0x4000, -INT_MAX},
     };
     for (const axis_step_case& c : cases) {
         dynamic object;

@@ -150,6 +150,17 @@ TEST_F(PlayerStartTest, EachSlotKindGetsItsLabelIdentityAndFuel)
     }
 }
 
+// A mission whose objects never named the player's craft leaves a class the data may lack: the
+// game ends naming the mission, where the damage is.
+TEST_F(PlayerStartTest, AClassTheDataLacksEndsTheGameNamingTheMission)
+{
+    set_text(gamer->scenarioFile, "IA_CONVOY");
+    EXPECT_EXIT(place(0, "interceptor mk2", sol_), testing::ExitedWithCode(1),
+        "No class found for interceptor_mk2 \\(mission IA_CONVOY.MIS\\)");
+    set_text(gamer->scenarioFile, "");
+    EXPECT_EXIT(place(0, "interceptor mk2", sol_), testing::ExitedWithCode(1), "No class found for interceptor_mk2\n");
+}
+
 TEST_F(PlayerStartTest, ThePlayersPersonWalksInSpaceHoldingStill)
 {
     const dynamic* const person = place(66, "PERSON", sol_);

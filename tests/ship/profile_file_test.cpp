@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -395,9 +396,11 @@ TEST_F(ProfileFileTest, AWorldSaveThatFailsKeepsTheOldProfile)
     EXPECT_EQ(file(profile_test_path), old_profile);
 }
 
-// The world save a profile carries goes back on disk before the record is taken: when it cannot,
-// the load is refused and the running record and the files on disk stay as they were.
-TEST_F(ProfileFileTest, ALoadWhoseWorldSaveCannotBeWrittenIsRefused)
+// The log and world save a profile carries go back on disk before the record is taken; where the
+// disk has no room for them, or the folder cannot be written, the profile is whole all the same:
+// they are held for the world's load and the next save, and the files on disk stay as they were.
+// A profile listed is only read.
+TEST_F(ProfileFileTest, ALoadWhoseWorldSaveCannotBeWrittenHoldsItInMemory)
 {
     dir_.write("save/player.log", std::string("SAVED LOG\0", 10));
     dir_.write("save/player.sav", "SAVED WORLD");
@@ -405,18 +408,41 @@ TEST_F(ProfileFileTest, ALoadWhoseWorldSaveCannotBeWrittenIsRefused)
     dir_.write("save/player.log", "RUNNING LOG");
     dir_.write("save/player.sav", "RUNNING WORLD");
     running_->clock = 5;
-    const std::string image = profile_test_image(*running_);
-    for (const size_t room : {size_t{0}, size_t{10}, size_t{14}}) {
+
+    GAMER_CLASS listed(GAMER_CLASS::staging{});
+    ASSERT_EQ(profile_read_record(listed, profile_relative_path(0)), 0);
+    EXPECT_EQ(profile_test_image(listed), profile_test_image(*saved_));
+    EXPECT_EQ(file("save/player.sav"), "RUNNING WORLD") << "a listing wrote the world save";
+    EXPECT_EQ(file("save/player.log"), "RUNNING LOG");
+
+    // Room for the 10 bytes of the log but not the world save, then room for neither.
+    for (const size_t room : {size_t{10}, size_t{14}, size_t{0}}) {
         SCOPED_TRACE(room);
-        const test_support::WriteFault full(room);
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(running_->loadProfile(0), 1);
-        testing::internal::GetCapturedStderr();
-        EXPECT_EQ(profile_test_image(*running_), image);
+        {
+            const test_support::WriteFault full(room);
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(running_->loadProfile(0), 0);
+            testing::internal::GetCapturedStderr();
+        }
+        EXPECT_EQ(profile_test_image(*running_), profile_test_image(*saved_));
         EXPECT_EQ(file("save/player.sav"), "RUNNING WORLD");
+        EXPECT_EQ(profile_take_held_world_save(), std::optional<std::string>("SAVED WORLD"));
+        EXPECT_EQ(profile_take_held_world_save(), std::nullopt) << "handed over once";
+        if (room >= 10) {
+            EXPECT_EQ(profile_held_log(), nullptr);
+            EXPECT_EQ(file("save/player.log"), std::string("SAVED LOG\0", 10));
+            dir_.write("save/player.log", "RUNNING LOG");
+        } else {
+            ASSERT_NE(profile_held_log(), nullptr);
+            EXPECT_EQ(*profile_held_log(), std::string("SAVED LOG\0", 10));
+        }
     }
-    ASSERT_EQ(running_->loadProfile(0), 0);
-    EXPECT_EQ(file("save/player.sav"), "SAVED WORLD");
+    // Saved again with room, the profile carries the log it was read with, not the stale file's.
+    ASSERT_EQ(running_->saveProfile(1), 0);
+    dir_.write("save/player.log", "");
+    ASSERT_EQ(saved_->loadProfile(1), 0);
+    EXPECT_EQ(file("save/player.log"), std::string("SAVED LOG\0", 10));
+    EXPECT_EQ(profile_held_log(), nullptr);
 }
 
 TEST_F(ProfileFileTest, TheCurrentProfileIsTheSettingsOne)

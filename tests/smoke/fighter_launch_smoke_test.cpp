@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 
 #include "support/demo_game_run.h"
@@ -88,9 +89,9 @@ bool launch_fighter_after_raider(const std::string& ppm)
     return launch_count(ppm, target_picture, launch_white) > 200 && launch_count(ppm, target_line, launch_text) > 60;
 }
 
-TEST(FighterLaunchSmoke, TheLampLaunchesAFighterThatTakesOnTheRaider)
+// In instant action, the fighters' button, the first ready fighter's lamp and its launch order.
+void launch_first_fighter(test_support::DemoGameRun& run)
 {
-    test_support::DemoGameRun run;
     ASSERT_TRUE(run.start_at_menu() && run.start_instant_action() &&
                 run.wait_for_new_frame(test_support::shows_display_frames))
         << run.dir().read("game_debug.log");
@@ -102,6 +103,12 @@ TEST(FighterLaunchSmoke, TheLampLaunchesAFighterThatTakesOnTheRaider)
     run.click_seen(launch_entry_x, launch_entry_y);
     run.click_seen(launch_sad_x, launch_sad_y);
     ASSERT_TRUE(run.wait_for_log(launch_line)) << run.dir().read("game_debug.log");
+}
+
+TEST(FighterLaunchSmoke, TheLampLaunchesAFighterThatTakesOnTheRaider)
+{
+    test_support::DemoGameRun run;
+    ASSERT_NO_FATAL_FAILURE(launch_first_fighter(run));
     run.script().mouse_move(600, 200);
     EXPECT_TRUE(run.wait_for_new_frame(launch_lamp_out)) << "the lamp does not show the fighter out";
 
@@ -117,6 +124,23 @@ TEST(FighterLaunchSmoke, TheLampLaunchesAFighterThatTakesOnTheRaider)
 
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
+}
+
+// With its model taken out of the data the fighter still launches, and the debug log names the
+// file once, with where it was looked for.
+TEST(FighterLaunchSmoke, AFighterWithoutItsModelIsNamedInTheDebugLog)
+{
+    test_support::DemoGameRun run;
+    ASSERT_TRUE(std::filesystem::remove(run.dir().path() / "Models" / "INTERCEPTOR.3D"));
+    ASSERT_NO_FATAL_FAILURE(launch_first_fighter(run));
+    ASSERT_TRUE(run.wait_for_log("INTERCEPTOR.3D\n")) << run.dir().read("game_debug.log");
+    const std::string log = run.dir().read("game_debug.log");
+    const size_t named = log.find("Model file not found: ");
+    ASSERT_NE(named, std::string::npos) << log;
+    const std::string line = log.substr(named, log.find('\n', named) - named);
+    EXPECT_TRUE(line.ends_with("/Models/INTERCEPTOR.3D")) << line << ": not the path looked for";
+    EXPECT_EQ(log.find("INTERCEPTOR.3D\n", named + line.size() + 1), std::string::npos) << "named more than once";
+    EXPECT_EQ(run.terminate(), 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "terrain/fine_grid.h"
 #include "terrain/flocks.h"
@@ -15,6 +16,7 @@
 #include "terrain/terrain_cells.h"
 #include "terrain/terrain_view.h"
 #include "terrain/trees.h"
+#include "terrain/vegetation_tile.h"
 
 namespace {
 
@@ -218,6 +220,42 @@ TEST_F(FlocksTest, TheFirstScatterCoversTheWholeRange)
         highest = std::max(highest, std::max(m.u, m.v));
     }
     EXPECT_GT(highest, 1600.0f) << "not only 0..32.767";
+}
+
+// A position far past the tile, where a float's step is wider than the tile, or no number at all,
+// ends within the tile in one call; near ones step round as before, the edge staying.
+TEST(VegetationWrap, AnyPositionEndsWithinTheTile)
+{
+    struct wrap_case {
+        float at;
+        float expected;  // NAN: anywhere within the tile
+        bool moved;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const wrap_case cases[] = {
+        {500.0f, 500.0f, false},
+        {2000.0f, 2000.0f, false},
+        {2001.0f, -1199.0f, true},
+        {-1200.0f, -1200.0f, false},
+        {-1201.0f, 1999.0f, true},
+        {400.0f + 2.5f * 3200.0f, 400.0f + 0.5f * 3200.0f, true},
+        {1e20f, NAN, true},
+        {1e38f, NAN, true},
+        {-1e38f, NAN, true},
+        {inf, NAN, true},
+        {-inf, NAN, true},
+        {NAN, NAN, true},
+    };
+    for (const wrap_case& c : cases) {
+        SCOPED_TRACE(c.at);
+        float at = c.at;
+        EXPECT_EQ(vegetation_wrap(at, 400.0f, 3200.0f), c.moved);
+        ASSERT_GE(at, 400.0f - 1600.0f);
+        ASSERT_LE(at, 400.0f + 1600.0f);
+        if (!std::isnan(c.expected)) {
+            EXPECT_FLOAT_EQ(at, c.expected);
+        }
+    }
 }
 
 }  // namespace
