@@ -653,6 +653,9 @@ TEST_F(DamageSlotTest, HitsOnThePlayersCraftFlashRedAtMostOnceASecondAndAHalf)
         {101500, 500},
         {50, 500},     // a new game's clock
     };
+    // A hit at the clock's start leaves the last flash there, whatever an earlier test flashed.
+    game_ms = 0;
+    craft.take_damage(10, nullptr, "explosion", false, false);
     for (const Case& c : cases) {
         game_ms = c.at_ms;
         screen_flash_ms = 0;

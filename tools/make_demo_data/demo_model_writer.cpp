@@ -86,14 +86,13 @@ struct Paint {
     uint8_t blue;
 };
 constexpr Paint carrier_blue{"CARRIER.bmp", 70, 110, 190};
-constexpr Paint fighter_red{"FIGHTER.bmp", 190, 60, 45};
 constexpr Paint bomber_olive{"BOMBER.bmp", 110, 120, 50};
 constexpr Paint shuttle_yellow{"SHUTTLE.bmp", 215, 175, 50};
 constexpr Paint cruiser_purple{"CRUISER.bmp", 115, 65, 145};
 constexpr Paint canopy_glass{"CANOPY.bmp", 40, 60, 90};
 constexpr Paint engine_glow{"ENGINE.bmp", 150, 200, 255};
 constexpr Paint tyre_black{"TYRE.bmp", 30, 30, 30};
-constexpr Paint paints[] = {carrier_blue, fighter_red, bomber_olive, shuttle_yellow, cruiser_purple, canopy_glass,
+constexpr Paint paints[] = {carrier_blue, bomber_olive, shuttle_yellow, cruiser_purple, canopy_glass,
     engine_glow, tyre_black};
 
 ModelMaterialSource painted(const Paint& paint)
@@ -133,15 +132,6 @@ std::vector<ModelNodeSource> joined(std::initializer_list<std::vector<ModelNodeS
     for (const std::vector<ModelNodeSource>& group : groups)
         all.insert(all.end(), group.begin(), group.end());
     return all;
-}
-
-// The interceptor: a flat red delta narrowing to a needle nose, with twin engines. Its hull keeps
-// the ship's box, which the ground and the zones take the craft's extent from.
-ModelFileSource demo_interceptor()
-{
-    return shaped_craft(tapered_node("delta", {-2, -1, -5}, {2, 1, 5}, 0.1f, 0.3f, painted(fighter_red)),
-        mirrored("engine", {0.5f, -0.5f, -5}, {1.1f, 0.3f, -2}, 1.0f, painted(engine_glow)), {-0.6f, 0, -1},
-        {0.6f, 0.6f, 1});
 }
 
 // The bomber: a heavy body under broad straight wings with a pod under each, olive.
@@ -281,7 +271,7 @@ bool write_demo_models(const DemoDataDirs& dirs)
     } craft[] = {
         {"ICMK2.3D", demo_carrier()},
         {"CRUISER.3D", demo_cruiser()},
-        {"INTERCEPTOR.3D", demo_interceptor()},
+        {"INTERCEPTOR.3D", demo_ship()},
         {"BOMBER.3D", demo_bomber()},
         {"SHUTTLE.3D", demo_shuttle()},
         {"ATV.3D", demo_atv()},
