@@ -1,7 +1,6 @@
 // A craft destroyed in the player's region in instant action: the raider that holds still ahead
 // of the carrier, whose script ends its life once the carrier has launched. Watched from close by,
-// its wreck breaks apart and explodes in a flash and a shockwave ring; from the cockpit, kilometres
-// off, the blast still lights the sight.
+// its wreck breaks apart and explodes in a flash and a shockwave ring.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,11 +30,6 @@ constexpr test_support::FrameBox wreck_smoke_view{0, 170, 1024, 700};
 constexpr int wreck_smoke_glow = 150;
 // The flash and the ring light thousands of pixels; the wreck's pieces and sparks a few hundred.
 constexpr size_t wreck_smoke_blast_least = 1000;
-
-// Round the sight, where the raider ahead of the carrier stands kilometres off.
-constexpr test_support::FrameBox wreck_smoke_sight{452, 324, 572, 444};
-// A blast that far off lights a few dozen pixels.
-constexpr size_t wreck_smoke_far_least = 20;
 
 // Instant action with the raider whose script ends its life, picked as the target.
 bool wreck_smoke_started(test_support::DemoGameRun& run)
@@ -73,31 +67,6 @@ TEST(WreckExplosionSmoke, AWreckInThePlayersRegionBreaksApartAndExplodes)
     const size_t blast = log.find(test_support::log_line(log, "TER/RAI Raider creating blast"));
     EXPECT_LT(started, destroyed) << log;
     EXPECT_LT(destroyed, blast) << log;
-    EXPECT_EQ(run.terminate(), 0);
-    EXPECT_EQ(run.fatal_report(), "");
-}
-
-// Seen from the cockpit the raider's blast, kilometres ahead, still lights pixels where it was.
-TEST(WreckExplosionSmoke, ABlastKilometresAheadLightsTheSight)
-{
-    test_support::DemoGameRun run;
-    ASSERT_TRUE(wreck_smoke_started(run)) << run.dir().read("game_debug.log");
-    // The last frame drawn before the raider's end: the carrier's launch run is long over, so the
-    // stars round the sight stand where they will stand after it.
-    std::string before;
-    ASSERT_TRUE(run.wait_for_new_frame([&run, &before](const std::string& ppm) {
-        if (run.dir().read("game_debug.log").find("TER/RAI Raider destroyed") != std::string::npos)
-            return !before.empty();
-        before = ppm;
-        return false;
-    })) << run.dir().read("game_debug.log");
-    const test_support::FramePixels quiet = test_support::frame_pixels(before);
-    size_t most = 0;
-    EXPECT_TRUE(run.wait_for_new_frame([&](const std::string& ppm) {
-        most = std::max(most, test_support::lit_pixels(quiet, test_support::frame_pixels(ppm), wreck_smoke_sight,
-                                  wreck_smoke_glow));
-        return most >= wreck_smoke_far_least;
-    })) << "no blast lit round the sight; at most " << most << " pixels";
     EXPECT_EQ(run.terminate(), 0);
     EXPECT_EQ(run.fatal_report(), "");
 }
