@@ -12,6 +12,7 @@
 #include <utility>
 #include <strings.h>
 
+#include "core/diagnostics.h"
 #include "platform/profile/private_profile.h"
 
 CustomizedConfig config_mgr;
@@ -132,8 +133,12 @@ bool ConfigMgr::load()
             sizeof text);
         storeFromText(setting, text);
     }
-    if (!fileExists() && !save())
-        return false;
+    if (!fileExists()) {
+        // A first run has none yet: it is written with the defaults.
+        debug_log_file_not_found(path_.c_str());
+        if (!save())
+            return false;
+    }
     dirty_ = false;
     return true;
 }
