@@ -134,7 +134,10 @@ bool ConfigMgr::load()
         storeFromText(setting, text);
     }
     if (!fileExists()) {
-        // A first run has none yet: it is written with the defaults.
+        // Before init there is no file to look for; a first run has none yet and writes the
+        // defaults.
+        if (!initialised_)
+            return false;
         debug_log_file_not_found(path_.c_str());
         if (!save())
             return false;
