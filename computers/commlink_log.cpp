@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "computers/page_frame.h"
+#include "core/diagnostics.h"
 #include "frontend/ui_toolkit.h"
 #include "render/gfx.h"
 #include "ship/captains_log.h"
@@ -76,9 +78,12 @@ int read_log_lines(std::FILE* file)
 
 int load_player_log()
 {
-    std::FILE* const file = std::fopen(captains_log_path().c_str(), "rb");
-    if (file == nullptr)
+    const std::string path = captains_log_path();
+    std::FILE* const file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        debug_log_file_not_found(path.c_str());
         return 1;
+    }
     log_lines.clear();
     const int bytes = read_log_lines(file);
     std::fclose(file);

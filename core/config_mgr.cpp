@@ -12,6 +12,7 @@
 #include <utility>
 #include <strings.h>
 
+#include "core/diagnostics.h"
 #include "platform/profile/private_profile.h"
 
 CustomizedConfig config_mgr;
@@ -132,8 +133,15 @@ bool ConfigMgr::load()
             sizeof text);
         storeFromText(setting, text);
     }
-    if (!fileExists() && !save())
-        return false;
+    if (!fileExists()) {
+        // Before init there is no file to look for; a first run has none yet and writes the
+        // defaults.
+        if (!initialised_)
+            return false;
+        debug_log_file_not_found(path_.c_str());
+        if (!save())
+            return false;
+    }
     dirty_ = false;
     return true;
 }

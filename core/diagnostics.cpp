@@ -101,6 +101,11 @@ void debug_log_name_once(const char* what, const char* place, const char* name)
     std::fprintf(debug_log, "%s%s%.*s\n", what, place, static_cast<int>(key.size()), key.data());
 }
 
+void debug_log_file_not_found(const char* path)
+{
+    debug_log_name_once("File not found: ", "", path);
+}
+
 void open_debug_log()
 {
     debug_log = std::fopen(debug_log_name, "w+");

@@ -43,6 +43,10 @@ void close_debug_log();
 // however often it is asked for, and asking again allocates nothing.
 void debug_log_name_once(const char* what, const char* place, const char* name);
 
+// Names a file read by its path outside the file layer that is not there, once, in the same way;
+// for files whose absence is normal too (no profile yet, a first run).
+void debug_log_file_not_found(const char* path);
+
 // The local date and time in the 24-character form "Mon Dec 14 06:33:21 2026", no line feed.
 const char* current_time_text();
 

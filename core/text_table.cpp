@@ -263,8 +263,10 @@ int text_table_load_file(const char* path)
 {
     // Opened before the tree is touched, so a missing file leaves the table as it was.
     std::FILE* const file = std::fopen(path, "rb");
-    if (file == nullptr)
+    if (file == nullptr) {
+        debug_log_file_not_found(path);
         return 1;
+    }
     TextLoad load(text_tree_to_list(text_tree_root));
     text_tree_root = nullptr;
     char line[text_line_max + 1];

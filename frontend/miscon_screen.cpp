@@ -11,6 +11,7 @@
 
 #include "computers/page_frame.h"
 #include "computers/screen_frame.h"
+#include "core/diagnostics.h"
 #include "core/file_layer.h"
 #include "core/region_table.h"
 #include "core/text_table.h"
@@ -60,11 +61,13 @@ bool read_description_file(std::string& text)
 {
     const ScenarioEntry* const entry = miscon_selected_entry();
     if (entry != nullptr && bare_file_name(entry->file)) {
-        std::ifstream in(working_path(entry->file), std::ios::binary);
+        const std::string path = working_path(entry->file);
+        std::ifstream in(path, std::ios::binary);
         if (in) {
             text.assign(std::istreambuf_iterator<char>(in), {});
             return true;
         }
+        debug_log_file_not_found(path.c_str());
     }
     std::string name;
     if (miscon.selection_mode && entry != nullptr)

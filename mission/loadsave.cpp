@@ -31,6 +31,8 @@ bool loadsave_profile_loaded()
 std::vector<uint8_t> loadsave_read_file(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
+    if (!file)
+        debug_log_file_not_found(path.c_str());
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 

@@ -221,16 +221,14 @@ bool play_game_cycle()
     }
     const int exit_code = run_game_frames();
     sound_shutdown();
-    const bool saved = save_game(exit_code);
+    const bool saved = exit_code == frames_quit ? save_game_for_quit() : save_game(exit_code);
     loaded_profile_slot = -1;
     free_world();
-    // The player is told of a save that failed: on the menu, or before the game ends.
-    if (!saved && exit_code == frames_quit)
-        main_menu_tell_before_quit(text_lookup("SAVE_FAILED"));
-    else if (!saved)
-        main_menu_tell(text_lookup("SAVE_FAILED"));
     if (exit_code == frames_quit)
         return false;
+    // The player is told of a save that failed on the menu.
+    if (!saved)
+        main_menu_tell(text_lookup("SAVE_FAILED"));
     restart_sound();
     return true;
 }
@@ -254,6 +252,14 @@ bool save_game(int exit_code)
         return true;
     keep_working_saves = true;
     log_line("Profile save failed: the working save and log are kept\n");
+    return false;
+}
+
+bool save_game_for_quit()
+{
+    if (save_game(frames_quit))
+        return true;
+    main_menu_tell_before_quit(text_lookup("SAVE_FAILED"));
     return false;
 }
 

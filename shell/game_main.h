@@ -17,6 +17,10 @@ void init();
 // be written.
 bool save_game(int exit_code);
 
+// The save of a quit; a failed one is shown over the menu picture until the player answers.
+// False when the profile could not be written.
+bool save_game_for_quit();
+
 // Frees everything; only the first call does anything.
 void game_shutdown();
 

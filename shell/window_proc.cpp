@@ -10,6 +10,7 @@
 #include "shell/frame_loop.h"
 #include "shell/game_main.h"
 #include "shell/window_size.h"
+#include "sound/game_sound.h"
 #include "terrain/pte_planet_load.h"
 
 using platform::Message;
@@ -137,14 +138,27 @@ void on_mouse(uintptr_t wparam, intptr_t lparam)
         renderer->setCursorPosition(mouse_x, mouse_y);
 }
 
+// Set once the close has saved the game in play: asked again while a failed save is shown, the
+// window just closes.
+bool close_saved = false;
+
+// The program ends at the quit that follows the window's teardown. A game in play is saved first,
+// as quitting with Alt+Q saves it, while the frame can still be drawn: a failed save is shown to
+// the player before the window goes. A new profile, which has no file before its first save,
+// would otherwise be lost.
+void on_close()
+{
+    if (close_saved || !world_in_play())
+        return;
+    close_saved = true;
+    sound_shutdown();
+    save_game_for_quit();
+}
+
 void on_destroy()
 {
     if (debug_log != nullptr)
         std::fprintf(debug_log, "Received WM_DESTROY\n");
-    // The program ends at the quit that follows: a game in play is saved as leaving it saves it,
-    // or a new profile, which has no file before its first save, would be lost.
-    if (world_in_play())
-        save_game(frames_quit);
     fatal_report_window = nullptr;
     if (pte_planet != nullptr)
         pte2Shutdown();
@@ -188,6 +202,10 @@ intptr_t window_proc(platform::WindowHandle window, Message message, uintptr_t w
     case Message::create:
         window_handle = fatal_report_window = window;
         return 0;
+    case Message::close:
+        // The default handling then tears the window down.
+        on_close();
+        break;
     case Message::destroy:
         on_destroy();
         return 0;

@@ -48,6 +48,8 @@ std::string profile_read_file(const std::filesystem::path& path, bool& opened)
 {
     std::ifstream file(path, std::ios::binary);
     opened = file.is_open();
+    if (!opened)
+        debug_log_file_not_found(path.c_str());
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 

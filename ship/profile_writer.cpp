@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/config_mgr.h"
+#include "core/diagnostics.h"
 #include "core/file_replace.h"
 #include "core/keyed_digest.h"
 #include "core/table_codec.h"
@@ -89,7 +90,10 @@ std::string profile_log_bytes()
 {
     if (const std::string* const held = profile_held_log())
         return *held;
-    std::ifstream file(captains_log_path(), std::ios::binary);
+    const std::string path = captains_log_path();
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        debug_log_file_not_found(path.c_str());
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
@@ -112,9 +116,12 @@ void profile_copy_log(std::ostream& out)
 
 void profile_copy_world_save(std::ostream& out)
 {
-    std::ifstream world(working_path(profile_world_save_path), std::ios::binary);
+    const std::string path = working_path(profile_world_save_path);
+    std::ifstream world(path, std::ios::binary);
     if (world)
         out << world.rdbuf();
+    else
+        debug_log_file_not_found(path.c_str());
 }
 
 std::string profile_name_field(std::string_view name)

@@ -12,6 +12,7 @@
 #include "core/random.h"
 #include "core/working_dir.h"
 #include "draw/fake_gfx.h"
+#include "support/captured_debug_log.h"
 #include "support/crew_record_kit.h"
 #include "support/temp_dir.h"
 
@@ -51,8 +52,10 @@ protected:
 
 TEST_F(CommlinkLogTest, AMissingOrEmptyLogIsAnEmptyPage)
 {
+    const test_support::CapturedDebugLog debug(0);
     EXPECT_EQ(load_player_log(), 1);
     EXPECT_TRUE(log_lines.empty());
+    EXPECT_EQ(debug.text(), "File not found: " + (dir_.path() / "save/player.log").string() + "\n");
     write_log("");
     EXPECT_EQ(load_player_log(), 0);
     EXPECT_TRUE(log_lines.empty());

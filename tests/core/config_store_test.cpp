@@ -8,6 +8,7 @@
 #include "core/config_defaults.h"
 #include "core/config_mgr.h"
 #include "platform/profile/private_profile.h"
+#include "support/captured_debug_log.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -64,6 +65,15 @@ TEST_F(ConfigStore, FirstRunWritesEverySectionAndKeyWithItsDefault)
         last = at;
     }
     EXPECT_EQ(text.find("[Xbox]"), std::string::npos);
+}
+
+// The file a first run does not find yet is named in the debug log with where it was looked for.
+TEST_F(ConfigStore, AFirstRunNamesTheFileItDidNotFind)
+{
+    const test_support::CapturedDebugLog log(0);
+    CustomizedConfig config;
+    ASSERT_TRUE(config.setupDefaults());
+    EXPECT_EQ(log.text(), "File not found: " + config.path() + "\n");
 }
 
 TEST_F(ConfigStore, DefaultsReadAsTheirTypes)

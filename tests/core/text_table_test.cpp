@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/captured_debug_log.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -122,11 +123,14 @@ TEST_F(TextTableTest, SecondFileMergesIntoTable)
     EXPECT_STREQ(text_lookup("HUD_C"), "c2");
 }
 
-TEST_F(TextTableTest, MissingFileLeavesTableAsItWas)
+TEST_F(TextTableTest, MissingFileLeavesTableAsItWasAndIsNamed)
 {
     load("HUD_A a\n");
-    EXPECT_EQ(text_table_load_file((dir_.path() / "absent.lng").c_str()), 1);
+    const test_support::CapturedDebugLog log(0);
+    const std::string absent = (dir_.path() / "absent.lng").string();
+    EXPECT_EQ(text_table_load_file(absent.c_str()), 1);
     EXPECT_STREQ(text_lookup("HUD_A"), "a");
+    EXPECT_EQ(log.text(), "File not found: " + absent + "\n");
 }
 
 TEST_F(TextTableTest, EveryKeyIsFoundWhateverTheTableSize)

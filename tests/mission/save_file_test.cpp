@@ -24,6 +24,7 @@
 #include "ship/comm_messages.h"
 #include "ship/commlink_settings.h"
 #include "ship/gamer.h"
+#include "support/captured_debug_log.h"
 #include "support/save_world.h"
 #include "support/temp_dir.h"
 #include "support/write_faults.h"
@@ -328,7 +329,10 @@ TEST_F(PlayerSaveTest, ACutSaveEndsTheGameWithExitCodeOne)
 
 TEST_F(PlayerSaveTest, NoFileOrAnEmptyFileLoadsNothing)
 {
+    const test_support::CapturedDebugLog log(0);
     EXPECT_EQ(load_player_sav(), 0);
+    const std::string missing = "File not found: " + (dir_.path() / save_file_name).string() + "\n";
+    EXPECT_NE(log.text().find(missing), std::string::npos) << log.text();
     dir_.write(save_file_name, "");
     EXPECT_EQ(load_player_sav(), 0);
 }

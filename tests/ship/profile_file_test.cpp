@@ -26,6 +26,7 @@
 #include "ship/reports.h"
 #include "ship/rooms.h"
 #include "support/asset_classes.h"
+#include "support/captured_debug_log.h"
 #include "support/temp_dir.h"
 #include "support/write_faults.h"
 
@@ -213,6 +214,20 @@ TEST_F(ProfileFileTest, ALoadGivesBackWhatWasSaved)
     EXPECT_EQ(running_->systems[14].output_factor, &running_->powerAllocation[0]) << "main life support";
     EXPECT_EQ(running_->systems[5].output_factor, &running_->powerAllocation[1]) << "auxiliary life support";
     EXPECT_EQ(running_->crew[37]->getLocation(), nullptr) << "the hidden engineers are in no room";
+}
+
+// A first game has no profile, captain's log or world save yet: each is named in the debug log with
+// its path.
+TEST_F(ProfileFileTest, FilesNotMadeYetAreNamedInTheDebugLog)
+{
+    const test_support::CapturedDebugLog log(0);
+    EXPECT_EQ(running_->loadProfile(0), 1);
+    ASSERT_EQ(saved_->saveProfile(0), 0);
+    const std::string text = log.text();
+    for (const char* relative : {profile_test_path, "save/player.log", "save/player.sav"}) {
+        EXPECT_NE(text.find("File not found: " + (dir_.path() / relative).string() + "\n"), std::string::npos)
+            << relative << ": " << text;
+    }
 }
 
 TEST_F(ProfileFileTest, ProfileNinetyNineIsNeverWritten)

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "support/demo_game_run.h"
@@ -126,21 +127,45 @@ TEST(FighterLaunchSmoke, TheLampLaunchesAFighterThatTakesOnTheRaider)
     EXPECT_EQ(run.fatal_report(), "");
 }
 
-// With its model taken out of the data the fighter still launches, and the debug log names the
-// file once, with where it was looked for.
-TEST(FighterLaunchSmoke, AFighterWithoutItsModelIsNamedInTheDebugLog)
+// A craft in play whose model was taken out of the data: the game goes on, and the debug log
+// names the file once, with where it was looked for. The player's own carrier is in play from the
+// first frame; the fighter once it is launched.
+struct model_left_out {
+    const char* what;
+    const char* file;  // below Models/
+    bool launch;       // the first fighter is launched
+};
+
+void PrintTo(const model_left_out& row, std::ostream* out)
 {
+    *out << row.what;
+}
+
+class ModelLeftOutSmoke : public testing::TestWithParam<model_left_out> {};
+
+TEST_P(ModelLeftOutSmoke, TheModelIsNamedInTheDebugLog)
+{
+    const model_left_out& row = GetParam();
     test_support::DemoGameRun run;
-    ASSERT_TRUE(std::filesystem::remove(run.dir().path() / "Models" / "INTERCEPTOR.3D"));
-    ASSERT_NO_FATAL_FAILURE(launch_first_fighter(run));
-    ASSERT_TRUE(run.wait_for_log("INTERCEPTOR.3D\n")) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(std::filesystem::remove(run.dir().path() / "Models" / row.file));
+    if (row.launch) {
+        ASSERT_NO_FATAL_FAILURE(launch_first_fighter(run));
+    } else {
+        ASSERT_TRUE(run.start_at_menu() && run.start_instant_action()) << run.dir().read("game_debug.log");
+    }
+    const std::string named_line = std::string(row.file) + "\n";
+    ASSERT_TRUE(run.wait_for_log(named_line)) << run.dir().read("game_debug.log");
     const std::string log = run.dir().read("game_debug.log");
     const size_t named = log.find("Model file not found: ");
     ASSERT_NE(named, std::string::npos) << log;
     const std::string line = log.substr(named, log.find('\n', named) - named);
-    EXPECT_TRUE(line.ends_with("/Models/INTERCEPTOR.3D")) << line << ": not the path looked for";
-    EXPECT_EQ(log.find("INTERCEPTOR.3D\n", named + line.size() + 1), std::string::npos) << "named more than once";
+    EXPECT_TRUE(line.ends_with(std::string("/Models/") + row.file)) << line << ": not the path looked for";
+    EXPECT_EQ(log.find(named_line, named + line.size() + 1), std::string::npos) << "named more than once";
     EXPECT_EQ(run.terminate(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(DemoData, ModelLeftOutSmoke,
+    testing::Values(model_left_out{"the fighter", "INTERCEPTOR.3D", true},
+        model_left_out{"the player's carrier", "ICMK2.3D", false}));
 
 }  // namespace

@@ -46,6 +46,22 @@ TEST_P(MissingFilesSmoke, TheFileIsNamed)
     }
 }
 
+// A first run on the demo data has no profile and no scenario description in its folder yet: each
+// is named with the path looked for, and the game plays on.
+TEST(FirstRunFilesSmoke, FilesNotMadeYetAreNamedWithTheirPaths)
+{
+    test_support::DemoGameRun run;
+    ASSERT_TRUE(run.start_at_menu() && run.start_instant_action()) << run.dir().read("game_debug.log");
+    EXPECT_EQ(run.terminate(), 0);
+    const std::string log = run.dir().read("game_debug.log");
+    const std::string folder = std::filesystem::canonical(run.dir().path()).string();
+    for (const std::string file : {"/save/player0.sgd\n", ".DES\n"}) {
+        const std::string line = test_support::log_line(log, file);
+        EXPECT_EQ(line.rfind("File not found: " + folder + "/", 0), 0u) << file << " in:\n" << log;
+    }
+    EXPECT_EQ(log.find("File not found: \n"), std::string::npos) << "a file without a name was looked for";
+}
+
 INSTANTIATE_TEST_SUITE_P(DemoData, MissingFilesSmoke,
     testing::Values(missing_file{"the menu picture", "data/gfx/mmenu_1024x768.png",
                         "Main menu picture mmenu_1024x768.png not found", "and its archives: MMENU_1024X768.PNG\n",

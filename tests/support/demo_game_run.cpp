@@ -215,9 +215,14 @@ int DemoGameRun::quit_from_menu()
     return wait();
 }
 
-int DemoGameRun::terminate()
+void DemoGameRun::close_window() const
 {
     game_->signal(SIGTERM);
+}
+
+int DemoGameRun::terminate()
+{
+    close_window();
     return wait();
 }
 

@@ -131,7 +131,9 @@ public:
 
     // Q on the main menu; the exit code.
     int quit_from_menu();
-    // The termination signal, which the game takes as a quit event; the exit code.
+    // The termination signal, which the game takes as the window's close; does not wait.
+    void close_window() const;
+    // The window's close; the exit code.
     int terminate();
     // The exit code of a run that ends by itself.
     int wait();

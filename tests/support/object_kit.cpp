@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 
 #include "core/class_file_writer.h"
 #include "core/class_registry.h"
-#include "core/diagnostics.h"
 #include "core/region_codec.h"
 #include "core/region_table.h"
 #include "core/string_pool.h"
@@ -142,35 +140,6 @@ std::vector<tag_source> tags_of_kind(int kind, int count)
         tags.push_back({kind, dvVector(x, 0.0f, 0.0f), dvVector(x, 5.0f, 0.0f)});
     }
     return tags;
-}
-
-CapturedDebugLog::CapturedDebugLog(int level) : previous_level_(debug_level)
-{
-    debug_log = std::tmpfile();
-    debug_level = level;
-}
-
-CapturedDebugLog::~CapturedDebugLog()
-{
-    if (debug_log != nullptr)
-        std::fclose(debug_log);
-    debug_log = nullptr;
-    debug_level = previous_level_;
-}
-
-std::string CapturedDebugLog::text() const
-{
-    std::string text;
-    if (debug_log == nullptr)
-        return text;
-    std::fflush(debug_log);
-    std::rewind(debug_log);
-    char buffer[512];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, debug_log)) > 0)
-        text.append(buffer, got);
-    std::fseek(debug_log, 0, SEEK_END);
-    return text;
 }
 
 ObjectKit::~ObjectKit()

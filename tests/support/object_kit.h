@@ -12,6 +12,7 @@
 #include "core/dv_math.h"
 #include "core/object_type_codec.h"
 #include "model/dv_model.h"
+#include "support/captured_debug_log.h"
 #include "support/scene_files.h"
 #include "world/object_groups.h"
 
@@ -65,21 +66,6 @@ std::vector<tag_source> tags_of_kind(int kind, int count);
 // Frees every object of the region's list that is not a craft slot (slots keep their storage) and
 // empties the list.
 void free_region_objects(region* where);
-
-// Opens the debug log into a temporary file at a level for the scope, then closes it again.
-class CapturedDebugLog {
-public:
-    explicit CapturedDebugLog(int level);
-    CapturedDebugLog(const CapturedDebugLog&) = delete;
-    CapturedDebugLog& operator=(const CapturedDebugLog&) = delete;
-    ~CapturedDebugLog();
-
-    // Everything written so far.
-    std::string text() const;
-
-private:
-    int previous_level_;
-};
 
 class ObjectKit {
 public:
