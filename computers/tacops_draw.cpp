@@ -244,6 +244,7 @@ void tacops_draw_grid(uint32_t ms)
 {
     const double z = tacops_cursor.z;
     const double edge = grid_half_lines * grid_spacing;
+    const world_line_batch batch;
     for (int i = -grid_half_lines; i <= grid_half_lines; ++i) {
         const int colour = tacops_grid_colour(i, ms);
         if (colour < 0)
@@ -305,6 +306,8 @@ void tacops_draw_contact_markers(bool on_surface)
 {
     if ((tacops_flags & tacops_show_grid) == 0)
         return;
+    // The markers are lines only, so they can go to the screen together.
+    const world_line_batch batch;
     const int count = contact_count < contact_capacity ? contact_count : contact_capacity;
     for (int i = 0; i < count; ++i) {
         const contact_record& contact = contact_list[i];

@@ -189,6 +189,7 @@ void draw_sites(uint32_t ms, double half, double z)
 
 void draw_zones(uint32_t ms, double half, double z)
 {
+    const world_line_batch batch;
     int k = 0;
     for (const pte_mzone* zone = pte_planet->zones; zone != nullptr; zone = zone->next, ++k) {
         const tacops_map_rect cell = tacops_zone_rect(*zone, half);
@@ -210,6 +211,7 @@ tacops_map_rect placement_rect(const pte_scene_placement& placement, double half
 
 void draw_placements(uint32_t ms, double half)
 {
+    const world_line_batch batch;
     int k = 1;
     for (const pte_scene_placement* placement = tacops_zone->placements; placement != nullptr;
          placement = placement->next, ++k) {

@@ -267,6 +267,23 @@ void draw_line_3d(const frame3d& frame, const vec3d& p1, const vec3d& p2, uint32
     renderer->popWorld();
 }
 
+world_line_batch::world_line_batch()
+{
+    if (renderer != nullptr)
+        renderer->beginWorldLines();
+}
+
+// The lines are already in the view, as draw_line_3d draws them.
+world_line_batch::~world_line_batch()
+{
+    if (renderer == nullptr)
+        return;
+    renderer->pushWorld();
+    renderer->identityWorld();
+    renderer->endWorldLines();
+    renderer->popWorld();
+}
+
 // The game goes on after a failed screenshot, so the failure is shown and logged but does not
 // rewrite "FatalError.log", which would record an end that never came.
 void take_screenshot(const char* path)

@@ -32,5 +32,16 @@ void draw_level_bars(int left, int top, int right, int bottom, const uint8_t* le
 // A line between two world positions; with limit set, points deeper than 50000 are pulled in.
 void draw_line_3d(const frame3d& frame, const vec3d& p1, const vec3d& p2, uint32_t argb, bool limit);
 
+// While one stands, the lines of draw_line_3d are held and reach the screen together, in their
+// order, when it goes: one draw instead of one each. Stand one only round a run of those lines,
+// since anything else drawn meanwhile would reach the screen before them.
+class world_line_batch {
+public:
+    world_line_batch();
+    ~world_line_batch();
+    world_line_batch(const world_line_batch&) = delete;
+    world_line_batch& operator=(const world_line_batch&) = delete;
+};
+
 // Saves the back buffer as a PNG; a failure is reported and the game goes on.
 void take_screenshot(const char* path);

@@ -199,6 +199,10 @@ public:
     virtual void drawLine(const dvVector& from, const dvVector& to, uint32_t colour) {}
     virtual void drawScreenLine(float x1, float y1, float x2, float y2, uint32_t colour) {}
     virtual void drawWorldLine(float x1, float y1, float z1, float x2, float y2, float z2, uint32_t colour) {}
+    // World lines given after the first call are held and drawn in one go at the second, in their
+    // order and in the transforms current then.
+    virtual void beginWorldLines() {}
+    virtual void endWorldLines() {}
     virtual void drawBox(const dvVector& minimum, const dvVector& maximum, uint32_t colour) {}
     virtual void queueQuad(QuadRecord quad) {}
     virtual void drawQueuedQuads() {}

@@ -1,6 +1,9 @@
 // Vertex and index buffer tables, draw calls, the quad queue and debug lines.
 #include "render/gfx_d3d.h"
 
+#include <iterator>
+#include <span>
+
 namespace gpu = platform::gpu;
 
 namespace {
@@ -22,6 +25,9 @@ constexpr uint32_t vertex_type_fvf[gfx_vertex_type_count] = {
 
 // The size of a shader-declared vertex of type 9.
 constexpr int declared_vertex_size = 68;
+// Ends of world lines held before the held ones are drawn and holding starts again: a map
+// frame's grid and markers fit.
+constexpr size_t held_world_line_ends = 8192;
 
 bool valid_vertex_type(int type)
 {
@@ -499,9 +505,39 @@ void GfxD3D::clearQueuedQuads()
 
 void GfxD3D::drawWorldLine(float x1, float y1, float z1, float x2, float y2, float z2, uint32_t colour)
 {
+    const WorldLineVertex ends[2] = {{x1, y1, z1, colour | 0xff000000}, {x2, y2, z2, colour | 0xff000000}};
+    if (!holdingWorldLines) {
+        drawWorldLines(ends);
+        return;
+    }
+    if (heldWorldLines.size() == held_world_line_ends)
+        drawHeldWorldLines();
+    heldWorldLines.insert(heldWorldLines.end(), std::begin(ends), std::end(ends));
+}
+
+void GfxD3D::beginWorldLines()
+{
+    holdingWorldLines = true;
+    heldWorldLines.reserve(held_world_line_ends);
+}
+
+void GfxD3D::endWorldLines()
+{
+    holdingWorldLines = false;
+    drawHeldWorldLines();
+}
+
+void GfxD3D::drawWorldLines(std::span<const WorldLineVertex> ends)
+{
     ScreenFont* const font = screenFont(defaultFont);
     if (font != nullptr)
-        font->drawWorldLine(x1, y1, z1, x2, y2, z2, colour | 0xff000000);
+        font->drawWorldLines(ends);
+}
+
+void GfxD3D::drawHeldWorldLines()
+{
+    drawWorldLines(heldWorldLines);
+    heldWorldLines.clear();
 }
 
 void GfxD3D::drawScreenLine(float x1, float y1, float x2, float y2, uint32_t colour)

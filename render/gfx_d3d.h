@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,8 @@ public:
     void drawLine(const dvVector& from, const dvVector& to, uint32_t colour) override;
     void drawScreenLine(float x1, float y1, float x2, float y2, uint32_t colour) override;
     void drawWorldLine(float x1, float y1, float z1, float x2, float y2, float z2, uint32_t colour) override;
+    void beginWorldLines() override;
+    void endWorldLines() override;
     void drawBox(const dvVector& minimum, const dvVector& maximum, uint32_t colour) override;
     void drawAxes(const dvMatrix& matrix, float length) override;
     void drawAxes2(const dvMatrix& matrix, float length) override;
@@ -404,6 +407,8 @@ private:
     void shaderOff(uint32_t fvf);
     void afterDraw(platform::gpu::Result result);
     void drawQuad(const QueuedQuad& quad);
+    void drawWorldLines(std::span<const WorldLineVertex> ends);
+    void drawHeldWorldLines();
     void releaseDynamicBuffers();
     void recreateDynamicVertexBuffers();
     void recreateDynamicIndexBuffers();
@@ -474,6 +479,9 @@ private:
     std::vector<std::unique_ptr<IndexBufferRecord>> indexBuffers;
     // Drawn newest first; the storage is kept from frame to frame.
     std::vector<QueuedQuad> quadQueue;
+    // The ends of the world lines held since beginWorldLines; the storage is kept.
+    std::vector<WorldLineVertex> heldWorldLines;
+    bool holdingWorldLines = false;
 
     // Textures (slots of released textures hold null).
     std::vector<std::unique_ptr<TextureEntry>> textures;

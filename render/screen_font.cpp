@@ -464,15 +464,12 @@ gpu::Result ScreenFont::drawScreenLine(float x1, float y1, float x2, float y2, u
     return gpu::ok;
 }
 
-gpu::Result ScreenFont::drawWorldLine(float x1, float y1, float z1, float x2, float y2, float z2, uint32_t colour)
+gpu::Result ScreenFont::drawWorldLines(std::span<const WorldLineVertex> ends)
 {
     if (device == nullptr)
         return gpu::err_fail;
-    struct LineVertex {
-        float x, y, z;
-        uint32_t colour;
-    };
-    const LineVertex line[2] = {{x1, y1, z1, colour}, {x2, y2, z2, colour}};
+    if (ends.size() < 2)
+        return gpu::ok;
     savedState.capture(device, drawingState);
     drawingState.apply(device);
     device->set_render_state(gpu::rs_zenable, 1);
@@ -482,7 +479,8 @@ gpu::Result ScreenFont::drawWorldLine(float x1, float y1, float z1, float x2, fl
     device->set_texture_stage_state(0, gpu::tss_colorarg2, gpu::ta_diffuse);
     device->set_texture_stage_state(0, gpu::tss_alphaop, gpu::top_selectarg2);
     device->set_texture_stage_state(0, gpu::tss_alphaarg2, gpu::ta_diffuse);
-    device->draw_primitive_up(gpu::pt_linelist, 1, line, sizeof(LineVertex));
+    device->draw_primitive_up(gpu::pt_linelist, static_cast<uint32_t>(ends.size() / 2), ends.data(),
+        sizeof(WorldLineVertex));
     savedState.apply(device);
     return gpu::ok;
 }

@@ -1,9 +1,10 @@
 // A screen font: glyphs 32-255 rasterised once into an atlas texture and drawn as batched
-// screen-space quads; it also draws the renderer's single debug lines with its own states.
+// screen-space quads; it also draws the renderer's debug and world lines with its own states.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/font/font.h"
@@ -48,6 +49,13 @@ struct GlyphQuad {
 // false when nothing of it is inside.
 bool clip_glyph(GlyphQuad& quad, const float clip[4]);
 
+// One end of a world line, in the world transform's space.
+struct WorldLineVertex {
+    float x, y, z;
+    uint32_t colour;
+};
+static_assert(sizeof(WorldLineVertex) == 16);
+
 class ScreenFont
 {
 public:
@@ -70,7 +78,8 @@ public:
         const float* clip);
     platform::gpu::Result flush();
     platform::gpu::Result drawScreenLine(float x1, float y1, float x2, float y2, uint32_t colour);
-    platform::gpu::Result drawWorldLine(float x1, float y1, float z1, float x2, float y2, float z2, uint32_t colour);
+    // Lines between each pair of ends, depth-tested, in one draw.
+    platform::gpu::Result drawWorldLines(std::span<const WorldLineVertex> ends);
 
     uint32_t atlasWidth() const { return atlasW; }
     float atlasScale() const { return scale; }

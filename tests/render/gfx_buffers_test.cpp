@@ -208,5 +208,55 @@ TEST_F(BufferTest, DynamicBuffersSurviveResetsWithTheirHandles)
     EXPECT_EQ(recorder()->default_pool_count(), others);
 }
 
+// Lines held in a batch go to the device in one draw when it ends; a batch fuller than the room
+// kept for it draws what it holds and goes on; outside a batch each line is its own draw.
+TEST_F(BufferTest, WorldLinesOfABatchAreOneDrawWhenItEnds)
+{
+    constexpr int held_lines = 4096;
+    struct Case {
+        const char* what;
+        bool batched;
+        int lines;
+        std::vector<std::string> whileHeld;
+        std::vector<std::string> atTheEnd;
+    };
+    const std::string line_draw = "draw_primitive_up 2 ";
+    const Case cases[] = {
+        {"single lines", false, 2, {line_draw + "1 16", line_draw + "1 16"}, {}},
+        {"an empty batch", true, 0, {}, {}},
+        {"a batch", true, 3, {}, {line_draw + "3 16"}},
+        {"a full batch", true, held_lines, {}, {line_draw + "4096 16"}},
+        {"a batch over the room", true, held_lines + 1, {line_draw + "4096 16"}, {line_draw + "1 16"}},
+    };
+    gfx->selectFont(0);
+    gfx->beginScene();
+    for (const Case& c : cases) {
+        recorder()->clear_calls();
+        if (c.batched)
+            gfx->beginWorldLines();
+        for (int i = 0; i < c.lines; ++i)
+            gfx->drawWorldLine(0, 0, 1, 1, 1, 1, 0x00ff00);
+        EXPECT_EQ(calls("draw_primitive_up"), c.whileHeld) << c.what;
+        recorder()->clear_calls();
+        if (c.batched)
+            gfx->endWorldLines();
+        EXPECT_EQ(calls("draw_primitive_up"), c.atTheEnd) << c.what;
+    }
+    gfx->endScene();
+}
+
+TEST_F(BufferTest, AWarmBatchOfWorldLinesAllocatesNothing)
+{
+    gfx->selectFont(0);
+    gfx->beginScene();
+    EXPECT_EQ(warmAllocations([this] {
+        gfx->beginWorldLines();
+        for (int i = 0; i < 100; ++i)
+            gfx->drawWorldLine(0, 0, 1, 1, 1, 1, 0x00ff00);
+        gfx->endWorldLines();
+    }), 0);
+    gfx->endScene();
+}
+
 }  // namespace
 }  // namespace render_test
