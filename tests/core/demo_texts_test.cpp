@@ -14,6 +14,7 @@
 
 #include "core/sound_texts.h"
 #include "core/text_table.h"
+#include "ship/power_reports.h"
 #include "support/game_data_fixture.h"
 
 namespace {
@@ -273,6 +274,14 @@ TEST_F(DemoReportTextsTest, EveryReportTheCrewGivesHasWords)
         for (int report = range.first; report <= range.last; ++report)
             EXPECT_NE(soundfx_entries.at(static_cast<std::size_t>(report)).text, "")
                 << "report " << report << ", " << range.given_by;
+    }
+    // A consumer's power crossing its minimum, either way, as the game's own table names them.
+    for (const PowerReportRow& row : power_report_rows()) {
+        for (const int report : {row.raised, row.lowered}) {
+            if (report != power_no_report)
+                EXPECT_NE(soundfx_entries.at(static_cast<std::size_t>(report)).text, "")
+                    << "report " << report << ", the power of consumer " << row.consumer;
+        }
     }
 }
 
