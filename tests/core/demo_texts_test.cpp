@@ -247,6 +247,8 @@ TEST_F(DemoReportTextsTest, EveryReportTheCrewGivesHasWords)
         {211, 211, "a shuttle launched"},
         {213, 214, "a shuttle recovered or lost"},
         {234, 234, "the mine launch bay hit"},
+        {242, 242, "the shield critical, told by the tactical officer"},
+        {244, 244, "the hull critical, told by the tactical officer"},
         {269, 269, "a stolen craft"},
         {272, 277, "the tactical officer and the craft's readiness"},
         {279, 280, "operations and the troop bay hit"},
