@@ -13,5 +13,5 @@ struct PowerReportRow {
     int lowered;
 };
 
-// The consumers that have reports, each once.
+// The rows of the consumers that have reports.
 std::span<const PowerReportRow> power_report_rows();
