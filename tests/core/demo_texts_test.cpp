@@ -280,9 +280,10 @@ TEST_F(DemoReportTextsTest, EveryReportTheCrewGivesHasWords)
     // A consumer's power crossing its minimum, either way, as the game's own table names them.
     for (const PowerReportRow& row : power_report_rows()) {
         for (const int report : {row.raised, row.lowered}) {
-            if (report != power_no_report)
-                EXPECT_NE(soundfx_entries.at(static_cast<std::size_t>(report)).text, "")
-                    << "report " << report << ", the power of consumer " << row.consumer;
+            if (report == power_no_report)
+                continue;
+            EXPECT_NE(soundfx_entries.at(static_cast<std::size_t>(report)).text, "")
+                << "report " << report << ", the power of consumer " << row.consumer;
         }
     }
 }
