@@ -3,6 +3,7 @@
 
 #include "core/asset_manager.h"
 #include "ship/gamer.h"
+#include "ship/power_reports.h"
 #include "ship/reports.h"
 #include "ship/ship_systems.h"
 
@@ -14,21 +15,12 @@ constexpr int power_report_surplus = 422;
 constexpr int power_report_cut_to_minimum = 412;
 constexpr int power_report_switched_off = 413;
 constexpr int power_report_still_short = 414;
-constexpr int power_no_report = -1;
 constexpr int power_reactor_cooling = 50;
 constexpr int power_reactor = 51;
 constexpr int power_solar_reactor = 53;
 constexpr int power_reactor_core = 54;
 
-// Who reports a consumer crossing its minimum, and with which report each way.
-struct power_report_row {
-    int consumer;
-    int speaker;
-    int raised;
-    int lowered;
-};
-
-constexpr std::array<power_report_row, 11> power_report_rows{{
+constexpr std::array<PowerReportRow, 11> power_report_table{{
     {6, 4, power_no_report, 178},
     {7, 8, 248, 231},
     {13, 8, power_no_report, 238},
@@ -65,10 +57,10 @@ bool power_position_valid(int position)
 }
 
 // The last row whose consumer sits at the position; null when none does.
-const power_report_row* power_row_at(const GAMER_CLASS& record, int position)
+const PowerReportRow* power_row_at(const GAMER_CLASS& record, int position)
 {
-    const power_report_row* found = nullptr;
-    for (const power_report_row& row : power_report_rows) {
+    const PowerReportRow* found = nullptr;
+    for (const PowerReportRow& row : power_report_table) {
         if (record.powerIndex(row.consumer) == position)
             found = &row;
     }
@@ -122,6 +114,11 @@ int16_t lowest_health(const GAMER_CLASS& record, std::initializer_list<int> syst
 }
 
 } // namespace
+
+std::span<const PowerReportRow> power_report_rows()
+{
+    return power_report_table;
+}
 
 int16_t GAMER_CLASS::powerIndex(int consumer) const
 {
@@ -199,7 +196,7 @@ int16_t GAMER_CLASS::sumMaximumPower() const
 
 void GAMER_CLASS::setPower(int position, int delta)
 {
-    const power_report_row* const row = power_row_at(*this, position);
+    const PowerReportRow* const row = power_row_at(*this, position);
     if (!power_position_valid(position))
         return;
     const int old_value = powerAllocation[position];

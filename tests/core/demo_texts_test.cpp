@@ -14,6 +14,7 @@
 
 #include "core/sound_texts.h"
 #include "core/text_table.h"
+#include "ship/power_reports.h"
 #include "support/game_data_fixture.h"
 
 namespace {
@@ -246,6 +247,8 @@ TEST_F(DemoReportTextsTest, EveryReportTheCrewGivesHasWords)
         {211, 211, "a shuttle launched"},
         {213, 214, "a shuttle recovered or lost"},
         {234, 234, "the mine launch bay hit"},
+        {242, 242, "the shield critical, told by the tactical officer"},
+        {244, 244, "the hull critical, told by the tactical officer"},
         {269, 269, "a stolen craft"},
         {272, 277, "the tactical officer and the craft's readiness"},
         {279, 280, "operations and the troop bay hit"},
@@ -273,6 +276,15 @@ TEST_F(DemoReportTextsTest, EveryReportTheCrewGivesHasWords)
         for (int report = range.first; report <= range.last; ++report)
             EXPECT_NE(soundfx_entries.at(static_cast<std::size_t>(report)).text, "")
                 << "report " << report << ", " << range.given_by;
+    }
+    // A consumer's power crossing its minimum, either way, as the game's own table names them.
+    for (const PowerReportRow& row : power_report_rows()) {
+        for (const int report : {row.raised, row.lowered}) {
+            if (report == power_no_report)
+                continue;
+            EXPECT_NE(soundfx_entries.at(static_cast<std::size_t>(report)).text, "")
+                << "report " << report << ", the power of consumer " << row.consumer;
+        }
     }
 }
 

@@ -32,15 +32,18 @@ FramePixels frame_pixels(const std::string& ppm)
     return {width, height, reinterpret_cast<const unsigned char*>(ppm.data() + header)};
 }
 
-size_t lit_pixels(const FramePixels& quiet, const FramePixels& now, const FrameBox& box, int glow)
+size_t lit_pixels(const FramePixels& quiet, const FramePixels& now, const FrameBox& box, int glow,
+    PixelColourTest counts)
 {
     if (quiet.width != now.width || quiet.height != now.height || box.right > now.width || box.bottom > now.height)
         return 0;
     const auto brightness = [](const unsigned char* rgb) { return rgb[0] + rgb[1] + rgb[2]; };
     size_t lit = 0;
     for (size_t y = box.top; y < box.bottom; ++y) {
-        for (size_t x = box.left; x < box.right; ++x)
-            lit += brightness(now.at(x, y)) - brightness(quiet.at(x, y)) >= glow ? 1 : 0;
+        for (size_t x = box.left; x < box.right; ++x) {
+            const bool glows = brightness(now.at(x, y)) - brightness(quiet.at(x, y)) >= glow;
+            lit += glows && (counts == nullptr || counts(now.at(x, y))) ? 1 : 0;
+        }
     }
     return lit;
 }

@@ -30,8 +30,10 @@ struct FrameBox {
 
 // The pixels of the box that glow in `now` where the quiet frame before did not: brighter by at
 // least `glow` (the sum of the three channels). 0 when the frames differ in size or the box does
-// not fit them.
-size_t lit_pixels(const FramePixels& quiet, const FramePixels& now, const FrameBox& box, int glow);
+// not fit them. With a colour test, only the lit pixels whose colour in `now` passes it count.
+using PixelColourTest = bool (*)(const unsigned char* rgb);
+size_t lit_pixels(const FramePixels& quiet, const FramePixels& now, const FrameBox& box, int glow,
+    PixelColourTest counts = nullptr);
 
 // The colours of a dumped frame: how many differ, and the share of the commonest one.
 struct FrameColours {

@@ -92,8 +92,9 @@ constexpr Paint cruiser_purple{"CRUISER.bmp", 115, 65, 145};
 constexpr Paint canopy_glass{"CANOPY.bmp", 40, 60, 90};
 constexpr Paint engine_glow{"ENGINE.bmp", 150, 200, 255};
 constexpr Paint tyre_black{"TYRE.bmp", 30, 30, 30};
+constexpr Paint raider_red{"RAIDER.bmp", 185, 45, 35};
 constexpr Paint paints[] = {carrier_blue, bomber_olive, shuttle_yellow, cruiser_purple, canopy_glass,
-    engine_glow, tyre_black};
+    engine_glow, tyre_black, raider_red};
 
 ModelMaterialSource painted(const Paint& paint)
 {
@@ -141,6 +142,16 @@ ModelFileSource demo_bomber()
         joined({mirrored("wing", {0.9f, -0.2f, -1.5f}, {2, 0.2f, 1.5f}, 1.0f, painted(bomber_olive)),
             mirrored("pod", {1.2f, -1, -2}, {1.8f, -0.4f, 2}, 0.5f, textured("DEMOSHIP.bmp"))}),
         {-0.8f, 0, -1}, {0.8f, 0.5f, 1});
+}
+
+// The raider: a needle body under wide swept-back wings with twin fins at their roots, red: told
+// from the player's own grey fighters at a glance.
+ModelFileSource demo_raider()
+{
+    return shaped_craft(tapered_node("body", {-0.9f, -0.7f, -5}, {0.9f, 0.7f, 5}, 0.25f, 0.4f, painted(raider_red)),
+        joined({mirrored("wing", {0.8f, -0.2f, -5}, {4.5f, 0.2f, 0.5f}, 0.15f, painted(raider_red)),
+            mirrored("fin", {0.7f, 0.2f, -5}, {0.9f, 1.8f, -2.5f}, 1.0f, painted(raider_red))}),
+        {-0.6f, 0, -1}, {0.6f, 0.6f, 1.5f});
 }
 
 // The shuttle: a blunt box with stub wings and a tall tail, yellow.
@@ -272,6 +283,7 @@ bool write_demo_models(const DemoDataDirs& dirs)
         {"ICMK2.3D", demo_carrier()},
         {"CRUISER.3D", demo_cruiser()},
         {"INTERCEPTOR.3D", demo_ship()},
+        {"RAIDER.3D", demo_raider()},
         {"BOMBER.3D", demo_bomber()},
         {"SHUTTLE.3D", demo_shuttle()},
         {"ATV.3D", demo_atv()},
