@@ -285,7 +285,9 @@ void object_view_draw(int left, int right, int top, int bottom, const frame3d& c
     set_viewport(left - 1, top - 1, right, bottom);
     if (object == nullptr || player_craft == nullptr)
         return;
-    object_view_picture(left, right, top, bottom, camera, *object, planet);
+    // The cargo list takes the panel's face: the picture behind it would run through its rows.
+    if (!manifest)
+        object_view_picture(left, right, top, bottom, camera, *object, planet);
     if (view_live(*object) && object->anomaly != nullptr)
         view_in_hyperspace(left, right, top, bottom, *object, manifest);
     if (player_target != nullptr)

@@ -46,6 +46,7 @@
 #include "terrain/terrain_frame.h"
 #include "world/clock_texts.h"
 #include "world/probes.h"
+#include "world/region_names.h"
 #include "world/route_plot.h"
 
 namespace {
@@ -276,12 +277,7 @@ void store_location_name()
     const ::region* const where = player_craft != nullptr ? player_craft->region : nullptr;
     if (gamer == nullptr || where == nullptr)
         return;
-    char name[32];
-    std::snprintf(name, sizeof name, "%s", where->name != nullptr ? where->name : "");
-    // A space region's name ends in its sector letter, which the location leaves out.
-    if (where->surface_kind == 0 && name[0] != '\0')
-        name[std::strlen(name) - 1] = '\0';
-    gamer->setCurrentLocation(name);
+    gamer->setCurrentLocation(region_location_name(*where));
 }
 
 int frontend_enter()

@@ -31,21 +31,6 @@ bool held(uint8_t key)
     return platform::input_key_held(key);
 }
 
-bool shift_down()
-{
-    return held(0x2A) || held(0x36);
-}
-
-bool ctrl_down()
-{
-    return held(0x1D) || held(0x1D | platform::extended_key_bit);
-}
-
-bool alt_down()
-{
-    return held(0x38) || held(0x38 | platform::extended_key_bit);
-}
-
 // The keypad digits and point share their scan codes with the cursor block, so a handler
 // polling the arrows also sees the keypad, whatever Num Lock says.
 bool is_keypad_navigation(int scan)
@@ -99,7 +84,10 @@ int read_command_key()
     const int entry = next_window_key();
     if (entry == 0)
         return 0;
-    return command_code((entry >> 8) & 0xFF, shift_down(), alt_down(), ctrl_down());
+    // The modifiers held as the key went down: read later, a quick Shift+9 at a slow frame
+    // would be a plain 9.
+    return command_code((entry >> 8) & 0xFF, (entry & key_ring_shift_bit) != 0, (entry & key_ring_alt_bit) != 0,
+                        (entry & key_ring_ctrl_bit) != 0);
 }
 
 int push_command_key(int code)

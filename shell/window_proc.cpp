@@ -19,6 +19,7 @@ platform::WindowHandle window_handle = nullptr;
 
 int shift_held = 0;
 int alt_held = 0;
+int ctrl_held = 0;
 int suppress_next_char = 0;
 
 int mouse_x = 0;
@@ -60,7 +61,8 @@ int ring_take(InputRing& ring)
 
 int32_t modifier_bits()
 {
-    return (shift_held != 0 ? key_ring_shift_bit : 0) | (alt_held != 0 ? key_ring_alt_bit : 0);
+    return (shift_held != 0 ? key_ring_shift_bit : 0) | (alt_held != 0 ? key_ring_alt_bit : 0) |
+           (ctrl_held != 0 ? key_ring_ctrl_bit : 0);
 }
 
 int lparam_scan(intptr_t lparam)
@@ -95,6 +97,8 @@ void on_key_down(uintptr_t vk, intptr_t lparam)
         shift_held = 1;
         return;
     }
+    if (vk == platform::vk_control)
+        ctrl_held = 1;
     push_window_key(modifier_bits() | (scan << 8) | key_character(vk));
     suppress_next_char = 0;
     if (vk >= platform::vk_numpad0 && vk <= platform::vk_numpad9) {
@@ -107,13 +111,29 @@ void on_key_down(uintptr_t vk, intptr_t lparam)
 
 void on_sys_key_down(uintptr_t vk, intptr_t lparam)
 {
+    const int scan = lparam_scan(lparam);
     if (vk == platform::vk_menu) {
         alt_held = 8;
+    } else if (scan == scan_left_shift || scan == scan_right_shift) {
+        shift_held = 1;
     } else if (vk == platform::vk_f10) {
-        push_window_key(scan_f10 << 8);
+        push_window_key(modifier_bits() | (scan_f10 << 8));
     } else if (alt_held != 0) {
-        push_window_key(modifier_bits() | (lparam_scan(lparam) << 8) | key_character(vk));
+        if (vk == platform::vk_control)
+            ctrl_held = 1;
+        push_window_key(modifier_bits() | (scan << 8) | key_character(vk));
     }
+}
+
+// A modifier let go while Alt is down comes as a system key: either way it is no longer held.
+void on_key_up(uintptr_t vk)
+{
+    if (vk == platform::vk_shift)
+        shift_held = 0;
+    if (vk == platform::vk_menu)
+        alt_held = 0;
+    if (vk == platform::vk_control)
+        ctrl_held = 0;
 }
 
 void on_character(uintptr_t wparam)
@@ -242,17 +262,11 @@ intptr_t window_proc(platform::WindowHandle window, Message message, uintptr_t w
         on_key_down(wparam, lparam);
         return 0;
     case Message::key_up:
-        if (wparam == platform::vk_shift)
-            shift_held = 0;
-        if (wparam == platform::vk_menu)
-            alt_held = 0;
+    case Message::sys_key_up:
+        on_key_up(wparam);
         return 0;
     case Message::sys_key_down:
         on_sys_key_down(wparam, lparam);
-        return 0;
-    case Message::sys_key_up:
-        if (wparam == platform::vk_menu)
-            alt_held = 0;
         return 0;
     case Message::sys_character:
         return 0;

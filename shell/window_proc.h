@@ -11,6 +11,7 @@ extern platform::WindowHandle window_handle;
 // Keyboard state kept between messages.
 extern int shift_held;          // 1 while a Shift key is down
 extern int alt_held;            // 8 while Alt is down
+extern int ctrl_held;           // 1 while a Ctrl key is down
 extern int suppress_next_char;  // 1 when the character after the last key press is not queued
 
 // Mouse position in client pixels (-1 when off the client area with no button down) and buttons
@@ -33,6 +34,7 @@ extern InputRing window_char_ring;  // characters 1..255
 
 inline constexpr int32_t key_ring_shift_bit = 1 << 16;
 inline constexpr int32_t key_ring_alt_bit = 1 << 17;
+inline constexpr int32_t key_ring_ctrl_bit = 1 << 18;
 
 intptr_t window_proc(platform::WindowHandle window, platform::Message message, uintptr_t wparam,
     intptr_t lparam);

@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <cstring>
 
 #include "core/diagnostics.h"
 #include "core/object_types.h"
@@ -44,18 +43,12 @@ void change_report(const char* format, dynamic& object, const region* where)
         std::fprintf(debug_log, "%s\n", status_text);
 }
 
-// The player record's current location: the name of the region the player's craft is in, a
-// space region's without its last letter.
+// The player record's current location: the region the player's craft is in.
 void change_update_current_location()
 {
     if (gamer == nullptr || player_craft == nullptr || player_craft->region == nullptr)
         return;
-    char name[32];
-    std::snprintf(name, sizeof name, "%s", region_name(player_craft->region));
-    const size_t length = std::strlen(name);
-    if (change_in_space(player_craft->region) && length > 0)
-        name[length - 1] = '\0';
-    gamer->setCurrentLocation(name);
+    gamer->setCurrentLocation(region_location_name(*player_craft->region));
 }
 
 // The display and contact state of a player craft slot entering the region.

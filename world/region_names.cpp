@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/region_table.h"
+
 namespace {
 
 char region_name_buffer[region_display_name_size] = {};
@@ -20,4 +22,11 @@ const char* region_display_name(const char* name)
     if (length > 0 && (region_name_buffer[length - 1] == 'z' || region_name_buffer[length - 1] == 'Z'))
         region_name_buffer[length - 1] = '\0';
     return region_name_buffer;
+}
+
+const char* region_location_name(const region& where)
+{
+    if (where.surface_kind != 0)
+        return where.name != nullptr ? where.name : "";
+    return region_display_name(where.name);
 }

@@ -20,6 +20,7 @@
 #include "sensor_fixture.h"
 #include "support/hud_recorder.h"
 #include "support/screen_size.h"
+#include "support/texture_gfx.h"
 #include "world/anomalies.h"
 #include "world/object_groups.h"
 #include "world/tacops_state.h"
@@ -83,6 +84,13 @@ TEST(ObjectViewRecordTest, TheViewTakesThePanelAndItsDepthPlanesLieAroundTheObje
         EXPECT_FLOAT_EQ(view.farClip, c.far_plane) << c.planet;
     }
 }
+
+// Counts the selections of the panel's own view, where the picture is drawn.
+class PictureViews : public test_support::TextureGfx {
+public:
+    void selectView(int view) override { picture_views += view == object_view_index ? 1 : 0; }
+    int picture_views = 0;
+};
 
 class ScanningPageTest : public SensorFixture {
 protected:
@@ -172,12 +180,22 @@ TEST_F(ScanningPageTest, AnEnemysStoresAreNotShown)
     EXPECT_EQ(recorder.text("HUD_CARGO_MANIFEST"), nullptr);
 }
 
-TEST_F(ScanningPageTest, AStoresListStandsBelowTheNames)
+// The stores list stands below the names and on the panel's own ground: no picture of the
+// object is drawn behind its rows, while the status page draws one.
+TEST_F(ScanningPageTest, AStoresListStandsBelowTheNamesWithoutThePictureBehindIt)
 {
     constexpr int text_height = 12;
     dynamic* const object = target_ahead();
     object->script_id = 7;  // a scripted object shows its stores
+    PictureViews views;
+    Gfx* const saved = renderer;
+    renderer = &views;
+    scanning_page_draw(scan_left, scan_right, scan_top, scan_bottom, false);
+    EXPECT_EQ(views.picture_views, 1) << "the status page draws the picture";
+    views.picture_views = 0;
     scanning_page_draw(scan_left, scan_right, scan_top, scan_bottom, true);
+    renderer = saved;
+    EXPECT_EQ(views.picture_views, 0) << "a picture behind the stores list";
     const test_support::hud_call* const title = recorder.text("HUD_CARGO_MANIFEST");
     const test_support::hud_call* const name = recorder.text(object_display_name(object));
     ASSERT_NE(title, nullptr);

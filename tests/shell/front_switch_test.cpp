@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(config_mgr.setupDefaults());
         working_dir = dir_.path().string();
         gamer = &record_;
-        region_.name = "ALPHA1";
+        region_.name = "ALPHAZ";
         craft_.region = &region_;
         player_craft = &craft_;
         active_screen = return_screen = screen_flight;
@@ -62,13 +62,14 @@ protected:
     dynamic craft_;
 };
 
-TEST_F(FrontSwitchTest, TheLocationIsTheRegionNameWithoutASpaceRegionsLastLetter)
+TEST_F(FrontSwitchTest, TheLocationIsTheRegionNameWithoutASpaceRegionsFinalZ)
 {
     const struct {
         const char* name;
         uint8_t surface_kind;
         const char* stored;
-    } cases[] = {{"ALPHA1", 0, "ALPHA"}, {"TERRA", 7, "TERRA"}, {"", 0, ""}};
+    } cases[] = {{"ALPHAZ", 0, "ALPHA"}, {"Siriusz", 0, "Sirius"}, {"Sol", 0, "Sol"},
+                 {"TERRAZ", 7, "TERRAZ"}, {"", 0, ""}};
     for (const auto& c : cases) {
         region_.name = c.name;
         region_.surface_kind = c.surface_kind;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <initializer_list>
 
 #include "menus/popup_menu.h"
 #include "platform/input/fake_input.h"
+#include "platform/input/key_codes.h"
 #include "shell/keyboard_overlays.h"
 #include "shell/window_proc.h"
 
@@ -36,49 +38,58 @@ protected:
     platform::FakeInput keys;
 };
 
-TEST_F(KeyInput, CommandCodesAddTheModifiersHeldWhenRead)
+TEST_F(KeyInput, CommandCodesAddTheModifiersTheKeyWentDownWith)
 {
     struct Case {
         int scan;
-        std::initializer_list<uint8_t> modifiers;
+        int32_t modifiers;
         int code;
     };
     const Case cases[] = {
-        {59, {}, 59},                    // F1
-        {59, {0x2A}, 159},               // Shift+F1
-        {17, {0x38}, 217},               // Alt+W
-        {30, {0x1D, 0xB8}, 630},         // Ctrl+Alt+A (right Alt)
-        {31, {0x9D, 0x38, 0x36}, 731},   // Ctrl+Alt+Shift+S
-        {72, {}, 72},                    // Up arrow and keypad 8 alike
+        {59, 0, 59},                                                     // F1
+        {59, key_ring_shift_bit, 159},                                   // Shift+F1
+        {17, key_ring_alt_bit, 217},                                     // Alt+W
+        {30, key_ring_ctrl_bit | key_ring_alt_bit, 630},                 // Ctrl+Alt+A
+        {31, key_ring_ctrl_bit | key_ring_alt_bit | key_ring_shift_bit, 731},  // Ctrl+Alt+Shift+S
+        {72, 0, 72},                                                     // Up arrow and keypad 8 alike
     };
     for (const Case& c : cases) {
-        keys.keyboard = {};
-        for (uint8_t key : c.modifiers)
-            keys.press_key(key);
-        type_key(c.scan);
+        push_window_key(c.modifiers | (c.scan << 8));
         EXPECT_EQ(read_command_key(), c.code) << c.scan;
     }
     EXPECT_EQ(read_command_key(), 0);
 }
 
-TEST_F(KeyInput, ModifiersCountWhenTheKeyIsReadNotWhenItWentDown)
+// A quick chord is over before the frame reads its key: the modifiers it was typed with still
+// count, and one pressed after the key does not.
+TEST_F(KeyInput, ModifiersCountAsTheKeyWentDownNotWhenItIsRead)
 {
-    keys.press_key(0x1D);
+    const auto send = [](platform::Message message, uint8_t key) {
+        const platform::KeyCode* const code = platform::key_code_for_key(key);
+        ASSERT_NE(code, nullptr);
+        const bool up = message == platform::Message::key_up;
+        window_proc(nullptr, message, code->vk, platform::key_lparam(key, false, up));
+    };
+    shift_held = alt_held = ctrl_held = 0;
+    send(platform::Message::key_down, 0x1D);  // Ctrl, queued itself
+    send(platform::Message::key_down, 0x2A);  // Shift
+    send(platform::Message::key_down, 17);
+    send(platform::Message::key_up, 0x2A);
+    send(platform::Message::key_up, 0x1D);
+    send(platform::Message::key_down, 10);
     keys.press_key(0x2A);
-    type_key(17);
-    type_key(17);
+    EXPECT_EQ(read_command_key(), 429);
     EXPECT_EQ(read_command_key(), 517);
-    keys.release_key(0x1D);
-    EXPECT_EQ(read_command_key(), 117);
+    EXPECT_EQ(read_command_key(), 10);
+    EXPECT_EQ(read_command_key(), 0);
 }
 
 TEST_F(KeyInput, PseudoKeysComeFirstAndTheQueueHoldsTen)
 {
-    type_key(30);
+    push_window_key(key_ring_shift_bit | (30 << 8));
     for (int i = 1; i <= pseudo_key_capacity; ++i)
         EXPECT_EQ(push_command_key(1000 + i), i);
     EXPECT_EQ(push_command_key(9999), 0);
-    keys.press_key(0x2A);  // pushed codes keep the modifiers they were pushed with
     for (int i = 1; i <= pseudo_key_capacity; ++i)
         EXPECT_EQ(read_command_key(), 1000 + i);
     EXPECT_EQ(read_command_key(), 130);

@@ -18,7 +18,7 @@ protected:
     {
         window_key_ring = {};
         window_char_ring = {};
-        shift_held = alt_held = suppress_next_char = 0;
+        shift_held = alt_held = ctrl_held = suppress_next_char = 0;
         mouse_buttons = 0;
         window_mode = 2;
     }
@@ -56,6 +56,7 @@ protected:
 constexpr uint8_t key_a = 0x1E;
 constexpr uint8_t key_left_shift = 0x2A;
 constexpr uint8_t key_alt = 0x38;
+constexpr uint8_t key_ctrl = 0x1D;
 constexpr uint8_t key_keypad_7 = 0x47;
 constexpr uint8_t key_f1 = 0x3B;
 constexpr uint8_t key_f10 = 0x44;
@@ -127,6 +128,26 @@ TEST_F(WindowProcTest, AltKeysArriveAsSystemKeys)
 
     press(key_f10);
     EXPECT_EQ(take(window_key_ring), 68 << 8);
+}
+
+// Ctrl is queued itself and marks the keys after it; a Shift or Ctrl let go while Alt is down
+// comes as a system key and is no longer held.
+TEST_F(WindowProcTest, ModifiersAreMarkedOnTheKeysTypedWithThem)
+{
+    press(key_ctrl);
+    EXPECT_EQ(take(window_key_ring), key_ring_ctrl_bit | (0x1D << 8));
+    press(key_left_shift);
+    press(key_alt);
+    press(key_a, true);
+    EXPECT_EQ(take(window_key_ring), key_ring_ctrl_bit | key_ring_shift_bit | key_ring_alt_bit | (0x1E << 8) | 'A');
+    for (const uint8_t key : {key_left_shift, key_ctrl}) {
+        const platform::KeyCode* const code = platform::key_code_for_key(key);
+        send(Message::sys_key_up, code->vk, platform::key_lparam(key, true, true));
+    }
+    press(key_f10);
+    EXPECT_EQ(take(window_key_ring), key_ring_alt_bit | (68 << 8));
+    EXPECT_EQ(shift_held, 0);
+    EXPECT_EQ(ctrl_held, 0);
 }
 
 // Keys typed while nothing reads them: a full ring keeps its 15 unread entries in order and drops

@@ -104,8 +104,7 @@ TEST(InstantActionSmoke, TheMenusInstantActionBuildsTheWorldAndShowsTheFlightFra
         << "a statistics line before Ctrl+V";
 
     // The flight keys act once the launch from the carrier's bay has ended: Ctrl+V shows the
-    // statistics line, Ctrl+G takes a photo. The modifier is read when the key is taken from the
-    // queue, frames after the press, so it is held until both have acted.
+    // statistics line, Ctrl+G takes a photo; Ctrl is held until both have acted.
     run.script().key_down(test_support::scan::ctrl);
     run.script().press_key(test_support::scan::v);
     EXPECT_TRUE(run.wait_for_new_frame([](const std::string& ppm) { return instant_action_statistics_pixels(ppm) > 300; }))

@@ -92,8 +92,7 @@ TEST(NewProfileSmoke, ANamedRoamProfileStartsSavesItsSlotsAndIsListedByTheNextRu
 
     ASSERT_TRUE(run.start_new_profile("Jane")) << run.dir().read("game_debug.log");
 
-    // The game reads the modifiers when it takes a key from its queue, frames after the press:
-    // they are held until the key has acted.
+    // Ctrl is held until the key has acted.
     script.key_down(scan::ctrl);
     script.press_key(scan::g);
     EXPECT_TRUE(test_support::wait_for_text(dir / "SHOTS" / "PHOTO000.PNG", "PNG", test_support::demo_run_limit))

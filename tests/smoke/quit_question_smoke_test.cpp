@@ -94,10 +94,8 @@ quit_band_reading read_quit_band(const std::string& ppm, const std::string& text
 }
 
 // Presses the key with the modifiers held until the band shows the question, in a frame without
-// the cockpit's displays when `hud_off`. The game reads the
-// modifiers when it takes the key from its queue, frames after the press, so they are held until
-// the question shows; a question asked again waits behind the first, so the keys are pressed
-// again while it has not shown.
+// the cockpit's displays when `hud_off`; a question asked again waits behind the first, so the
+// keys are pressed again while it has not shown.
 bool question_shown(const test_support::DemoGameRun& run, std::initializer_list<int> modifiers, int key,
     const std::string& question, bool hud_off, quit_band_reading& shown)
 {

@@ -104,8 +104,8 @@ public:
     // until a frame has seen the press, and released until a frame has seen the release. False
     // when the frames stop.
     bool click_seen(int x, int y) const;
-    // The key pressed with the modifier held until a new frame passes the test: the game reads the
-    // modifiers when it takes the key from its queue, frames after the press. False when none does.
+    // The key pressed with the modifier held until a new frame passes the test. False when none
+    // does.
     bool press_with(int modifier, int key, const std::function<bool(const std::string& ppm)>& shown) const;
     bool wait_for_menu() const;
     bool wait_for_log(const std::string& text, std::chrono::milliseconds limit = demo_run_limit) const;
@@ -120,9 +120,8 @@ public:
     // From the main menu: I and its first scenario accepted; true once the world has been built.
     bool start_instant_action() const;
     // In flight: the key, with the modifiers held, asks a question, which is answered only once it
-    // waits on the comm panel: Y is pressed again every two seconds until `done` holds. The game
-    // reads the modifiers when it takes the key from its queue, frames after the press, so they
-    // are held until then (Y reads as yes with any modifier). False when the time runs out.
+    // waits on the comm panel: Y is pressed again every two seconds until `done` holds, the
+    // modifiers held until then (Y reads as yes with any modifier). False when the time runs out.
     bool ask_and_answer_yes(std::initializer_list<int> modifiers, int key, const std::function<bool()>& done) const;
     // In flight: F1 hides the cockpit and the debug lines about the viewed craft, F10 looks at the
     // target (named as the debug log names it) from a few of its radii; the frame is the second

@@ -19,6 +19,11 @@ namespace fs = std::filesystem;
 constexpr int viewer_page_width = 1024;
 constexpr int viewer_page_height = 768;
 constexpr int galaxy_size = 2048;
+// Half the widest cluster label ("SECTOR 12", 159 pixels at scale 3) and more; its glow reaches 40
+// and its label 67 below its centre.
+constexpr int galaxy_cluster_margin = 120;
+// Under the title, drawn at scale 10 about row 60.
+constexpr int galaxy_title_bottom = 100;
 // Demo sets are short: the viewer shows a cleared page for the numbers past them.
 constexpr int demo_book_pages = 3;
 
@@ -78,9 +83,12 @@ Canvas galaxy_map()
         const int level = shade(random);
         canvas.set(place(random), place(random), rgb(level, level, std::min(255, level + 30)));
     }
+    // A cluster's glow and its label below it stay inside the picture, clear of the title.
+    std::uniform_int_distribution<int> across(galaxy_cluster_margin, galaxy_size - galaxy_cluster_margin);
+    std::uniform_int_distribution<int> down(galaxy_title_bottom + galaxy_cluster_margin, galaxy_size - galaxy_cluster_margin);
     for (int cluster = 0; cluster < 12; ++cluster) {
-        const int cx = place(random);
-        const int cy = place(random);
+        const int cx = across(random);
+        const int cy = down(random);
         for (int y = -40; y <= 40; ++y) {
             for (int x = -40; x <= 40; ++x) {
                 const double glow = 1.0 - std::hypot(x, y) / 40.0;
@@ -91,7 +99,7 @@ Canvas galaxy_map()
         }
         draw_label(canvas, "SECTOR " + std::to_string(cluster + 1), cx, cy + 56, 3, rgb(220, 220, 120));
     }
-    draw_label(canvas, "GALAXY", galaxy_size / 2, 60, 10, rgb(240, 240, 255));
+    draw_label(canvas, "GALAXY", galaxy_size / 2, galaxy_title_bottom - 40, 10, rgb(240, 240, 255));
     return canvas;
 }
 
