@@ -21,6 +21,9 @@ constexpr double sweep_box_margin = 1.0;
 constexpr int sweep_aside_cells = 64;
 // The grid has at most about this many cells per box.
 constexpr double sweep_cells_per_box = 8.0;
+// Cells are this many times as long as the median box, which then covers about three cells rather
+// than eight: fewer entries to file at each build for a few more pairs to turn away in a cell.
+constexpr double sweep_cell_boxes = 2.0;
 // The spread is taken between these shares of the box centres, so a few far objects do not
 // stretch the grid; they fall in its edge cells.
 constexpr std::size_t sweep_spread_outliers = 20;  // one in 20 at each end
@@ -188,8 +191,6 @@ void collision_sweep_boxes::reserve_for_queries()
         file->start.reserve(most_cells);
         file->entries.reserve(static_cast<std::size_t>(sweep_aside_cells) * n);
     }
-    quick_pair_.reserve(n);
-    quick_beam_.reserve(n);
     partner_start_.reserve(n + 1);
     pairs_.reserve(sweep_pairs_per_box * n);
     partners_.reserve(2 * sweep_pairs_per_box * n);
@@ -225,7 +226,7 @@ void collision_sweep_boxes::fill_box(std::size_t rank, dynamic& object)
     box.aside = false;
 }
 
-// Cells about as long as the median box, along the axes the centres spread over; coarser when
+// Cells sized by the median box, along the axes the centres spread over; coarser when
 // that would make too many cells.
 void collision_sweep_boxes::lay_out_grid()
 {
@@ -245,7 +246,7 @@ void collision_sweep_boxes::lay_out_grid()
             {b.pair_high[0] - b.pair_low[0], b.pair_high[1] - b.pair_low[1], b.pair_high[2] - b.pair_low[2]});
     }
     std::nth_element(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(m / 2), scratch_.end());
-    double size = std::isfinite(scratch_[m / 2]) ? std::max(2.0 * scratch_[m / 2], sweep_box_margin) : sweep_box_margin;
+    double size = std::isfinite(scratch_[m / 2]) ? std::max(sweep_cell_boxes * scratch_[m / 2], sweep_box_margin) : sweep_box_margin;
     double spread[3] = {};
     const std::size_t low_k = m / sweep_spread_outliers;
     const std::size_t high_k = m - 1 - low_k;
@@ -313,15 +314,14 @@ void collision_sweep_boxes::file_boxes()
     }
     for (cell_file* file : {&pair_cells_, &beam_cells_})
         file->entries.resize(static_cast<std::size_t>(sweep_counts_to_starts(file->start)));
-    quick_pair_.resize(n);
-    quick_beam_.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
-        if (boxes_[k].aside)
+        const sweep_box& b = boxes_[k];
+        if (b.aside)
             continue;
-        fill_quick(k);
-        if (boxes_[k].marked)
-            append_to_cells(pair_cells_, spans_[2 * k], static_cast<int>(k));
-        append_to_cells(beam_cells_, spans_[2 * k + 1], static_cast<int>(k));
+        const auto rank = static_cast<uint32_t>(k);
+        if (b.marked)
+            append_to_cells(pair_cells_, spans_[2 * k], rank, b.pair_low, b.pair_high);
+        append_to_cells(beam_cells_, spans_[2 * k + 1], rank, b.beam_low, b.beam_high);
     }
     sweep_starts_back(pair_cells_.start);
     sweep_starts_back(beam_cells_.start);
@@ -333,13 +333,17 @@ void collision_sweep_boxes::count_in_cells(cell_file& file, const cell_span& at)
     each_cell(at, [&file](std::size_t c, uint32_t) { ++file.start[c + 1]; });
 }
 
-// Files the box after the entries filed in its cells so far: boxes filed in rank order stay in
-// order.
-void collision_sweep_boxes::append_to_cells(cell_file& file, const cell_span& at, int rank) const
+// Files the box from low to high after the entries filed in its cells so far: boxes filed in rank
+// order stay in order.
+void collision_sweep_boxes::append_to_cells(cell_file& file, const cell_span& at, uint32_t rank,
+                                            const double (&low)[3], const double (&high)[3]) const
 {
-    const uint32_t first = static_cast<uint32_t>(rank) * sweep_corner_span;
-    each_cell(at, [&file, first](std::size_t c, uint32_t corner) {
-        file.entries[static_cast<std::size_t>(file.start[c]++)] = first + corner;
+    cell_entry entry;
+    sweep_float_box(low, high, entry.low, entry.high);
+    const uint32_t first = rank * sweep_corner_span;
+    each_cell(at, [&file, &entry, first](std::size_t c, uint32_t corner) {
+        entry.entry = first + corner;
+        file.entries[static_cast<std::size_t>(file.start[c]++)] = entry;
     });
 }
 
@@ -350,26 +354,12 @@ void collision_sweep_boxes::unfile(cell_file& file, const cell_span& was, int ra
     each_cell(was, [&file, rank](std::size_t c, uint32_t) {
         const auto first = file.entries.begin() + file.start[c];
         const auto last = file.entries.begin() + file.start[c + 1];
-        const auto at = std::find_if(first, last, [rank](uint32_t entry) {
-            return entry != sweep_unfiled && entry_rank(entry) == rank;
+        const auto at = std::find_if(first, last, [rank](const cell_entry& e) {
+            return e.entry != sweep_unfiled && entry_rank(e.entry) == rank;
         });
         if (at != last)
-            *at = sweep_unfiled;
+            at->entry = sweep_unfiled;
     });
-}
-
-void collision_sweep_boxes::fill_quick(std::size_t rank)
-{
-    const sweep_box& box = boxes_[rank];
-    quick_box& beam = quick_beam_[rank];
-    sweep_float_box(box.beam_low, box.beam_high, beam.low, beam.high);
-    quick_box& pair = quick_pair_[rank];
-    if (box.marked) {
-        sweep_float_box(box.pair_low, box.pair_high, pair.low, pair.high);
-    } else {
-        std::fill(std::begin(pair.low), std::end(pair.low), std::numeric_limits<float>::infinity());
-        std::fill(std::begin(pair.high), std::end(pair.high), -std::numeric_limits<float>::infinity());
-    }
 }
 
 // Every pair of marked boxes in the cells whose pair boxes overlap, found once: in the cell that
@@ -421,17 +411,14 @@ void collision_sweep_boxes::list_partners()
 void collision_sweep_boxes::pair_cell(std::size_t first, std::size_t last)
 {
     for (std::size_t i = first; i < last; ++i) {
-        const uint32_t a_entry = pair_cells_.entries[i];
-        const int a_rank = entry_rank(a_entry);
-        const quick_box& e = quick_pair_[static_cast<std::size_t>(a_rank)];
+        const cell_entry& e = pair_cells_.entries[i];
         for (std::size_t j = i + 1; j < last; ++j) {
-            const uint32_t b_entry = pair_cells_.entries[j];
-            if (((a_entry | b_entry) & sweep_all_corners) != sweep_all_corners)
+            const cell_entry& f = pair_cells_.entries[j];
+            if (((e.entry | f.entry) & sweep_all_corners) != sweep_all_corners
+                || !sweep_pairs_overlap(e.low, e.high, f.low, f.high))
                 continue;
-            const int b_rank = entry_rank(b_entry);
-            const quick_box& f = quick_pair_[static_cast<std::size_t>(b_rank)];
-            if (!sweep_pairs_overlap(e.low, e.high, f.low, f.high))
-                continue;
+            const int a_rank = entry_rank(e.entry);
+            const int b_rank = entry_rank(f.entry);
             const sweep_box& a = boxes_[static_cast<std::size_t>(a_rank)];
             const sweep_box& b = boxes_[static_cast<std::size_t>(b_rank)];
             if (sweep_pairs_overlap(a.pair_low, a.pair_high, b.pair_low, b.pair_high) && !out_of_reach(a_rank, b_rank))
@@ -506,11 +493,11 @@ const dynamic* collision_sweep_boxes::partnered_ahead(std::size_t places) const
     return k < objects_.size() && partner_start_[k + 1] != partner_start_[k] ? objects_[k] : nullptr;
 }
 
-// The `quick` box of an entry of the cells the query covers turns most away, in single precision,
-// when it does not overlap the `query`; `test` decides on the box itself.
+// The box of an entry of the cells the query covers turns most away, in single precision, when it
+// does not overlap the `query`; `test` decides on the box itself.
 template <class Test>
 void collision_sweep_boxes::collect(const cell_file& file, const int (&from)[3], const int (&to)[3],
-                                    const std::vector<quick_box>& quick, const quick_box& query, Test test)
+                                    const quick_box& query, Test test)
 {
     found_.clear();
     long covered = 1;
@@ -537,12 +524,11 @@ void collision_sweep_boxes::collect(const cell_file& file, const int (&from)[3],
             for (std::size_t c = row + from[0]; c <= row + to[0]; ++c) {
                 const auto last = static_cast<std::size_t>(file.start[c + 1]);
                 for (auto i = static_cast<std::size_t>(file.start[c]); i < last; ++i) {
-                    if (file.entries[i] == sweep_unfiled)
+                    const cell_entry& other = file.entries[i];
+                    if (other.entry == sweep_unfiled || !sweep_pairs_overlap(query.low, query.high, other.low, other.high))
                         continue;
-                    const int k = entry_rank(file.entries[i]);
-                    const quick_box& other = quick[static_cast<std::size_t>(k)];
-                    if (!sweep_pairs_overlap(query.low, query.high, other.low, other.high)
-                        || (!one_cell && seen_[static_cast<std::size_t>(k)] == query_))
+                    const int k = entry_rank(other.entry);
+                    if ((!one_cell && seen_[static_cast<std::size_t>(k)] == query_))
                         continue;
                     seen_[static_cast<std::size_t>(k)] = query_;
                     if (test(boxes_[static_cast<std::size_t>(k)], k))
@@ -574,7 +560,7 @@ const std::vector<int>& collision_sweep_boxes::overlapping(int rank, int after)
         cell_range(box.pair_low, box.pair_high, from, to);
         quick_box query;
         sweep_float_box(box.pair_low, box.pair_high, query.low, query.high);
-        collect(pair_cells_, from, to, quick_pair_, query, test);
+        collect(pair_cells_, from, to, query, test);
     } else {
         partners_of(rank, after, test);
     }
@@ -612,7 +598,7 @@ const std::vector<dynamic*>& collision_sweep_boxes::along(const double (&low)[3]
     cell_range(low, high, from, to);
     quick_box query;
     sweep_float_box(low, high, query.low, query.high);
-    collect(beam_cells_, from, to, quick_beam_, query, [&low, &high](const sweep_box& other, int) {
+    collect(beam_cells_, from, to, query, [&low, &high](const sweep_box& other, int) {
         return sweep_pairs_overlap(low, high, other.beam_low, other.beam_high);
     });
     answer_.clear();

@@ -95,14 +95,26 @@ private:
         int high[3];
     };
 
+    // A box in single precision, rounded outwards, so that a query turns most boxes of a cell away
+    // without reading the box itself.
+    struct quick_box {
+        float low[3];
+        float high[3];
+    };
+
+    // A box filed in a cell: its rank, and the axes along which its cells start at this one, which
+    // tell the one cell where a pair is found; and its box in single precision, so that pairing and
+    // queries read a cell's boxes in a row rather than each box where it lies. A box set aside
+    // after the build leaves its entries in place, marked unfiled.
+    struct cell_entry : quick_box {
+        uint32_t entry;
+    };
+
     // Boxes filed in the grid's cells: per cell, where its entries begin (the next cell's start is
-    // where they end). An entry is a rank, and the axes along which the box's cells start at this
-    // one, which tell the one cell where a pair is found; it is a single word, so that the cells
-    // of a large region stay small enough to keep in the cache. A box filed aside after the build
-    // leaves its entries unfiled in place.
+    // where they end).
     struct cell_file {
         std::vector<int> start;
-        std::vector<uint32_t> entries;
+        std::vector<cell_entry> entries;
     };
 
     struct sweep_box {
@@ -119,13 +131,6 @@ private:
         bool aside;       // not in the grid's cells: too long, or moved since it was filed
     };
 
-    // A box in single precision, rounded outwards, so that a query turns most boxes of a cell away
-    // without reading the box itself.
-    struct quick_box {
-        float low[3];
-        float high[3];
-    };
-
     void reserve_for_queries();
     void fill_box(std::size_t rank, dynamic& object);
     double pair_grow(float radius) const;
@@ -134,13 +139,11 @@ private:
     void each_cell(const cell_span& at, Visit visit) const;
     void file_boxes();
     void count_in_cells(cell_file& file, const cell_span& at) const;
-    void append_to_cells(cell_file& file, const cell_span& at, int rank) const;
+    void append_to_cells(cell_file& file, const cell_span& at, uint32_t rank, const double (&low)[3],
+                         const double (&high)[3]) const;
     void unfile(cell_file& file, const cell_span& was, int rank);
     void cell_range(const double (&low)[3], const double (&high)[3], int (&from)[3], int (&to)[3]) const;
     int cell_of(double at, int axis) const;
-    // Written in place: a box returned by value is copied in wider pieces than it was written in,
-    // which stalls on every box.
-    void fill_quick(std::size_t rank);
     void find_partners();
     bool narrow_pair(const sweep_box& a, const sweep_box& b) const;
     bool out_of_reach(int a_rank, int b_rank) const;
@@ -149,8 +152,7 @@ private:
     template <class Test>
     void partners_of(int rank, int after, Test test);
     template <class Test>
-    void collect(const cell_file& file, const int (&from)[3], const int (&to)[3], const std::vector<quick_box>& quick,
-                 const quick_box& query, Test test);
+    void collect(const cell_file& file, const int (&from)[3], const int (&to)[3], const quick_box& query, Test test);
 
     const region* filed_region_ = nullptr;
     float mines_ = 0.0f;
@@ -171,10 +173,6 @@ private:
     std::vector<cell_span> spans_;  // per rank, the cells its pair box and its beam box cover
     cell_file pair_cells_;  // the marked boxes, by their pair boxes, for pairs
     cell_file beam_cells_;  // every box, by its beam box, for path queries
-    // Per rank, the pair box (empty when unmarked) and the beam box, kept apart so that pairing
-    // and path queries each read half as many lines.
-    std::vector<quick_box> quick_pair_;
-    std::vector<quick_box> quick_beam_;
     std::vector<const dynamic*> unfiled_;  // listed but not filed when built
     std::vector<std::pair<int, int>> pairs_;  // marked boxes whose pair boxes overlap
     std::vector<int> partner_start_;          // per rank, where its partners begin in partners_
