@@ -73,12 +73,6 @@ bool pair_boxes_apart(const collision_path_bounds& a, const collision_path_bound
     return apart;
 }
 
-bool pair_boxes_apart(const dynamic& a, const dynamic& b, float reach)
-{
-    return pair_boxes_apart(collision_bounds_of(collision_path_of(a)), collision_bounds_of(collision_path_of(b)),
-                            reach);
-}
-
 bool pair_beyond_reach(const collision_path_bounds& a, const collision_path_bounds& b, float reach, bool wide)
 {
     // The same products as the test forms, so that the largest bounds them all exactly.
@@ -199,6 +193,13 @@ float collision_narrow_reach(float a_radius, float b_radius)
 
 bool collision_pair_hit(dynamic& a, dynamic& b, int mode, bool wide, bool box_mode)
 {
+    return collision_pair_hit(a, collision_bounds_of(collision_path_of(a)), b, collision_bounds_of(collision_path_of(b)),
+                              mode, wide, box_mode);
+}
+
+bool collision_pair_hit(dynamic& a, const collision_path_bounds& a_bounds, dynamic& b,
+                        const collision_path_bounds& b_bounds, int mode, bool wide, bool box_mode)
+{
     collision_near = 0;
     const pair_reach r = pair_reach_of(a, b);
     float reach = r.reach;
@@ -206,7 +207,7 @@ bool collision_pair_hit(dynamic& a, dynamic& b, int mode, bool wide, bool box_mo
         reach *= pair_wide_sphere_factor;
     if (wide)
         reach *= pair_wide_factor;
-    if (pair_boxes_apart(a, b, reach))
+    if (pair_boxes_apart(a_bounds, b_bounds, reach))
         return false;
     const vec3d p = pair_closest_offset(a, b);
     // An object whose position went NaN has no place and touches nothing; NaN compares false, so

@@ -68,6 +68,9 @@ enum : int {
 // Do a and b meet during this frame's motion. Wide multiplies the reach by 4; box mode goes to the
 // model test. Sets collision_near, and on true collision_point and collision_normal.
 bool collision_pair_hit(dynamic& a, dynamic& b, int mode, bool wide, bool box_mode);
+// The same for a and b on paths whose bounds are known: collision_bounds_of of each path as it is.
+bool collision_pair_hit(dynamic& a, const collision_path_bounds& a_bounds, dynamic& b,
+                        const collision_path_bounds& b_bounds, int mode, bool wide, bool box_mode);
 
 // No test the pass asks of a and b (sphere or model, the wide sphere, and the wide test when
 // `wide`) can find them within reach: collision_pair_hit would answer false without reading more.

@@ -126,7 +126,14 @@ bool pass_munition_needs_model(const dynamic& m, const collision_class& c, const
     return c.munition && (m.target != &other || vec3d_shorter_than(m.vel, pass_slow_munition));
 }
 
-bool pass_munition_test(dynamic& a, const collision_class& ca, dynamic& b, const collision_class& cb, int kind)
+// The bounds the boxes keep of a pair's paths, which the pair tests start from.
+struct pass_paths {
+    const collision_path_bounds& a;
+    const collision_path_bounds& b;
+};
+
+bool pass_munition_test(dynamic& a, const collision_class& ca, dynamic& b, const collision_class& cb, int kind,
+                        const pass_paths& paths)
 {
     int mode = COLLISION_MODE_SPHERE;
     if (kind == pass_kind_a_munition)
@@ -135,7 +142,7 @@ bool pass_munition_test(dynamic& a, const collision_class& ca, dynamic& b, const
         mode = pass_size_mode(a.radius);
     if (pass_munition_needs_model(a, ca, b) || pass_munition_needs_model(b, cb, a))
         mode = COLLISION_MODE_MODEL;
-    return collision_pair_hit(a, b, mode, false, false);
+    return collision_pair_hit(a, paths.a, b, paths.b, mode, false, false);
 }
 
 // Craft closing on the same target are tested wide.
@@ -144,12 +151,14 @@ bool pass_same_target(const dynamic& a, const dynamic& b)
     return a.target != nullptr && a.target == b.target;
 }
 
-bool pass_craft_test(dynamic& a, const collision_class& ca, dynamic& b, const collision_class& cb)
+bool pass_craft_test(dynamic& a, const collision_class& ca, dynamic& b, const collision_class& cb,
+                     const pass_paths& paths)
 {
     const bool box = !ca.installation && !cb.installation;
-    if (!pass_same_target(a, b))
-        return collision_pair_hit(a, b, COLLISION_MODE_MODEL, false, box);
-    const bool hit = collision_pair_hit(a, b, COLLISION_MODE_MODEL, true, box);
+    const bool wide = pass_same_target(a, b);
+    const bool hit = collision_pair_hit(a, paths.a, b, paths.b, COLLISION_MODE_MODEL, wide, box);
+    if (!wide)
+        return hit;
     if (collision_near != 0)
         spread_same_target(a, b);
     return hit;
@@ -295,7 +304,7 @@ bool pass_spent(const dynamic& o, const collision_class& c)
     return c.munition && (o.coll_flags & COLL_PASS_MARK) != 0;
 }
 
-pass_change pass_pair(dynamic& a, const collision_class& ca, dynamic& b)
+pass_change pass_pair(dynamic& a, const collision_class& ca, dynamic& b, const pass_paths& paths)
 {
     const collision_class cb = collision_classify(b);
     if (pass_spent(a, ca) || pass_spent(b, cb))
@@ -308,8 +317,8 @@ pass_change pass_pair(dynamic& a, const collision_class& ca, dynamic& b)
     if (ca.fixed && cb.fixed)
         return pass_change::none;
     if (kind == 0)
-        return pass_craft_test(a, ca, b, cb) ? pass_contact_response(a, ca, b, cb) : pass_change::none;
-    if (pass_munition_test(a, ca, b, cb, kind))
+        return pass_craft_test(a, ca, b, cb, paths) ? pass_contact_response(a, ca, b, cb) : pass_change::none;
+    if (pass_munition_test(a, ca, b, cb, kind, paths))
         pass_munition_response(a, b, ca, cb, kind);
     return pass_change::none;
 }
@@ -353,7 +362,7 @@ void pass_meet_overlapping(region& where, dynamic& a, float mines)
         dynamic& b = pass_boxes.object_at(b_rank);
         if (pass_beyond_reach(a, ca, a_rank, b, b_rank, mines))
             continue;
-        const pass_change change = pass_pair(a, ca, b);
+        const pass_change change = pass_pair(a, ca, b, {pass_boxes.bounds_at(a_rank), pass_boxes.bounds_at(b_rank)});
         if (change == pass_change::none)
             continue;
         if (change == pass_change::reordered) {

@@ -544,6 +544,7 @@ void collision_sweep_boxes::fill_slack(sweep_box& box) const
         box.low[axis] = box.slack_low[axis] - file_grow;
         box.high[axis] = box.slack_high[axis] + file_grow;
     }
+    sweep_float_box(box.slack_low, box.slack_high, box.slack_rounded.low, box.slack_rounded.high);
     box.filed.aside = false;
 }
 
@@ -825,10 +826,8 @@ bool collision_sweep_boxes::slack_out_of_reach(int a_rank, int b_rank) const
     const sweep_box& b = boxes_[static_cast<std::size_t>(b_rank)];
     if (!narrow_pair(a, b))
         return false;
-    quick_box at_a;
-    quick_box at_b;
-    sweep_float_box(a.slack_low, a.slack_high, at_a.low, at_a.high);
-    sweep_float_box(b.slack_low, b.slack_high, at_b.low, at_b.high);
+    const quick_box& at_a = a.slack_rounded;
+    const quick_box& at_b = b.slack_rounded;
     const float reach = collision_narrow_reach(a.radius, b.radius);
     bool apart = false;
     for (int axis = 0; axis < 3; ++axis)

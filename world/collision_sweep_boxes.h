@@ -117,6 +117,13 @@ private:
         std::vector<uint32_t> entries;
     };
 
+    // A box in single precision, rounded outwards, so that a query turns most boxes of a cell away
+    // without reading the box itself.
+    struct quick_box {
+        float low[3];
+        float high[3];
+    };
+
     struct sweep_box {
         // Left unset, so that adding a box clears nothing: fill_box and the filing write it all.
         sweep_box() {}
@@ -131,6 +138,7 @@ private:
         // its cells and its candidates.
         double slack_low[3];
         double slack_high[3];
+        quick_box slack_rounded;  // the slack in single precision, as pairs are kept apart by it
         // What the box is made of, so that a build tells the boxes that would come out the same.
         double from[3];
         double to[3];
@@ -140,13 +148,6 @@ private:
         bool marked;
         bool never_wide;  // its pairs reach no farther than the wide sphere
         int16_t type;     // the object's, which tells never_wide
-    };
-
-    // A box in single precision, rounded outwards, so that a query turns most boxes of a cell away
-    // without reading the box itself.
-    struct quick_box {
-        float low[3];
-        float high[3];
     };
 
     void reserve_for_queries();

@@ -653,6 +653,8 @@ TEST_F(DamageSlotTest, HitsOnThePlayersCraftFlashRedAtMostOnceASecondAndAHalf)
         {101500, 500},
         {50, 500},     // a new game's clock
     };
+    // Seen from the cockpit, whatever view an earlier test left: the external view shows no flash.
+    view_mode = 0;
     // A hit at the clock's start leaves the last flash there, whatever an earlier test flashed.
     game_ms = 0;
     craft.take_damage(10, nullptr, "explosion", false, false);
