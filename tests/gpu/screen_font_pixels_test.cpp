@@ -37,7 +37,8 @@ protected:
 };
 
 // White text on black: every pixel shows its texel's coverage (kept to the atlas's four bits), so
-// a texel doubled, dropped or shared with its neighbour changes some pixel.
+// a texel doubled, dropped or shared with its neighbour changes some pixel. A clip rectangle keeps
+// the columns from its left edge up to its right one, its texels in proportion.
 TEST_F(ScreenFontPixelsTest, TextShowsEachTexelOfItsGlyphsOnItsOwnPixel)
 {
     const platform::font::LogicalFont request = bold_arial();
@@ -45,26 +46,35 @@ TEST_F(ScreenFontPixelsTest, TextShowsEachTexelOfItsGlyphsOnItsOwnPixel)
     ASSERT_NE(font, nullptr);
     gfx->selectFont(gfx->createFont("Arial", &request));
     const char* const text = "Wqj%@|1";
-    struct Place {
+    constexpr GfxClipRect whole = {0, 0, screen_w, screen_h};
+    struct Case {
         int x, y;
+        GfxClipRect clip;
     };
-    for (const Place at : {Place{0, 0}, Place{17, 43}, Place{100, 150}}) {
+    const Case cases[] = {
+        {0, 0, whole},
+        {17, 43, whole},
+        {100, 150, whole},
+        {40, 80, {47, 0, 83, screen_h}},  // through glyphs on both sides
+    };
+    for (const Case& c : cases) {
         gfx->beginScene();
         gfx->device->clear(0, nullptr, gpu::clear_target, 0xff000000, 1.0f, 0);
-        gfx->drawText(text, at.x, at.y, 0xffffffff, 0, 0, nullptr, 0xff000000);
+        gfx->drawText(text, c.x, c.y, 0xffffffff, 0, 0, &c.clip, 0xff000000);
         gfx->endScene();
         const std::vector<uint32_t> image = screen();
-        const std::vector<uint8_t> expected = coverage(*font, text, at.x, at.y);
+        const std::vector<uint8_t> expected = coverage(*font, text, c.x, c.y);
         int inked = 0;
         for (int y = 0; y < screen_h; ++y) {
             for (int x = 0; x < screen_w; ++x) {
-                const uint32_t level = expected[y * screen_w + x] >> 4;
+                const bool inside = x >= c.clip.left && x < c.clip.right && y >= c.clip.top && y < c.clip.bottom;
+                const uint32_t level = inside ? expected[y * screen_w + x] >> 4 : 0;
                 inked += level != 0 ? 1 : 0;
                 ASSERT_EQ(image[y * screen_w + x] >> 16 & 0xff, level * 17)
-                    << "text at " << at.x << "," << at.y << ", pixel " << x << "," << y;
+                    << "text at " << c.x << "," << c.y << ", pixel " << x << "," << y;
             }
         }
-        EXPECT_GT(inked, 100);
+        EXPECT_GT(inked, 50);
     }
 }
 
