@@ -45,7 +45,7 @@ TEST_F(ScreenFontPixelsTest, TextShowsEachTexelOfItsGlyphsOnItsOwnPixel)
     const std::unique_ptr<platform::font::Font> font = platform::font::Font::open(request);
     ASSERT_NE(font, nullptr);
     gfx->selectFont(gfx->createFont("Arial", &request));
-    const char* const text = "Wqj%@|1";
+    const char* const text = "Wq j%@|1";  // the space has a width but no ink
     constexpr GfxClipRect whole = {0, 0, screen_w, screen_h};
     struct Case {
         int x, y;
