@@ -1,6 +1,7 @@
 #include "render/screen_font.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -45,6 +46,28 @@ gpu::Result create_shared_indices(gpu::Device* device)
         std::memcpy(index + quad * 6, pattern, sizeof pattern);
     }
     return shared_indices->unlock();
+}
+
+// A coverage level as the atlas keeps it: four bits of alpha.
+int atlas_alpha(uint8_t level)
+{
+    return level >> 4;
+}
+
+// The texels of a glyph's cell (left, top, right, bottom) that hold ink in the atlas, as a box of
+// the same form; empty (right not past left) when none do.
+std::array<int, 4> ink_box(const std::vector<uint8_t>& coverage, int pitch, const std::array<int, 4>& cell)
+{
+    std::array<int, 4> box = {cell[2], cell[3], cell[0], cell[1]};
+    for (int row = cell[1]; row < cell[3]; ++row) {
+        for (int column = cell[0]; column < cell[2]; ++column) {
+            if (atlas_alpha(coverage[static_cast<size_t>(row) * pitch + column]) == 0)
+                continue;
+            box = {std::min(box[0], column), std::min(box[1], row), std::max(box[2], column + 1),
+                std::max(box[3], row + 1)};
+        }
+    }
+    return box[0] < box[2] ? box : std::array<int, 4>{};
 }
 
 // Windows' MulDiv: the product over the divisor, rounded half away from zero.
@@ -249,11 +272,17 @@ gpu::Result ScreenFont::buildAtlas(const platform::font::Font& font)
         }
         font.draw(static_cast<uint8_t>(c), x, y, coverage.data(), static_cast<int>(atlasW),
             static_cast<int>(atlasH), static_cast<int>(atlasW));
-        float* const rect = glyphs[c - 32];
-        rect[0] = static_cast<float>(x) / w;
-        rect[1] = static_cast<float>(y) / h;
-        rect[2] = static_cast<float>(x + size.cx) / w;
-        rect[3] = static_cast<float>(y + size.cy) / h;
+        const std::array<int, 4> cell = {x, y, x + size.cx, y + size.cy};
+        const std::array<int, 4> inAtlas = {x, y, std::min(cell[2], static_cast<int>(atlasW)),
+            std::min(cell[3], static_cast<int>(atlasH))};
+        const auto store = [w, h](const std::array<int, 4>& box, float* out) {
+            out[0] = static_cast<float>(box[0]) / w;
+            out[1] = static_cast<float>(box[1]) / h;
+            out[2] = static_cast<float>(box[2]) / w;
+            out[3] = static_cast<float>(box[3]) / h;
+        };
+        store(cell, glyphs[c - 32]);
+        store(ink_box(coverage, static_cast<int>(atlasW), inAtlas), inks[c - 32]);
         x += size.cx + 1;
     }
 
@@ -265,7 +294,7 @@ gpu::Result ScreenFont::buildAtlas(const platform::font::Font& font)
         auto* texel = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(locked.bits) + row * locked.pitch);
         const uint8_t* level = coverage.data() + static_cast<size_t>(row) * atlasW;
         for (uint32_t column = 0; column < atlasW; ++column) {
-            const int alpha = level[column] >> 4;
+            const int alpha = atlas_alpha(level[column]);
             texel[column] = alpha != 0 ? static_cast<uint16_t>(alpha << 12 | 0x0fff) : 0;
         }
     }
@@ -424,11 +453,17 @@ gpu::Result ScreenFont::drawText(float x, float y, uint32_t colour, const char* 
         }
         if (c < 32)
             continue;
-        const float* const rect = glyph(c);
-        const float w = (rect[2] - rect[0]) * divisorW;
-        const float h = (rect[3] - rect[1]) * divisorH;
-        GlyphQuad quad = {x - 0.5f, y - 0.5f, x + w - 0.5f, y + h - 0.5f, rect[0], rect[1], rect[2], rect[3]};
-        x += w;
+        const float* const cell = glyph(c);
+        const float* const ink = inks[c - 32];
+        const float left = x - 0.5f;
+        const float top = y - 0.5f;
+        x += (cell[2] - cell[0]) * divisorW;
+        // Only the inked texels are drawn: the rest of the cell is transparent and fails the alpha
+        // test, and on a software rasteriser its area costs as much as the ink's.
+        if (ink[0] >= ink[2])
+            continue;
+        GlyphQuad quad = {left + (ink[0] - cell[0]) * divisorW, top + (ink[1] - cell[1]) * divisorH,
+            left + (ink[2] - cell[0]) * divisorW, top + (ink[3] - cell[1]) * divisorH, ink[0], ink[1], ink[2], ink[3]};
         if (clip != nullptr && !clip_glyph(quad, clip))
             continue;
         const Vertex corners[4] = {

@@ -114,7 +114,8 @@ private:
     uint32_t atlasH = 0;
     std::optional<platform::font::LogicalFont> logicalFont;
     float scale = 1.0f;
-    float glyphs[glyph_count][4] = {};
+    float glyphs[glyph_count][4] = {};  // each character's cell in the atlas
+    float inks[glyph_count][4] = {};    // the inked part of the cell; empty when nothing is
     FontStateBlock savedState;
     FontStateBlock drawingState;
     bool holdsIndices = false;
