@@ -40,7 +40,7 @@ namespace gpu = platform::gpu;
 constexpr uint64_t effects_bench_frame_ms = 16;
 constexpr int effects_bench_contrails = 50;
 constexpr int effects_bench_explosions = 10;
-// 4.8 s of effect time: past the explosions' 4.5 s spread, short of their 9.5 s end.
+// 4.8 s of effect time: every burst begun (the last by about 3 s), short of the explosions' 9.8 s end.
 constexpr int effects_bench_warm_frames = 300;
 
 enum class EffectsLoad { particles, contrails_and_explosions };
@@ -53,8 +53,7 @@ public:
         if (!gl.ok() || !fs::exists(textures / "flare01.dds"))
             return;
         test_support::copy_demo_effect_files(data);
-        for (const auto& entry : fs::directory_iterator(textures))
-            data.write(fs::path("textures") / entry.path().filename(), test_support::read_file(entry.path()));
+        test_support::copy_demo_textures(data);
         data.write("specialfx.ini", test_support::read_file(test_support::demo_data_dir() / "data" / "specialfx.ini"));
         inData = std::make_unique<test_support::ScopedWorkingDir>(data.path());
         fsmgr_shutdown();

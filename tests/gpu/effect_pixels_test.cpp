@@ -1,10 +1,13 @@
 // The effects manager's effects on the OpenGL device with the demo effect files, read back by
 // region: a shield tints its sphere by its strength, a white flash covers the screen and fades, a
-// contrail lights its path, an explosion's flare rises and fades, and the sun's flares dim as the
-// sun is covered.
+// contrail lights its path, an explosion's flare rises and fades, a craft's blast kilometres off
+// lights where the craft was, and the sun's flares dim as the sun is covered.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -263,6 +266,71 @@ TEST_F(EffectPixelsTest, AnExplosionsFlareRisesThenFades)
     EXPECT_GT(early, 150);
     EXPECT_LT(late, early / 2);
     EXPECT_EQ(after, 16);
+}
+
+// A craft about the raider's size destroyed 1 to 3 km ahead, seen at the cockpit's angular
+// resolution (60 degrees over 768 rows): its blast, as the demo definitions and textures draw it,
+// lights pixels round the place where the craft was from its first burst to its last, and none
+// away from it. Each frame is drawn and read back on its own, so no moment of the blast is missed.
+TEST_F(EffectPixelsTest, ACraftsBlastKilometresAheadLightsWhereItWas)
+{
+    const std::filesystem::path textures = test_support::demo_data_dir() / "data" / "textures";
+    if (!std::filesystem::exists(textures / "explosion01.dds"))
+        GTEST_SKIP() << "demo data not built";
+    test_support::copy_demo_textures(data);
+    fsmgr_shutdown();
+    ASSERT_TRUE(fsmgr_init());
+    explosion_defs =
+        read_explosion_defs(test_support::read_file(test_support::demo_data_dir() / "data" / "specialfx.ini"));
+    dvFastComplexExplosion blast(false, nullptr, "fighter.xpl");
+    explosion_defs.clear();
+    float first = 1e9f;
+    float last = 0.0f;
+    for (const ExplosionComponent& component : blast.components) {
+        for (const ExplosionBurst& burst : component.bursts) {
+            first = std::min(first, burst.start);
+            last = std::max(last, burst.start + burst.duration);
+        }
+    }
+    ASSERT_LT(first, last) << "the craft's blast has no bursts";
+    EXPECT_GE(last - first, 1.5f) << "the blast is over before a player can see it";
+    constexpr float cockpit_rows = 768.0f;
+    constexpr float half_fov = 30.0f * 3.14159265f / 180.0f;
+    const float fov = 2.0f * std::atan(std::tan(half_fov) * static_cast<float>(screen_h) / cockpit_rows);
+    gfx->setPerspective(fov * 180.0f / 3.14159265f, 10.0f, 20000.0f);
+    gfx->identityView();
+    // Pixels brighter than the dark picture within `reach` of the middle, and anywhere else.
+    const auto lit = [&](int reach) {
+        const std::vector<uint32_t> pixels = screen();
+        int near = 0;
+        int away = 0;
+        for (int y = 0; y < screen_h; ++y) {
+            for (int x = 0; x < screen_w; ++x) {
+                const bool bright = effect_pixels_channel(pixels[static_cast<size_t>(y * screen_w + x)], 16) > 60;
+                const bool close = std::abs(x - screen_w / 2) <= reach && std::abs(y - screen_h / 2) <= reach;
+                (close ? near : away) += bright ? 1 : 0;
+            }
+        }
+        return std::pair{near, away};
+    };
+    constexpr int reach = 48;
+    constexpr int least_lit = 40;
+    for (const float distance : {1000.0f, 2000.0f, 3000.0f}) {
+        for (float age = first + 0.05f; age < last - 0.1f; age += 0.1f) {
+            blast.time = age;
+            dvMatrix world;
+            world.setTranslation(dvVector(0.0f, 0.0f, distance));
+            gfx->setWorldMatrix(world);
+            blast.captureTransform();
+            gfx->beginScene();
+            gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, effect_pixels_dark, 1.0f, 0);
+            blast.render();
+            gfx->endScene();
+            const auto [near, away] = lit(reach);
+            EXPECT_GE(near, least_lit) << distance << " m, " << age - first << " s into the blast";
+            EXPECT_EQ(away, 0) << distance << " m, " << age - first << " s into the blast";
+        }
+    }
 }
 
 // The sun up and right of the view; its flares fall on the far side, down and left. The glow

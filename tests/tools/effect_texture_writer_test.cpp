@@ -1,4 +1,5 @@
-// The explosion's flares and shockwave are added to the scene scaled by their own alpha, so their
+// Every effect texture the game preloads and every texture an explosion definition names is
+// written by the data step; and the explosion's flares and shockwave are added to the scene scaled by their own alpha, so their
 // textures keep the glow's full colour in every pixel and fade by the alpha alone: a colour that
 // faded with the alpha as well would be scaled twice and the blast would burn faint.
 #include <gtest/gtest.h>
@@ -7,7 +8,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "effects/explosions.h"
+#include "render/loader_threads.h"
 #include "support/game_process.h"
 #include "support/temp_dir.h"
 
@@ -30,6 +34,16 @@ TEST(EffectTextureWriter, BlastGlowsKeepTheirFullColourAndFadeByAlphaAlone)
         {"flare01.dds", 0xFFC060},
         {"flare02.dds", 0xFF8040},
         {"shockwave01.dds", 0xFFF0D0},
+        {"explosion01.dds", 0xFFB050},
+        {"explosion02.dds", 0xFF9040},
+        {"explosion03.dds", 0xFFD080},
+        {"explosion04.dds", 0xFF7030},
+        {"explosion05.dds", 0xFFC070},
+        {"explosion06.dds", 0xFFE0B0},
+        {"shockwave02.dds", 0xFFE0B0},
+        {"shockwave03.dds", 0xFFC080},
+        {"shockwave04.dds", 0xD0E0FF},
+        {"shockwave05.dds", 0xFFFFFF},
     };
     for (const effect_texture_case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -47,6 +61,21 @@ TEST(EffectTextureWriter, BlastGlowsKeepTheirFullColourAndFadeByAlphaAlone)
         }
         EXPECT_GT(faded, 0u) << "the glow has no soft edge";
         EXPECT_EQ(wrong, 0u) << "pixels whose colour is not the glow's";
+    }
+}
+
+TEST(EffectTextureWriter, EveryPreloadedAndExplosionTextureIsWritten)
+{
+    const std::filesystem::path data = test_support::demo_data_dir() / "data";
+    if (!std::filesystem::exists(data / "textures" / "flare01.dds"))
+        GTEST_SKIP() << "demo data not built";
+    for (const TextureRequest& request : preload_texture_list())
+        EXPECT_TRUE(std::filesystem::exists(data / "textures" / request.name)) << request.name << " is preloaded";
+    const std::vector<ExplosionDef> defs = read_explosion_defs(test_support::read_file(data / "specialfx.ini"));
+    EXPECT_FALSE(defs.empty());
+    for (const ExplosionDef& def : defs) {
+        for (const ExplosionComponent& component : def.components)
+            EXPECT_TRUE(std::filesystem::exists(data / "textures" / component.texture)) << component.texture << " of " << def.name;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/image/image.h"
+#include "tools/make_demo_data/numbered_name.h"
 #include "tools/make_demo_data/particle_art_writer.h"
 
 namespace {
@@ -64,12 +65,18 @@ uint32_t glow_pixel(float level, uint32_t rgb_colour, glow_strength strength)
         scale * static_cast<float>(rgb_colour >> 8 & 0xFF) / 255.0f, scale * static_cast<float>(rgb_colour & 0xFF) / 255.0f);
 }
 
-// Frame `frame` of a burst: a noisy ball of the colour that swells and burns out.
-Canvas burst_frame(int frame, uint32_t rgb_colour, uint32_t seed, glow_strength strength)
+// How much of its square a burst fills in its first frame: a spark starts as a point, a
+// fireball fills most of its square at once, so that a blast far off reads from its first frame.
+constexpr float spark_first_reach = 0.35f;
+constexpr float fireball_first_reach = 0.7f;
+
+// Frame `frame` of a burst: a noisy ball of the colour that swells from `first_reach` of the
+// half-size to all of it and burns out.
+Canvas burst_frame(int frame, uint32_t rgb_colour, uint32_t seed, glow_strength strength, float first_reach)
 {
     Canvas canvas(flip_book_size, flip_book_size);
     const float t = static_cast<float>(frame) / static_cast<float>(flip_book_frames - 1);
-    const float reach = 0.35f + 0.65f * t;
+    const float reach = first_reach + (1.0f - first_reach) * t;
     const float heat = 1.0f - t * t;
     for (int y = 0; y < flip_book_size; ++y) {
         for (int x = 0; x < flip_book_size; ++x) {
@@ -82,11 +89,12 @@ Canvas burst_frame(int frame, uint32_t rgb_colour, uint32_t seed, glow_strength 
     return canvas;
 }
 
-std::vector<Canvas> burst_book(uint32_t rgb_colour, uint32_t seed, glow_strength strength = glow_strength::premultiplied)
+std::vector<Canvas> burst_book(uint32_t rgb_colour, uint32_t seed, glow_strength strength = glow_strength::premultiplied,
+    float first_reach = spark_first_reach)
 {
     std::vector<Canvas> frames;
     for (int frame = 0; frame < flip_book_frames; ++frame)
-        frames.push_back(burst_frame(frame, rgb_colour, seed, strength));
+        frames.push_back(burst_frame(frame, rgb_colour, seed, strength, first_reach));
     return frames;
 }
 
@@ -122,6 +130,43 @@ Canvas ring_glow(int size, float ring, float width, uint32_t rgb_colour,
         }
     }
     return canvas;
+}
+
+// Light across the width, dark towards the right: the ramp a smoke trail's shading reads.
+Canvas shade_ramp(int size)
+{
+    Canvas canvas(size, size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float level = 1.0f - 0.8f * static_cast<float>(x) / static_cast<float>(size - 1);
+            canvas.set(x, y, argb_of(1.0f, level, level, level));
+        }
+    }
+    return canvas;
+}
+
+// The numbered fireballs and shockwaves the explosion definitions choose from, each its own
+// colour; like the flares they add their colour scaled by their alpha.
+bool write_explosion_sets(const fs::path& folder)
+{
+    constexpr uint32_t fireball_colours[] = {0xFFB050, 0xFF9040, 0xFFD080, 0xFF7030, 0xFFC070, 0xFFE0B0};
+    constexpr uint32_t shockwave_colours[] = {0xFFE0B0, 0xFFC080, 0xD0E0FF, 0xFFFFFF};
+    bool ok = true;
+    int number = 1;
+    for (const uint32_t colour : fireball_colours) {
+        ok = save_canvas_dds_slices(burst_book(colour, 30 + static_cast<uint32_t>(number), glow_strength::alpha_only,
+                                        fireball_first_reach),
+                 folder / numbered_name("explosion%02d.dds", number)) && ok;
+        ++number;
+    }
+    number = 2;
+    for (const uint32_t colour : shockwave_colours) {
+        const float width = 0.08f + 0.04f * static_cast<float>(number);
+        ok = save_canvas_dds(ring_glow(64, 0.85f, width, colour, glow_strength::alpha_only),
+                 folder / numbered_name("shockwave%02d.dds", number)) && ok;
+        ++number;
+    }
+    return ok;
 }
 
 // The hyperspace tunnel's wall: blue streaks running along v.
@@ -197,6 +242,8 @@ bool write_effect_textures(const DemoDataDirs& dirs)
         std::snprintf(name, sizeof name, "fire0%d.dds", fire);
         ok = save_canvas_dds_slices(burst_book(0xFF9030, 10 + static_cast<uint32_t>(fire)), folder / name) && ok;
     }
+    ok = write_explosion_sets(folder) && ok;
+    ok = save_canvas_png(shade_ramp(64), folder / "shade.png") && ok;
     ok = save_canvas_dds_slices(smoke_book(0.15f, 20), folder / "smoke_black.dds") && ok;
     return save_canvas_dds_slices(smoke_book(0.8f, 21), folder / "smoke_white.dds") && ok;
 }

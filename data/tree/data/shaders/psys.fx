@@ -669,7 +669,10 @@ void emit(vec3 centre, float halfSize, float frame, vec4 colour)
 void main()
 {
     vec4 v = vec4(vc[40].xyz, 1.0) * M(4);
-    emit(v.xyz, max(vc[23].x, 0.01), 0.0, vec4(1.0, 1.0, 1.0, vc[29].x));
+    // A ring far off keeps the breadth it has 500 m away: a craft's blast kilometres off still
+    // sends a ring out round it.
+    float halfSize = max(vc[23].x * max(1.0, length(v.xyz) / 500.0), 0.01);
+    emit(v.xyz, halfSize, 0.0, vec4(1.0, 1.0, 1.0, vc[29].x));
 }
 @pixel
 in vec3 t_uvw;
@@ -697,8 +700,9 @@ void emit(vec3 centre, float halfSize, float frame, vec4 colour)
 void main()
 {
     vec4 v = vec4(vc[40].xyz, 1.0) * M(4);
-    // A flare far off keeps a few pixels of the screen: a small craft's blast kilometres away shows.
-    float halfSize = max(max(vc[23].x, 0.01), 0.008 * length(v.xyz));
+    // A flare far off stays about a fortieth of a 60-degree view high: a small craft's blast
+    // kilometres away shows as a fireball.
+    float halfSize = max(max(vc[23].x, 0.01), 0.015 * length(v.xyz));
     emit(v.xyz, halfSize, vc[13].x, vec4(1.0, 1.0, 1.0, vc[29].x));
 }
 @pixel
