@@ -124,7 +124,11 @@ TEST(SaveResumeSmoke, TheMenuWritesTheSaveAndTheNextRunResumesFromIt)
     const std::string first_quick_save = test_support::read_file(slot);
     run.dir().write("disk_full", "");
     EXPECT_TRUE(quick_save(run, [&] { return logged(run, "Could not save "); })) << run.dir().read("game_debug.log");
-    EXPECT_EQ(run.terminate(), 0);
+    // Closing the window shows the failed save over the menu until a key is pressed, then quits.
+    run.close_window();
+    EXPECT_TRUE(run.wait_for_log("Profile save failed")) << run.dir().read("game_debug.log");
+    run.script().press_key(scan::enter);
+    EXPECT_EQ(run.wait(), 0);
     EXPECT_EQ(test_support::read_file(slot), first_quick_save);
     EXPECT_EQ(test_support::read_file(profile), left_profile);
     EXPECT_EQ(run.fatal_report(), "Error saving profile\n");
