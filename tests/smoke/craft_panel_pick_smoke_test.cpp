@@ -101,12 +101,7 @@ size_t pick_smoke_name_pixels(const std::string& ppm)
 TEST(CraftPanelPickSmoke, TheCommandPanelShowsItsSystemsAndAClickPicksTheRaiderInTheTargetDisplay)
 {
     test_support::DemoGameRun run;
-    std::string error;
-    ASSERT_TRUE(run.play_mission(test_support::still_raider_mission, test_support::is_instant_action_stem, error))
-        << error;
-    ASSERT_TRUE(run.start_at_menu());
-    ASSERT_TRUE(run.start_instant_action()) << run.dir().read("game_debug.log");
-    ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_display_frames)) << "no cockpit frame";
+    ASSERT_TRUE(test_support::fly_at_still_raider(run, test_support::shows_display_frames));
 
     run.script().mouse_move(panel_smoke_command_x, panel_smoke_command_y);
     size_t rows = 0;

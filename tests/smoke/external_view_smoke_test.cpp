@@ -29,12 +29,7 @@ TEST(ExternalViewSmoke, F9StaysInTheExternalViewWhileTheGunFires)
     test_support::DemoGameRun run;
     test_support::OpenedFiles sounds(run.dir().path() / "soundfx");
     ASSERT_TRUE(sounds.watching());
-    std::string error;
-    ASSERT_TRUE(run.play_mission(test_support::still_raider_mission, test_support::is_instant_action_stem, error))
-        << error;
-    ASSERT_TRUE(run.start_at_menu());
-    ASSERT_TRUE(run.start_instant_action()) << run.dir().read("game_debug.log");
-    ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_display_frames)) << "no cockpit frame";
+    ASSERT_TRUE(test_support::fly_at_still_raider(run, test_support::shows_display_frames));
     ASSERT_TRUE(test_support::pick_enemy_ahead(run, sounds)) << "the raider was not picked";
 
     run.script().press_key(external_smoke_f9);

@@ -35,11 +35,7 @@ TEST(MissileLockSmoke, AMissileLockedOnTheRaiderSoundsTheToneAndExplodesThere)
     test_support::DemoGameRun run;
     test_support::OpenedFiles sounds(run.dir().path() / "soundfx");
     ASSERT_TRUE(sounds.watching());
-    std::string error;
-    ASSERT_TRUE(run.play_mission(test_support::still_raider_mission, test_support::is_instant_action_stem, error))
-        << error;
-    ASSERT_TRUE(run.start_at_menu() && run.start_instant_action() &&
-                run.wait_for_new_frame(test_support::shows_sky_in_corners)) << run.dir().read("game_debug.log");
+    ASSERT_TRUE(test_support::fly_at_still_raider(run, test_support::shows_sky_in_corners));
     EXPECT_FALSE(sounds.wait_for("BEEP10.WAV", std::chrono::milliseconds(0))) << "the tone before any lock";
     // Backspace arms the launchers and takes the first missile; K picks the nearest hostile.
     run.script().press_key(lock_smoke_key_backspace);

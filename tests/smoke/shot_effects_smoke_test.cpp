@@ -29,12 +29,8 @@ constexpr int shot_smoke_glow = 150;
 // its lock tone sounds.
 bool shot_smoke_raider_picked(test_support::DemoGameRun& run, test_support::OpenedFiles& sounds)
 {
-    std::string error;
-    if (!run.play_mission(test_support::still_raider_mission, test_support::is_instant_action_stem, error) ||
-        !run.start_at_menu() || !run.start_instant_action() ||
-        !run.wait_for_new_frame(test_support::shows_sky_in_corners))
-        return false;
-    return test_support::pick_enemy_ahead(run, sounds);
+    return test_support::fly_at_still_raider(run, test_support::shows_sky_in_corners) &&
+           test_support::pick_enemy_ahead(run, sounds);
 }
 
 TEST(ShotEffectsSmoke, AMissileFiredAtTheRaiderLeavesItsTrailAndStrikes)

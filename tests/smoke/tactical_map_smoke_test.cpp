@@ -255,12 +255,7 @@ bool map_smoke_zone_outlined(const std::string& ppm)
 TEST(TacticalMapSmoke, AltSOpensTheMapOnTheCraftKeysZoomItAndAltQGoesBackToTheScene)
 {
     test_support::DemoGameRun run;
-    std::string error;
-    ASSERT_TRUE(run.play_mission(test_support::still_raider_mission, test_support::is_instant_action_stem, error))
-        << error;
-    ASSERT_TRUE(run.start_at_menu());
-    ASSERT_TRUE(run.start_instant_action()) << run.dir().read("game_debug.log");
-    ASSERT_TRUE(run.wait_for_new_frame(test_support::shows_display_frames)) << "no cockpit frame";
+    ASSERT_TRUE(test_support::fly_at_still_raider(run, test_support::shows_display_frames));
 
     // The pointer rests off the craft, where no hover list opens.
     run.script().mouse_move(1000, 40);

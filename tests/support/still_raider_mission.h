@@ -3,6 +3,9 @@
 // ignore each other; the raider halts with its weapons off.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
 
 namespace test_support {
@@ -78,5 +81,11 @@ inline bool is_instant_action_stem(const std::string& stem)
 {
     return stem.rfind("IA_", 0) == 0;
 }
+
+class DemoGameRun;
+
+// Puts the still raider's mission in the run's data, starts the game and instant action, and waits
+// for a flight frame that `shows`; a failure says which step stopped.
+testing::AssertionResult fly_at_still_raider(DemoGameRun& run, const std::function<bool(const std::string&)>& shows);
 
 }  // namespace test_support
