@@ -81,6 +81,20 @@ protected:
         return effect_pixels_channel(pixels[static_cast<size_t>(y * screen_w + x)], 8);
     }
 
+    // The blast at `time`, placed at `at` ahead of the view, drawn alone over the dark screen.
+    void drawBlast(dvFastComplexExplosion& blast, float time, const dvVector& at)
+    {
+        blast.time = time;
+        dvMatrix world;
+        world.setTranslation(at);
+        gfx->setWorldMatrix(world);
+        blast.captureTransform();
+        gfx->beginScene();
+        gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, effect_pixels_dark, 1.0f, 0);
+        blast.render();
+        gfx->endScene();
+    }
+
     // A white laser trail whose emitter moved along the path, one update of dt each, drawn alone
     // over the dark screen from the origin looking down z.
     std::vector<uint32_t> drawLaserTrail(float thickness, float length, const std::vector<dvVector>& path, float dt)
@@ -247,15 +261,8 @@ TEST_F(EffectPixelsTest, AnExplosionsFlareRisesThenFades)
     gfx->setPerspective(60.0f, 0.5f, 100.0f);
     gfx->identityView();
     const auto middleAt = [&](float progress) {
-        blast.time = burst.start + progress * burst.duration;
-        dvMatrix world;
-        world.setTranslation(dvVector(-burst.offset.x, -burst.offset.y, 10.0f - burst.offset.z));
-        gfx->setWorldMatrix(world);
-        blast.captureTransform();
-        gfx->beginScene();
-        gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, effect_pixels_dark, 1.0f, 0);
-        blast.render();
-        gfx->endScene();
+        drawBlast(blast, burst.start + progress * burst.duration,
+            dvVector(-burst.offset.x, -burst.offset.y, 10.0f - burst.offset.z));
         return effect_pixels_channel(centre(screen()), 8);
     };
     const int before = middleAt(-0.1f);
@@ -317,15 +324,7 @@ TEST_F(EffectPixelsTest, ACraftsBlastKilometresAheadLightsWhereItWas)
     constexpr int least_lit = 40;
     for (const float distance : {1000.0f, 2000.0f, 3000.0f}) {
         for (float age = first + 0.05f; age < last - 0.1f; age += 0.1f) {
-            blast.time = age;
-            dvMatrix world;
-            world.setTranslation(dvVector(0.0f, 0.0f, distance));
-            gfx->setWorldMatrix(world);
-            blast.captureTransform();
-            gfx->beginScene();
-            gfx->device->clear(0, nullptr, gpu::clear_target | gpu::clear_zbuffer, effect_pixels_dark, 1.0f, 0);
-            blast.render();
-            gfx->endScene();
+            drawBlast(blast, age, dvVector(0.0f, 0.0f, distance));
             const auto [near, away] = lit(reach);
             EXPECT_GE(near, least_lit) << distance << " m, " << age - first << " s into the blast";
             EXPECT_EQ(away, 0) << distance << " m, " << age - first << " s into the blast";
