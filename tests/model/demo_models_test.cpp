@@ -138,7 +138,7 @@ TEST(DemoModels, EveryModelReadsOffTheMainThread)
     ASSERT_NE(ship_bridge, nullptr);
     const float ship_eye_z = demo_node_tag(*ship_bridge, TAG_COCKPIT)->points[0].z;
     std::vector<std::string> hulls{std::string(ship.getMeshName()) + " " + ship.mesh->textureNames[0][0]};
-    for (const char* craft : {"ICMK2", "CRUISER", "BOMBER", "SHUTTLE"}) {
+    for (const char* craft : {"ICMK2", "CRUISER", "INTERCEPTOR", "BOMBER", "SHUTTLE"}) {
         SCOPED_TRACE(craft);
         const dvModel& model = named(craft);
         const std::string hull = std::string(model.getMeshName()) + " " + model.mesh->textureNames[0][0];

@@ -135,6 +135,21 @@ std::vector<ModelNodeSource> joined(std::initializer_list<std::vector<ModelNodeS
     return all;
 }
 
+// The interceptor: a grey wedge narrowing to a needle nose, with swept wings, an engine pod glowing
+// aft at each wing root and one tall fin: the player's own fighter, told from the red raider's
+// needle, wide wings and twin fins at a glance. The wedge's tail keeps the ship's box, which the
+// ground and the zones take the craft's extent from.
+ModelFileSource demo_interceptor()
+{
+    const ModelMaterialSource grey = textured("DEMOSHIP.bmp");
+    std::vector<ModelNodeSource> parts = joined({mirrored("wing", {1.2f, -0.15f, -4}, {3.6f, 0.15f, 0.5f}, 0.2f, grey),
+        mirrored("engine", {0.7f, -0.9f, -5}, {1.4f, -0.1f, -1.5f}, 0.7f, grey),
+        mirrored("exhaust", {0.8f, -0.8f, -5.05f}, {1.3f, -0.2f, -4.95f}, 1.0f, painted(engine_glow))});
+    parts.push_back(tapered_node("fin", {-0.1f, 0.8f, -5}, {0.1f, 2.2f, -2.5f}, 1.0f, 0.3f, grey));
+    return shaped_craft(tapered_node("fuselage", {-2, -1, -5}, {2, 1, 5}, 0.1f, 0.35f, grey), parts,
+        {-0.6f, -0.6f, -1}, {0.6f, 0.1f, 1.5f});
+}
+
 // The bomber: a heavy body under broad straight wings with a pod under each, olive.
 ModelFileSource demo_bomber()
 {
@@ -282,7 +297,7 @@ bool write_demo_models(const DemoDataDirs& dirs)
     } craft[] = {
         {"ICMK2.3D", demo_carrier()},
         {"CRUISER.3D", demo_cruiser()},
-        {"INTERCEPTOR.3D", demo_ship()},
+        {"INTERCEPTOR.3D", demo_interceptor()},
         {"RAIDER.3D", demo_raider()},
         {"BOMBER.3D", demo_bomber()},
         {"SHUTTLE.3D", demo_shuttle()},
