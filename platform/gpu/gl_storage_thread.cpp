@@ -23,13 +23,15 @@ bool software_rasteriser()
     return name != nullptr && (std::strstr(name, "llvmpipe") != nullptr || std::strstr(name, "softpipe") != nullptr);
 }
 
+// The largest block the C library can be told to keep in its heap rather than map on its own.
+constexpr size_t largest_kept_block = size_t{32} << 20;
+
 // Keeps blocks the size of a large texture in the heap, and freed ones mapped, so that a block the
 // thread touched and freed is what the driver's allocation of the same size gets back.
 void keep_texture_blocks_mapped()
 {
-    constexpr int largest_kept_block = 32 << 20;  // the most the C library takes
-    mallopt(M_MMAP_THRESHOLD, largest_kept_block);
-    mallopt(M_TRIM_THRESHOLD, 2 * largest_kept_block);
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(largest_kept_block));
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * largest_kept_block));
 }
 
 struct FreeBlock {
@@ -49,6 +51,9 @@ HeldBlock touch_block(size_t bytes)
     constexpr size_t margin = 64 * 1024;
     constexpr size_t kept = 64;
     const size_t size = bytes + margin;
+    // A larger block is mapped on its own and unmapped when freed: touching it would be lost.
+    if (size >= largest_kept_block)
+        return nullptr;
     auto* const block = static_cast<unsigned char*>(std::malloc(size));
     if (block == nullptr)
         return nullptr;
@@ -57,7 +62,10 @@ HeldBlock touch_block(size_t bytes)
     for (size_t i = 0; i < size; i += page)
         touched[i] = 0;
     // Shrinking keeps the block in place and gives the rest to the heap as free memory.
-    return HeldBlock(std::realloc(block, kept));
+    void* const first = std::realloc(block, kept);
+    if (first == nullptr)
+        std::free(block);
+    return HeldBlock(first);
 }
 
 }  // namespace
