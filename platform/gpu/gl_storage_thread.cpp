@@ -16,7 +16,7 @@ namespace {
 // A software rasteriser allocates and clears every level of a texture while the GL holds the lock
 // that every context of the share group also takes to validate a draw, so the device's frame
 // waits for the whole of it; most of that time is the kernel mapping fresh pages on their first
-// touch (tens of milliseconds for a large texture). The renderer's name is all that tells one.
+// touch (up to hundreds of milliseconds for a large texture). The renderer's name is all that tells one.
 bool software_rasteriser()
 {
     const auto* const name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
