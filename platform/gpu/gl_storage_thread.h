@@ -66,14 +66,16 @@ private:
         std::shared_ptr<PendingStorage> pending;
     };
 
-    GlStorageThread(SDL_Window* hidden, SDL_GLContext context);
+    GlStorageThread(SDL_Window* hidden, SDL_GLContext context, bool touch_first);
     // An SDL thread, so that SDL lets go of what it keeps per thread for the current context.
     static int run_thread(void* storage);
     void run();
-    static void make(const Order& order);
+    void make(const Order& order) const;
 
     SDL_Window* const hidden_;
     const SDL_GLContext context_;
+    // The driver keeps textures in this process's memory: touch it before the driver takes it.
+    const bool touch_first_;
     std::mutex mutex_;
     std::condition_variable ordered_;
     std::deque<Order> orders_;
