@@ -314,8 +314,28 @@ private:
 
 struct dynamic : dynamic_motion {
     // What every frame's update and collision pass read of a record comes first, so that a pass
-    // over a region touches few of each record's cache lines.
+    // over a region touches few of each record's cache lines. The states and flags sit beside the
+    // target, on the line the collision pass reads of both objects of a pair.
     dynamic* target = nullptr;
+    uint8_t order = 0;
+    uint8_t ai_state = 0;
+    uint8_t move_mode = 0;
+    uint8_t jink_count = 0;
+    uint8_t activity = 0;
+    uint8_t on_ground = 0;
+    uint8_t fx_flags = 0;
+    uint8_t n_cargo = 0;
+    uint8_t derelict = 0;
+    uint8_t halted = 0;
+    uint8_t level_c = 0;
+    uint8_t ai_flags = 0;
+    uint8_t map_flags = 0;
+    uint8_t coll_flags = 0;
+    uint8_t fire_cooldown = 0;
+    // Outside the saved image: bit g set when weapon group g has a first mount, and
+    // mount_groups_known while the bits follow the mounts; the frame's aiming reads this one byte
+    // instead of a line of the record per group.
+    uint8_t mount_groups = 0;
     leader_link leader;
     dynamic* order_target = nullptr;
     dynamic* goal_object = nullptr;
@@ -361,25 +381,6 @@ struct dynamic : dynamic_motion {
     int16_t script_id2 = 0;
     int16_t integrity = 0;
     int16_t nav_region = 0;
-    uint8_t order = 0;
-    uint8_t ai_state = 0;
-    uint8_t move_mode = 0;
-    uint8_t jink_count = 0;
-    uint8_t activity = 0;
-    uint8_t on_ground = 0;
-    uint8_t fx_flags = 0;
-    uint8_t n_cargo = 0;
-    uint8_t derelict = 0;
-    uint8_t halted = 0;
-    uint8_t level_c = 0;
-    uint8_t ai_flags = 0;
-    uint8_t map_flags = 0;
-    uint8_t coll_flags = 0;
-    uint8_t fire_cooldown = 0;
-    // Outside the saved image: bit g set when weapon group g has a first mount, and
-    // mount_groups_known while the bits follow the mounts; the frame's aiming reads this one byte
-    // instead of a line of the record per group.
-    uint8_t mount_groups = 0;
     // Outside the saved image: set once any object names this one its leader.
     led_mark led;
 
