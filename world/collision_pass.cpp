@@ -399,7 +399,7 @@ void collide_region(region* where)
     for (dynamic* a = where->objects; a != nullptr; a = next) {
         // Every object is asked for its weapons; only those that may meet others, what they are.
         collision_fetch(pass_order.at(place++ + collision_fetch_distance), *a, a->next, a->guns);
-        collision_fetch(pass_boxes.partnered_ahead(collision_fetch_distance), *a, a->status, a->coll_flags, a->target);
+        collision_fetch(pass_boxes.overlapping_ahead(collision_fetch_distance), *a, a->status, a->coll_flags, a->target);
         pass_fetch_partners(collision_fetch_distance);
         next = a->next;
         if (pass_boxes.may_overlap(*a) && pass_outer(*a))
