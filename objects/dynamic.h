@@ -336,24 +336,27 @@ struct dynamic : dynamic_motion {
     // mount_groups_known while the bits follow the mounts; the frame's aiming reads this one byte
     // instead of a line of the record per group.
     uint8_t mount_groups = 0;
+    // The next line holds what the collision pass's walks read of every object besides: the links
+    // of a tow (a pair's rules), the anomaly and the direction of motion (the marking) and the
+    // weapons (the beams).
+    ::anomaly* anomaly = nullptr;
+    // Outside the saved image: the unit direction of the velocity, set by each collision pass
+    // (zero at rest).
+    vec3d move_dir{};
+    dynamic* towing = nullptr;
+    dynamic* towed_by = nullptr;
+    turret* turrets = nullptr;
+    gun* guns = nullptr;
     leader_link leader;
     dynamic* order_target = nullptr;
     dynamic* goal_object = nullptr;
     dynamic* watch_target = nullptr;
     dynamic* support = nullptr;
     attach_node* attached = nullptr;
-    dynamic* towing = nullptr;
-    dynamic* towed_by = nullptr;
     ::objdef* objdef = nullptr;
     tube* tubes = nullptr;
-    turret* turrets = nullptr;
-    gun* guns = nullptr;
-    ::anomaly* anomaly = nullptr;
     route_point* waypoints = nullptr;
     timed_effect* aux_list = nullptr;
-    // Outside the saved image: the unit direction of the velocity, set by each collision pass
-    // (zero at rest).
-    vec3d move_dir{};
     int32_t jink_timer = 0;
     int32_t capture_timer = 0;
     int32_t abandon_ms = 0;
