@@ -314,26 +314,49 @@ private:
 
 struct dynamic : dynamic_motion {
     // What every frame's update and collision pass read of a record comes first, so that a pass
-    // over a region touches few of each record's cache lines.
+    // over a region touches few of each record's cache lines. The states and flags sit beside the
+    // target, on the line the collision pass reads of both objects of a pair.
     dynamic* target = nullptr;
+    uint8_t order = 0;
+    uint8_t ai_state = 0;
+    uint8_t move_mode = 0;
+    uint8_t jink_count = 0;
+    uint8_t activity = 0;
+    uint8_t on_ground = 0;
+    uint8_t fx_flags = 0;
+    uint8_t n_cargo = 0;
+    uint8_t derelict = 0;
+    uint8_t halted = 0;
+    uint8_t level_c = 0;
+    uint8_t ai_flags = 0;
+    uint8_t map_flags = 0;
+    uint8_t coll_flags = 0;
+    uint8_t fire_cooldown = 0;
+    // Outside the saved image: bit g set when weapon group g has a first mount, and
+    // mount_groups_known while the bits follow the mounts; the frame's aiming reads this one byte
+    // instead of a line of the record per group.
+    uint8_t mount_groups = 0;
+    // The next line holds what the collision pass's walks read of every object besides: the links
+    // of a tow (a pair's rules), the anomaly and the direction of motion (the marking) and the
+    // weapons (the beams).
+    ::anomaly* anomaly = nullptr;
+    // Outside the saved image: the unit direction of the velocity, set by each collision pass
+    // (zero at rest).
+    vec3d move_dir{};
+    dynamic* towing = nullptr;
+    dynamic* towed_by = nullptr;
+    turret* turrets = nullptr;
+    gun* guns = nullptr;
     leader_link leader;
     dynamic* order_target = nullptr;
     dynamic* goal_object = nullptr;
     dynamic* watch_target = nullptr;
     dynamic* support = nullptr;
     attach_node* attached = nullptr;
-    dynamic* towing = nullptr;
-    dynamic* towed_by = nullptr;
     ::objdef* objdef = nullptr;
     tube* tubes = nullptr;
-    turret* turrets = nullptr;
-    gun* guns = nullptr;
-    ::anomaly* anomaly = nullptr;
     route_point* waypoints = nullptr;
     timed_effect* aux_list = nullptr;
-    // Outside the saved image: the unit direction of the velocity, set by each collision pass
-    // (zero at rest).
-    vec3d move_dir{};
     int32_t jink_timer = 0;
     int32_t capture_timer = 0;
     int32_t abandon_ms = 0;
@@ -361,25 +384,6 @@ struct dynamic : dynamic_motion {
     int16_t script_id2 = 0;
     int16_t integrity = 0;
     int16_t nav_region = 0;
-    uint8_t order = 0;
-    uint8_t ai_state = 0;
-    uint8_t move_mode = 0;
-    uint8_t jink_count = 0;
-    uint8_t activity = 0;
-    uint8_t on_ground = 0;
-    uint8_t fx_flags = 0;
-    uint8_t n_cargo = 0;
-    uint8_t derelict = 0;
-    uint8_t halted = 0;
-    uint8_t level_c = 0;
-    uint8_t ai_flags = 0;
-    uint8_t map_flags = 0;
-    uint8_t coll_flags = 0;
-    uint8_t fire_cooldown = 0;
-    // Outside the saved image: bit g set when weapon group g has a first mount, and
-    // mount_groups_known while the bits follow the mounts; the frame's aiming reads this one byte
-    // instead of a line of the record per group.
-    uint8_t mount_groups = 0;
     // Outside the saved image: set once any object names this one its leader.
     led_mark led;
 

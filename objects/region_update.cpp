@@ -290,10 +290,16 @@ void region_pass_age_light(dynamic& light, int ms)
     }
 }
 
+// The order of the region's statics at the last pass, for the walk that moves them to fetch ahead.
+collision_lookahead region_pass_light_order;
+
 // Rounds and debris: they age and coast; one whose energy ran out becomes a derelict.
 void region_pass_move_light(region& where, int ms)
 {
+    std::size_t place = 0;
     for (dynamic* light = where.statics; light != nullptr; light = light->next) {
+        collision_fetch(region_pass_light_order.step(place++, *light), *light, light->next, light->orient,
+                        light->vel, light->motion_def, light->life_ms, light->prev_pos);
         light->prev_pos = light->pos;
         light->sweep_from = light->prev_pos;
         if (light->life_ms != -2)
@@ -301,6 +307,7 @@ void region_pass_move_light(region& where, int ms)
         if (light->life_ms == -2)
             region_pass_energy_depleted(*light);
     }
+    region_pass_light_order.finish(place);
 }
 
 }  // namespace

@@ -15,8 +15,10 @@ struct dynamic;
 inline constexpr std::size_t collision_fetch_distance = 6;
 
 // Asks for the cache lines of the record at `ahead` that hold the given members of `current`'s.
+// Always inlined: a call of it left out of line passes for one without effects (a prefetch
+// changes nothing the program can read), and the compiler drops the call with its fetches.
 template <class... Members>
-void collision_fetch(const dynamic* ahead, const dynamic& current, const Members&... members)
+[[gnu::always_inline]] inline void collision_fetch(const dynamic* ahead, const dynamic& current, const Members&... members)
 {
     if (ahead == nullptr)
         return;

@@ -377,6 +377,18 @@ void pass_meet_overlapping(region& where, dynamic& a, float mines)
     }
 }
 
+// Fetches what the pair rules and the reach test read first of the partners of the object this
+// many places ahead: the partners lie anywhere in the list, and each would be waited on in turn.
+// Always inlined, as collision_fetch: out of line, a call that only fetches would be dropped.
+[[gnu::always_inline]] inline void pass_fetch_partners(std::size_t places)
+{
+    for (const int rank : pass_boxes.partners_ahead(places)) {
+        const dynamic& b = pass_boxes.object_at(rank);
+        collision_fetch(&b, b, b.status, b.launcher, b.target, b.towing, b.coll_flags);
+        __builtin_prefetch(&pass_boxes.bounds_at(rank));
+    }
+}
+
 }  // namespace
 
 void collide_region(region* where)
@@ -387,7 +399,8 @@ void collide_region(region* where)
     for (dynamic* a = where->objects; a != nullptr; a = next) {
         // Every object is asked for its weapons; only those that may meet others, what they are.
         collision_fetch(pass_order.at(place++ + collision_fetch_distance), *a, a->next, a->guns);
-        collision_fetch(pass_boxes.partnered_ahead(collision_fetch_distance), *a, a->status, a->coll_flags, a->target);
+        collision_fetch(pass_boxes.overlapping_ahead(collision_fetch_distance), *a, a->status, a->coll_flags, a->target);
+        pass_fetch_partners(collision_fetch_distance);
         next = a->next;
         if (pass_boxes.may_overlap(*a) && pass_outer(*a))
             pass_meet_overlapping(*where, *a, mines);

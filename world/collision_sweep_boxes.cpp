@@ -940,10 +940,22 @@ bool collision_sweep_boxes::may_overlap(const dynamic& object)
     return true;
 }
 
-const dynamic* collision_sweep_boxes::partnered_ahead(std::size_t places) const
+const dynamic* collision_sweep_boxes::overlapping_ahead(std::size_t places) const
 {
     const std::size_t k = cursor_ + places;
-    return k < objects_.size() && partner_start_[k + 1] != partner_start_[k] ? objects_[k] : nullptr;
+    if (k >= objects_.size())
+        return nullptr;
+    return !aside_.empty() || partner_start_[k + 1] != partner_start_[k] ? objects_[k] : nullptr;
+}
+
+std::span<const int> collision_sweep_boxes::partners_ahead(std::size_t places) const
+{
+    const std::size_t k = cursor_ + places;
+    if (k >= objects_.size())
+        return {};
+    const auto first = static_cast<std::size_t>(partner_start_[k]);
+    const auto last = static_cast<std::size_t>(partner_start_[k + 1]);
+    return std::span<const int>(partners_).subspan(first, last - first);
 }
 
 // The `quick` box of an entry of the cells the query covers turns most away, in single precision,

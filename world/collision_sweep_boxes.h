@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -63,9 +64,13 @@ public:
     // partners and no box is aside. Reads no record and never builds.
     bool may_overlap(const dynamic& object);
 
-    // The filed object this many places after the last rank asked for, when it has partners; else
-    // null. For a walk in list order to fetch ahead what it reads of the objects that may meet.
-    const dynamic* partnered_ahead(std::size_t places) const;
+    // The filed object this many places after the last rank asked for, when may_overlap would
+    // hold for it (it has partners, or a box is aside); else null. For a walk in list order to
+    // fetch ahead what it reads of the objects that may meet.
+    const dynamic* overlapping_ahead(std::size_t places) const;
+    // The ranks of that object's partners (none when there is no such object), for the walk to
+    // fetch ahead what it reads of them.
+    std::span<const int> partners_ahead(std::size_t places) const;
 
     // The ranks of the marked objects, other than the one at `rank`, whose pair boxes (the path
     // grown by the farthest any pair test reaches) overlap its own and that come after `after`

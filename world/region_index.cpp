@@ -6,6 +6,7 @@
 #include "core/region_table.h"
 #include "objects/dynamic.h"
 #include "world/attachments.h"
+#include "world/collision_lookahead.h"
 
 uint32_t region_list_edits = 0;
 region_index pass_region_index;
@@ -95,13 +96,22 @@ void region_index::build(region& where)
     filed_head_ = where.objects;
     filed_tail_ = nullptr;
     filed_edits_ = region_list_edits;
-    entries_.clear();
     largest_radius_ = 0.0;
+    std::size_t count = 0;
     for (dynamic* o = where.objects; o != nullptr; o = o->next) {
+        // The last build's entries, overwritten as the walk goes, tell which records come next.
+        const std::size_t ahead = count + collision_fetch_distance;
+        collision_fetch(ahead < entries_.size() ? entries_[ahead].object : nullptr, *o, o->next, o->radius, o->pos);
         filed_tail_ = o;
-        entries_.push_back({o, -1, -1, -1});
+        const index_entry entry{o, -1, -1, -1};
+        if (count < entries_.size())
+            entries_[count] = entry;
+        else
+            entries_.push_back(entry);
+        ++count;
         largest_radius_ = std::max(largest_radius_, index_size(*o));
     }
+    entries_.resize(count);
     hash_entries();
     lay_out_grid();
     // The most cells a layout of this many objects makes, so that the cells are not allocated
