@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tools/data_writers/lookup_textures.h"
+
 namespace {
 
 constexpr double maps_pi = 3.14159265358979323846;
@@ -27,6 +29,14 @@ uint8_t maps_byte(double value)
 double maps_wave(int position, int side, int periods)
 {
     return std::sin(2.0 * maps_pi * periods * position / side);
+}
+
+// -1..1, the same for the same texel and seed.
+double maps_speckle(int x, int y, uint32_t seed)
+{
+    uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^ seed * 83492791u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<double>((h ^ (h >> 16)) & 0xFFFF) / 32767.5 - 1.0;
 }
 
 void maps_put_u32(terrain_image& image, std::size_t at, uint32_t value)
@@ -220,6 +230,34 @@ std::vector<uint32_t> terrain_ground_pixels(int width, int height, uint32_t colo
             for (int shift = 0; shift <= 16; shift += 8)
                 pixel |= static_cast<uint32_t>(maps_byte(((colour >> shift) & 0xFF) + shade)) << shift;
             pixels[static_cast<std::size_t>(y) * width + x] = pixel;
+        }
+    }
+    return pixels;
+}
+
+std::vector<uint32_t> terrain_ground_texture(int side, uint32_t colour, int variation, uint32_t seed)
+{
+    const auto size = static_cast<uint32_t>(side);
+    // Octaves from four blotches across down to two texels; a speckle varies each texel.
+    const int octaves = std::max(1, static_cast<int>(std::log2(side)) - 2);
+    const std::vector<uint8_t> blotches = tiling_noise(size, octaves, seed);
+    const std::vector<uint8_t> grain = tiling_noise(size, octaves, seed + 101);
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(side) * side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * side + x;
+            // Summed octaves gather near the middle: stretched, they span about -1..1.
+            const double light = (blotches[at] - 127.5) / 48.0 + 0.5 * maps_speckle(x, y, seed);
+            const double tint = (grain[at] - 127.5) / 48.0;
+            const double shade = variation * maps_wave(x, side, 3) * maps_wave(y, side, 2);
+            uint32_t pixel = 0xFF000000;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const double channel = (colour >> shift) & 0xFF;
+                // Light and dark patches in proportion to the colour, the grain a little apart per channel.
+                const double value = channel * (1.0 + 0.3 * light) + 10.0 * tint * (shift == 8 ? 1.0 : -1.0) + shade;
+                pixel |= static_cast<uint32_t>(maps_byte(value)) << shift;
+            }
+            pixels[at] = pixel;
         }
     }
     return pixels;
