@@ -263,6 +263,38 @@ std::vector<uint32_t> terrain_ground_texture(int side, uint32_t colour, int vari
     return pixels;
 }
 
+namespace {
+
+// The shade of a tree at a point of its sprite (`up` 0 at the foot, `across` -0.5..0.5), 0 where it
+// is clear. The crown is three tiers, each wide at its foot and in the shadow of the one above; the
+// light comes from the left, so the crown and the trunk darken to the right as a cone and a pole
+// would, and the needles speckle it.
+double maps_tree_shade(double up, double across, int x, int y, bool& trunk)
+{
+    constexpr int tiers = 3;
+    constexpr double crown_foot = 0.3;
+    trunk = false;
+    if (up < crown_foot) {
+        trunk = std::abs(across) < 0.06;
+        return trunk ? 0.75 - across * 4.0 : 0.0;
+    }
+    const double height = (up - crown_foot) / (1.0 - crown_foot);
+    const double tier = std::min(height * tiers, tiers - 1e-9);
+    const double in_tier = tier - std::floor(tier);
+    // Each tier narrows upwards from its foot to two thirds of the width the cone has there.
+    const double cone = 0.45 * (1.0 - height);
+    const double half = cone * (1.0 - 0.35 * in_tier) + 0.04 * (1.0 - in_tier);
+    if (std::abs(across) >= half)
+        return 0.0;
+    const double side = across / half;  // -1 at the left edge, 1 at the right
+    // The top of a tier lies in the shadow of the one above it; the top tier has none over it.
+    const double shadow = tier < tiers - 1 ? 0.35 * in_tier * in_tier : 0.0;
+    const double lit = 0.85 - 0.35 * side - shadow;
+    return std::max(0.2, lit + 0.15 * maps_speckle(x, y, 7));
+}
+
+}  // namespace
+
 std::vector<uint32_t> terrain_sprite_atlas(int side, bool trees)
 {
     constexpr int cells = 4;
@@ -273,15 +305,26 @@ std::vector<uint32_t> terrain_sprite_atlas(int side, bool trees)
             const int index = (y / cell) * cells + x / cell;
             // Rows count down the picture: 0 at the sprite's top.
             const double up = 1.0 - static_cast<double>(y % cell) / cell;
-            const double across = std::abs(static_cast<double>(x % cell) / cell - 0.5);
-            const bool trunk = trees && up < 0.3 && across < 0.06;
-            const bool body = trees ? up >= 0.3 && across < 0.45 * (1.0 - up) / 0.7 : across < 0.25 * (1.0 - up) + 0.02;
-            if (!trunk && !body)
-                continue;
-            const uint32_t red = trunk ? 0x60 : static_cast<uint32_t>(30 + index * 12);
-            const uint32_t green = trunk ? 0x40 : static_cast<uint32_t>(trees ? 90 + index * 8 : 120 + index * 8);
-            const uint32_t blue = trunk ? 0x20 : static_cast<uint32_t>(20 + (index % 4) * 25);
-            pixels[static_cast<std::size_t>(y) * side + x] = 0xFF000000u | red << 16 | green << 8 | blue;
+            const double across = static_cast<double>(x % cell) / cell - 0.5;
+            bool trunk = false;
+            double shade = 1.0;
+            if (trees) {
+                shade = maps_tree_shade(up, across, x, y, trunk);
+                if (shade <= 0.0)
+                    continue;
+            } else {
+                const double half = 0.25 * (1.0 - up) + 0.02;
+                if (std::abs(across) >= half)
+                    continue;
+                // A blade lit from the left, darker at its root than at its tip.
+                shade = 0.7 + 0.3 * up - 0.2 * across / half + 0.08 * maps_speckle(x, y, 5);
+            }
+            const double red = trunk ? 0x60 : 30 + index * 12;
+            const double green = trunk ? 0x40 : trees ? 90 + index * 8 : 120 + index * 8;
+            const double blue = trunk ? 0x20 : 20 + (index % 4) * 25;
+            const auto channel = [shade](double value) { return static_cast<uint32_t>(maps_byte(value * shade)); };
+            pixels[static_cast<std::size_t>(y) * side + x] =
+                0xFF000000u | channel(red) << 16 | channel(green) << 8 | channel(blue);
         }
     }
     return pixels;
