@@ -17,8 +17,8 @@ namespace {
 constexpr int terrain_ground_side = 256;
 constexpr int terrain_small_side = 64;
 
-// The site ground is drawn by the patches alone, one texture across a 800-unit cell, with no
-// detail map over it: a person standing on it sees grain only at four times the side.
+// The site ground is drawn by the patches alone, one texture to an 800-unit cell with no detail map
+// over it: at four times the side a person standing on it sees grain under a metre across.
 constexpr int terrain_site_side = 1024;
 
 struct terrain_ground {
@@ -82,7 +82,8 @@ bool terrain_write_ground(const fs::path& folder, const terrain_ground& ground, 
 {
     const std::string name(ground.name);
     bool ok = write_file_image(folder / (name + ".dds"),
-                  terrain_dds_image(ground.side, ground.side, terrain_ground_texture(ground.side, ground.colour, 24, seed))) &&
+                  terrain_dds_image(
+                      ground.side, ground.side, terrain_ground_texture(ground.side, ground.colour, 24, seed))) &&
               write_file_image(folder / (name + "_bump_DOT3.dds"),
                   terrain_dds_image(terrain_small_side, terrain_small_side,
                       terrain_ground_pixels(terrain_small_side, terrain_small_side, 0x8080FF, 30)));
