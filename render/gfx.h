@@ -168,6 +168,8 @@ public:
     // Fixed-function state.
     virtual void setFog(int mode, float start, float end, float density, uint32_t colour, bool force) {}
     virtual void setClearValue(int kind, const void* value) {}
+    // The colour clear() fills the target with (ARGB).
+    virtual uint32_t clearTargetColour() const { return 0xFF000000u; }
     virtual bool isDirect3D() const { return false; }
     virtual bool setReservedOption(bool on) { return false; }
     virtual bool setSpecular(bool on) { return false; }

@@ -188,6 +188,7 @@ public:
     int applyViewport();
     void setFog(int mode, float start, float end, float density, uint32_t colour, bool force) override;
     void setClearValue(int kind, const void* value) override;
+    uint32_t clearTargetColour() const override { return clearColour; }
     bool setReservedOption(bool on) override;
     bool setSpecular(bool on) override;
     void setTextureFactor(uint32_t colour) override;

@@ -303,7 +303,8 @@ gpu::Resource* LoadBMPSurface(GfxD3D& gfx, const GfxBitmap* bitmap, uint32_t& fo
     if ((flags & TEX_KEEP_FORMAT) == 0)
         format = bitmap_texture_format(format, gfx.supportedTextureFormats());
     const bool target = (flags & TEX_RENDER_TARGET) != 0;
-    const uint32_t made = target ? gfx.backBufferFormat() : format;
+    // A target takes the frame's format unless it was asked to keep its own (one whose alpha is read).
+    const uint32_t made = target && (flags & TEX_KEEP_FORMAT) == 0 ? gfx.backBufferFormat() : format;
     gpu::Texture* texture = nullptr;
     const uint32_t levels = target || (flags & TEX_NO_MIPMAPS) != 0 ? 1 : 0;
     const uint32_t usage = target ? static_cast<uint32_t>(gpu::usage_rendertarget) : 0;

@@ -294,6 +294,17 @@ void draw_terrain_under_water(const surface_views& views)
     renderer->popState(RS_ZENABLE);
 }
 
+// A capture target starts transparent: where no ground is drawn its alpha covers nothing of the
+// frame. The frame's own clear colour is kept for the clears after it.
+void clear_capture_target(uint32_t flags)
+{
+    const uint32_t frame_colour = renderer->clearTargetColour();
+    const uint32_t transparent = 0;
+    renderer->setClearValue(gpu::clear_target, &transparent);
+    renderer->clear(flags);
+    renderer->setClearValue(gpu::clear_target, &frame_colour);
+}
+
 // The base grounds and layers are captured into the first target, the base grounds alone into
 // the second, and the two are mixed onto the frame over the depth of the base grounds.
 void draw_terrain_above_water(const surface_views& views)
@@ -307,13 +318,13 @@ void draw_terrain_above_water(const surface_views& views)
     renderer->setState(RS_ZENABLE, 1);
     set_view(views.eye);
     if (renderer->setRenderTargetTexture(shaders->blend_target_a, true)) {
-        renderer->clear(gpu::clear_target | gpu::clear_zbuffer);
+        clear_capture_target(gpu::clear_target | gpu::clear_zbuffer);
         surface_hooks.terrain_pass(1);
         surface_hooks.terrain_pass(2);
         shaders->capturing = 1;
         renderer->setTextureFactor(0xFFFFFFFF);
         if (renderer->setRenderTargetTexture(shaders->blend_target_b, true)) {
-            renderer->clear(gpu::clear_target);
+            clear_capture_target(gpu::clear_target);
             surface_hooks.terrain_pass(1);
         }
         renderer->restoreRenderTarget();

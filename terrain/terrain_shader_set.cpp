@@ -10,6 +10,7 @@
 #include "render/scene_light.h"
 #include "render/shader_mgr.h"
 #include "render/shader_program.h"
+#include "render/texture_entry.h"
 #include "terrain/fine_grid.h"
 #include "terrain/pte_planet_load.h"
 #include "terrain/pte_terrain.h"
@@ -185,8 +186,9 @@ void TerrainShaderSet::pte4CreateShaders()
     refract_texture = renderer->loadTexture("waterrefract.tga", 0, 0, 0, 0);
     blend_target_a = renderer->createTexture(
         renderer->screenWidth(), renderer->screenHeight(), nullptr, 0, TEX_RENDER_TARGET);
-    blend_target_b = renderer->createTexture(
-        renderer->screenWidth(), renderer->screenHeight(), nullptr, 0, TEX_RENDER_TARGET);
+    // The coverage is read from the second target's alpha, which the frame's format may lack.
+    blend_target_b = renderer->createTexture(renderer->screenWidth(), renderer->screenHeight(), nullptr,
+        gpu::fmt_a8r8g8b8, TEX_RENDER_TARGET | TEX_KEEP_FORMAT);
     blend_effect = new ShaderProgram("pte4_TerrainBlend.fx");
     blend_effect->createVertexDeclaration(shader_set_position_declaration);
     capturing = 0;
@@ -250,6 +252,8 @@ void TerrainShaderSet::pte4DrawTerrainBlend()
     pte2SetTexture(blend_target_a, 0);
     pte2SetTexture(blend_target_b, 1);
     renderer->pushState(RS_ZENABLE, 0);
+    // The quad is wound for a screen whose y runs down, which the terrain's culling would drop.
+    renderer->pushState(RS_CULLMODE, gpu::cull_none);
     renderer->pushState(RS_ALPHABLENDENABLE, 1);
     renderer->pushState(RS_SRCBLEND, gpu::blend_src_alpha);
     renderer->pushState(RS_DESTBLEND, gpu::blend_inv_src_alpha);
@@ -262,6 +266,7 @@ void TerrainShaderSet::pte4DrawTerrainBlend()
     renderer->popState(RS_DESTBLEND);
     renderer->popState(RS_SRCBLEND);
     renderer->popState(RS_ALPHABLENDENABLE);
+    renderer->popState(RS_CULLMODE);
     renderer->popState(RS_ZENABLE);
 }
 

@@ -1,5 +1,6 @@
-// The shader data on the OpenGL device: every program of the data tree builds, and the alpha test
-// and table fog apply to what a user pixel shader writes.
+// The shader data on the OpenGL device: every program of the data tree builds, the alpha test
+// and table fog apply to what a user pixel shader writes, and the terrain patches' program feeds
+// the fixed pixel stage what it reads.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -118,6 +119,60 @@ TEST_F(ShaderDataTest, TableFogBlendsAUserPixelShaderTowardTheFogColour)
     EXPECT_NEAR(static_cast<int>(pixel >> 16 & 0xFF), 128, 2);
     EXPECT_NEAR(static_cast<int>(pixel & 0xFF), 255, 1);
     device.set_render_state(gpu::rs_fogenable, 0);
+}
+
+// The terrain patches' program has no pixel shader: the fixed pixel stage adds its specular colour
+// and fogs by its fog value, which an output left unwritten would fill with garbage.
+TEST_F(ShaderDataTest, ThePatchProgramGivesTheFixedPixelStageItsEyeDepthAndNoSpecular)
+{
+    gpu::Device& device = *gfx->device;
+    const std::string text = test_support::demo_effect_file("pte4_fadeTerrain_2_0.vsh");
+    std::string body;
+    gpu::ConstantTable table;
+    std::string errors;
+    ASSERT_TRUE(gpu::read_shader_entry(text.c_str(), text.size(), gpu::ShaderStage::vertex, "vs_main", &body, &table,
+        &errors)) << errors;
+    gpu::VertexShader* vs = nullptr;
+    ASSERT_EQ(device.create_vertex_shader(body.c_str(), &vs), gpu::ok);
+    // Positions pass through with the eye depth in w; the ambient alone lights the white vertices fully.
+    const float constants[16][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0.5f, 0}, {0, 0, 1, 0}, {}, {}, {}, {}, {}, {},
+        {}, {}, {}, {0, 1, 0, 0}, {0, 0, 0, 0}, {1, 1, 1, 0}};
+    device.set_vertex_shader_constant_f(0, &constants[0][0], 16);
+    device.set_vertex_shader(vs);
+    device.set_render_state(gpu::rs_specularenable, 1);
+    device.set_render_state(gpu::rs_fogenable, 1);
+    device.set_render_state(gpu::rs_fogcolor, 0xFF0000FF);
+    device.set_render_state(gpu::rs_fogtablemode, gpu::fog_linear);
+    device.set_render_state(gpu::rs_fogstart, std::bit_cast<uint32_t>(0.0f));
+    device.set_render_state(gpu::rs_fogend, std::bit_cast<uint32_t>(10.0f));
+    gpu::Matrix projection{};
+    projection.m[0][0] = projection.m[1][1] = 1.0f;
+    projection.m[2][3] = 1.0f;
+    device.set_transform(gpu::ts_projection, &projection);
+    device.set_render_state(gpu::rs_cullmode, gpu::cull_none);
+    device.set_render_state(gpu::rs_zenable, 0);
+    // The 44-byte patch vertex: position, normal, colour and two texture pairs, 5 units from the eye.
+    struct patch_corner {
+        float position[3];
+        float normal[3];
+        uint32_t colour;
+        float uv[4];
+    };
+    const patch_corner quad[4] = {{{-5, 5, 5}, {0, 1, 0}, 0xFFFFFFFF, {}}, {{5, 5, 5}, {0, 1, 0}, 0xFFFFFFFF, {}},
+        {{-5, -5, 5}, {0, 1, 0}, 0xFFFFFFFF, {}}, {{5, -5, 5}, {0, 1, 0}, 0xFFFFFFFF, {}}};
+    device.set_fvf(gpu::fvf_xyz | gpu::fvf_normal | gpu::fvf_diffuse | gpu::fvf_tex2);
+    device.clear(0, nullptr, gpu::clear_target, 0xFF000000, 1.0f, 0);
+    ASSERT_EQ(device.draw_primitive_up(gpu::pt_trianglestrip, 2, quad, sizeof quad[0]), gpu::ok);
+    device.set_vertex_shader(nullptr);
+    vs->release();
+    device.present();
+    // Half way into the fog: white half blue, nothing added.
+    const uint32_t pixel = screen()[96 * screen_w + 128];
+    EXPECT_NEAR(static_cast<int>(pixel >> 16 & 0xFF), 128, 2) << std::hex << pixel;
+    EXPECT_NEAR(static_cast<int>(pixel >> 8 & 0xFF), 128, 2) << std::hex << pixel;
+    EXPECT_NEAR(static_cast<int>(pixel & 0xFF), 255, 1) << std::hex << pixel;
+    device.set_render_state(gpu::rs_fogenable, 0);
+    device.set_render_state(gpu::rs_specularenable, 0);
 }
 
 class ShaderDataLoadTest : public test_support::GlRendererTest {

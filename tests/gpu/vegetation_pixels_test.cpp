@@ -1,5 +1,5 @@
 // Grass and trees on the OpenGL device: standing in a grass field with trees, the view ahead
-// shows blades and trees in their atlas colours, and the ground between the blades.
+// shows blades and trees in shades of their atlas colours, and the ground between the blades.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,11 +35,19 @@ bool vegetation_near(uint32_t pixel, int red, int green, int blue)
            std::abs(static_cast<int>(pixel & 0xFF) - blue) <= vegetation_tolerance;
 }
 
+// A shade of a colour of the atlas: the blades and trees are lit from one side and speckled.
+bool vegetation_shade_of(uint32_t pixel, int red, int green, int blue)
+{
+    const double shade = static_cast<double>(pixel >> 8 & 0xFF) / green;
+    const auto scaled = [shade](int value) { return static_cast<int>(value * shade); };
+    return shade >= 0.4 && shade <= 1.2 && vegetation_near(pixel, scaled(red), scaled(green), scaled(blue));
+}
+
 // Land grass takes the atlas's first four cells.
 bool grass_colour(uint32_t pixel)
 {
     for (int i = 0; i < 4; ++i) {
-        if (vegetation_near(pixel, 30 + i * 12, 120 + i * 8, 20 + i * 25))
+        if (vegetation_shade_of(pixel, 30 + i * 12, 120 + i * 8, 20 + i * 25))
             return true;
     }
     return false;
@@ -49,10 +57,10 @@ bool grass_colour(uint32_t pixel)
 bool tree_colour(uint32_t pixel)
 {
     for (int i = 0; i < 16; ++i) {
-        if (vegetation_near(pixel, 30 + i * 12, 90 + i * 8, 20 + (i % 4) * 25))
+        if (vegetation_shade_of(pixel, 30 + i * 12, 90 + i * 8, 20 + (i % 4) * 25))
             return !grass_colour(pixel);
     }
-    return vegetation_near(pixel, 0x60, 0x40, 0x20);
+    return vegetation_shade_of(pixel, 0x60, 0x40, 0x20);
 }
 
 class VegetationPixelsTest : public test_support::GlRendererTest {

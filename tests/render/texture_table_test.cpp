@@ -525,6 +525,19 @@ TEST_F(TextureTableTest, ResetRemakesDefaultPoolTexturesAndReloadsFiles)
     EXPECT_TRUE(log.has("Texture reloaded: cloud.dds"));
 }
 
+TEST_F(TextureTableTest, ARenderTargetTakesTheFramesFormatUnlessItKeepsItsOwn)
+{
+    createRenderer();
+    ASSERT_NE(gfx->backBufferFormat(), static_cast<uint32_t>(gpu::fmt_a8r8g8b8))
+        << "the case needs a frame without alpha";
+    const int plain = gfx->createTexture(64, 48, nullptr, gpu::fmt_a8r8g8b8, TEX_RENDER_TARGET);
+    const int kept = gfx->createTexture(64, 48, nullptr, gpu::fmt_a8r8g8b8, TEX_RENDER_TARGET | TEX_KEEP_FORMAT);
+    ASSERT_GE(plain, 0);
+    ASSERT_GE(kept, 0);
+    EXPECT_EQ(static_cast<uint32_t>(gfx->textureFormat(plain)), gfx->backBufferFormat());
+    EXPECT_EQ(gfx->textureFormat(kept), gpu::fmt_a8r8g8b8);
+}
+
 TEST_F(TextureTableTest, DuplicateCopiesSizeFormatAndName)
 {
     createRenderer();

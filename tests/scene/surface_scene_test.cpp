@@ -1,13 +1,17 @@
 // The planet-surface frame: the order of its draws and the view each is drawn in, above and
-// under the sea, at each reflection quality, on gas planets and with night vision.
+// under the sea, at each reflection quality, on gas planets and with night vision, and the clears
+// of the terrain's capture targets.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/vec3d.h"
 #include "draw/camera_view.h"
+#include "platform/gpu/device_types.h"
 #include "render/scene_light.h"
 #include "scene/surface_scene.h"
 #include "scene/weather.h"
@@ -53,19 +57,38 @@ void note(const std::string& what)
     surface_trace.push_back(what + "@" + view_tag());
 }
 
+// A clear of the colour: the target it cleared (-1 the frame) and the colour it filled it with.
+struct surface_colour_clear {
+    int target;
+    uint32_t colour;
+};
+
 class SurfaceGfx : public scene_test::SceneGfx {
 public:
-    void clear(uint32_t flags) override { surface_trace.push_back("clear" + std::to_string(flags)); }
+    void clear(uint32_t flags) override
+    {
+        surface_trace.push_back("clear" + std::to_string(flags));
+        if ((flags & platform::gpu::clear_target) != 0)
+            colourClears.push_back({target, colour});
+    }
     bool setRenderTargetTexture(int texture, bool) override
     {
         surface_trace.push_back("target" + std::to_string(texture));
+        target = texture;
         return texture >= 0;
     }
     bool restoreRenderTarget() override
     {
         surface_trace.push_back("restore");
+        target = -1;
         return true;
     }
+    void setClearValue(int kind, const void* value) override
+    {
+        if (kind == platform::gpu::clear_target)
+            std::memcpy(&colour, value, sizeof colour);
+    }
+    uint32_t clearTargetColour() const override { return colour; }
     void setViewMatrix(const dvMatrix& m) override { surface_last_view = m; }
     void setFog(int, float start, float end, float, uint32_t colour, bool) override
     {
@@ -77,6 +100,9 @@ public:
     float fogStart = -1.0f;
     float fogEnd = -1.0f;
     uint32_t fogColour = 0;
+    int target = -1;
+    uint32_t colour = 0xFF000000;
+    std::vector<surface_colour_clear> colourClears;
 };
 
 surface_scene_hooks recording_hooks()
@@ -212,6 +238,23 @@ TEST_F(SurfaceSceneTest, TheFrameDrawsInItsOrderAboveUnderAndAtTheSeaAndOnGasPla
         planet.sky_layer = c.gaseous_flag ? 1 : 0;
         EXPECT_EQ(frame(c.height), c.trace) << c.what;
     }
+}
+
+// The ground's coverage is read from the second capture's alpha: both captures start transparent,
+// and every other clear keeps the frame's colour.
+TEST_F(SurfaceSceneTest, TheCaptureTargetsAreClearedTransparentAndTheFrameKeepsItsClearColour)
+{
+    constexpr uint32_t frame_colour = 0xFF203040;
+    gfx.colour = frame_colour;
+    frame(100.0f);
+    int captures = 0;
+    for (const surface_colour_clear& clear : gfx.colourClears) {
+        const bool capture = clear.target == surface_capture_a || clear.target == surface_capture_b;
+        captures += capture ? 1 : 0;
+        EXPECT_EQ(clear.colour, capture ? 0u : frame_colour) << "a clear of target " << clear.target;
+    }
+    EXPECT_EQ(captures, 2);
+    EXPECT_EQ(gfx.clearTargetColour(), frame_colour);
 }
 
 TEST_F(SurfaceSceneTest, FogEndsAtFiveThousandInTheUnderWaterColourBelowTheSea)

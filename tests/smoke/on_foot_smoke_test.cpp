@@ -1,4 +1,5 @@
-// A game on Terra: the player steps out of the landed craft on foot, holds W and walks (the debug
+// A game on Terra: the player steps out of the landed craft on foot and sees a textured ground
+// ahead, not a flat wall of one colour, holds W and walks (the debug
 // log's position moves at a walking pace, the label says WALK and the ground moves in the
 // picture), fires the weapon the person drew on stepping out (a shot in the debug log and its
 // muzzle flash in a frame), looks at the person from outside with F9 (its grey body stands in
@@ -61,7 +62,9 @@ constexpr int on_foot_centre_y = 384;
 // Grey pixels of the person's body in the middle of the external view, where the dark ground and
 // water lie behind it; the debug outline around it gives a few hundred. Beside the body the band
 // stays dark, unlike the haze of a shot's glow, which greys the whole picture.
-constexpr size_t on_foot_body_least = 3000;
+constexpr size_t on_foot_body_least = 2500;
+// The body is lit brighter than this; the light patches of the ground at night are not.
+constexpr int on_foot_body_grey_least = 70;
 constexpr size_t on_foot_beside_body_most = 300;
 
 // A part of the frame, in fractions of its width and height.
@@ -71,6 +74,17 @@ struct on_foot_area {
     double right;
     double bottom;
 };
+
+// The ground ahead of the person, a few metres to a few tens away: a band below the horizon, clear
+// of the HUD's ladders, the craft beside the person and the panel at the bottom.
+constexpr on_foot_area on_foot_ground_ahead{0.1, 0.55, 0.74, 0.82};
+// A pixel of textured ground differs from the one three pixels on, across or down, by this much
+// (the three channels together) often enough; the sun and the fog shade a flat ground by less.
+constexpr int on_foot_grain_step = 6;
+constexpr double on_foot_grain_least = 0.04;
+// Black pixels (the three channels below this together) the band may hold.
+constexpr int on_foot_black = 30;
+constexpr double on_foot_black_most = 0.01;
 
 // Where the muzzle flash shines in the first-person view: below the crosshair.
 constexpr on_foot_area on_foot_below_crosshair{0.35, 0.55, 0.65, 0.8};
@@ -155,6 +169,32 @@ size_t on_foot_pixels_where(const test_support::FramePixels& frame, const on_foo
     return passed;
 }
 
+// The shares of the ground band that are grain and that are black.
+struct on_foot_ground_look {
+    double grain = 0;
+    double black = 0;
+};
+
+on_foot_ground_look on_foot_ground(const std::string& ppm)
+{
+    const test_support::FramePixels frame = test_support::frame_pixels(ppm);
+    if (frame.width == 0)
+        return {};
+    const auto differs = [](const unsigned char* a, const unsigned char* b) {
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) >= on_foot_grain_step;
+    };
+    const size_t grain = on_foot_pixels_where(frame, on_foot_ground_ahead,
+        [&frame, &differs](const unsigned char* p, size_t x, size_t y) {
+            return differs(p, frame.at(x + 3, y)) || differs(p, frame.at(x, y + 3));
+        });
+    const size_t black = on_foot_pixels_where(frame, on_foot_ground_ahead, [](const unsigned char* p, size_t, size_t) {
+        return p[0] + p[1] + p[2] < on_foot_black;
+    });
+    const double total = (on_foot_ground_ahead.right - on_foot_ground_ahead.left) * static_cast<double>(frame.width) *
+                         (on_foot_ground_ahead.bottom - on_foot_ground_ahead.top) * static_cast<double>(frame.height);
+    return {static_cast<double>(grain) / total, static_cast<double>(black) / total};
+}
+
 // The debug outline around the viewed object, white, comes and goes between frames.
 bool on_foot_outline(const unsigned char* p)
 {
@@ -191,7 +231,7 @@ size_t on_foot_grey_pixels(const test_support::FramePixels& frame, double left, 
     return on_foot_pixels_where(frame, {left, 0.45, right, 0.62}, [](const unsigned char* p, size_t, size_t) {
         const int low = std::min({p[0], p[1], p[2]});
         const int high = std::max({p[0], p[1], p[2]});
-        return low > 60 && high - low < 30;
+        return low > on_foot_body_grey_least && high - low < 30;
     });
 }
 
@@ -280,6 +320,16 @@ TEST(OnFootSmoke, ThePlayerStepsOutWalksAndFires)
     ASSERT_TRUE(run.wait_for_log(on_foot_position_line)) << log();
     std::string standing;
     ASSERT_TRUE(on_foot_frame_where(run, on_foot_any_frame, standing));
+
+    // The ground ahead shows its texture and shade, and no hole; the first frames on foot may
+    // still be those of the fall from the craft's hatch, so a later one may show it.
+    on_foot_ground_look ground;
+    std::string ahead;
+    EXPECT_TRUE(on_foot_frame_where(run, [&ground](const std::string& ppm) {
+        ground = on_foot_ground(ppm);
+        return ground.grain >= on_foot_grain_least && ground.black <= on_foot_black_most;
+    }, ahead)) << "the ground ahead has grain over " << ground.grain << " of its band and is black over "
+               << ground.black;
 
     const size_t before_walk = on_foot_positions(log()).size();
     run.script().key_down(on_foot_key_w);

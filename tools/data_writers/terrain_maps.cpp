@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "tools/data_writers/lookup_textures.h"
+
 namespace {
 
 constexpr double maps_pi = 3.14159265358979323846;
@@ -27,6 +29,14 @@ uint8_t maps_byte(double value)
 double maps_wave(int position, int side, int periods)
 {
     return std::sin(2.0 * maps_pi * periods * position / side);
+}
+
+// -1..1, the same for the same texel and seed.
+double maps_speckle(int x, int y, uint32_t seed)
+{
+    uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^ seed * 83492791u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<double>((h ^ (h >> 16)) & 0xFFFF) / 32767.5 - 1.0;
 }
 
 void maps_put_u32(terrain_image& image, std::size_t at, uint32_t value)
@@ -225,6 +235,66 @@ std::vector<uint32_t> terrain_ground_pixels(int width, int height, uint32_t colo
     return pixels;
 }
 
+std::vector<uint32_t> terrain_ground_texture(int side, uint32_t colour, int variation, uint32_t seed)
+{
+    const auto size = static_cast<uint32_t>(side);
+    // Octaves from four blotches across down to two texels; a speckle varies each texel.
+    const int octaves = std::max(1, static_cast<int>(std::log2(side)) - 2);
+    const std::vector<uint8_t> blotches = tiling_noise(size, octaves, seed);
+    const std::vector<uint8_t> grain = tiling_noise(size, octaves, seed + 101);
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(side) * side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * side + x;
+            // Summed octaves gather near the middle: stretched, they span about -1..1.
+            const double light = (blotches[at] - 127.5) / 48.0 + 0.5 * maps_speckle(x, y, seed);
+            const double tint = (grain[at] - 127.5) / 48.0;
+            const double shade = variation * maps_wave(x, side, 3) * maps_wave(y, side, 2);
+            uint32_t pixel = 0xFF000000;
+            for (int shift = 0; shift <= 16; shift += 8) {
+                const double channel = (colour >> shift) & 0xFF;
+                // Light and dark patches in proportion to the colour, the grain a little apart per channel.
+                const double value = channel * (1.0 + 0.3 * light) + 10.0 * tint * (shift == 8 ? 1.0 : -1.0) + shade;
+                pixel |= static_cast<uint32_t>(maps_byte(value)) << shift;
+            }
+            pixels[at] = pixel;
+        }
+    }
+    return pixels;
+}
+
+namespace {
+
+// The shade of a tree at a point of its sprite (`up` 0 at the foot, `across` -0.5..0.5), 0 where it
+// is clear. The crown is three tiers, each wide at its foot and in the shadow of the one above; the
+// light comes from the left, so the crown and the trunk darken to the right as a cone and a pole
+// would, and the needles speckle it.
+double maps_tree_shade(double up, double across, int x, int y, bool& trunk)
+{
+    constexpr int tiers = 3;
+    constexpr double crown_foot = 0.3;
+    trunk = false;
+    if (up < crown_foot) {
+        trunk = std::abs(across) < 0.06;
+        return trunk ? 0.75 - across * 4.0 : 0.0;
+    }
+    const double height = (up - crown_foot) / (1.0 - crown_foot);
+    const double tier = std::min(height * tiers, tiers - 1e-9);
+    const double in_tier = tier - std::floor(tier);
+    // Each tier narrows upwards from its foot to two thirds of the width the cone has there.
+    const double cone = 0.45 * (1.0 - height);
+    const double half = cone * (1.0 - 0.35 * in_tier) + 0.04 * (1.0 - in_tier);
+    if (std::abs(across) >= half)
+        return 0.0;
+    const double side = across / half;  // -1 at the left edge, 1 at the right
+    // The top of a tier lies in the shadow of the one above it; the top tier has none over it.
+    const double shadow = tier < tiers - 1 ? 0.35 * in_tier * in_tier : 0.0;
+    const double lit = 0.85 - 0.35 * side - shadow;
+    return std::max(0.2, lit + 0.15 * maps_speckle(x, y, 7));
+}
+
+}  // namespace
+
 std::vector<uint32_t> terrain_sprite_atlas(int side, bool trees)
 {
     constexpr int cells = 4;
@@ -235,15 +305,26 @@ std::vector<uint32_t> terrain_sprite_atlas(int side, bool trees)
             const int index = (y / cell) * cells + x / cell;
             // Rows count down the picture: 0 at the sprite's top.
             const double up = 1.0 - static_cast<double>(y % cell) / cell;
-            const double across = std::abs(static_cast<double>(x % cell) / cell - 0.5);
-            const bool trunk = trees && up < 0.3 && across < 0.06;
-            const bool body = trees ? up >= 0.3 && across < 0.45 * (1.0 - up) / 0.7 : across < 0.25 * (1.0 - up) + 0.02;
-            if (!trunk && !body)
-                continue;
-            const uint32_t red = trunk ? 0x60 : static_cast<uint32_t>(30 + index * 12);
-            const uint32_t green = trunk ? 0x40 : static_cast<uint32_t>(trees ? 90 + index * 8 : 120 + index * 8);
-            const uint32_t blue = trunk ? 0x20 : static_cast<uint32_t>(20 + (index % 4) * 25);
-            pixels[static_cast<std::size_t>(y) * side + x] = 0xFF000000u | red << 16 | green << 8 | blue;
+            const double across = static_cast<double>(x % cell) / cell - 0.5;
+            bool trunk = false;
+            double shade = 1.0;
+            if (trees) {
+                shade = maps_tree_shade(up, across, x, y, trunk);
+                if (shade <= 0.0)
+                    continue;
+            } else {
+                const double half = 0.25 * (1.0 - up) + 0.02;
+                if (std::abs(across) >= half)
+                    continue;
+                // A blade lit from the left, darker at its root than at its tip.
+                shade = 0.7 + 0.3 * up - 0.2 * across / half + 0.08 * maps_speckle(x, y, 5);
+            }
+            const double red = trunk ? 0x60 : 30 + index * 12;
+            const double green = trunk ? 0x40 : trees ? 90 + index * 8 : 120 + index * 8;
+            const double blue = trunk ? 0x20 : 20 + (index % 4) * 25;
+            const auto channel = [shade](double value) { return static_cast<uint32_t>(maps_byte(value * shade)); };
+            pixels[static_cast<std::size_t>(y) * side + x] =
+                0xFF000000u | channel(red) << 16 | channel(green) << 8 | channel(blue);
         }
     }
     return pixels;

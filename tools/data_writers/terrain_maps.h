@@ -37,6 +37,10 @@ terrain_image terrain_tga_image(int width, int height, const std::vector<uint32_
 terrain_image terrain_dds_image(int width, int height, const std::vector<uint32_t>& pixels);
 // A picture of one colour shaded by a gentle pattern, so each tile has its own mean.
 std::vector<uint32_t> terrain_ground_pixels(int width, int height, uint32_t colour, int variation);
+// A ground texture that tiles: the colour in light and dark patches of every size down to the
+// texel, with a grain that shifts its hue, over the gentle pattern above; the seed picks the patches.
+std::vector<uint32_t> terrain_ground_texture(int side, uint32_t colour, int variation, uint32_t seed);
 // A 4 x 4 atlas of sprites on a clear ground, each cell of `side` / 4 its own colour: a blade
-// narrowing upwards (grass) or a crown over a trunk (trees).
+// narrowing upwards (grass) or a crown of three tiers over a trunk (trees), both shaded from the
+// left and speckled.
 std::vector<uint32_t> terrain_sprite_atlas(int side, bool trees);

@@ -17,10 +17,15 @@ namespace {
 constexpr int terrain_ground_side = 256;
 constexpr int terrain_small_side = 64;
 
+// The site ground is drawn by the patches alone, one texture to an 800-unit cell with no detail map
+// over it: at four times the side a person standing on it sees grain under a metre across.
+constexpr int terrain_site_side = 1024;
+
 struct terrain_ground {
     const char* name;
     uint32_t colour;
     int roughness;  // detail relief; 0 for the crater and site grounds, which have no detail maps
+    int side = terrain_ground_side;
 };
 
 // The ground types of ptetypes.ini, then the crater grounds and the site pavement.
@@ -33,7 +38,7 @@ const terrain_ground terrain_grounds[] = {
     {"rock1", 0x6E645A, 0},
     {"rock2", 0x5A5550, 0},
     {"mud1", 0x4A3A2A, 0},
-    {"pavement", 0x808078, 0},
+    {"pavement", 0x808078, 0, terrain_site_side},
 };
 
 struct terrain_picture {
@@ -46,7 +51,6 @@ const terrain_picture terrain_pictures[] = {
     {"water.tga", 0x204060},
     {"waterover.tga", 0x3060A0},
     {"farground.tga", 0x506048},
-    {"detail.tga", 0x808080},
     {"tmap.tga", 0x406040},
     {"mapDet.tga", 0x707070},
     {"clouds.tga", 0xE0E0E0},
@@ -69,12 +73,17 @@ const terrain_relief terrain_reliefs[] = {
     {"vega", 90, 110},
 };
 
-bool terrain_write_ground(const fs::path& folder, const terrain_ground& ground)
+// The detail map the near ground multiplies by twice its red: mid grey in patches, so the ground
+// a person walks on shows grain that the ground textures, spread over hundreds of units, cannot.
+constexpr uint32_t terrain_detail_grey = 0x808080;
+constexpr uint32_t terrain_detail_seed = 61;
+
+bool terrain_write_ground(const fs::path& folder, const terrain_ground& ground, uint32_t seed)
 {
     const std::string name(ground.name);
     bool ok = write_file_image(folder / (name + ".dds"),
-                  terrain_dds_image(terrain_ground_side, terrain_ground_side,
-                      terrain_ground_pixels(terrain_ground_side, terrain_ground_side, ground.colour, 24))) &&
+                  terrain_dds_image(
+                      ground.side, ground.side, terrain_ground_texture(ground.side, ground.colour, 24, seed))) &&
               write_file_image(folder / (name + "_bump_DOT3.dds"),
                   terrain_dds_image(terrain_small_side, terrain_small_side,
                       terrain_ground_pixels(terrain_small_side, terrain_small_side, 0x8080FF, 30)));
@@ -109,10 +118,15 @@ bool write_terrain_data(const DemoDataDirs& dirs)
                 terrain_relief_map(relief.hill_height, relief.sea_level)))
             return false;
     }
+    uint32_t seed = 1;
     for (const terrain_ground& ground : terrain_grounds) {
-        if (!terrain_write_ground(folder, ground))
+        if (!terrain_write_ground(folder, ground, seed++))
             return false;
     }
+    if (!write_file_image(folder / "detail.tga",
+            terrain_tga_image(terrain_small_side, terrain_small_side,
+                terrain_ground_texture(terrain_small_side, terrain_detail_grey, 0, terrain_detail_seed))))
+        return false;
     for (const terrain_picture& picture : terrain_pictures) {
         if (!write_file_image(folder / picture.file,
                 terrain_tga_image(terrain_small_side, terrain_small_side,
