@@ -609,22 +609,30 @@ void ScreenFont::keepDrawnStrings()
     const int shelfHeight = cellHeight + 1;
     const int firstRow = shelfY;
     int lastRow = shelfY;
+    int placed = 0;
+    keptWaiting = 0;
     for (int i = 0; i < kept_slots; ++i) {
         KeptString& slot = kept[i];
         if (slot.text[0] == 0 || slot.width != 0)
             continue;
+        // A frame makes a bounded number of images, so that a screen of new strings costs no hitch.
+        if (placed == kept_per_frame) {
+            keptWaiting = 1;
+            break;
+        }
         int width = 0;
         for (const char* p = slot.text; *p != 0; ++p) {
             const float* const cell = glyph(static_cast<uint8_t>(*p));
             width += static_cast<int>(std::lround((cell[2] - cell[0]) * static_cast<float>(atlasW)));
         }
+        // A string with no width or wider than the atlas stays drawn glyph by glyph.
+        if (width == 0 || width + 1 > kept_area)
+            continue;
         if (shelfX + width + 1 > kept_area) {
             shelfX = 0;
             shelfY += shelfHeight;
         }
-        if (width == 0)
-            continue;
-        if (width + 1 > kept_area || shelfY + shelfHeight > kept_area) {
+        if (shelfY + shelfHeight > kept_area) {
             keptOverflow = true;
             break;
         }
@@ -633,8 +641,8 @@ void ScreenFont::keepDrawnStrings()
         slot.width = static_cast<uint16_t>(width);
         shelfX += width + 1;
         lastRow = shelfY + shelfHeight;
+        ++placed;
     }
-    keptWaiting = 0;
     if (lastRow == firstRow)
         return;
     // Draw the new images, each its glyphs' cells side by side as drawText places them.
@@ -655,11 +663,11 @@ void ScreenFont::keepDrawnStrings()
             const int cellW = static_cast<int>(std::lround((cell[2] - cell[0]) * static_cast<float>(atlasW)));
             const int cellH = static_cast<int>(std::lround((cell[3] - cell[1]) * static_cast<float>(atlasH)));
             for (int row = 0; row < shelfHeight; ++row) {
-                auto* const line = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(locked.bits) +
-                                                               static_cast<size_t>(slot.y - firstRow + row) * locked.pitch);
+                const size_t offset = static_cast<size_t>(slot.y - firstRow + row) * locked.pitch;
+                auto* const line = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(locked.bits) + offset);
+                const int ay = cellY + row;
                 for (int dx = 0; dx < cellW; ++dx) {
                     const int ax = cellX + dx;
-                    const int ay = cellY + row;
                     const bool inside = row < cellH && ax < static_cast<int>(atlasW) && ay < static_cast<int>(atlasH);
                     line[column + dx] = inside ? glyphTexels[static_cast<size_t>(ay) * atlasW + ax] : 0;
                 }

@@ -99,6 +99,7 @@ private:
     static constexpr int kept_slots = 1024;  // a power of two
     static constexpr int kept_limit = 768;   // strings kept before the table is cleared
     static constexpr int kept_area = 1024;   // edge of the strings' part of the atlas
+    static constexpr int kept_per_frame = 128;
     // A string drawn before; its image lies at (x, y) of the strings' part, or is still to be made
     // while width is 0. An empty text marks a free slot.
     struct KeptString {
