@@ -544,6 +544,8 @@ bool ScreenFont::drawsKept(const char* text) const
 
 ScreenFont::KeptString* ScreenFont::keptSlot(const char* text, size_t length) const
 {
+    if (kept == nullptr || length >= kept_text_size)
+        return nullptr;
     // FNV-1a
     uint32_t hash = 2166136261u;
     for (size_t i = 0; i < length; ++i)
@@ -578,7 +580,7 @@ const ScreenFont::KeptString* ScreenFont::keptImage(const char* text)
     std::memcpy(slot->text, text, length + 1);
     slot->width = 0;
     ++keptCount;
-    ++keptWaiting;
+    keptWaiting = true;
     return nullptr;
 }
 
@@ -589,7 +591,7 @@ void ScreenFont::forgetKeptStrings()
             kept[i].text[0] = 0;
     }
     keptCount = 0;
-    keptWaiting = 0;
+    keptWaiting = false;
     keptOverflow = false;
     shelfX = 0;
     shelfY = 0;
@@ -604,20 +606,20 @@ void ScreenFont::keepDrawnStrings()
         forgetKeptStrings();
         return;
     }
-    if (keptWaiting == 0)
+    if (!keptWaiting)
         return;
     const int shelfHeight = cellHeight + 1;
     const int firstRow = shelfY;
     int lastRow = shelfY;
     int placed = 0;
-    keptWaiting = 0;
+    keptWaiting = false;
     for (int i = 0; i < kept_slots; ++i) {
         KeptString& slot = kept[i];
         if (slot.text[0] == 0 || slot.width != 0)
             continue;
         // A frame makes a bounded number of images, so that a screen of new strings costs no hitch.
         if (placed == kept_per_frame) {
-            keptWaiting = 1;
+            keptWaiting = true;
             break;
         }
         int width = 0;

@@ -118,7 +118,8 @@ private:
     // Writes the quad to the batch; countGlyph adds a glyph to it, true when the batch is full.
     void writeQuad(const GlyphQuad& quad, uint32_t colour);
     bool countGlyph();
-    // The kept string's slot, or the free slot where it goes; null when the table is full.
+    // The kept string's slot, or the free slot where it goes; null when the table is full or the
+    // text too long to keep.
     KeptString* keptSlot(const char* text, size_t length) const;
     // The string's image to draw from, or null; a string not kept yet is noted to be kept.
     const KeptString* keptImage(const char* text);
@@ -142,13 +143,13 @@ private:
     uint32_t textureH = 0;
     std::optional<platform::font::LogicalFont> logicalFont;
     float scale = 1.0f;
-    float glyphs[glyph_count][4] = {};  // each character's cell in the atlas, as a share of the texture
+    float glyphs[glyph_count][4] = {};  // each character's cell, as a share of the glyphs' part
     float inks[glyph_count][4] = {};    // the inked part of the cell; empty when nothing is
     std::vector<uint16_t> glyphTexels;  // the glyphs' part of the atlas, for drawing strings' images
     int cellHeight = 0;                 // the tallest glyph cell
     std::unique_ptr<KeptString[]> kept;  // null when the atlas has no room for strings
     int keptCount = 0;
-    int keptWaiting = 0;
+    bool keptWaiting = false;  // strings noted since their images were last made
     bool keptOverflow = false;
     int shelfX = 0;
     int shelfY = 0;
