@@ -40,8 +40,12 @@ void GfxD3D::beginScene()
             device->present();
             presentStillDrawing = false;
         }
-        if (sceneLevel == 0)
+        if (sceneLevel == 0) {
+            // Between frames the atlases are not being drawn from.
+            for (const auto& [id, font] : fonts)
+                font->keepDrawnStrings();
             device->begin_scene();
+        }
     }
     ++sceneLevel;
 }

@@ -222,8 +222,16 @@ gpu::Result ScreenFont::initDeviceObjects(gpu::Device* device_)
     gpu::Caps caps{};
     device->get_device_caps(&caps);
     atlasW = atlasH = font_atlas_size(pointSize, caps.max_texture_width, &scale);
+    // Strings' images are laid out texel for texel as the glyphs are drawn, so only an atlas at its
+    // full size keeps them.
+    const bool keeps = scale == 1.0f && std::max<uint32_t>(atlasW, kept_area) <= caps.max_texture_width &&
+                       atlasH + kept_area <= caps.max_texture_height;
+    textureW = keeps ? std::max<uint32_t>(atlasW, kept_area) : atlasW;
+    textureH = keeps ? atlasH + kept_area : atlasH;
+    forgetKeptStrings();
+    kept.reset(keeps ? new KeptString[kept_slots]() : nullptr);
     gpu::Result result =
-        device->create_texture(atlasW, atlasH, 1, 0, gpu::fmt_a4r4g4b4, gpu::pool_managed, &texture);
+        device->create_texture(textureW, textureH, 1, 0, gpu::fmt_a4r4g4b4, gpu::pool_managed, &texture);
     if (gpu::failed(result)) {
         texture = nullptr;
         return result;
@@ -283,20 +291,24 @@ gpu::Result ScreenFont::buildAtlas(const platform::font::Font& font)
         };
         store(cell, glyphs[c - 32]);
         store(ink_box(coverage, static_cast<int>(atlasW), inAtlas), inks[c - 32]);
+        cellHeight = std::max(cellHeight, static_cast<int>(size.cy));
         x += size.cx + 1;
     }
 
+    glyphTexels.assign(static_cast<size_t>(atlasW) * atlasH, 0);
+    for (size_t i = 0; i < glyphTexels.size(); ++i) {
+        const int alpha = atlas_alpha(coverage[i]);
+        glyphTexels[i] = alpha != 0 ? static_cast<uint16_t>(alpha << 12 | 0x0fff) : 0;
+    }
     gpu::LockedRect locked{};
     const gpu::Result result = texture->lock_rect(0, &locked, nullptr, 0);
     if (gpu::failed(result))
         return result;
-    for (uint32_t row = 0; row < atlasH; ++row) {
+    for (uint32_t row = 0; row < textureH; ++row) {
         auto* texel = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(locked.bits) + row * locked.pitch);
-        const uint8_t* level = coverage.data() + static_cast<size_t>(row) * atlasW;
-        for (uint32_t column = 0; column < atlasW; ++column) {
-            const int alpha = atlas_alpha(level[column]);
-            texel[column] = alpha != 0 ? static_cast<uint16_t>(alpha << 12 | 0x0fff) : 0;
-        }
+        std::fill(texel, texel + textureW, uint16_t{0});
+        if (row < atlasH)
+            std::copy_n(glyphTexels.data() + static_cast<size_t>(row) * atlasW, atlasW, texel);
     }
     return texture->unlock_rect(0);
 }
@@ -329,6 +341,8 @@ void ScreenFont::invalidateDeviceObjects()
 void ScreenFont::deleteDeviceObjects()
 {
     endBatch();
+    forgetKeptStrings();
+    kept.reset();
     if (texture != nullptr)
         texture->release();
     texture = nullptr;
@@ -398,16 +412,25 @@ void ScreenFont::endBatch()
     writePosition = nullptr;
 }
 
-void ScreenFont::addQuad(const Vertex corners[4])
+void ScreenFont::writeQuad(const GlyphQuad& quad, uint32_t colour)
 {
-    if (!locked)
-        return;
-    std::memcpy(writePosition, corners, 4 * sizeof(Vertex));
+    const Vertex corners[4] = {
+        {quad.left, quad.top, text_depth, 1.0f, colour, quad.u0, quad.v0},
+        {quad.left, quad.bottom, text_depth, 1.0f, colour, quad.u0, quad.v1},
+        {quad.right, quad.top, text_depth, 1.0f, colour, quad.u1, quad.v0},
+        {quad.right, quad.bottom, text_depth, 1.0f, colour, quad.u1, quad.v1},
+    };
+    std::memcpy(writePosition, corners, sizeof corners);
     writePosition += 4;
     pendingTriangles += 2;
+}
+
+// A batch is drawn when its fiftieth glyph is added, however many quads the glyphs took: where a
+// batch ends decides which later drawing lies over its text.
+bool ScreenFont::countGlyph()
+{
     verticesSinceDiscard += 4;
-    if (verticesSinceDiscard > batch_flush_vertices)
-        flush();
+    return verticesSinceDiscard > batch_flush_vertices;
 }
 
 gpu::Result ScreenFont::flush()
@@ -442,9 +465,30 @@ gpu::Result ScreenFont::drawText(float x, float y, uint32_t colour, const char* 
     if (text == nullptr)
         return gpu::ok;
     beginBatch();
+    if (!locked)
+        return gpu::ok;
+    const KeptString* const image = keptImage(text);
     const float divisorW = static_cast<float>(atlasW) / scale;
     const float divisorH = static_cast<float>(atlasH) / scale;
+    // Glyph texture coordinates are kept as shares of the glyphs' part of the atlas.
+    const float toTextureW = static_cast<float>(atlasW) / static_cast<float>(textureW);
+    const float toTextureH = static_cast<float>(atlasH) / static_cast<float>(textureH);
     const float lineStart = x;
+    const float originX = x - 0.5f;
+    const float originY = y - 0.5f;
+    // The glyphs of a kept string since the last batch, as one rectangle of its image.
+    GlyphQuad run{};
+    bool inRun = false;
+    const auto drawRun = [&] {
+        const float imageX = static_cast<float>(image->x) - originX;
+        const float imageY = static_cast<float>(atlasH + image->y) - originY;
+        run.u0 = (imageX + run.left) / static_cast<float>(textureW);
+        run.u1 = (imageX + run.right) / static_cast<float>(textureW);
+        run.v0 = (imageY + run.top) / static_cast<float>(textureH);
+        run.v1 = (imageY + run.bottom) / static_cast<float>(textureH);
+        writeQuad(run, colour);
+        inRun = false;
+    };
     for (const char* p = text; *p != 0; ++p) {
         const auto c = static_cast<uint8_t>(*p);
         if (c == '\n') {
@@ -463,18 +507,177 @@ gpu::Result ScreenFont::drawText(float x, float y, uint32_t colour, const char* 
         if (ink[0] >= ink[2])
             continue;
         GlyphQuad quad = {left + (ink[0] - cell[0]) * divisorW, top + (ink[1] - cell[1]) * divisorH,
-            left + (ink[2] - cell[0]) * divisorW, top + (ink[3] - cell[1]) * divisorH, ink[0], ink[1], ink[2], ink[3]};
+            left + (ink[2] - cell[0]) * divisorW, top + (ink[3] - cell[1]) * divisorH, ink[0] * toTextureW,
+            ink[1] * toTextureH, ink[2] * toTextureW, ink[3] * toTextureH};
         if (clip != nullptr && !clip_glyph(quad, clip))
             continue;
-        const Vertex corners[4] = {
-            {quad.left, quad.top, text_depth, 1.0f, colour, quad.u0, quad.v0},
-            {quad.left, quad.bottom, text_depth, 1.0f, colour, quad.u0, quad.v1},
-            {quad.right, quad.top, text_depth, 1.0f, colour, quad.u1, quad.v0},
-            {quad.right, quad.bottom, text_depth, 1.0f, colour, quad.u1, quad.v1},
-        };
-        addQuad(corners);
+        if (image == nullptr) {
+            writeQuad(quad, colour);
+        } else if (!inRun) {
+            run = quad;
+            inRun = true;
+        } else {
+            // Glyphs do not overlap, and the image is transparent between their inks.
+            run.left = std::min(run.left, quad.left);
+            run.top = std::min(run.top, quad.top);
+            run.right = std::max(run.right, quad.right);
+            run.bottom = std::max(run.bottom, quad.bottom);
+        }
+        if (countGlyph()) {
+            if (inRun)
+                drawRun();
+            flush();
+        }
     }
+    if (inRun)
+        drawRun();
     return gpu::ok;
+}
+
+// ---- kept strings ----
+
+bool ScreenFont::drawsKept(const char* text) const
+{
+    const KeptString* const slot = text != nullptr ? keptSlot(text, std::strlen(text)) : nullptr;
+    return slot != nullptr && slot->text[0] != 0 && slot->width != 0;
+}
+
+ScreenFont::KeptString* ScreenFont::keptSlot(const char* text, size_t length) const
+{
+    if (kept == nullptr || length >= kept_text_size)
+        return nullptr;
+    // FNV-1a
+    uint32_t hash = 2166136261u;
+    for (size_t i = 0; i < length; ++i)
+        hash = (hash ^ static_cast<uint8_t>(text[i])) * 16777619u;
+    for (int probe = 0; probe < kept_slots; ++probe) {
+        KeptString& slot = kept[(hash + static_cast<uint32_t>(probe)) & (kept_slots - 1)];
+        if (slot.text[0] == 0 || (std::strncmp(slot.text, text, length) == 0 && slot.text[length] == 0))
+            return &slot;
+    }
+    return nullptr;
+}
+
+const ScreenFont::KeptString* ScreenFont::keptImage(const char* text)
+{
+    if (kept == nullptr)
+        return nullptr;
+    size_t length = 0;
+    for (; text[length] != 0; ++length) {
+        // A string of one line of glyphs, short enough to be worth its slot.
+        if (static_cast<uint8_t>(text[length]) < 32 || length + 1 == kept_text_size)
+            return nullptr;
+    }
+    if (length == 0)
+        return nullptr;
+    KeptString* const slot = keptSlot(text, length);
+    if (slot != nullptr && slot->text[0] != 0)
+        return slot->width != 0 ? slot : nullptr;
+    if (slot == nullptr || keptCount == kept_limit) {
+        keptOverflow = true;
+        return nullptr;
+    }
+    std::memcpy(slot->text, text, length + 1);
+    slot->width = 0;
+    ++keptCount;
+    keptWaiting = true;
+    return nullptr;
+}
+
+void ScreenFont::forgetKeptStrings()
+{
+    if (kept != nullptr) {
+        for (int i = 0; i < kept_slots; ++i)
+            kept[i].text[0] = 0;
+    }
+    keptCount = 0;
+    keptWaiting = false;
+    keptOverflow = false;
+    shelfX = 0;
+    shelfY = 0;
+}
+
+void ScreenFont::keepDrawnStrings()
+{
+    if (kept == nullptr || texture == nullptr)
+        return;
+    // A full table or atlas starts again: the strings drawn from now on are kept anew.
+    if (keptOverflow) {
+        forgetKeptStrings();
+        return;
+    }
+    if (!keptWaiting)
+        return;
+    const int shelfHeight = cellHeight + 1;
+    const int firstRow = shelfY;
+    int lastRow = shelfY;
+    int placed = 0;
+    keptWaiting = false;
+    for (int i = 0; i < kept_slots; ++i) {
+        KeptString& slot = kept[i];
+        if (slot.text[0] == 0 || slot.width != 0)
+            continue;
+        // A frame makes a bounded number of images, so that a screen of new strings costs no hitch.
+        if (placed == kept_per_frame) {
+            keptWaiting = true;
+            break;
+        }
+        int width = 0;
+        for (const char* p = slot.text; *p != 0; ++p) {
+            const float* const cell = glyph(static_cast<uint8_t>(*p));
+            width += static_cast<int>(std::lround((cell[2] - cell[0]) * static_cast<float>(atlasW)));
+        }
+        // A string with no width or wider than the atlas stays drawn glyph by glyph.
+        if (width == 0 || width + 1 > kept_area)
+            continue;
+        if (shelfX + width + 1 > kept_area) {
+            shelfX = 0;
+            shelfY += shelfHeight;
+        }
+        if (shelfY + shelfHeight > kept_area) {
+            keptOverflow = true;
+            break;
+        }
+        slot.x = static_cast<uint16_t>(shelfX);
+        slot.y = static_cast<uint16_t>(shelfY);
+        slot.width = static_cast<uint16_t>(width);
+        shelfX += width + 1;
+        lastRow = shelfY + shelfHeight;
+        ++placed;
+    }
+    if (lastRow == firstRow)
+        return;
+    // Draw the new images, each its glyphs' cells side by side as drawText places them.
+    const gpu::Rect rows = {0, static_cast<int32_t>(atlasH) + firstRow, static_cast<int32_t>(textureW),
+        static_cast<int32_t>(atlasH) + lastRow};
+    gpu::LockedRect locked{};
+    if (gpu::failed(texture->lock_rect(0, &locked, &rows, 0)))
+        return;
+    for (int i = 0; i < kept_slots; ++i) {
+        const KeptString& slot = kept[i];
+        if (slot.text[0] == 0 || slot.width == 0 || slot.y < firstRow)
+            continue;
+        int column = slot.x;
+        for (const char* p = slot.text; *p != 0; ++p) {
+            const float* const cell = glyph(static_cast<uint8_t>(*p));
+            const int cellX = static_cast<int>(std::lround(cell[0] * static_cast<float>(atlasW)));
+            const int cellY = static_cast<int>(std::lround(cell[1] * static_cast<float>(atlasH)));
+            const int cellW = static_cast<int>(std::lround((cell[2] - cell[0]) * static_cast<float>(atlasW)));
+            const int cellH = static_cast<int>(std::lround((cell[3] - cell[1]) * static_cast<float>(atlasH)));
+            for (int row = 0; row < shelfHeight; ++row) {
+                const size_t offset = static_cast<size_t>(slot.y - firstRow + row) * locked.pitch;
+                auto* const line = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(locked.bits) + offset);
+                const int ay = cellY + row;
+                for (int dx = 0; dx < cellW; ++dx) {
+                    const int ax = cellX + dx;
+                    const bool inside = row < cellH && ax < static_cast<int>(atlasW) && ay < static_cast<int>(atlasH);
+                    line[column + dx] = inside ? glyphTexels[static_cast<size_t>(ay) * atlasW + ax] : 0;
+                }
+            }
+            column += cellW;
+        }
+    }
+    texture->unlock_rect(0);
 }
 
 gpu::Result ScreenFont::drawScreenLine(float x1, float y1, float x2, float y2, uint32_t colour)

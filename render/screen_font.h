@@ -1,8 +1,11 @@
 // A screen font: glyphs 32-255 rasterised once into an atlas texture and drawn as batched
 // screen-space quads; it also draws the renderer's debug and world lines with its own states.
+// Below the glyphs the atlas keeps whole images of the strings it has drawn before, so that a string
+// drawn again costs a quad instead of a quad per glyph.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -77,6 +80,9 @@ public:
     platform::gpu::Result drawText(float x, float y, uint32_t colour, const char* text, uint32_t flags,
         const float* clip);
     platform::gpu::Result flush();
+    // Puts the images of the strings drawn since the last call into the atlas. Called between
+    // frames: writing to the atlas while draws that read it are queued would make the device wait.
+    void keepDrawnStrings();
     platform::gpu::Result drawScreenLine(float x1, float y1, float x2, float y2, uint32_t colour);
     // Lines between each pair of ends, depth-tested, in one draw.
     platform::gpu::Result drawWorldLines(std::span<const WorldLineVertex> ends);
@@ -85,8 +91,21 @@ public:
     float atlasScale() const { return scale; }
     const float* glyph(uint8_t c) const { return glyphs[c - 32]; }
     int pendingTriangleCount() const { return pendingTriangles; }
+    // True when the text is drawn from its kept image.
+    bool drawsKept(const char* text) const;
 
 private:
+    static constexpr int kept_text_size = 64;
+    static constexpr int kept_slots = 1024;  // a power of two
+    static constexpr int kept_limit = 768;   // strings kept before the table is cleared
+    static constexpr int kept_area = 1024;   // edge of the strings' part of the atlas
+    static constexpr int kept_per_frame = 128;
+    // A string drawn before; its image lies at (x, y) of the strings' part, or is still to be made
+    // while width is 0. An empty text marks a free slot.
+    struct KeptString {
+        char text[kept_text_size];
+        uint16_t x, y, width;
+    };
     struct Vertex {
         float x, y, z, rhw;
         uint32_t colour;
@@ -96,7 +115,15 @@ private:
 
     void beginBatch();
     void endBatch();
-    void addQuad(const Vertex corners[4]);
+    // Writes the quad to the batch; countGlyph adds a glyph to it, true when the batch is full.
+    void writeQuad(const GlyphQuad& quad, uint32_t colour);
+    bool countGlyph();
+    // The kept string's slot, or the free slot where it goes; null when the table is full or the
+    // text too long to keep.
+    KeptString* keptSlot(const char* text, size_t length) const;
+    // The string's image to draw from, or null; a string not kept yet is noted to be kept.
+    const KeptString* keptImage(const char* text);
+    void forgetKeptStrings();
     platform::gpu::Result buildAtlas(const platform::font::Font& font);
     float rowHeight() const;
 
@@ -110,12 +137,22 @@ private:
     platform::gpu::Device* device = nullptr;
     platform::gpu::Texture* texture = nullptr;
     platform::gpu::VertexBuffer* vertexBuffer = nullptr;
-    uint32_t atlasW = 0;
+    uint32_t atlasW = 0;  // the glyphs' part of the atlas
     uint32_t atlasH = 0;
+    uint32_t textureW = 0;  // the whole atlas, with the kept strings below the glyphs
+    uint32_t textureH = 0;
     std::optional<platform::font::LogicalFont> logicalFont;
     float scale = 1.0f;
-    float glyphs[glyph_count][4] = {};  // each character's cell in the atlas
+    float glyphs[glyph_count][4] = {};  // each character's cell, as a share of the glyphs' part
     float inks[glyph_count][4] = {};    // the inked part of the cell; empty when nothing is
+    std::vector<uint16_t> glyphTexels;  // the glyphs' part of the atlas, for drawing strings' images
+    int cellHeight = 0;                 // the tallest glyph cell
+    std::unique_ptr<KeptString[]> kept;  // null when the atlas has no room for strings
+    int keptCount = 0;
+    bool keptWaiting = false;  // strings noted since their images were last made
+    bool keptOverflow = false;
+    int shelfX = 0;
+    int shelfY = 0;
     FontStateBlock savedState;
     FontStateBlock drawingState;
     bool holdsIndices = false;

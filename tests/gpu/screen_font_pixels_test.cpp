@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/font/font.h"
+#include "render/gfx_d3d.h"
+#include "render/screen_font.h"
 #include "support/gl_renderer.h"
 
 namespace {
@@ -38,7 +40,8 @@ protected:
 
 // White text on black: every pixel shows its texel's coverage (kept to the atlas's four bits), so
 // a texel doubled, dropped or shared with its neighbour changes some pixel. A clip rectangle keeps
-// the columns from its left edge up to its right one, its texels in proportion.
+// the columns from its left edge up to its right one, its texels in proportion. The first frame
+// draws the glyphs one by one, the later ones the string's kept image.
 TEST_F(ScreenFontPixelsTest, TextShowsEachTexelOfItsGlyphsOnItsOwnPixel)
 {
     const platform::font::LogicalFont request = bold_arial();
@@ -60,6 +63,7 @@ TEST_F(ScreenFontPixelsTest, TextShowsEachTexelOfItsGlyphsOnItsOwnPixel)
     for (const Case& c : cases) {
         gfx->beginScene();
         gfx->device->clear(0, nullptr, gpu::clear_target, 0xff000000, 1.0f, 0);
+        EXPECT_EQ(gfx->currentScreenFont()->drawsKept(text), &c != &cases[0]);
         gfx->drawText(text, c.x, c.y, 0xffffffff, 0, 0, &c.clip, 0xff000000);
         gfx->endScene();
         const std::vector<uint32_t> image = screen();

@@ -117,6 +117,35 @@ TEST_F(ScreenFontTest, BatchesHoldFiftyGlyphs)
     gfx->endScene();
 }
 
+// A string drawn again in a later frame is drawn from its kept image, a quad for the glyphs of each
+// batch, and its batches still end at the glyphs where they ended before.
+TEST_F(ScreenFontTest, StringsDrawnAgainComeFromTheirKeptImage)
+{
+    createRenderer();
+    const std::string text(51, 'x');
+    const auto drawFrame = [&] {
+        gfx->beginScene();
+        gfx->selectFont(0);
+        gfx->drawText(text.c_str(), 0, 0, 0xffffffff, 0, 0, nullptr, 0xff000000);
+        gfx->drawText("\tx", 0, 0, 0xffffffff, 0, 0, nullptr, 0xff000000);
+    };
+    drawFrame();
+    EXPECT_FALSE(gfx->currentScreenFont()->drawsKept(text.c_str()));
+    EXPECT_EQ(gfx->currentScreenFont()->pendingTriangleCount(), 4);  // the 51st glyph, and one more
+    gfx->endScene();
+
+    const size_t before = calls("draw_indexed_primitive").size();
+    drawFrame();
+    EXPECT_TRUE(gfx->currentScreenFont()->drawsKept(text.c_str()));
+    // Control characters keep a string from being kept.
+    EXPECT_FALSE(gfx->currentScreenFont()->drawsKept("\tx"));
+    const std::vector<std::string> draws = calls("draw_indexed_primitive");
+    ASSERT_EQ(draws.size(), before + 1);
+    EXPECT_EQ(draws.back(), "draw_indexed_primitive 4 0 0 4 0 2");  // fifty glyphs in one quad
+    EXPECT_EQ(gfx->currentScreenFont()->pendingTriangleCount(), 4);
+    gfx->endScene();
+}
+
 TEST_F(ScreenFontTest, DrawingLeavesTheDeviceStatesAsTheyWere)
 {
     createRenderer();
