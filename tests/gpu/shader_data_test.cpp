@@ -101,19 +101,25 @@ TEST_F(ShaderDataTest, TheAlphaTestAppliesToAUserPixelShader)
     EXPECT_EQ(image[10 * screen_w + 10] & 0xFFFFFF, 0xFFFFFFu);
 }
 
-TEST_F(ShaderDataTest, TableFogBlendsAUserPixelShaderTowardTheFogColour)
+// Linear table fog, blue, from the eye to 10 units, under a projection that keeps the eye depth in
+// w: fog counts eye distance, so a quad 5 units off is half fogged.
+void fog_blue_to_ten_units(gpu::Device& device)
 {
-    gpu::Device& device = *gfx->device;
     device.set_render_state(gpu::rs_fogenable, 1);
     device.set_render_state(gpu::rs_fogcolor, 0xFF0000FF);
     device.set_render_state(gpu::rs_fogtablemode, gpu::fog_linear);
     device.set_render_state(gpu::rs_fogstart, std::bit_cast<uint32_t>(0.0f));
     device.set_render_state(gpu::rs_fogend, std::bit_cast<uint32_t>(10.0f));
-    // A projection keeping eye depth in w: fog counts eye distance, here 5 of 10.
     gpu::Matrix projection{};
     projection.m[0][0] = projection.m[1][1] = 1.0f;
     projection.m[2][3] = 1.0f;
     device.set_transform(gpu::ts_projection, &projection);
+}
+
+TEST_F(ShaderDataTest, TableFogBlendsAUserPixelShaderTowardTheFogColour)
+{
+    gpu::Device& device = *gfx->device;
+    fog_blue_to_ten_units(device);
     drawUserQuad("void main() { o_color = vec4(1.0); }\n", 5.0f);
     const uint32_t pixel = screen()[96 * screen_w + 128];
     EXPECT_NEAR(static_cast<int>(pixel >> 16 & 0xFF), 128, 2);
@@ -140,15 +146,7 @@ TEST_F(ShaderDataTest, ThePatchProgramGivesTheFixedPixelStageItsEyeDepthAndNoSpe
     device.set_vertex_shader_constant_f(0, &constants[0][0], 16);
     device.set_vertex_shader(vs);
     device.set_render_state(gpu::rs_specularenable, 1);
-    device.set_render_state(gpu::rs_fogenable, 1);
-    device.set_render_state(gpu::rs_fogcolor, 0xFF0000FF);
-    device.set_render_state(gpu::rs_fogtablemode, gpu::fog_linear);
-    device.set_render_state(gpu::rs_fogstart, std::bit_cast<uint32_t>(0.0f));
-    device.set_render_state(gpu::rs_fogend, std::bit_cast<uint32_t>(10.0f));
-    gpu::Matrix projection{};
-    projection.m[0][0] = projection.m[1][1] = 1.0f;
-    projection.m[2][3] = 1.0f;
-    device.set_transform(gpu::ts_projection, &projection);
+    fog_blue_to_ten_units(device);
     device.set_render_state(gpu::rs_cullmode, gpu::cull_none);
     device.set_render_state(gpu::rs_zenable, 0);
     // The 44-byte patch vertex: position, normal, colour and two texture pairs, 5 units from the eye.
