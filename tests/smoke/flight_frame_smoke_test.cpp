@@ -14,10 +14,12 @@ namespace {
 // F9: the external camera behind the player's own craft, which then sits at the view's centre.
 constexpr int flight_frame_key_f9 = 0x43;
 
-// The demo models are grey plating, lit; the demo skies are blue with few, small stars.
+// The demo skies are deep blue, their blue more than twice their green, with few, small stars; the
+// craft's plating and paint, lit or in shade, are greyer. (The carrier's blue hull failed a test for
+// grey, and only its shield's red glow under the raiders' fire passed it.)
 bool flight_frame_model_pixel(const unsigned char* p)
 {
-    return p[0] + p[1] + p[2] > 90 && p[2] < p[0] + p[0] / 4 + 12;
+    return p[0] + p[1] + p[2] > 90 && p[2] < 2 * p[1];
 }
 
 // The sky in the corners and, in the block at the view's centre, mostly model.
